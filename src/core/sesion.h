@@ -1,0 +1,81 @@
+#pragma once
+// The session: who is logged in, on which database and cash box, under which
+// workstation identity, and the shared component instances, owned by one
+// context and released in a fixed order at close-down.
+
+#include "platform/archivo_ini.h"
+#include "platform/basedatos.h"
+#include "platform/sistema.h"
+#include "platform/utilidades.h"
+
+#include <QColor>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+// "COMPUTER|USER" in capitals, cut to its first 50 characters.
+QString ArmaIdentidadPuesto(const QString &equipo, const QString &usuario);
+
+struct EstadoSesion {
+    QString gParametroAdicional;
+    QString gMenu;
+    QString gUsuarioSistema;
+    QString gPasswordSistema;    // in clear, held only in memory; "* *" = the stored one
+    bool gAdministrador = false;
+    QString gCaja = QStringLiteral("1");
+    QString gIdentidadPuesto;
+    QString gDSN;
+    int gTimeOut = 45;
+    qint64 gIdControlAcceso = 0;
+    QString gTablaConfiguracion;
+    QColor gCFondo = Qt::white;
+    QColor gCLetra = Qt::black;
+    QString gCantidadDecimales;
+    int gPeriodo = 0;
+    QString gUNegocio;
+    bool gUtilizarFechaDia = false;
+
+    // The settings table's name; a blank name reads as "TA_CONFIGURACION".
+    QString tablaConfiguracion() const;
+};
+
+// Owns the shared instances. Each is created on first use; Libera() releases
+// them in a fixed order, and an instance used after its release is created anew.
+class ContextoAplicacion {
+public:
+    ContextoAplicacion();
+    ~ContextoAplicacion();
+
+    EstadoSesion sesion;
+
+    DLL_BaseDatos &gBase();
+    DLL_BaseDatos &gBaseEstadisticas();
+    DLL_Utilidades &gUtil();
+    DLL_Sistema &gSistema();
+    DLL_ArchivoIni &gIni();
+
+    bool baseCreada() const { return base_ != nullptr; }
+
+    // Components of higher layers (the lookup dialog, printing, the text-field
+    // helper, the wait banner) register how they are released, with their
+    // place in the close-down order (lower first).
+    void registraLiberacion(int orden, const QString &nombre, std::function<void()> libera);
+
+    // Releases every instance in the fixed order; returns the names in the
+    // order they were released.
+    QStringList Libera();
+
+private:
+    std::unique_ptr<DLL_BaseDatos> base_, estadisticas_;
+    std::unique_ptr<DLL_Utilidades> util_;
+    std::unique_ptr<DLL_Sistema> sistema_;
+    std::unique_ptr<DLL_ArchivoIni> ini_;
+    struct Liberacion { int orden; QString nombre; std::function<void()> libera; };
+    std::vector<Liberacion> externas_;
+};
+
+// The program's one context. Set by main(); tests make their own.
+ContextoAplicacion &Contexto();
+void FijaContexto(ContextoAplicacion *c);

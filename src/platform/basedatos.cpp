@@ -1,0 +1,993 @@
+#include "platform/basedatos.h"
+
+#include "platform/error_ejecucion.h"
+#include "platform/fechas.h"
+#include "platform/sistema.h"
+#include "platform/sqlite_funciones.h"
+
+#include <QAtomicInteger>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlIndex>
+#include <QSqlRecord>
+
+#include <sqlite3.h>
+
+namespace {
+
+QAtomicInteger<int> gContadorConexiones;
+const QString kColumnaFila = QStringLiteral("__fila");
+
+QHash<QString, Procedimiento> &procedimientos()
+{
+    static QHash<QString, Procedimiento> h;
+    return h;
+}
+
+// An ODBC attribute value, braced when it holds characters that would end it.
+QString valorOdbc(const QString &v)
+{
+    if (!v.contains(u';') && !v.contains(u'{') && !v.contains(u'}') && !v.contains(u'=')
+        && v.trimmed() == v)
+        return v;
+    QString e = v;
+    e.replace(u'}', QStringLiteral("}}"));
+    return u'{' + e + u'}';
+}
+
+// "Key=Value;Key=Value" of an OLE DB connection text.
+QHash<QString, QString> partesCadena(const QString &cadena)
+{
+    QHash<QString, QString> r;
+    for (const QString &item : cadena.split(u';', Qt::SkipEmptyParts)) {
+        const int igual = item.indexOf(u'=');
+        if (igual <= 0) continue;
+        r.insert(item.left(igual).trimmed().toLower(), item.mid(igual + 1).trimmed());
+    }
+    return r;
+}
+
+int mapeaErrorSqlite(int codigo, const QString &texto)
+{
+    switch (codigo) {
+    case SQLITE_CONSTRAINT_PRIMARYKEY:
+    case SQLITE_CONSTRAINT_UNIQUE:
+    case SQLITE_CONSTRAINT_ROWID:
+        return ErrorNativo::ClaveDuplicada;
+    case SQLITE_CONSTRAINT_FOREIGNKEY:
+    case SQLITE_CONSTRAINT_CHECK:
+    case SQLITE_CONSTRAINT_TRIGGER:
+        return ErrorNativo::ConflictoRestriccion;
+    case SQLITE_CONSTRAINT_NOTNULL:
+        return ErrorNativo::ValorNuloNoPermitido;
+    default:
+        break;
+    }
+    if (texto.contains(QStringLiteral("UNIQUE constraint failed"), Qt::CaseInsensitive)) return ErrorNativo::ClaveDuplicada;
+    if (texto.contains(QStringLiteral("FOREIGN KEY constraint failed"), Qt::CaseInsensitive)
+        || texto.contains(QStringLiteral("CHECK constraint failed"), Qt::CaseInsensitive))
+        return ErrorNativo::ConflictoRestriccion;
+    if (texto.contains(QStringLiteral("NOT NULL constraint failed"), Qt::CaseInsensitive)) return ErrorNativo::ValorNuloNoPermitido;
+    if (texto.contains(QStringLiteral("no such table"), Qt::CaseInsensitive)) return ErrorNativo::ObjetoInexistente;
+    if (texto.contains(QStringLiteral("no such column"), Qt::CaseInsensitive)) return ErrorNativo::ColumnaInexistente;
+    if (texto.contains(QStringLiteral("syntax error"), Qt::CaseInsensitive)) return ErrorNativo::SintaxisIncorrecta;
+    return codigo;
+}
+
+sqlite3 *manejadorSqlite(QSqlDatabase &db)
+{
+    const QVariant v = db.driver()->handle();
+    if (v.isValid() && qstrcmp(v.typeName(), "sqlite3*") == 0)
+        return *static_cast<sqlite3 *const *>(v.constData());
+    return nullptr;
+}
+
+QString corchetes(const QString &nombre)
+{
+    QString n = nombre;
+    n.replace(u']', QStringLiteral("]]"));
+    return u'[' + n + u']';
+}
+
+} // namespace
+
+// ---- Errores / Conexion ---------------------------------------------------
+
+QString Errores::descripciones() const
+{
+    QStringList l;
+    for (const ErrorBD &e : lista_) l.append(e.Description);
+    return l.join(u'\n');
+}
+
+void Conexion::setCommandTimeout(int segundos)
+{
+    timeout_ = segundos;
+    if (abierta() && motor_ == Motor::Sqlite)
+        if (sqlite3 *h = manejadorSqlite(db_)) sqlite3_busy_timeout(h, qMax(0, segundos) * 1000);
+}
+
+void Conexion::setIsolationLevel(int nivel)
+{
+    aislamiento_ = nivel;
+    if (!abierta()) return;
+    if (motor_ == Motor::SqlServer) {
+        QSqlQuery q(db_);
+        q.exec(nivel == 256 ? QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED")
+                            : QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ COMMITTED"));
+    }
+    // The embedded engine reads committed data of its own file: nothing to set.
+}
+
+void Conexion::setDefaultDatabase(const QString &base)
+{
+    baseDefecto_ = base;
+    if (abierta() && motor_ == Motor::SqlServer && DialectoSql::esIdentificadorValido(base)) {
+        QSqlQuery q(db_);
+        q.exec(QStringLiteral("USE ") + corchetes(base));
+    }
+}
+
+void Conexion::Close()
+{
+    if (db_.isValid()) {
+        db_.close();
+        db_ = QSqlDatabase();
+        QSqlDatabase::removeDatabase(nombreConexion_);
+    }
+}
+
+bool Conexion::BeginTrans() { return abierta() && db_.transaction(); }
+bool Conexion::CommitTrans() { return abierta() && db_.commit(); }
+bool Conexion::RollbackTrans() { return abierta() && db_.rollback(); }
+
+// ---- Recordset ------------------------------------------------------------
+
+struct Recordset::Datos {
+    DLL_BaseDatos *base = nullptr;
+    bool adelante = true;            // forward-only read-only
+    // forward-only
+    std::unique_ptr<QSqlQuery> q;
+    bool eof = true, bof = true, enPrimera = false;
+    // both
+    QStringList columnas;
+    QHash<QString, int> indice;      // lower-case name → first index
+    int columnaFila = -1;            // hidden rowid column on the embedded engine
+    // static / editable
+    bool editable = false;
+    QString tabla;
+    QVector<QVariantList> filas;
+    QVector<bool> borradas;
+    int pos = -1;
+    // pending edit
+    bool nueva = false;
+    QVariantList edicion;
+    QVector<bool> cambiadas;
+    QVariantList originales;
+
+    void ponColumnas(const QSqlRecord &r)
+    {
+        columnas.clear();
+        indice.clear();
+        for (int i = 0; i < r.count(); ++i) {
+            const QString n = r.fieldName(i);
+            if (n == kColumnaFila) { columnaFila = i; }
+            columnas.append(n);
+            const QString k = n.toLower();
+            if (!indice.contains(k)) indice.insert(k, i);
+        }
+    }
+    int visibleCount() const { return int(columnas.size()); }
+    bool enEdicion() const { return nueva || cambiadas.contains(true); }
+    bool filaValida() const { return pos >= 0 && pos < filas.size(); }
+};
+
+Recordset::Recordset() : d(std::make_unique<Datos>()) {}
+Recordset::~Recordset() = default;
+Recordset::Recordset(Recordset &&) noexcept = default;
+Recordset &Recordset::operator=(Recordset &&) noexcept = default;
+
+bool Recordset::estaAbierto() const { return d && d->base; }
+
+void Recordset::Close() { d = std::make_unique<Datos>(); }
+
+bool Recordset::Eof() const
+{
+    if (!estaAbierto()) return true;
+    if (d->adelante) return d->eof;
+    return d->pos >= d->filas.size() || d->filas.isEmpty();
+}
+
+bool Recordset::BOF() const
+{
+    if (!estaAbierto()) return true;
+    if (d->adelante) return d->bof;
+    return d->pos < 0 || d->filas.isEmpty();
+}
+
+void Recordset::MoveNext()
+{
+    if (!estaAbierto()) throw ErrorEjecucion(3704, QStringLiteral("El conjunto de registros esta cerrado"));
+    if (d->adelante) {
+        if (d->eof) throw ErrorEjecucion(3021, QStringLiteral("BOF o EOF es True, o el registro actual se elimino"));
+        d->enPrimera = false;
+        d->bof = false;
+        if (!d->q->next()) d->eof = true;
+        return;
+    }
+    if (Eof()) throw ErrorEjecucion(3021, QStringLiteral("BOF o EOF es True, o el registro actual se elimino"));
+    CancelUpdate();
+    do { ++d->pos; } while (d->pos < d->filas.size() && d->borradas[d->pos]);
+}
+
+void Recordset::MovePrevious()
+{
+    if (!estaAbierto() || d->adelante)
+        throw ErrorEjecucion(3219, QStringLiteral("El conjunto de registros solo avanza"));
+    if (BOF()) throw ErrorEjecucion(3021, QStringLiteral("BOF o EOF es True, o el registro actual se elimino"));
+    CancelUpdate();
+    do { --d->pos; } while (d->pos >= 0 && d->borradas[d->pos]);
+}
+
+void Recordset::MoveFirst()
+{
+    if (!estaAbierto()) throw ErrorEjecucion(3704, QStringLiteral("El conjunto de registros esta cerrado"));
+    if (d->adelante) {
+        if (d->enPrimera || (d->eof && d->bof)) return;
+        throw ErrorEjecucion(3219, QStringLiteral("El conjunto de registros solo avanza"));
+    }
+    CancelUpdate();
+    d->pos = 0;
+    while (d->pos < d->filas.size() && d->borradas[d->pos]) ++d->pos;
+    if (d->pos >= d->filas.size()) d->pos = int(d->filas.size());
+}
+
+void Recordset::MoveLast()
+{
+    if (!estaAbierto() || d->adelante)
+        throw ErrorEjecucion(3219, QStringLiteral("El conjunto de registros solo avanza"));
+    CancelUpdate();
+    d->pos = int(d->filas.size()) - 1;
+    while (d->pos >= 0 && d->borradas[d->pos]) --d->pos;
+}
+
+int Recordset::RecordCount() const
+{
+    if (!estaAbierto()) return 0;
+    if (d->adelante) return -1;
+    return int(d->borradas.count(false));
+}
+
+int Recordset::AbsolutePosition() const
+{
+    if (!estaAbierto() || d->adelante || !d->filaValida()) return -1;
+    int n = 0;
+    for (int i = 0; i <= d->pos; ++i)
+        if (!d->borradas[i]) ++n;
+    return n;
+}
+
+int Recordset::FieldCount() const
+{
+    if (!estaAbierto()) return 0;
+    return d->visibleCount() - (d->columnaFila >= 0 ? 1 : 0);
+}
+
+// Visible index → real index (skipping the hidden row column).
+static int real(const Recordset::Datos *d, int i)
+{
+    return (d->columnaFila >= 0 && i >= d->columnaFila) ? i + 1 : i;
+}
+
+int Recordset::indiceCampo(const QString &nombre) const
+{
+    if (!estaAbierto()) return -1;
+    const auto it = d->indice.constFind(nombre.trimmed().toLower());
+    if (it == d->indice.constEnd() || it.value() == d->columnaFila) return -1;
+    const int r = it.value();
+    return (d->columnaFila >= 0 && r > d->columnaFila) ? r - 1 : r;
+}
+
+QString Recordset::nombreCampo(int i) const
+{
+    if (!estaAbierto() || i < 0 || i >= FieldCount()) return {};
+    return d->columnas.at(real(d.get(), i));
+}
+
+QVariant Recordset::valor(int i) const
+{
+    if (!estaAbierto() || i < 0 || i >= FieldCount())
+        throw ErrorEjecucion(3265, QStringLiteral("No se encontro el elemento en la coleccion (%1)").arg(i));
+    const int r = real(d.get(), i);
+    if (d->adelante) {
+        if (d->eof || d->bof) throw ErrorEjecucion(3021, QStringLiteral("BOF o EOF es True, o el registro actual se elimino"));
+        return d->q->value(r);
+    }
+    if (d->nueva || (d->filaValida() && !d->edicion.isEmpty())) return d->edicion.at(r);
+    if (!d->filaValida()) throw ErrorEjecucion(3021, QStringLiteral("BOF o EOF es True, o el registro actual se elimino"));
+    return d->filas.at(d->pos).at(r);
+}
+
+QVariant Recordset::valor(const QString &nombre) const
+{
+    const int i = indiceCampo(nombre);
+    if (i < 0) throw ErrorEjecucion(3265, QStringLiteral("No se encontro el campo %1").arg(nombre));
+    return valor(i);
+}
+
+Field Recordset::Fields(int i)
+{
+    if (i < 0 || i >= FieldCount())
+        throw ErrorEjecucion(3265, QStringLiteral("No se encontro el elemento en la coleccion (%1)").arg(i));
+    return Field(this, i);
+}
+
+Field Recordset::Fields(const QString &nombre)
+{
+    const int i = indiceCampo(nombre);
+    if (i < 0) throw ErrorEjecucion(3265, QStringLiteral("No se encontro el campo %1").arg(nombre));
+    return Field(this, i);
+}
+
+bool Recordset::editable() const { return estaAbierto() && d->editable; }
+
+void Recordset::AddNew()
+{
+    if (!editable()) throw ErrorEjecucion(3251, QStringLiteral("El conjunto de registros no admite agregar filas"));
+    d->nueva = true;
+    d->edicion = QVariantList(d->columnas.size());
+    d->cambiadas = QVector<bool>(d->columnas.size(), false);
+}
+
+void Recordset::ponValor(int i, const QVariant &v)
+{
+    if (!editable()) throw ErrorEjecucion(3251, QStringLiteral("El conjunto de registros es de solo lectura"));
+    const int r = real(d.get(), i);
+    if (!d->nueva) {
+        if (!d->filaValida()) throw ErrorEjecucion(3021, QStringLiteral("BOF o EOF es True, o el registro actual se elimino"));
+        if (d->edicion.isEmpty()) {
+            d->edicion = d->filas.at(d->pos);
+            d->originales = d->filas.at(d->pos);
+            d->cambiadas = QVector<bool>(d->columnas.size(), false);
+        }
+    }
+    d->edicion[r] = v;
+    d->cambiadas[r] = true;
+}
+
+bool Recordset::Update()
+{
+    if (!editable()) throw ErrorEjecucion(3251, QStringLiteral("El conjunto de registros es de solo lectura"));
+    if (!d->enEdicion()) { CancelUpdate(); return true; }
+    return d->base->actualizaFila(*this);
+}
+
+bool Recordset::Delete()
+{
+    if (!editable()) throw ErrorEjecucion(3251, QStringLiteral("El conjunto de registros es de solo lectura"));
+    if (!d->filaValida() || d->borradas[d->pos])
+        throw ErrorEjecucion(3021, QStringLiteral("BOF o EOF es True, o el registro actual se elimino"));
+    CancelUpdate();
+    return d->base->borraFila(*this);
+}
+
+void Recordset::CancelUpdate()
+{
+    if (!estaAbierto()) return;
+    d->nueva = false;
+    d->edicion.clear();
+    d->cambiadas.clear();
+    d->originales.clear();
+}
+
+QString Field::Name() const { return rs_->nombreCampo(i_); }
+QVariant Field::Value() const { return rs_->valor(i_); }
+void Field::setValue(const QVariant &v) { rs_->ponValor(i_, v); }
+
+// ---- procedures -----------------------------------------------------------
+
+void RegistroProcedimientos::registra(const QString &nombre, Procedimiento p)
+{
+    procedimientos().insert(nombre.toLower(), std::move(p));
+}
+
+const Procedimiento *RegistroProcedimientos::busca(const QString &nombre)
+{
+    const auto &h = procedimientos();
+    const auto it = h.constFind(nombre.toLower());
+    return it == h.constEnd() ? nullptr : &it.value();
+}
+
+// ---- DLL_BaseDatos --------------------------------------------------------
+
+DLL_BaseDatos::DLL_BaseDatos() = default;
+
+DLL_BaseDatos::~DLL_BaseDatos() { conexion_.Close(); }
+
+QString DLL_BaseDatos::ObtieneProveedor() const
+{
+    if (!Proveedor.isEmpty()) return Proveedor;
+    if (conexion_.motor() == Motor::Sqlite && !archivo_.isEmpty())
+        return QStringLiteral("SQLITE;") + QFileInfo(archivo_).absolutePath();
+    return Proveedor;
+}
+
+bool DLL_BaseDatos::Conectado() const { return conexion_.abierta(); }
+
+QString DLL_BaseDatos::CadenaConexion() const
+{
+    if (!Conectado()) return {};
+    switch (conexion_.motor()) {
+    case Motor::Sqlite:
+        return QStringLiteral("Provider=SQLITE;Data Source=") + archivo_;
+    case Motor::Oracle:
+        return QStringLiteral("Provider=ODBC;Driver=Oracle;Data Source=%1;User Id=%2").arg(BaseDeDatos, Usuario);
+    case Motor::SqlServer:
+        return QStringLiteral("Provider=ODBC;Server=%1;Database=%2;User Id=%3").arg(Servidor, BaseDeDatos, Usuario);
+    }
+    return {};
+}
+
+void DLL_BaseDatos::OpenServerADODB(bool &blanco, int opcion, const QString &cadena, bool, bool)
+{
+    Q_UNUSED(blanco);
+    Q_UNUSED(opcion);
+    conexion_.Close();
+    conexion_.Errors().Clear();
+    errorConexion_.clear();
+    archivo_.clear();
+
+    const QString servidor = Servidor.trimmed();
+    if (servidor.compare(QStringLiteral("SQLITE"), Qt::CaseInsensitive) == 0
+        || Proveedor.startsWith(QStringLiteral("SQLITE"), Qt::CaseInsensitive) && servidor.isEmpty()) {
+        abreEmbebido(BaseDeDatos.trimmed());
+        return;
+    }
+    const QHash<QString, QString> partes = partesCadena(cadena);
+    if (cadena.contains(QStringLiteral("oracle"), Qt::CaseInsensitive)) {
+        const QString driver = qEnvironmentVariable("V_TESKA_ODBC_ORACLE");
+        if (driver.isEmpty()) {
+            errorConexion_ = QStringLiteral("No hay un controlador ODBC de Oracle configurado (V_TESKA_ODBC_ORACLE).");
+            registraErrorTexto(0, errorConexion_);
+            return;
+        }
+        conexion_.motor_ = Motor::Oracle;
+        const QString odbc = QStringLiteral("DRIVER=%1;DBQ=%2;UID=%3;PWD=%4;")
+                                 .arg(valorOdbc(driver), valorOdbc(partes.value(QStringLiteral("data source"))),
+                                      valorOdbc(partes.value(QStringLiteral("user id"))),
+                                      valorOdbc(partes.value(QStringLiteral("password"))));
+        abreOdbc(odbc);
+        return;
+    }
+    if (servidor.isEmpty()) {
+        errorConexion_ = QStringLiteral("No se indico el servidor de la base de datos.");
+        registraErrorTexto(0, errorConexion_);
+        return;
+    }
+    conexion_.motor_ = Motor::SqlServer;
+    QString driver = qEnvironmentVariable("V_TESKA_ODBC_SQLSERVER");
+    if (driver.isEmpty()) driver = QStringLiteral("FreeTDS");
+    const QString odbc = QStringLiteral("DRIVER=%1;SERVER=%2;DATABASE=%3;UID=%4;PWD=%5;TDS_Version=7.4;ClientCharset=UTF-8;")
+                             .arg(valorOdbc(driver), valorOdbc(servidor), valorOdbc(BaseDeDatos.trimmed()),
+                                  valorOdbc(Usuario), valorOdbc(Password));
+    abreOdbc(odbc);
+}
+
+bool DLL_BaseDatos::abreEmbebido(const QString &nombreBase)
+{
+    conexion_.motor_ = Motor::Sqlite;
+    if (nombreBase.isEmpty()) {
+        errorConexion_ = QStringLiteral("No se indico la base de datos (@DbName).");
+        registraErrorTexto(0, errorConexion_);
+        return false;
+    }
+    QString nombre = nombreBase;
+    if (QFileInfo(nombre).suffix().isEmpty()) nombre += QStringLiteral(".db");
+    QString ruta = nombre;
+    if (QFileInfo(nombre).isRelative()) {
+        QString carpeta = DLL_Sistema::CarpetaDatos();
+        if (Proveedor.startsWith(QStringLiteral("SQLITE;"), Qt::CaseInsensitive)) carpeta = Proveedor.mid(7);
+        ruta = QDir(carpeta).filePath(nombre);
+    }
+    ruta = QFileInfo(ruta).absoluteFilePath();
+    if (!QFileInfo(ruta).isFile()) {
+        errorConexion_ = QStringLiteral("No se encuentra la base de datos %1").arg(ruta);
+        registraErrorTexto(0, errorConexion_);
+        return false;
+    }
+    conexion_.nombreConexion_ = QStringLiteral("teska_%1").arg(gContadorConexiones.fetchAndAddRelaxed(1));
+    conexion_.db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conexion_.nombreConexion_);
+    conexion_.db_.setDatabaseName(ruta);
+    if (!conexion_.db_.open()) {
+        errorConexion_ = QStringLiteral("No se pudo abrir la base de datos %1: %2").arg(ruta, conexion_.db_.lastError().text());
+        registraErrorTexto(0, errorConexion_);
+        conexion_.Close();
+        return false;
+    }
+    sqlite3 *h = manejadorSqlite(conexion_.db_);
+    if (!h || teska::registraExtensionesSqlite(h) != SQLITE_OK) {
+        errorConexion_ = QStringLiteral("No se pudieron registrar las funciones del servidor en %1").arg(ruta);
+        registraErrorTexto(0, errorConexion_);
+        conexion_.Close();
+        return false;
+    }
+    sqlite3_extended_result_codes(h, 1);
+    sqlite3_busy_timeout(h, conexion_.timeout_ * 1000);
+    QSqlQuery q(conexion_.db_);
+    if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+        errorConexion_ = QStringLiteral("El archivo %1 no es una base de datos: %2").arg(ruta, q.lastError().text());
+        registraErrorTexto(0, errorConexion_);
+        q = QSqlQuery();
+        conexion_.Close();
+        return false;
+    }
+    archivo_ = ruta;
+    return true;
+}
+
+bool DLL_BaseDatos::abreOdbc(const QString &cadenaOdbc)
+{
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QODBC"))) {
+        errorConexion_ = QStringLiteral("El controlador ODBC de Qt no esta instalado.");
+        registraErrorTexto(0, errorConexion_);
+        return false;
+    }
+    conexion_.nombreConexion_ = QStringLiteral("teska_%1").arg(gContadorConexiones.fetchAndAddRelaxed(1));
+    conexion_.db_ = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), conexion_.nombreConexion_);
+    conexion_.db_.setDatabaseName(cadenaOdbc);
+    conexion_.db_.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=15"));
+    if (!conexion_.db_.open()) {
+        // The driver's text, never the connection text (it holds the password).
+        errorConexion_ = QStringLiteral("No se pudo conectar con %1 / %2: %3")
+                             .arg(Servidor, BaseDeDatos, conexion_.db_.lastError().driverText()
+                                                             + u' ' + conexion_.db_.lastError().databaseText());
+        registraErrorTexto(0, errorConexion_);
+        conexion_.Close();
+        return false;
+    }
+    return true;
+}
+
+QString DLL_BaseDatos::PreparaSQL(const QString &sql) const
+{
+    QString error;
+    const QString r = PreparaSQL(sql, &error);
+    if (!error.isEmpty()) throw ErrorEjecucion(ErrorNativo::NoSoportado, error, QStringLiteral("DLL_BaseDatos"));
+    return r;
+}
+
+QString DLL_BaseDatos::PreparaSQL(const QString &sql, QString *error) const
+{
+    return DialectoSql(conexion_.motor()).prepara(sql, error);
+}
+
+void DLL_BaseDatos::registraErrorTexto(int nativo, const QString &descripcion)
+{
+    ErrorBD e;
+    e.NativeError = nativo;
+    e.Description = descripcion;
+    e.Source = QStringLiteral("DLL_BaseDatos");
+    conexion_.Errors().agrega(e);
+}
+
+QString DLL_BaseDatos::registraError(const QSqlError &err, const QString &sql)
+{
+    Q_UNUSED(sql);
+    ErrorBD e;
+    const QString texto = err.databaseText().isEmpty() ? err.text() : err.databaseText();
+    bool ok = false;
+    int codigo = err.nativeErrorCode().toInt(&ok);
+    if (!ok) codigo = 0;
+    e.NativeError = conexion_.motor() == Motor::Sqlite ? mapeaErrorSqlite(codigo, texto) : codigo;
+    e.Description = texto;
+    e.Source = QStringLiteral("DLL_BaseDatos");
+    conexion_.Errors().agrega(e);
+    return texto;
+}
+
+QVariant DLL_BaseDatos::valorParaMotor(const QVariant &v) const
+{
+    if (v.isNull()) return v;
+    const Motor m = conexion_.motor();
+    switch (v.typeId()) {
+    case QMetaType::QDateTime:
+        return m == Motor::Sqlite ? QVariant(teska::fechaIso(v.toDateTime())) : v;
+    case QMetaType::QDate:
+        return m == Motor::Sqlite ? QVariant(teska::fechaIso(v.toDate())) : QVariant(QDateTime(v.toDate(), QTime(0, 0)));
+    case QMetaType::Bool:
+        return v.toBool() ? 1 : 0;
+    case QMetaType::QString:
+        // An empty text stays a text: only a null QVariant is Null.
+        return v.toString().isNull() ? QVariant(QStringLiteral("")) : v;
+    default:
+        break;
+    }
+    if (v.typeId() == qMetaTypeId<Currency>()) {
+        const Currency c = v.value<Currency>();
+        return m == Motor::Sqlite ? QVariant(c.aDouble()) : QVariant(c.aTexto(4));
+    }
+    return v;
+}
+
+bool DLL_BaseDatos::prepara(QSqlQuery &q, const QString &listo, const QVariantList &parametros)
+{
+    if (!q.prepare(listo)) {
+        registraError(q.lastError(), listo);
+        return false;
+    }
+    for (int i = 0; i < parametros.size(); ++i) q.bindValue(i, valorParaMotor(parametros.at(i)));
+    return true;
+}
+
+bool DLL_BaseDatos::AbreRecordset(const QString &sql, Recordset &rs, int cursor, int bloqueo,
+                                  const QVariantList &parametros)
+{
+    rs.Close();
+    conexion_.Errors().Clear();
+    if (!Conectado()) {
+        registraErrorTexto(3709, QStringLiteral("La conexion no esta abierta"));
+        return false;
+    }
+    QString proc;
+    QVariantList args;
+    if (conexion_.motor() == Motor::Sqlite && DialectoSql::esLlamadaProcedimiento(sql, &proc, &args)) {
+        for (const QVariant &p : parametros) args.append(p);
+        return EjecutaProcedimiento(proc, args, &rs);
+    }
+
+    const bool editable = !(cursor == Cursor::SoloAdelante && bloqueo == Bloqueo::SoloLectura);
+    QString error;
+    QString texto = PreparaSQL(sql, &error);
+    if (!error.isEmpty()) {
+        registraErrorTexto(ErrorNativo::NoSoportado, error);
+        return false;
+    }
+    Recordset::Datos &d = *rs.d;
+    if (editable) {
+        d.tabla = DialectoSql::tablaUnica(sql);
+        if (conexion_.motor() == Motor::Sqlite && !d.tabla.isEmpty()) {
+            // Keep each row's rowid, hidden, to write changes back.
+            static const QRegularExpression select(QStringLiteral(R"(^\s*SELECT\s+(?!DISTINCT\b))"),
+                                                   QRegularExpression::CaseInsensitiveOption);
+            const QRegularExpressionMatch m = select.match(texto);
+            if (m.hasMatch())
+                texto.insert(m.capturedEnd(), QStringLiteral("rowid AS %1, ").arg(kColumnaFila));
+            else
+                d.tabla.clear();
+        }
+    }
+    auto q = std::make_unique<QSqlQuery>(conexion_.db_);
+    q->setForwardOnly(true);
+    if (!prepara(*q, texto, parametros)) return false;
+    if (!q->exec()) {
+        registraError(q->lastError(), texto);
+        return false;
+    }
+    d.base = this;
+    d.ponColumnas(q->record());
+    if (!editable) {
+        d.adelante = true;
+        d.q = std::move(q);
+        d.bof = d.eof = !d.q->next();
+        d.enPrimera = !d.eof;
+        return true;
+    }
+    d.adelante = false;
+    d.editable = !d.tabla.isEmpty();
+    const int n = int(d.columnas.size());
+    while (q->next()) {
+        QVariantList fila;
+        fila.reserve(n);
+        for (int i = 0; i < n; ++i) fila.append(q->value(i));
+        d.filas.append(fila);
+    }
+    d.borradas = QVector<bool>(d.filas.size(), false);
+    d.pos = d.filas.isEmpty() ? -1 : 0;
+    return true;
+}
+
+bool DLL_BaseDatos::actualizaFila(Recordset &rs)
+{
+    Recordset::Datos &d = *rs.d;
+    conexion_.Errors().Clear();
+    const QString tabla = corchetes(d.tabla);
+    QStringList cols;
+    QVariantList vals;
+    for (int i = 0; i < d.columnas.size(); ++i) {
+        if (i == d.columnaFila || !d.cambiadas.value(i)) continue;
+        cols.append(corchetes(d.columnas.at(i)));
+        vals.append(d.edicion.at(i));
+    }
+    QSqlQuery q(conexion_.db_);
+    if (d.nueva) {
+        QString sql = cols.isEmpty()
+                          ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(tabla)
+                          : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                .arg(tabla, cols.join(QStringLiteral(", ")),
+                                     QStringList(cols.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+        if (!q.prepare(sql)) { registraError(q.lastError(), sql); return false; }
+        for (int i = 0; i < vals.size(); ++i) q.bindValue(i, valorParaMotor(vals.at(i)));
+        if (!q.exec()) { registraError(q.lastError(), sql); return false; }
+        QVariantList fila = d.edicion;
+        if (conexion_.motor() == Motor::Sqlite) {
+            // Read the row back: identities and defaults as the engine wrote them.
+            const QVariant rowid = q.lastInsertId();
+            QSqlQuery r(conexion_.db_);
+            r.prepare(QStringLiteral("SELECT rowid AS %1, * FROM %2 WHERE rowid = ?").arg(kColumnaFila, tabla));
+            r.bindValue(0, rowid);
+            if (r.exec() && r.next()) {
+                const QSqlRecord rec = r.record();
+                for (int i = 0; i < d.columnas.size(); ++i) {
+                    const int j = rec.indexOf(d.columnas.at(i));
+                    if (j >= 0) fila[i] = r.value(j);
+                }
+            }
+        }
+        d.filas.append(fila);
+        d.borradas.append(false);
+        d.pos = int(d.filas.size()) - 1;
+        rs.CancelUpdate();
+        return true;
+    }
+    if (!d.filaValida()) return false;
+    QStringList sets;
+    for (const QString &c : cols) sets.append(c + QStringLiteral(" = ?"));
+    QString donde;
+    QVariantList claves;
+    if (d.columnaFila >= 0) {
+        donde = QStringLiteral("rowid = ?");
+        claves.append(d.filas.at(d.pos).at(d.columnaFila));
+    } else {
+        const QSqlIndex pk = conexion_.db_.primaryIndex(d.tabla);
+        QStringList partes;
+        for (int i = 0; i < d.columnas.size(); ++i) {
+            if (pk.count() > 0 && !pk.contains(d.columnas.at(i))) continue;
+            const QVariant orig = d.filas.at(d.pos).at(i);
+            if (orig.isNull()) { partes.append(corchetes(d.columnas.at(i)) + QStringLiteral(" IS NULL")); continue; }
+            partes.append(corchetes(d.columnas.at(i)) + QStringLiteral(" = ?"));
+            claves.append(orig);
+        }
+        donde = partes.join(QStringLiteral(" AND "));
+    }
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(tabla, sets.join(QStringLiteral(", ")), donde);
+    if (!q.prepare(sql)) { registraError(q.lastError(), sql); return false; }
+    int k = 0;
+    for (const QVariant &v : vals) q.bindValue(k++, valorParaMotor(v));
+    for (const QVariant &v : claves) q.bindValue(k++, valorParaMotor(v));
+    if (!q.exec()) { registraError(q.lastError(), sql); return false; }
+    d.filas[d.pos] = d.edicion;
+    rs.CancelUpdate();
+    return true;
+}
+
+bool DLL_BaseDatos::borraFila(Recordset &rs)
+{
+    Recordset::Datos &d = *rs.d;
+    conexion_.Errors().Clear();
+    QSqlQuery q(conexion_.db_);
+    QString donde;
+    QVariantList claves;
+    if (d.columnaFila >= 0) {
+        donde = QStringLiteral("rowid = ?");
+        claves.append(d.filas.at(d.pos).at(d.columnaFila));
+    } else {
+        const QSqlIndex pk = conexion_.db_.primaryIndex(d.tabla);
+        QStringList partes;
+        for (int i = 0; i < d.columnas.size(); ++i) {
+            if (pk.count() > 0 && !pk.contains(d.columnas.at(i))) continue;
+            const QVariant orig = d.filas.at(d.pos).at(i);
+            if (orig.isNull()) { partes.append(corchetes(d.columnas.at(i)) + QStringLiteral(" IS NULL")); continue; }
+            partes.append(corchetes(d.columnas.at(i)) + QStringLiteral(" = ?"));
+            claves.append(orig);
+        }
+        donde = partes.join(QStringLiteral(" AND "));
+    }
+    const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2").arg(corchetes(d.tabla), donde);
+    if (!q.prepare(sql)) { registraError(q.lastError(), sql); return false; }
+    for (int i = 0; i < claves.size(); ++i) q.bindValue(i, valorParaMotor(claves.at(i)));
+    if (!q.exec()) { registraError(q.lastError(), sql); return false; }
+    d.borradas[d.pos] = true;
+    return true;
+}
+
+bool DLL_BaseDatos::EjecutaSQL(const QString &sql, const QVariantList &parametros, int *filasAfectadas)
+{
+    conexion_.Errors().Clear();
+    if (filasAfectadas) *filasAfectadas = 0;
+    if (!Conectado()) {
+        registraErrorTexto(3709, QStringLiteral("La conexion no esta abierta"));
+        return false;
+    }
+    QString proc;
+    QVariantList args;
+    if (conexion_.motor() == Motor::Sqlite && DialectoSql::esLlamadaProcedimiento(sql, &proc, &args)) {
+        for (const QVariant &p : parametros) args.append(p);
+        return EjecutaProcedimiento(proc, args, nullptr);
+    }
+    const QStringList sentencias = DialectoSql::separaLote(sql);
+    if (sentencias.size() > 1 && !parametros.isEmpty()) {
+        registraErrorTexto(ErrorNativo::NoSoportado, QStringLiteral("Un lote de varias sentencias no admite parametros"));
+        return false;
+    }
+    for (const QString &s : sentencias) {
+        QString error;
+        const QString listo = PreparaSQL(s, &error);
+        if (!error.isEmpty()) { registraErrorTexto(ErrorNativo::NoSoportado, error); return false; }
+        if (listo.trimmed().isEmpty()) continue;     // nothing to do on this engine
+        QSqlQuery q(conexion_.db_);
+        if (!q.prepare(listo)) { registraError(q.lastError(), listo); return false; }
+        for (int i = 0; i < parametros.size(); ++i) q.bindValue(i, valorParaMotor(parametros.at(i)));
+        if (!q.exec()) { registraError(q.lastError(), listo); return false; }
+        if (filasAfectadas && q.numRowsAffected() > 0) *filasAfectadas += q.numRowsAffected();
+    }
+    return true;
+}
+
+bool DLL_BaseDatos::EjecutaLote(const QStringList &sentencias)
+{
+    conexion_.Errors().Clear();
+    if (!Conectado()) {
+        registraErrorTexto(3709, QStringLiteral("La conexion no esta abierta"));
+        return false;
+    }
+    if (!conexion_.BeginTrans()) {
+        registraError(conexion_.db_.lastError(), QString());
+        return false;
+    }
+    for (const QString &s : sentencias) {
+        if (s.trimmed().isEmpty()) continue;
+        if (!EjecutaSQL(s)) {
+            const Errores errores = conexion_.Errors();
+            conexion_.RollbackTrans();
+            conexion_.Errors() = errores;
+            return false;
+        }
+    }
+    if (!conexion_.CommitTrans()) {
+        const QSqlError e = conexion_.db_.lastError();
+        conexion_.RollbackTrans();
+        registraError(e, QString());
+        return false;
+    }
+    return true;
+}
+
+bool DLL_BaseDatos::EjecutaProcedimiento(const QString &nombre, const QVariantList &args, Recordset *rs)
+{
+    conexion_.Errors().Clear();
+    if (rs) rs->Close();
+    if (!Conectado()) {
+        registraErrorTexto(3709, QStringLiteral("La conexion no esta abierta"));
+        return false;
+    }
+    if (!DialectoSql::esIdentificadorValido(nombre)) {
+        registraErrorTexto(ErrorNativo::ObjetoInexistente, QStringLiteral("Nombre de procedimiento invalido: %1").arg(nombre));
+        return false;
+    }
+    if (conexion_.motor() == Motor::Sqlite) {
+        QString n = nombre;
+        n.remove(QRegularExpression(QStringLiteral(R"(^(\[?dbo\]?\.))"), QRegularExpression::CaseInsensitiveOption));
+        const Procedimiento *p = RegistroProcedimientos::busca(n);
+        if (!p) {
+            registraErrorTexto(2812, QStringLiteral("El procedimiento %1 no esta disponible en la base embebida").arg(nombre));
+            return false;
+        }
+        ResultadoProcedimiento r;
+        QString error;
+        if (!(*p)(*this, args, r, &error)) {
+            if (conexion_.Errors().Count() == 0)
+                registraErrorTexto(50000, error.isEmpty() ? QStringLiteral("Fallo el procedimiento %1").arg(nombre) : error);
+            return false;
+        }
+        if (rs) {
+            Recordset::Datos &d = *rs->d;
+            d.base = this;
+            d.adelante = false;
+            d.editable = false;
+            d.columnas = r.columnas;
+            for (int i = 0; i < r.columnas.size(); ++i) {
+                const QString k = r.columnas.at(i).toLower();
+                if (!d.indice.contains(k)) d.indice.insert(k, i);
+            }
+            d.filas = r.filas;
+            d.borradas = QVector<bool>(d.filas.size(), false);
+            d.pos = d.filas.isEmpty() ? -1 : 0;
+        }
+        return true;
+    }
+    QStringList marcas(args.size(), QStringLiteral("?"));
+    const QString sql = QStringLiteral("{CALL %1(%2)}").arg(nombre, marcas.join(QStringLiteral(", ")));
+    if (rs) return AbreRecordset(sql, *rs, Cursor::Estatico, Bloqueo::SoloLectura, args);
+    return EjecutaSQL(sql, args);
+}
+
+bool DLL_BaseDatos::ExisteRegistro(const QString &tabla, const QVariant &valor, const QString &columna,
+                                   Recordset &rs, int tipo, const QString &condicion)
+{
+    if (!DialectoSql::esIdentificadorValido(tabla) || !DialectoSql::esIdentificadorValido(columna))
+        throw ErrorEjecucion(NumeroError::LlamadaInvalida, QStringLiteral("Nombre de tabla o columna invalido"));
+    QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(tabla, columna);
+    if (!condicion.trimmed().isEmpty()) sql += QStringLiteral(" AND (") + condicion + u')';
+    const QVariant v = tipo == 8 ? QVariant(valor.toString()) : valor;
+    if (!AbreRecordset(sql, rs, Cursor::Estatico, Bloqueo::Optimista, {v}))
+        throw ErrorEjecucion(NumeroError::ErrorBaseDatos, Errors().descripciones(), QStringLiteral("DLL_BaseDatos"));
+    return !rs.vacio();
+}
+
+QVariant DLL_BaseDatos::ObtieneValorCampo(const QString &tabla, const QVariant &valor, const QString &columnaResultado,
+                                          const QString &columnaClave, int tipo, const QString &condicion)
+{
+    if (!DialectoSql::esIdentificadorValido(tabla) || !DialectoSql::esIdentificadorValido(columnaClave)
+        || !DialectoSql::esIdentificadorValido(columnaResultado))
+        throw ErrorEjecucion(NumeroError::LlamadaInvalida, QStringLiteral("Nombre de tabla o columna invalido"));
+    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(columnaResultado, tabla, columnaClave);
+    if (!condicion.trimmed().isEmpty()) sql += QStringLiteral(" AND (") + condicion + u')';
+    Recordset rs;
+    const QVariant v = tipo == 8 ? QVariant(valor.toString()) : valor;
+    if (!AbreRecordset(sql, rs, Cursor::SoloAdelante, Bloqueo::SoloLectura, {v}))
+        throw ErrorEjecucion(NumeroError::ErrorBaseDatos, Errors().descripciones(), QStringLiteral("DLL_BaseDatos"));
+    if (rs.vacio()) return QString();
+    const QVariant r = rs.valor(0);
+    return r.isNull() ? QVariant(QString()) : r;
+}
+
+QString DLL_BaseDatos::FormatoSQL(const QVariant &valor, const QString &tipo) const
+{
+    if (tipo == u"@") {
+        if (valor.isNull()) return QStringLiteral("NULL");
+        switch (valor.typeId()) {
+        case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::ULongLong:
+            return QString::number(valor.toLongLong());
+        case QMetaType::Bool:
+            return valor.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+        case QMetaType::Double: case QMetaType::Float:
+            return Currency::desdeDouble(valor.toDouble()).aTexto(4).remove(QRegularExpression(QStringLiteral(R"(\.?0+$)")));
+        default:
+            break;
+        }
+        if (valor.typeId() == qMetaTypeId<Currency>()) return valor.value<Currency>().aTexto(4);
+        QString t = valor.toString().trimmed();
+        static const QRegularExpression numero(QStringLiteral(R"(^-?\d+(?:[.,]\d+)?$)"));
+        if (!numero.match(t).hasMatch())
+            throw ErrorEjecucion(NumeroError::TiposNoCoinciden, QStringLiteral("No coinciden los tipos: '%1' no es un numero").arg(t));
+        t.replace(u',', u'.');
+        return t;
+    }
+    if (valor.isNull() && valor.typeId() != QMetaType::QString) return QStringLiteral("NULL");
+    QString t;
+    if (valor.typeId() == QMetaType::QDateTime || valor.typeId() == QMetaType::QDate) {
+        const QDateTime f = valor.typeId() == QMetaType::QDate ? QDateTime(valor.toDate(), QTime(0, 0)) : valor.toDateTime();
+        t = conexion_.motor() == Motor::Sqlite ? teska::fechaIso(f) : f.toString(QStringLiteral("yyyyMMdd HH:mm:ss"));
+    } else {
+        t = valor.toString();
+    }
+    t.replace(u'\'', QStringLiteral("''"));
+    return u'\'' + t + u'\'';
+}
+
+QVector<QPair<QString, int>> DLL_BaseDatos::ColumnasTabla(const QString &tabla)
+{
+    QVector<QPair<QString, int>> r;
+    if (!Conectado() || !DialectoSql::esIdentificadorValido(tabla)) return r;
+    QString t = tabla;
+    t.remove(u'[').remove(u']');
+    QSqlQuery q(conexion_.db_);
+    if (conexion_.motor() == Motor::Sqlite) {
+        if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(corchetes(t)))) return r;
+        static const QRegularExpression tam(QStringLiteral(R"(\(\s*(\d+))"));
+        while (q.next()) {
+            const QRegularExpressionMatch m = tam.match(q.value(2).toString());
+            r.append({q.value(1).toString(), m.hasMatch() ? m.captured(1).toInt() : 0});
+        }
+        return r;
+    }
+    q.prepare(QStringLiteral("SELECT COLUMN_NAME, CHARACTER_MAXIMUM_LENGTH FROM INFORMATION_SCHEMA.COLUMNS "
+                             "WHERE TABLE_NAME = ? ORDER BY ORDINAL_POSITION"));
+    q.bindValue(0, t);
+    if (!q.exec()) return r;
+    while (q.next()) r.append({q.value(0).toString(), qMax(0, q.value(1).toInt())});
+    return r;
+}

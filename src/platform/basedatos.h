@@ -1,0 +1,289 @@
+#pragma once
+// The suite's database access component over Qt Sql: one object serves one
+// connection. SQLite is the embedded engine (server "SQLITE"); SQL Server and
+// Oracle go through ODBC. Statements are written in the server's dialect and
+// made ready for the engine by PreparaSQL.
+
+#include "platform/currency.h"
+#include "platform/dialecto_sql.h"
+
+#include <QHash>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class DLL_BaseDatos;
+
+// ---- errors of the connection (the provider's error list) ------------------
+
+struct ErrorBD {
+    int NativeError = 0;
+    QString Description;
+    QString SQLState;
+    QString Source;
+};
+
+class Errores {
+public:
+    int Count() const { return int(lista_.size()); }
+    const ErrorBD &Item(int i) const { return lista_.at(i); }
+    void Clear() { lista_.clear(); }
+    void agrega(const ErrorBD &e) { lista_.append(e); }
+    // All descriptions, one per line.
+    QString descripciones() const;
+
+private:
+    QVector<ErrorBD> lista_;
+};
+
+// Native numbers of the suite's server that callers test.
+namespace ErrorNativo {
+inline constexpr int ClaveDuplicada = 2627;        // PRIMARY KEY / UNIQUE violated
+inline constexpr int ConflictoRestriccion = 547;   // FOREIGN KEY or CHECK conflict
+inline constexpr int ValorNuloNoPermitido = 515;   // NULL into a NOT NULL column
+inline constexpr int ObjetoInexistente = 208;      // invalid object name
+inline constexpr int ColumnaInexistente = 207;     // invalid column name
+inline constexpr int SintaxisIncorrecta = 102;     // incorrect syntax
+inline constexpr int NoSoportado = 50001;          // construct the engine cannot carry over
+}
+
+// ---- the connection -------------------------------------------------------
+
+class Conexion {
+public:
+    Errores &Errors() { return errores_; }
+    const Errores &Errors() const { return errores_; }
+
+    int CommandTimeout() const { return timeout_; }
+    void setCommandTimeout(int segundos);
+    // 256 is read uncommitted.
+    int IsolationLevel() const { return aislamiento_; }
+    void setIsolationLevel(int nivel);
+    QString DefaultDatabase() const { return baseDefecto_; }
+    void setDefaultDatabase(const QString &base);
+
+    bool abierta() const { return db_.isValid() && db_.isOpen(); }
+    void Close();
+
+    // Transactions of the connection.
+    bool BeginTrans();
+    bool CommitTrans();
+    bool RollbackTrans();
+
+    QSqlDatabase &db() { return db_; }
+    Motor motor() const { return motor_; }
+
+private:
+    friend class DLL_BaseDatos;
+    QSqlDatabase db_;
+    QString nombreConexion_;
+    Motor motor_ = Motor::Sqlite;
+    Errores errores_;
+    int timeout_ = 30;
+    int aislamiento_ = 4096;   // read committed
+    QString baseDefecto_;
+};
+
+// ---- recordsets -----------------------------------------------------------
+
+// The cursor and lock types the callers pass: (0, 1) forward-only read-only,
+// (2, 3) editable with AddNew, Update and Delete.
+namespace Cursor {
+inline constexpr int SoloAdelante = 0;
+inline constexpr int Dinamico = 2;
+inline constexpr int Estatico = 3;
+}
+namespace Bloqueo {
+inline constexpr int SoloLectura = 1;
+inline constexpr int Optimista = 3;
+}
+
+class Recordset;
+
+// One column of the current row.
+class Field {
+public:
+    QString Name() const;
+    QVariant Value() const;           // Null stays a null QVariant, apart from ""
+    bool isNull() const { return Value().isNull(); }
+    QString texto() const { return Value().toString(); }
+    Currency moneda() const { return Currency::desdeVariant(Value()); }
+    void setValue(const QVariant &v);  // editable recordsets only
+    Field &operator=(const QVariant &v) { setValue(v); return *this; }
+    operator QVariant() const { return Value(); }
+
+private:
+    friend class Recordset;
+    Field(Recordset *rs, int i) : rs_(rs), i_(i) {}
+    Recordset *rs_;
+    int i_;
+};
+
+class Recordset {
+public:
+    Recordset();
+    ~Recordset();
+    Recordset(const Recordset &) = delete;
+    Recordset &operator=(const Recordset &) = delete;
+    Recordset(Recordset &&) noexcept;
+    Recordset &operator=(Recordset &&) noexcept;
+
+    bool estaAbierto() const;
+    void Close();
+
+    bool Eof() const;    // past the last row ("EOF" itself is a C macro)
+    bool BOF() const;    // before the first row; with Eof, an empty result
+    bool vacio() const { return BOF() && Eof(); }
+
+    void MoveNext();
+    void MovePrevious();   // editable (static) recordsets only
+    void MoveFirst();      // forward-only: allowed while on the first row
+    void MoveLast();
+    // Known for editable recordsets and procedure results; -1 for forward-only ones.
+    int RecordCount() const;
+    int AbsolutePosition() const;   // 1-based, -1 when unknown or outside
+
+    int FieldCount() const;
+    Field Fields(int i);
+    Field Fields(const QString &nombre);      // the first column of that name
+    QVariant valor(int i) const;
+    QVariant valor(const QString &nombre) const;
+    QVariant operator[](const QString &nombre) const { return valor(nombre); }
+    QString nombreCampo(int i) const;
+    int indiceCampo(const QString &nombre) const;   // -1 when absent
+
+    struct Datos;
+
+    // Editable recordsets.
+    bool editable() const;
+    void AddNew();
+    bool Update();        // false with the error in the connection's Errors
+    bool Delete();        // deletes the current row
+    void CancelUpdate();
+
+private:
+    friend class DLL_BaseDatos;
+    friend class Field;
+    std::unique_ptr<Datos> d;
+    void ponValor(int i, const QVariant &v);
+};
+
+// ---- stored procedures on the embedded engine -----------------------------
+
+// What a procedure gives back: columns and rows (empty for procedures that
+// only write).
+struct ResultadoProcedimiento {
+    QStringList columnas;
+    QVector<QVariantList> filas;
+};
+
+using Procedimiento = std::function<bool(DLL_BaseDatos &base, const QVariantList &args,
+                                         ResultadoProcedimiento &resultado, QString *error)>;
+
+// The procedures that have no body in the suite's files live in C++ on the
+// embedded engine. The features register theirs here at start-up.
+class RegistroProcedimientos {
+public:
+    static void registra(const QString &nombre, Procedimiento p);
+    static const Procedimiento *busca(const QString &nombre);
+};
+
+// ---- the component --------------------------------------------------------
+
+class DLL_BaseDatos {
+public:
+    DLL_BaseDatos();
+    ~DLL_BaseDatos();
+    DLL_BaseDatos(const DLL_BaseDatos &) = delete;
+    DLL_BaseDatos &operator=(const DLL_BaseDatos &) = delete;
+
+    // Set before connecting; read back for status texts and launch texts.
+    QString Servidor, BaseDeDatos, Usuario, Password;
+    // Provider text: the engine, and for the embedded engine the folder that
+    // relative database names resolve in. Copy it between objects so that a
+    // second database opens beside the first.
+    QString Proveedor;
+    QString ObtieneProveedor() const;
+    bool Administrador = false;
+
+    // Opens the connection. `blanco` marks a connection made with no server or
+    // user given; `opcion` is the caller's connection option; `cadena` a full
+    // connection text (Oracle) or empty to build one from the four texts.
+    // Success is read from Conectado() afterwards.
+    void OpenServerADODB(bool &blanco, int opcion, const QString &cadena, bool mostrarError = true,
+                         bool reintentar = true);
+    bool Conectado() const;
+    Conexion &conexion() { return conexion_; }
+    QString CadenaConexion() const;
+    Motor motor() const { return conexion_.motor(); }
+    // Why the last open failed, for the operator.
+    QString ultimoErrorConexion() const { return errorConexion_; }
+    // Absolute path of the embedded database file (empty on other engines).
+    QString archivoEmbebido() const { return archivo_; }
+
+    // The statement ready for this connection's engine.
+    QString PreparaSQL(const QString &sql) const;
+    QString PreparaSQL(const QString &sql, QString *error) const;
+
+    // Opens a SELECT (or EXEC of a procedure). Returns false with the error in
+    // Errors(); raises nothing.
+    bool AbreRecordset(const QString &sql, Recordset &rs, int cursor = Cursor::SoloAdelante,
+                       int bloqueo = Bloqueo::SoloLectura, const QVariantList &parametros = {});
+    void CierraRecordset(Recordset &rs) { rs.Close(); }
+
+    // Runs an action statement or a batch (statements separated by ";").
+    // A failure is not raised: it stays in Errors(), and the result is false.
+    bool EjecutaSQL(const QString &sql, const QVariantList &parametros = {}, int *filasAfectadas = nullptr);
+
+    // Runs the statements as one transaction: all or nothing. On failure the
+    // transaction is rolled back and the errors stay in Errors().
+    bool EjecutaLote(const QStringList &sentencias);
+
+    // Runs a stored procedure: the registered C++ body on the embedded engine,
+    // the server's own elsewhere. `rs`, when given, receives its rows.
+    bool EjecutaProcedimiento(const QString &nombre, const QVariantList &args, Recordset *rs = nullptr);
+
+    // True when a row of `tabla` has `columna` = valor; the recordset stands on it.
+    // `tipo` 8 compares as text. `condicion` is an extra fixed condition.
+    bool ExisteRegistro(const QString &tabla, const QVariant &valor, const QString &columna, Recordset &rs,
+                        int tipo = 8, const QString &condicion = {});
+    // The result column of the row whose key column equals the value; "" when none.
+    QVariant ObtieneValorCampo(const QString &tabla, const QVariant &valor, const QString &columnaResultado,
+                               const QString &columnaClave, int tipo = 8, const QString &condicion = {});
+
+    // An SQL literal: quoted with doubled quotes for "'", a checked bare
+    // number for "@" (raises a type-mismatch error when it is not a number).
+    QString FormatoSQL(const QVariant &valor, const QString &tipo) const;
+
+    // Names of the columns of a table with their declared size (0 when none),
+    // from the engine's catalogue.
+    QVector<QPair<QString, int>> ColumnasTabla(const QString &tabla);
+
+    Errores &Errors() { return conexion_.Errors(); }
+
+    // The value as the engine stores it (dates as ISO text on SQLite, Currency
+    // as a number).
+    QVariant valorParaMotor(const QVariant &v) const;
+
+private:
+    friend class Recordset;
+    Conexion conexion_;
+    QString archivo_;
+    QString errorConexion_;
+    QString registraError(const QSqlError &e, const QString &sql);
+    void registraErrorTexto(int nativo, const QString &descripcion);
+    bool prepara(QSqlQuery &q, const QString &listo, const QVariantList &parametros);  // `listo`: already prepared
+    bool abreEmbebido(const QString &nombreBase);
+    bool abreOdbc(const QString &cadenaOdbc);
+    bool actualizaFila(Recordset &rs);
+    bool borraFila(Recordset &rs);
+};
+
+Q_DECLARE_METATYPE(Currency)

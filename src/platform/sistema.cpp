@@ -1,0 +1,64 @@
+#include "platform/sistema.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHostInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+
+#include <pwd.h>
+#include <unistd.h>
+
+QString DLL_Sistema::NombreEquipo()
+{
+    QString n = QHostInfo::localHostName();
+    const int punto = n.indexOf(u'.');
+    if (punto > 0) n.truncate(punto);
+    return n;
+}
+
+QString DLL_Sistema::NombreUsuario()
+{
+    if (const passwd *pw = getpwuid(geteuid()); pw && pw->pw_name)
+        return QString::fromLocal8Bit(pw->pw_name);
+    return qEnvironmentVariable("USER");
+}
+
+QString DLL_Sistema::CarpetaTemporal()
+{
+    // A folder of our own inside the user's temporary folder, not readable by others.
+    const QString base = QDir::tempPath() + QStringLiteral("/v_teska-") + NombreUsuario();
+    QDir().mkpath(base);
+    QFile::setPermissions(base, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return base;
+}
+
+QString DLL_Sistema::CarpetaPrograma()
+{
+    const QString env = qEnvironmentVariable("V_TESKA_HOME");
+    if (!env.isEmpty()) return QDir(env).absolutePath();
+    if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath();
+    return QDir::currentPath();
+}
+
+QString DLL_Sistema::CarpetaDatos()
+{
+    const QString env = qEnvironmentVariable("V_TESKA_DATOS");
+    if (!env.isEmpty()) return QDir(env).absolutePath();
+    return CarpetaPrograma() + QStringLiteral("/datos");
+}
+
+bool DLL_Sistema::EjecutaArchivo(const QString &archivo)
+{
+    return QProcess::startDetached(QStringLiteral("xdg-open"), {archivo});
+}
+
+QString DLL_Sistema::ArchivoTemporalUnico(const QString &prefijo, const QString &sufijo)
+{
+    QTemporaryFile f(CarpetaTemporal() + u'/' + prefijo + QStringLiteral("XXXXXX") + sufijo);
+    f.setAutoRemove(false);
+    if (!f.open()) return {};
+    return f.fileName();
+}

@@ -1,0 +1,225 @@
+// The data layer's recordsets, native errors, batches and lookups.
+
+#include "platform/basedatos.h"
+#include "platform/error_ejecucion.h"
+#include "support/base_prueba.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+const char *kEsquema = R"(
+CREATE TABLE AUX_ERR (ID INTEGER PRIMARY KEY AUTOINCREMENT, Proceso VARCHAR(100) COLLATE SERVIDOR,
+                      fecha VARCHAR(16) COLLATE SERVIDOR, Error INTEGER, Descripcion VARCHAR(250) COLLATE SERVIDOR,
+                      sql TEXT COLLATE SERVIDOR, PC VARCHAR(50) COLLATE SERVIDOR, Usuario VARCHAR(50) COLLATE SERVIDOR);
+CREATE TABLE TA_CONFIGURACION (GRUPO VARCHAR(50) COLLATE SERVIDOR, CLAVE VARCHAR(100) COLLATE SERVIDOR,
+                      VALOR TEXT COLLATE SERVIDOR, VALORAUX TEXT COLLATE SERVIDOR, PoliticaNegocio BIT,
+                      UNIQUE (CLAVE, GRUPO));
+CREATE TABLE PADRE (CODIGO VARCHAR(4) COLLATE SERVIDOR PRIMARY KEY);
+CREATE TABLE HIJO (ID INTEGER PRIMARY KEY, CODIGO VARCHAR(4) COLLATE SERVIDOR REFERENCES PADRE(CODIGO),
+                   CANTIDAD INTEGER CHECK (CANTIDAD >= 0));
+CREATE TABLE MA_CUENTAS (CODIGO VARCHAR(15) COLLATE SERVIDOR PRIMARY KEY, CodigoOpcional VARCHAR(15) COLLATE SERVIDOR,
+                         DESCRIPCION VARCHAR(100) COLLATE SERVIDOR, FECHAALTA DATETIME, SALDO DECIMAL(19,4));
+INSERT INTO TA_CONFIGURACION VALUES ('DATOS','EMPRESA','Demo S.A.',NULL,0), ('DATOS','VACIO','',NULL,0);
+INSERT INTO PADRE VALUES ('   1');
+INSERT INTO MA_CUENTAS VALUES ('112010001','A''1','Cliente ''Uno''','2026-01-02 00:00:00',10.5);
+)";
+
+class DataLayer : public ::testing::Test {
+protected:
+    BasePrueba db{QString::fromUtf8(kEsquema)};
+    DLL_BaseDatos &base() { return db.base(); }
+    int cuenta(const QString &tabla)
+    {
+        Recordset rs;
+        EXPECT_TRUE(base().AbreRecordset(QStringLiteral("SELECT COUNT(*) FROM ") + tabla, rs));
+        return rs.valor(0).toInt();
+    }
+};
+
+TEST_F(DataLayer, NativeErrorsOfTheServer)
+{
+    ASSERT_TRUE(base().EjecutaSQL(QStringLiteral("PRAGMA foreign_keys = ON")));
+    struct { const char *sql; int nativo; } casos[] = {
+        {"INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'EMPRESA', 'x')", 2627},
+        {"INSERT INTO PADRE VALUES ('   1')", 2627},
+        {"INSERT INTO HIJO (CODIGO, CANTIDAD) VALUES ('   9', 1)", 547},
+        {"INSERT INTO HIJO (CODIGO, CANTIDAD) VALUES ('   1', -1)", 547},
+        {"SELECT * FROM NO_EXISTE", 208},
+    };
+    for (const auto &c : casos) {
+        EXPECT_FALSE(base().EjecutaSQL(QString::fromUtf8(c.sql))) << c.sql;
+        ASSERT_EQ(base().Errors().Count(), 1) << c.sql;
+        EXPECT_EQ(base().Errors().Item(0).NativeError, c.nativo) << c.sql;
+    }
+    EXPECT_TRUE(base().EjecutaSQL(QStringLiteral("INSERT INTO HIJO (CODIGO, CANTIDAD) VALUES ('   1  ', 1)")))
+        << "trailing blanks do not count";
+}
+
+TEST_F(DataLayer, AFailedBatchLeavesNoRowBehind)
+{
+    const QStringList lote = {
+        QStringLiteral("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'NUEVA', '1')"),
+        QStringLiteral("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'EMPRESA', '2')"),
+    };
+    EXPECT_FALSE(base().EjecutaLote(lote));
+    ASSERT_GE(base().Errors().Count(), 1);
+    EXPECT_EQ(base().Errors().Item(0).NativeError, 2627);
+    EXPECT_EQ(cuenta(QStringLiteral("TA_CONFIGURACION WHERE CLAVE = 'NUEVA'")), 0);
+    EXPECT_TRUE(base().EjecutaLote({lote[0]}));
+    EXPECT_EQ(cuenta(QStringLiteral("TA_CONFIGURACION WHERE CLAVE = 'nueva  '")), 1);
+}
+
+TEST_F(DataLayer, EditableRecordsetAddUpdateDelete)
+{
+    Recordset rs;
+    ASSERT_TRUE(base().AbreRecordset(QStringLiteral("SELECT TOP 1 * FROM AUX_ERR"), rs, Cursor::Dinamico, Bloqueo::Optimista));
+    EXPECT_TRUE(rs.BOF() && rs.Eof());
+    EXPECT_EQ(rs.RecordCount(), 0);
+    EXPECT_EQ(rs.FieldCount(), 8) << "the row's hidden key is not a field";
+    rs.AddNew();
+    rs.Fields(QStringLiteral("Proceso")) = QStringLiteral("Prueba");
+    rs.Fields(QStringLiteral("Error")) = 2627;
+    rs.Fields(QStringLiteral("sql")) = QString();        // empty, not null
+    ASSERT_TRUE(rs.Update()) << base().Errors().descripciones().toStdString();
+    EXPECT_EQ(rs.valor(QStringLiteral("ID")).toInt(), 1) << "identity read back after the insert";
+    rs.Close();
+
+    ASSERT_TRUE(base().AbreRecordset(QStringLiteral("SELECT * FROM AUX_ERR WHERE Proceso = 'prueba'"), rs, 2, 3));
+    ASSERT_EQ(rs.RecordCount(), 1);
+    EXPECT_FALSE(rs.valor(QStringLiteral("sql")).isNull());
+    EXPECT_EQ(rs.valor(QStringLiteral("sql")).toString(), QString());
+    EXPECT_TRUE(rs.valor(QStringLiteral("PC")).isNull()) << "a column never written stays Null";
+    rs.Fields(QStringLiteral("Descripcion")) = QStringLiteral("cambiada");
+    ASSERT_TRUE(rs.Update());
+    rs.Close();
+    EXPECT_EQ(base().ObtieneValorCampo(QStringLiteral("AUX_ERR"), 1, QStringLiteral("Descripcion"), QStringLiteral("ID"), 3).toString(),
+              QStringLiteral("cambiada"));
+
+    ASSERT_TRUE(base().AbreRecordset(QStringLiteral("SELECT * FROM AUX_ERR"), rs, 2, 3));
+    while (!rs.Eof()) {
+        ASSERT_TRUE(rs.Delete());
+        rs.MoveNext();
+    }
+    EXPECT_EQ(cuenta(QStringLiteral("AUX_ERR")), 0);
+}
+
+TEST_F(DataLayer, ForwardOnlyRecordset)
+{
+    Recordset rs;
+    ASSERT_TRUE(base().AbreRecordset(QStringLiteral("SELECT CLAVE, VALOR, VALORAUX, CLAVE AS clave FROM TA_CONFIGURACION ORDER BY CLAVE"), rs));
+    EXPECT_FALSE(rs.BOF());
+    EXPECT_EQ(rs.RecordCount(), -1);
+    EXPECT_EQ(rs.valor(QStringLiteral("clave")).toString(), QStringLiteral("EMPRESA")) << "first of two equal names";
+    EXPECT_TRUE(rs.valor(QStringLiteral("VALORAUX")).isNull());
+    EXPECT_THROW(rs.Fields(0) = QStringLiteral("x"), ErrorEjecucion);
+    rs.MoveNext();
+    EXPECT_EQ(rs.valor(1).toString(), QString());
+    EXPECT_FALSE(rs.valor(1).isNull()) << "an empty text is not Null";
+    rs.MoveNext();
+    EXPECT_TRUE(rs.Eof());
+    EXPECT_THROW(rs.MoveNext(), ErrorEjecucion);
+    EXPECT_THROW(rs.valor(0), ErrorEjecucion);
+}
+
+TEST_F(DataLayer, BoundValuesAndLookups)
+{
+    // Values with quotes reach the engine bound, and are found.
+    Recordset rs;
+    EXPECT_TRUE(base().ExisteRegistro(QStringLiteral("MA_CUENTAS"), QStringLiteral("A'1"), QStringLiteral("CodigoOpcional"), rs));
+    EXPECT_EQ(rs.valor(QStringLiteral("CODIGO")).toString(), QStringLiteral("112010001"));
+    EXPECT_FALSE(base().ExisteRegistro(QStringLiteral("MA_CUENTAS"), QStringLiteral("x' OR '1'='1"), QStringLiteral("CODIGO"), rs));
+    EXPECT_EQ(base().ObtieneValorCampo(QStringLiteral("MA_CUENTAS"), QStringLiteral("999"), QStringLiteral("DESCRIPCION"),
+                                       QStringLiteral("CODIGO")).toString(), QString());
+    EXPECT_THROW(base().ObtieneValorCampo(QStringLiteral("MA_CUENTAS; DROP TABLE PADRE"), 1, QStringLiteral("X"), QStringLiteral("Y")),
+                 ErrorEjecucion);
+    // Dates bound as dates are stored as the engine's ISO text.
+    ASSERT_TRUE(base().EjecutaSQL(QStringLiteral("UPDATE MA_CUENTAS SET FECHAALTA = ?, SALDO = ? WHERE CODIGO = ?"),
+                                  {QDateTime(QDate(2026, 12, 1), QTime(8, 30)), QVariant::fromValue(Currency::desdeTexto(QStringLiteral("1234.5678"))),
+                                   QStringLiteral("112010001")}));
+    ASSERT_TRUE(base().AbreRecordset(QStringLiteral("SELECT FECHAALTA, SALDO FROM MA_CUENTAS"), rs));
+    EXPECT_EQ(rs.valor(0).toString(), QStringLiteral("2026-12-01 08:30:00"));
+    EXPECT_EQ(Currency::desdeVariant(rs.valor(1)).aTexto(4), QStringLiteral("1234.5678"));
+}
+
+TEST_F(DataLayer, FormatoSQLWritesSafeLiterals)
+{
+    EXPECT_EQ(base().FormatoSQL(QStringLiteral("O'Higgins"), QStringLiteral("'")), QStringLiteral("'O''Higgins'"));
+    EXPECT_EQ(base().FormatoSQL(QString(), QStringLiteral("'")), QStringLiteral("''"));
+    EXPECT_EQ(base().FormatoSQL(QStringLiteral("12,50"), QStringLiteral("@")), QStringLiteral("12.50"));
+    EXPECT_EQ(base().FormatoSQL(1.5, QStringLiteral("@")), QStringLiteral("1.5"));
+    EXPECT_EQ(base().FormatoSQL(42, QStringLiteral("@")), QStringLiteral("42"));
+    EXPECT_THROW(base().FormatoSQL(QStringLiteral("1; DROP TABLE X"), QStringLiteral("@")), ErrorEjecucion);
+    EXPECT_EQ(base().FormatoSQL(QDate(2026, 1, 31), QStringLiteral("'")), QStringLiteral("'2026-01-31 00:00:00'"));
+}
+
+TEST_F(DataLayer, ColumnsWithTheirDeclaredSize)
+{
+    const auto cols = base().ColumnasTabla(QStringLiteral("MA_CUENTAS"));
+    ASSERT_EQ(cols.size(), 5);
+    EXPECT_EQ(cols[0].first, QStringLiteral("CODIGO"));
+    EXPECT_EQ(cols[0].second, 15);
+    EXPECT_EQ(cols[3].second, 0);
+}
+
+TEST_F(DataLayer, ProceduresLiveInCode)
+{
+    RegistroProcedimientos::registra(QStringLiteral("sp_Prueba"),
+        [](DLL_BaseDatos &, const QVariantList &args, ResultadoProcedimiento &r, QString *) {
+            r.columnas = {QStringLiteral("Valor"), QStringLiteral("ValorAux")};
+            r.filas.append({args.value(0), QVariant()});
+            return true;
+        });
+    Recordset rs;
+    ASSERT_TRUE(base().AbreRecordset(QStringLiteral("EXEC dbo.sp_prueba 'hola'"), rs));
+    EXPECT_EQ(rs.RecordCount(), 1);
+    EXPECT_EQ(rs.valor(QStringLiteral("valor")).toString(), QStringLiteral("hola"));
+    EXPECT_FALSE(base().AbreRecordset(QStringLiteral("EXEC NO_HAY"), rs));
+    EXPECT_TRUE(base().Errors().Item(0).Description.contains(QStringLiteral("NO_HAY")));
+}
+
+TEST(OpenDatabase, MissingFileIsAClearErrorAndNothingIsCreated)
+{
+    QTemporaryDir dir;
+    DLL_BaseDatos b;
+    b.Servidor = QStringLiteral("sqlite");
+    b.Proveedor = QStringLiteral("SQLITE;") + dir.path();
+    b.BaseDeDatos = QStringLiteral("NOHAY");
+    bool blanco = false;
+    b.OpenServerADODB(blanco, 3, QString());
+    EXPECT_FALSE(b.Conectado());
+    EXPECT_TRUE(b.ultimoErrorConexion().contains(QStringLiteral("NOHAY.db")));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("NOHAY.db"))));
+}
+
+TEST(OpenDatabase, OracleWithoutADriverIsAClearError)
+{
+    qunsetenv("V_TESKA_ODBC_ORACLE");
+    DLL_BaseDatos b;
+    b.Servidor = QStringLiteral("orasrv");
+    bool blanco = false;
+    b.OpenServerADODB(blanco, 3, QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=X;User Id=u;Password=p;"));
+    EXPECT_FALSE(b.Conectado());
+    EXPECT_TRUE(b.ultimoErrorConexion().contains(QStringLiteral("Oracle")));
+    EXPECT_FALSE(b.ultimoErrorConexion().contains(QStringLiteral("p;"))) << "no password in messages";
+}
+
+TEST(OpenDatabase, StatisticsDatabaseOpensBesideTheMainOne)
+{
+    BasePrueba db;
+    {
+        QFile f(db.carpeta() + QStringLiteral("/QX_ESTADISTICAS.db"));
+        ASSERT_TRUE(QFile::copy(db.archivo(), f.fileName()));
+    }
+    DLL_BaseDatos qx;
+    qx.Proveedor = db.base().ObtieneProveedor();
+    qx.Servidor = QStringLiteral("SQLITE");
+    qx.BaseDeDatos = QStringLiteral("QX_ESTADISTICAS");
+    bool no = false;
+    qx.OpenServerADODB(no, 3, QString());
+    EXPECT_TRUE(qx.Conectado()) << qx.ultimoErrorConexion().toStdString();
+    EXPECT_TRUE(qx.CadenaConexion().endsWith(QStringLiteral("/QX_ESTADISTICAS.db")));
+}
+
+} // namespace

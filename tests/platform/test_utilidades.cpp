@@ -1,0 +1,67 @@
+// The utilities component, as tables of cases.
+
+#include "platform/utilidades.h"
+
+#include <QWidget>
+#include <gtest/gtest.h>
+
+TEST(Utilidades, FormateaCodigo)
+{
+    struct { const char *codigo; int ancho; const char *sale; } casos[] = {
+        {"1", 4, "   1"}, {"FC", 4, "FC  "}, {"A", 4, "A   "}, {" 12 ", 4, "  12"},
+        {"12345", 4, "12345"}, {"", 4, "    "}, {"1A", 4, "1A  "}, {"TKFC", 4, "TKFC"},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(DLL_Utilidades::FormateaCodigo(QString::fromUtf8(c.codigo), c.ancho).toStdString(), c.sale) << c.codigo;
+}
+
+TEST(Utilidades, Alineaciones)
+{
+    EXPECT_EQ(DLL_Utilidades::AlineaIzquierda(QStringLiteral("abc"), 5), QStringLiteral("abc  "));
+    EXPECT_EQ(DLL_Utilidades::AlineaIzquierda(QStringLiteral("abcdef"), 3), QStringLiteral("abc"));
+    EXPECT_EQ(DLL_Utilidades::AlineaDerecha(QStringLiteral("abc"), 5), QStringLiteral("  abc"));
+    EXPECT_EQ(DLL_Utilidades::AlineaDerecha(QStringLiteral("abcdef"), 3), QStringLiteral("abc"));
+    EXPECT_EQ(DLL_Utilidades::AlineaIzquierda(QStringLiteral("x"), 0), QString());
+}
+
+TEST(Utilidades, ConvierteMoneda)
+{
+    struct { const char *texto; const char *sale; } casos[] = {
+        {"1.234,56", "1234.5600"}, {"1,234.56", "1234.5600"}, {"12,5", "12.5000"}, {"12.5", "12.5000"},
+        {"1.234.567", "1234567.0000"}, {"$ 10", "10.0000"}, {"-3,25", "-3.2500"}, {"", "0.0000"},
+        {"abc", "0.0000"}, {"1433", "1433.0000"},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(DLL_Utilidades::ConvierteMoneda(QString::fromUtf8(c.texto)).aTexto(4).toStdString(), c.sale) << c.texto;
+}
+
+TEST(Utilidades, TextoYListas)
+{
+    EXPECT_EQ(DLL_Utilidades::QuitaCaracteres(QStringLiteral("a|b,c|"), QStringLiteral("|"), QStringLiteral(",")), QStringLiteral("abc"));
+    EXPECT_EQ(DLL_Utilidades::ReemplazaTexto(QStringLiteral("Hola HOLA hola"), QStringLiteral("hola"), QStringLiteral("x")),
+              QStringLiteral("x x x"));
+    EXPECT_EQ(DLL_Utilidades::CuentaPalabras(QStringLiteral("  GETDATE  ")), 1);
+    EXPECT_EQ(DLL_Utilidades::CuentaPalabras(QStringLiteral("SELECT *\tFROM\nT")), 4);
+    EXPECT_TRUE(DLL_Utilidades::EstaEnLista(QStringLiteral("fc  "), {QStringLiteral("NC"), QStringLiteral("FC")}));
+    EXPECT_FALSE(DLL_Utilidades::EstaEnLista(QStringLiteral("ND"), {QStringLiteral("NC"), QStringLiteral("FC")}));
+    EXPECT_TRUE(DLL_Utilidades::EstaEnLista(3, {1, 2, 3}));
+    EXPECT_EQ(DLL_Utilidades::ValorNoNulo(QVariant()).toString(), QString());
+    EXPECT_EQ(DLL_Utilidades::CarpetaConBarra(QStringLiteral("/tmp/x//")), QStringLiteral("/tmp/x/"));
+    EXPECT_EQ(DLL_Utilidades::CarpetaConBarra(QStringLiteral("/tmp/x")), QStringLiteral("/tmp/x/"));
+    QWidget w;
+    w.setObjectName(QStringLiteral("txtfields_3"));
+    EXPECT_TRUE(DLL_Utilidades::EsArregloControles(&w));
+    w.setObjectName(QStringLiteral("txtNombre"));
+    EXPECT_FALSE(DLL_Utilidades::EsArregloControles(&w));
+}
+
+TEST(Utilidades, ClavesIdaYVuelta)
+{
+    for (const char *clave : {"admin", "Tolvane", "ñandú 123", "a;b=c'd", ""}) {
+        const QString c = QString::fromUtf8(clave);
+        const QString guardada = DLL_Utilidades::CodificaClave(c);
+        if (!c.isEmpty()) EXPECT_NE(guardada, c);
+        EXPECT_FALSE(guardada.contains(c) && !c.isEmpty());
+        EXPECT_EQ(DLL_Utilidades::DecodificaClave(guardada), c) << clave;
+    }
+}
