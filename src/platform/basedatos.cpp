@@ -470,8 +470,14 @@ void DLL_BaseDatos::OpenServerADODB(bool &blanco, int opcion, const QString &cad
     conexion_.motor_ = Motor::SqlServer;
     QString driver = qEnvironmentVariable("V_TESKA_ODBC_SQLSERVER");
     if (driver.isEmpty()) driver = QStringLiteral("FreeTDS");
-    const QString odbc = QStringLiteral("DRIVER=%1;SERVER=%2;DATABASE=%3;UID=%4;PWD=%5;TDS_Version=7.4;ClientCharset=UTF-8;")
-                             .arg(valorOdbc(driver), valorOdbc(servidor), valorOdbc(BaseDeDatos.trimmed()),
+    // "host,port" names the port as the server's own tools write it.
+    QString host = servidor, puerto;
+    if (const qsizetype coma = servidor.lastIndexOf(u','); coma > 0) {
+        host = servidor.left(coma).trimmed();
+        puerto = QStringLiteral("PORT=%1;").arg(valorOdbc(servidor.mid(coma + 1).trimmed()));
+    }
+    const QString odbc = QStringLiteral("DRIVER=%1;SERVER=%2;%3DATABASE=%4;UID=%5;PWD=%6;TDS_Version=7.4;ClientCharset=UTF-8;")
+                             .arg(valorOdbc(driver), valorOdbc(host), puerto, valorOdbc(BaseDeDatos.trimmed()),
                                   valorOdbc(Usuario), valorOdbc(Password));
     abreOdbc(odbc);
 }

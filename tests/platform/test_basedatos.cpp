@@ -205,6 +205,21 @@ TEST(OpenDatabase, OracleWithoutADriverIsAClearError)
     EXPECT_FALSE(b.ultimoErrorConexion().contains(QStringLiteral("p;"))) << "no password in messages";
 }
 
+TEST(OpenDatabase, UnreachableServerIsAClearErrorWithoutThePassword)
+{
+    DLL_BaseDatos b;
+    b.Servidor = QStringLiteral("127.0.0.1,1");      // nothing listens on port 1
+    b.BaseDeDatos = QStringLiteral("EMPRESA");
+    b.Usuario = QStringLiteral("EMPRESA");
+    b.Password = QStringLiteral("s3creta;x");
+    bool blanco = false;
+    b.OpenServerADODB(blanco, 3, QString());
+    EXPECT_FALSE(b.Conectado());
+    EXPECT_EQ(b.motor(), Motor::SqlServer);
+    EXPECT_TRUE(b.ultimoErrorConexion().contains(QStringLiteral("EMPRESA"))) << b.ultimoErrorConexion().toStdString();
+    EXPECT_FALSE(b.ultimoErrorConexion().contains(QStringLiteral("s3creta")));
+}
+
 TEST(OpenDatabase, StatisticsDatabaseOpensBesideTheMainOne)
 {
     BasePrueba db;

@@ -1,0 +1,35 @@
+#pragma once
+// Account codes of the demo chart that the vouchers post to.
+
+namespace teska::demo::cta {
+
+inline constexpr const char *kCajaPesos = "111010001";
+inline constexpr const char *kCajaDolares = "111010002";
+inline constexpr const char *kCajaEuros = "111010003";
+inline constexpr const char *kValoresADepositar = "111020001";
+inline constexpr const char *kBancoNacion = "111030001";
+inline constexpr const char *kBancoGalicia = "111030002";
+inline constexpr const char *kTarjetasCredito = "111040001";
+inline constexpr const char *kTarjetasDebito = "111040002";
+inline constexpr const char *kIvaCredito = "113010001";
+inline constexpr const char *kRetIvaSufrida = "113010002";
+inline constexpr const char *kRetGanSufrida = "113010003";
+inline constexpr const char *kRetIbSufrida = "113010004";
+inline constexpr const char *kMercaderias = "114010001";
+inline constexpr const char *kChequesDiferidos = "211050001";
+inline constexpr const char *kIvaDebito = "212010001";
+inline constexpr const char *kRetGanADepositar = "212010002";
+inline constexpr const char *kRetIvaADepositar = "212010003";
+inline constexpr const char *kCapital = "311010001";
+inline constexpr const char *kVentas = "411010001";
+inline constexpr const char *kVentasServicios = "411010002";
+inline constexpr const char *kCostoVentas = "511010001";
+inline constexpr const char *kGastosGenerales = "521010001";
+inline constexpr const char *kDescuentosOtorgados = "521010002";
+inline constexpr const char *kAjusteStock = "521010006";
+
+// Customers take 112010001 onwards, suppliers 211010001 onwards.
+inline constexpr long kPrimerCliente = 112010001;
+inline constexpr long kPrimerProveedor = 211010001;
+
+} // namespace teska::demo::cta

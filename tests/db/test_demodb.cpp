@@ -1,0 +1,296 @@
+// The demo database builder: determinism, size, and the consistency the
+// reports rely on (headers against lines, balanced entries, open balances).
+
+#include "demodb.h"
+
+#include "platform/sqlite_funciones.h"
+#include "platform/utilidades.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+const QDate kHasta(2026, 6, 30);
+
+// A built demo database, opened with the server collation and functions.
+class Base {
+public:
+    Base(const QString &ruta, qint64 lineas, quint64 semilla = OpcionesDemo().semilla)
+        : ruta_(ruta)
+    {
+        OpcionesDemo op;
+        op.lineas = lineas;
+        op.hasta = kHasta;
+        op.semilla = semilla;
+        ok_ = ConstruyeBaseDemo(ruta, op, &error_);
+        if (ok_)
+            abre(ruta);
+    }
+    ~Base()
+    {
+        if (db_)
+            sqlite3_close(db_);
+    }
+
+    bool ok() const { return ok_; }
+    const QString &error() const { return error_; }
+    sqlite3 *db() const { return db_; }
+
+    sqlite3 *abre(const QString &ruta)
+    {
+        if (db_)
+            sqlite3_close(db_);
+        db_ = nullptr;
+        sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db_, SQLITE_OPEN_READONLY, nullptr);
+        teska::registraExtensionesSqlite(db_);
+        return db_;
+    }
+
+    // First column of the first row; empty text when there is no row.
+    std::string texto(const std::string &sql) const
+    {
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+            ADD_FAILURE() << sqlite3_errmsg(db_) << " in " << sql;
+            return {};
+        }
+        std::string r;
+        if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0))
+            r = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
+        sqlite3_finalize(st);
+        return r;
+    }
+    long long entero(const std::string &sql) const { return std::atoll(texto(sql).c_str()); }
+    double real(const std::string &sql) const { return std::atof(texto(sql).c_str()); }
+
+private:
+    QString ruta_;
+    bool ok_ = false;
+    QString error_;
+    sqlite3 *db_ = nullptr;
+};
+
+class DemoDb : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        dir_ = new QTemporaryDir;
+        base_ = new Base(dir_->filePath(QStringLiteral("a/DEMO.db")), kLineas);
+    }
+    static void TearDownTestSuite()
+    {
+        delete base_;
+        delete dir_;
+        base_ = nullptr;
+        dir_ = nullptr;
+    }
+    void SetUp() override { ASSERT_TRUE(base_->ok()) << base_->error().toStdString(); }
+
+    static constexpr qint64 kLineas = 3000;
+    static QTemporaryDir *dir_;
+    static Base *base_;
+    const Base &b() const { return *base_; }
+};
+
+QTemporaryDir *DemoDb::dir_ = nullptr;
+Base *DemoDb::base_ = nullptr;
+
+// Fingerprint of a build: row counts of the main tables and their amount sums.
+std::string huella(const Base &b)
+{
+    std::string r;
+    for (const char *t : {"V_MV_CPTE", "V_MV_CPTEINSUMOS", "C_MV_CPTE", "C_MV_CPTEINSUMOS", "MV_ASIENTOS",
+                          "MV_APLICACION", "V_PRASKO", "MA_CUENTAS", "MA_ARTICULOS"})
+        r += std::string(t) + "=" + b.texto(std::string("SELECT COUNT(*) FROM ") + t) + ";";
+    for (const char *t : {"V_MV_CPTE", "V_MV_CPTEINSUMOS", "C_MV_CPTE", "MV_ASIENTOS", "MV_APLICACION"})
+        r += std::string(t) + ".IMPORTE=" + b.texto(std::string("SELECT printf('%.4f', SUM(IMPORTE)) FROM ") + t) + ";";
+    r += "CANTIDAD=" + b.texto("SELECT printf('%.4f', SUM(CANTIDAD)) FROM V_PRASKO") + ";";
+    return r;
+}
+
+} // namespace
+
+TEST_F(DemoDb, WritesBothDatabases)
+{
+    EXPECT_TRUE(QFileInfo::exists(dir_->filePath(QStringLiteral("a/DEMO.db"))));
+    const QString estadisticas = dir_->filePath(QStringLiteral("a/QX_ESTADISTICAS.db"));
+    ASSERT_TRUE(QFileInfo::exists(estadisticas));
+    Base otra(dir_->filePath(QStringLiteral("b/DEMO.db")), 500);
+    ASSERT_TRUE(otra.ok());
+    otra.abre(dir_->filePath(QStringLiteral("b/QX_ESTADISTICAS.db")));
+    EXPECT_EQ(otra.texto("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'TimeOut' AND GRUPO = 'BaseDeDatos'"), "45");
+}
+
+TEST_F(DemoDb, SameSeedAndDateGiveTheSameData)
+{
+    Base otra(dir_->filePath(QStringLiteral("c/DEMO.db")), kLineas);
+    ASSERT_TRUE(otra.ok()) << otra.error().toStdString();
+    EXPECT_EQ(huella(b()), huella(otra));
+    // Not only the same figures: the same bytes.
+    QFile f1(dir_->filePath(QStringLiteral("a/DEMO.db"))), f2(dir_->filePath(QStringLiteral("c/DEMO.db")));
+    ASSERT_TRUE(f1.open(QIODevice::ReadOnly) && f2.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f1.readAll() == f2.readAll());
+
+    Base semillaDistinta(dir_->filePath(QStringLiteral("d/DEMO.db")), kLineas, 7);
+    ASSERT_TRUE(semillaDistinta.ok());
+    EXPECT_NE(huella(b()), huella(semillaDistinta));
+}
+
+TEST_F(DemoDb, MakesExactlyTheLinesAskedForAndScales)
+{
+    const long long lineas = b().entero("SELECT (SELECT COUNT(*) FROM V_MV_CPTEINSUMOS) + (SELECT COUNT(*) FROM C_MV_CPTEINSUMOS)");
+    EXPECT_EQ(lineas, kLineas);
+    EXPECT_GT(b().entero("SELECT COUNT(*) FROM V_MV_CPTEINSUMOS"), 3 * b().entero("SELECT COUNT(*) FROM C_MV_CPTEINSUMOS"));
+
+    Base doble(dir_->filePath(QStringLiteral("e/DEMO.db")), 2 * kLineas);
+    ASSERT_TRUE(doble.ok());
+    EXPECT_EQ(doble.entero("SELECT (SELECT COUNT(*) FROM V_MV_CPTEINSUMOS) + (SELECT COUNT(*) FROM C_MV_CPTEINSUMOS)"),
+              2 * kLineas);
+    const double cabeceras = double(b().entero("SELECT COUNT(*) FROM V_MV_CPTE"));
+    const double cabecerasDoble = double(doble.entero("SELECT COUNT(*) FROM V_MV_CPTE"));
+    EXPECT_GT(cabecerasDoble / cabeceras, 1.6);
+    EXPECT_LT(cabecerasDoble / cabeceras, 2.4);
+}
+
+TEST_F(DemoDb, HeadersEqualTheirLinesPlusVat)
+{
+    EXPECT_GT(b().entero("SELECT COUNT(*) FROM V_MV_CPTE WHERE TC = 'FC'"), 100);
+    EXPECT_EQ(b().entero("SELECT COUNT(*) FROM V_MV_CPTE c WHERE c.TC IN ('FC', 'NC', 'ND', 'TK', 'RM', 'NP') "
+                         "AND abs(c.IMPORTE - c.ImporteIva - c.ImporteIva2 - (SELECT SUM(i.TOTAL) FROM V_MV_CPTEINSUMOS i "
+                         "WHERE i.TC = c.TC AND i.IDCOMPROBANTE = c.IDCOMPROBANTE AND i.IDCOMPLEMENTO = c.IDCOMPLEMENTO)) > 0.005"),
+              0);
+    EXPECT_EQ(b().entero("SELECT COUNT(*) FROM V_MV_CPTE c WHERE c.TC IN ('FC', 'NC', 'ND', 'TK') "
+                         "AND abs(c.IMPORTE_S_IVA - (SELECT SUM(i.TOTAL) FROM V_MV_CPTEINSUMOS i "
+                         "WHERE i.TC = c.TC AND i.IDCOMPROBANTE = c.IDCOMPROBANTE)) > 0.005"),
+              0);
+    EXPECT_EQ(b().entero("SELECT COUNT(*) FROM C_MV_CPTE c WHERE abs(c.IMPORTE - c.ImporteIva - c.ImporteIva2 - "
+                         "(SELECT SUM(i.TOTAL) FROM C_MV_CPTEINSUMOS i WHERE i.TC = c.TC AND i.IDCOMPROBANTE = c.IDCOMPROBANTE "
+                         "AND i.CUENTA = c.CUENTA)) > 0.005"),
+              0);
+    // VAT at 21% and 10.5% of the lines of each rate, to the cent.
+    EXPECT_EQ(b().entero("SELECT COUNT(*) FROM V_MV_CPTE c WHERE c.TC IN ('FC', 'NC', 'ND', 'TK') "
+                         "AND abs(c.ImporteIva - round(0.21 * ifnull((SELECT SUM(i.TOTAL) FROM V_MV_CPTEINSUMOS i "
+                         "WHERE i.TC = c.TC AND i.IDCOMPROBANTE = c.IDCOMPROBANTE AND i.AlicIva = 21), 0), 2)) > 0.011"),
+              0);
+}
+
+TEST_F(DemoDb, EntriesBalancePerVoucher)
+{
+    EXPECT_EQ(b().entero("SELECT COUNT(*) FROM (SELECT TC, SUCURSAL, NUMERO, LETRA, "
+                         "SUM(CASE WHEN [DEBE-HABER] = 'D' THEN IMPORTE ELSE -IMPORTE END) AS S FROM MV_ASIENTOS "
+                         "GROUP BY TC, SUCURSAL, NUMERO, LETRA HAVING abs(S) > 0.005)"),
+              0);
+    // Every booked voucher has its entry, whose first line carries the total.
+    EXPECT_EQ(b().entero("SELECT COUNT(*) FROM V_MV_CPTE c WHERE c.TC IN ('FC', 'NC', 'ND', 'TK', 'CB', 'OPG') AND NOT EXISTS "
+                         "(SELECT 1 FROM MV_ASIENTOS a WHERE a.TC = c.TC AND a.SUCURSAL = substr(c.IDCOMPROBANTE, 1, 4) "
+                         "AND a.NUMERO = substr(c.IDCOMPROBANTE, 5, 8) AND a.LETRA = substr(c.IDCOMPROBANTE, 13, 1) "
+                         "AND a.SECUENCIA = 1 AND abs(a.IMPORTE - c.IMPORTE) < 0.005)"),
+              0);
+    // Entry numbers run without gaps within period, month and register.
+    EXPECT_EQ(b().entero("SELECT COUNT(*) FROM (SELECT PERIODO, Mes_Operativo, Tipo_Reg, COUNT(DISTINCT [NUMERO ASIENTO]) AS N, "
+                         "MAX([NUMERO ASIENTO]) AS M FROM MV_ASIENTOS GROUP BY PERIODO, Mes_Operativo, Tipo_Reg) WHERE N <> M"),
+              0);
+}
+
+TEST_F(DemoDb, VoucherIdsAreConsecutivePerTypeLetterAndBranch)
+{
+    EXPECT_EQ(b().entero("SELECT COUNT(*) FROM V_MV_CPTE WHERE length(IDCOMPROBANTE) <> 13 "
+                         "OR substr(IDCOMPROBANTE, 1, 12) GLOB '*[^0-9]*' OR substr(IDCOMPROBANTE, 13, 1) NOT GLOB '[A-Z]'"),
+              0);
+    EXPECT_EQ(b().entero("SELECT COUNT(*) FROM (SELECT TC, substr(IDCOMPROBANTE, 1, 4) AS S, substr(IDCOMPROBANTE, 13, 1) AS L, "
+                         "COUNT(*) AS N, MAX(CAST(substr(IDCOMPROBANTE, 5, 8) AS INTEGER)) AS M FROM V_MV_CPTE "
+                         "GROUP BY 1, 2, 3) WHERE N <> M"),
+              0);
+    // Stored as the plain code, and numbered in date order.
+    EXPECT_EQ(b().entero("SELECT COUNT(*) FROM V_MV_CPTE WHERE TC <> trim(TC) OR length(TC) > 3"), 0);
+    EXPECT_EQ(b().entero("SELECT COUNT(*) FROM V_MV_CPTE a JOIN V_MV_CPTE b ON b.TC = a.TC "
+                         "AND substr(b.IDCOMPROBANTE, 1, 4) = substr(a.IDCOMPROBANTE, 1, 4) "
+                         "AND substr(b.IDCOMPROBANTE, 13, 1) = substr(a.IDCOMPROBANTE, 13, 1) "
+                         "AND b.IDCOMPROBANTE > a.IDCOMPROBANTE AND b.FECHA < a.FECHA"),
+              0);
+}
+
+TEST_F(DemoDb, DatesCoverTheTwoYearsBeforeTheLastDay)
+{
+    EXPECT_EQ(b().texto("SELECT MAX(FECHA) FROM V_MV_CPTE").substr(0, 10), "2026-06-30");
+    EXPECT_GE(b().texto("SELECT MIN(FECHA) FROM V_MV_CPTE WHERE TC = 'FC'"), std::string("2024-07-01"));
+    EXPECT_LE(b().texto("SELECT MIN(FECHA) FROM V_MV_CPTE WHERE TC = 'FC'"), std::string("2024-07-10"));
+    EXPECT_EQ(b().entero("SELECT COUNT(*) FROM V_MV_CPTE WHERE FECHA NOT GLOB "
+                         "'[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] [0-9][0-9]:[0-9][0-9]:[0-9][0-9]'"),
+              0);
+    EXPECT_EQ(b().entero("SELECT COUNT(*) FROM MV_EJERCICIOS WHERE PERIODO IN (2024, 2025, 2026)"), 3);
+}
+
+TEST_F(DemoDb, DebtAndBalanceViewsHaveRows)
+{
+    for (const char *vista : {"VT_CLIENTES", "VT_PROVEEDORES", "VE_CPTES_SALDOS_TODOS", "VE_CPTES_IMPAGOS",
+                              "VE_CPTES_SALDOS_UNEG", "VE_CPTES_SALDOS_VENTASV", "VE_CPTES_SALDOS_TODOS_MONEDA",
+                              "VE_CPTES_CREDITOS_PENDIENTES_SINREMITOS", "VE_CTACTE", "VE_SALDOSCTA",
+                              "CO_CPTES_SALDOS", "CO_CPTES_CREDITOS_PENDIENTES", "V_REMITOSPENDIENTES",
+                              "C_REMITOSPENDIENTES", "V_CHEQUESRECIBIDOS", "V_CHEQUESENTREGADOS", "VT_planilla_ventas",
+                              "VT_SALDOSCTA_MONEDA", "VT_RankingConsumo", "VT_DETALLEFRANQUICIA",
+                              "VT_DETALLEIVAPROFORMA", "VT_DETALLEXLIBROIVA", "VT_V_MV_STOCK_CONS",
+                              "VT_V_MV_INSUMOS_APLICACION", "V_OT_PENDIENTES", "V_PR_PENDIENTES", "STK_STOCK_UDKG",
+                              "STK_SERIES_Y_LOTES", "LibroIvaVentas", "PL_RANKINGCONSUMO", "TMP_CAJA_FRANQUICIA",
+                              "TMP_STOCK_FRANQUICIA"})
+        EXPECT_GT(b().entero(std::string("SELECT COUNT(*) FROM ") + vista), 0) << vista;
+    // Some invoices are paid off, some still owe.
+    EXPECT_GT(b().entero("SELECT COUNT(*) FROM VE_CPTES_SALDOS_TODOS WHERE TC = 'FC' AND SALDO > 0"), 10);
+    EXPECT_GT(b().entero("SELECT COUNT(*) FROM VE_CPTES_SALDOS_TODOS WHERE TC = 'FC' AND SALDO = 0"), 100);
+    EXPECT_EQ(b().entero("SELECT COUNT(*) FROM VE_CPTES_SALDOS_TODOS WHERE TC IN ('FC', 'ND', 'TK') AND SALDO < 0"), 0);
+}
+
+TEST_F(DemoDb, PlainTablesOfTheSchemaAreFilled)
+{
+    for (const char *t : {"VT_MAPINFO_CALLES", "V_MV_CARGOSAPLICADOS", "V_MV_CIERRECAJA", "V_MV_COTIZAR",
+                          "V_MV_CPTETERCEROS", "V_MV_TROPA", "V_MV_TROPA_STOCK"})
+        EXPECT_GT(b().entero(std::string("SELECT COUNT(*) FROM ") + t), 0) << t;
+}
+
+TEST_F(DemoDb, UsersSettingsAndAccounts)
+{
+    const QString admin = QString::fromStdString(b().texto("SELECT Password FROM TA_USUARIOS WHERE NOMBRE = 'admin'"));
+    EXPECT_EQ(DLL_Utilidades::DecodificaClave(admin), QStringLiteral("admin"));
+    EXPECT_EQ(b().entero("SELECT Administrador FROM TA_USUARIOS WHERE NOMBRE = 'ADMIN'"), 1);
+    EXPECT_EQ(DLL_Utilidades::DecodificaClave(QString::fromStdString(
+                  b().texto("SELECT Password FROM TA_USUARIOS WHERE NOMBRE = 'VENDEDOR1'"))),
+              QStringLiteral("vendedor"));
+    EXPECT_EQ(b().texto("SELECT IdVendedor FROM TA_USUARIOS WHERE NOMBRE = 'VENDEDOR1'"), "   1");
+    EXPECT_EQ(b().entero("SELECT COUNT(*) FROM TA_USUARIOS WHERE ESGRUPO = 1"), 1);
+    EXPECT_EQ(b().texto("SELECT SISTEMA FROM TA_USUARIOS WHERE NOMBRE = 'OPERADOR'"), "HB725LT");
+
+    EXPECT_EQ(b().texto("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'CantidadDecimales' AND GRUPO = 'DATOS'"), "2");
+    EXPECT_EQ(b().entero("SELECT COUNT(*) FROM TA_MONEDAS"), 3);
+    EXPECT_EQ(b().texto("SELECT DESCRIPCION FROM TA_MONEDAS WHERE CODIGO = '   1'"), "Pesos");
+
+    EXPECT_EQ(b().entero("SELECT COUNT(*) FROM MA_CUENTAS WHERE DESCRIPCION = 'O''Higgins Hnos. S.A.'"), 1);
+    EXPECT_EQ(b().entero("SELECT COUNT(*) FROM MA_CUENTAS WHERE DESCRIPCION = 'ñandú cía. s.r.l.'"), 1);
+    EXPECT_EQ(b().entero("SELECT COUNT(*) FROM VT_CLIENTES WHERE CODIGO NOT BETWEEN '112010001' AND '112019999' "
+                         "OR CODIGO GLOB '*[^0-9]*'"),
+              0);
+    EXPECT_GT(b().entero("SELECT COUNT(*) FROM MA_CUENTAS WHERE TIPOVISTA = 'PR'"), 10);
+    EXPECT_GT(b().entero("SELECT COUNT(*) FROM MA_CUENTASADIC a JOIN TA_CLASIFICACIONES c ON c.codigo = a.clasificacion"), 5);
+    for (const char *medio : {"EF", "CH", "TJ"})
+        EXPECT_GT(b().entero(std::string("SELECT COUNT(*) FROM MA_CUENTAS WHERE MEDIODEPAGO = '") + medio + "'"), 0) << medio;
+}
+
+TEST_F(DemoDb, ReplacesAnExistingFile)
+{
+    const QString ruta = dir_->filePath(QStringLiteral("f/DEMO.db"));
+    QDir().mkpath(QFileInfo(ruta).absolutePath());
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("no es una base");
+    f.close();
+    Base nueva(ruta, 400);
+    ASSERT_TRUE(nueva.ok()) << nueva.error().toStdString();
+    EXPECT_EQ(nueva.entero("SELECT (SELECT COUNT(*) FROM V_MV_CPTEINSUMOS) + (SELECT COUNT(*) FROM C_MV_CPTEINSUMOS)"), 400);
+}
