@@ -114,7 +114,7 @@ protected:
             for (int i = 0; i < sqlite3_column_count(st); ++i) {
                 const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(st, i));
                 // Numbers as the layer gives them.
-                if (sqlite3_column_type(st, i) == SQLITE_FLOAT) c.append(QString::number(sqlite3_column_double(st, i)));
+                if (sqlite3_column_type(st, i) == SQLITE_FLOAT) c.append(QVariant(sqlite3_column_double(st, i)).toString());
                 else c.append(t ? QString::fromUtf8(t) : QString());
             }
             filas.append(c.join(u'\t'));
@@ -138,7 +138,8 @@ TEST_P(CapaSobreDemo, MismasFilasQueElMotor)
     const Caso &c = GetParam();
     const QStringList esperadas = directamente(c.sqlite);
     ASSERT_FALSE(esperadas.isEmpty()) << c.construccion << ": the demo has rows for it";
-    EXPECT_EQ(porCapa(QString::fromUtf8(c.servidor)), esperadas) << c.construccion;
+    EXPECT_EQ(porCapa(QString::fromUtf8(c.servidor)).join(u'\n').toStdString(), esperadas.join(u'\n').toStdString())
+        << c.construccion;
 }
 
 INSTANTIATE_TEST_SUITE_P(Demo, CapaSobreDemo, ::testing::ValuesIn(kCasos),
