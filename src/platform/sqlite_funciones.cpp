@@ -175,8 +175,25 @@ void fnReplicate(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     resultadoTexto(ctx, textoArg(argv[0]).repeated(qMax(0, sqlite3_value_int(argv[1]))));
 }
 
+// Year, month and day straight from an ISO date text ("yyyy-MM-dd...").
+bool parteIso(sqlite3_value *v, int parte, int *r)
+{
+    if (sqlite3_value_type(v) != SQLITE_TEXT || sqlite3_value_bytes(v) < 10) return false;
+    const unsigned char *t = sqlite3_value_text(v);
+    auto dig = [t](int i) { return t[i] >= '0' && t[i] <= '9'; };
+    if (!(dig(0) && dig(1) && dig(2) && dig(3) && t[4] == '-' && dig(5) && dig(6) && t[7] == '-' && dig(8) && dig(9)))
+        return false;
+    if (sqlite3_value_bytes(v) > 10 && t[10] != ' ' && t[10] != 'T') return false;
+    if (parte == 0) *r = (t[0] - '0') * 1000 + (t[1] - '0') * 100 + (t[2] - '0') * 10 + (t[3] - '0');
+    else if (parte == 1) *r = (t[5] - '0') * 10 + (t[6] - '0');
+    else *r = (t[8] - '0') * 10 + (t[9] - '0');
+    return true;
+}
+
 void fnParteFecha(sqlite3_context *ctx, int, sqlite3_value **argv, int parte)
 {
+    int rapido = 0;
+    if (parteIso(argv[0], parte, &rapido)) { sqlite3_result_int(ctx, rapido); return; }
     const QDateTime d = fechaArg(argv[0]);
     if (!d.isValid()) { sqlite3_result_null(ctx); return; }
     const QDate f = d.date();
