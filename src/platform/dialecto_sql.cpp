@@ -10,6 +10,7 @@ enum class Tipo { Blanco, Comentario, Texto, Palabra, Corchete, Comillas, Numero
 struct Token {
     Tipo tipo;
     QString texto;
+    QString sufijo = {};   // written after the token (a collation after a call)
     bool es(const char *palabra) const
     {
         return tipo == Tipo::Palabra && texto.compare(QLatin1StringView(palabra), Qt::CaseInsensitive) == 0;
@@ -92,7 +93,7 @@ QList<Token> tokeniza(const QString &s)
 QString une(const QList<Token> &t)
 {
     QString r;
-    for (const Token &k : t) r += k.texto;
+    for (const Token &k : t) r += k.texto + k.sufijo;
     return r;
 }
 
@@ -188,6 +189,23 @@ private:
     struct Limite { qsizetype select; QString n; };
     QList<Limite> limites_;
 
+    // Text functions whose result must still compare as the server does:
+    // on the embedded engine a call's result has no column collation.
+    static bool devuelveTexto(const Token &k)
+    {
+        static const char *nombres[] = {"LTRIM", "RTRIM", "TRIM", "UPPER", "LOWER", "SUBSTRING", "SUBSTR",
+                                        "REPLACE", "CONCAT", "COALESCE", "IFNULL", "REPLICATE"};
+        for (const char *n : nombres)
+            if (k.es(n)) return true;
+        return false;
+    }
+
+    void conColacion(qsizetype abre)
+    {
+        const qsizetype c = cierre(t_, abre);
+        if (c > 0 && t_[c].sufijo.isEmpty()) t_[c].sufijo = QStringLiteral(" COLLATE SERVIDOR");
+    }
+
     bool falla(QString *error, const QString &que)
     {
         *error = QStringLiteral("La base embebida no admite %1").arg(que);
@@ -225,7 +243,13 @@ private:
                 const qsizetype s = siguiente(t_, i);
                 if (s > 0 && t_[s].simbolo(u'(')) {
                     k.texto = k.es("ISNULL") ? QStringLiteral("IFNULL") : QStringLiteral("SRV_") + k.texto.toUpper();
+                    conColacion(s);
                 }
+                return true;
+            }
+            if (devuelveTexto(k)) {
+                const qsizetype s = siguiente(t_, i);
+                if (s > 0 && t_[s].simbolo(u'(')) conColacion(s);
                 return true;
             }
             if (k.es("DATEADD") || k.es("DATEDIFF") || k.es("DATEPART")) return comillasPrimerArgumento(i, error, false);

@@ -109,6 +109,10 @@ const Caso kCasos[] = {
     {"LIKE ignores accented case", "SELECT CODIGO FROM MA_CUENTAS WHERE DESCRIPCION LIKE 'ÑAND%'", "112010001"},
     {"LIKE [set]", "SELECT COUNT(*) FROM V_MV_CPTE WHERE TC LIKE '[FN]C%'", "3"},
     {"UPPER of accents", "SELECT UPPER(NOMBRE) FROM V_MV_CPTE WHERE ID = 1", "ÑANDÚ"},
+    {"text functions compare as the server",
+     "SELECT CODIGO FROM MA_CUENTAS WHERE LTRIM(RTRIM(DESCRIPCION)) = 'proveedor uno  '", "211010001"},
+    {"ISNULL result compares as the server",
+     "SELECT COUNT(*) FROM V_MV_CPTE WHERE ISNULL(NOMBRE, 'x') = 'ñandú'", "2"},
     {"bracketed names", "SELECT [CODIGO] FROM [MA_CUENTAS] WHERE [TIPOVISTA] = 'PR'", "211010001"},
 };
 
