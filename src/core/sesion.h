@@ -3,17 +3,25 @@
 // workstation identity, and the shared component instances, owned by one
 // context and released in a fixed order at close-down.
 
+#include "core/campo_valor.h"
 #include "platform/archivo_ini.h"
 #include "platform/basedatos.h"
 #include "platform/sistema.h"
 #include "platform/utilidades.h"
 
 #include <QColor>
+#include <QHash>
+#include <QPair>
 #include <QString>
+#include <QStringList>
+#include <QVector>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
+
+class CajaMensajes;
 
 // "COMPUTER|USER" in capitals, cut to its first 50 characters.
 QString ArmaIdentidadPuesto(const QString &equipo, const QString &usuario);
@@ -37,6 +45,21 @@ struct EstadoSesion {
     QString gUNegocio;
     bool gUtilizarFechaDia = false;
 
+    // The program's executable name as the suite knows it (audit rows, the
+    // settings cache, the error rows of failed batches, message titles).
+    QString gNombrePrograma = QStringLiteral("V_TESKA");
+
+    // Settings cache: "TABLE|GROUP|KEY" -> (value, auxiliary value). No
+    // dictionary until it is first created; loaded once the whole table is in.
+    std::optional<QHash<QString, QPair<QString, QString>>> gCacheCfg;
+    bool gCacheCfgCargada = false;
+
+    // The one field list of the statement being built, the session's own
+    // statement list, and the voucher totaliser's (key, running total) pairs.
+    QVector<CampoValor> gListaCampos;
+    QStringList gScriptSQL;
+    QVector<CampoValor> gTotalesPorClave;
+
     // The settings table's name; a blank name reads as "TA_CONFIGURACION".
     QString tablaConfiguracion() const;
 };
@@ -49,6 +72,10 @@ public:
     ~ContextoAplicacion();
 
     EstadoSesion sesion;
+
+    // Who answers the program's message boxes: null is the real message box;
+    // tests put a scripted one here. Not owned.
+    CajaMensajes *cajaMensajes = nullptr;
 
     DLL_BaseDatos &gBase();
     DLL_BaseDatos &gBaseEstadisticas();
