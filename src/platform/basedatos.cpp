@@ -695,6 +695,29 @@ bool DLL_BaseDatos::AbreRecordset(const QString &sql, Recordset &rs, int cursor,
     return true;
 }
 
+// The WHERE that finds the current row again: its rowid on the embedded
+// engine, else its key columns (every column when the table has no key).
+QString DLL_BaseDatos::condicionFilaActual(const Recordset::Datos &d, QVariantList *claves)
+{
+    if (d.columnaFila >= 0) {
+        claves->append(d.filas.at(d.pos).at(d.columnaFila));
+        return QStringLiteral("rowid = ?");
+    }
+    const QSqlIndex pk = conexion_.db_.primaryIndex(d.tabla);
+    QStringList partes;
+    for (int i = 0; i < d.columnas.size(); ++i) {
+        if (pk.count() > 0 && !pk.contains(d.columnas.at(i))) continue;
+        const QVariant orig = d.filas.at(d.pos).at(i);
+        if (orig.isNull()) {
+            partes.append(corchetes(d.columnas.at(i)) + QStringLiteral(" IS NULL"));
+            continue;
+        }
+        partes.append(corchetes(d.columnas.at(i)) + QStringLiteral(" = ?"));
+        claves->append(orig);
+    }
+    return partes.join(QStringLiteral(" AND "));
+}
+
 bool DLL_BaseDatos::actualizaFila(Recordset &rs)
 {
     Recordset::Datos &d = *rs.d;
@@ -741,23 +764,8 @@ bool DLL_BaseDatos::actualizaFila(Recordset &rs)
     if (!d.filaValida()) return false;
     QStringList sets;
     for (const QString &c : cols) sets.append(c + QStringLiteral(" = ?"));
-    QString donde;
     QVariantList claves;
-    if (d.columnaFila >= 0) {
-        donde = QStringLiteral("rowid = ?");
-        claves.append(d.filas.at(d.pos).at(d.columnaFila));
-    } else {
-        const QSqlIndex pk = conexion_.db_.primaryIndex(d.tabla);
-        QStringList partes;
-        for (int i = 0; i < d.columnas.size(); ++i) {
-            if (pk.count() > 0 && !pk.contains(d.columnas.at(i))) continue;
-            const QVariant orig = d.filas.at(d.pos).at(i);
-            if (orig.isNull()) { partes.append(corchetes(d.columnas.at(i)) + QStringLiteral(" IS NULL")); continue; }
-            partes.append(corchetes(d.columnas.at(i)) + QStringLiteral(" = ?"));
-            claves.append(orig);
-        }
-        donde = partes.join(QStringLiteral(" AND "));
-    }
+    const QString donde = condicionFilaActual(d, &claves);
     const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(tabla, sets.join(QStringLiteral(", ")), donde);
     if (!q.prepare(sql)) { registraError(q.lastError(), sql); return false; }
     int k = 0;
@@ -774,23 +782,8 @@ bool DLL_BaseDatos::borraFila(Recordset &rs)
     Recordset::Datos &d = *rs.d;
     conexion_.Errors().Clear();
     QSqlQuery q(conexion_.db_);
-    QString donde;
     QVariantList claves;
-    if (d.columnaFila >= 0) {
-        donde = QStringLiteral("rowid = ?");
-        claves.append(d.filas.at(d.pos).at(d.columnaFila));
-    } else {
-        const QSqlIndex pk = conexion_.db_.primaryIndex(d.tabla);
-        QStringList partes;
-        for (int i = 0; i < d.columnas.size(); ++i) {
-            if (pk.count() > 0 && !pk.contains(d.columnas.at(i))) continue;
-            const QVariant orig = d.filas.at(d.pos).at(i);
-            if (orig.isNull()) { partes.append(corchetes(d.columnas.at(i)) + QStringLiteral(" IS NULL")); continue; }
-            partes.append(corchetes(d.columnas.at(i)) + QStringLiteral(" = ?"));
-            claves.append(orig);
-        }
-        donde = partes.join(QStringLiteral(" AND "));
-    }
+    const QString donde = condicionFilaActual(d, &claves);
     const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2").arg(corchetes(d.tabla), donde);
     if (!q.prepare(sql)) { registraError(q.lastError(), sql); return false; }
     for (int i = 0; i < claves.size(); ++i) q.bindValue(i, valorParaMotor(claves.at(i)));
@@ -910,31 +903,36 @@ bool DLL_BaseDatos::EjecutaProcedimiento(const QString &nombre, const QVariantLi
     return EjecutaSQL(sql, args);
 }
 
+// Opens the rows of `tabla` whose `columnaClave` equals the value (bound),
+// with an extra fixed condition. Names come from the code's fixed lists and
+// are checked; a failure raises the data component's error.
+void DLL_BaseDatos::abrePorClave(const QString &tabla, const QString &columnas, const QString &columnaClave,
+                                 const QVariant &valor, int tipo, const QString &condicion, Recordset &rs,
+                                 bool editable)
+{
+    if (!DialectoSql::esIdentificadorValido(tabla) || !DialectoSql::esIdentificadorValido(columnaClave)
+        || (columnas != u"*" && !DialectoSql::esIdentificadorValido(columnas)))
+        throw ErrorEjecucion(NumeroError::LlamadaInvalida, QStringLiteral("Nombre de tabla o columna invalido"));
+    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(columnas, tabla, columnaClave);
+    if (!condicion.trimmed().isEmpty()) sql += QStringLiteral(" AND (") + condicion + u')';
+    const QVariant v = tipo == 8 ? QVariant(valor.toString()) : valor;
+    const bool ok = editable ? AbreRecordset(sql, rs, Cursor::Estatico, Bloqueo::Optimista, {v})
+                             : AbreRecordset(sql, rs, Cursor::SoloAdelante, Bloqueo::SoloLectura, {v});
+    if (!ok) throw ErrorEjecucion(NumeroError::ErrorBaseDatos, Errors().descripciones(), QStringLiteral("DLL_BaseDatos"));
+}
+
 bool DLL_BaseDatos::ExisteRegistro(const QString &tabla, const QVariant &valor, const QString &columna,
                                    Recordset &rs, int tipo, const QString &condicion)
 {
-    if (!DialectoSql::esIdentificadorValido(tabla) || !DialectoSql::esIdentificadorValido(columna))
-        throw ErrorEjecucion(NumeroError::LlamadaInvalida, QStringLiteral("Nombre de tabla o columna invalido"));
-    QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(tabla, columna);
-    if (!condicion.trimmed().isEmpty()) sql += QStringLiteral(" AND (") + condicion + u')';
-    const QVariant v = tipo == 8 ? QVariant(valor.toString()) : valor;
-    if (!AbreRecordset(sql, rs, Cursor::Estatico, Bloqueo::Optimista, {v}))
-        throw ErrorEjecucion(NumeroError::ErrorBaseDatos, Errors().descripciones(), QStringLiteral("DLL_BaseDatos"));
+    abrePorClave(tabla, QStringLiteral("*"), columna, valor, tipo, condicion, rs, true);
     return !rs.vacio();
 }
 
 QVariant DLL_BaseDatos::ObtieneValorCampo(const QString &tabla, const QVariant &valor, const QString &columnaResultado,
                                           const QString &columnaClave, int tipo, const QString &condicion)
 {
-    if (!DialectoSql::esIdentificadorValido(tabla) || !DialectoSql::esIdentificadorValido(columnaClave)
-        || !DialectoSql::esIdentificadorValido(columnaResultado))
-        throw ErrorEjecucion(NumeroError::LlamadaInvalida, QStringLiteral("Nombre de tabla o columna invalido"));
-    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(columnaResultado, tabla, columnaClave);
-    if (!condicion.trimmed().isEmpty()) sql += QStringLiteral(" AND (") + condicion + u')';
     Recordset rs;
-    const QVariant v = tipo == 8 ? QVariant(valor.toString()) : valor;
-    if (!AbreRecordset(sql, rs, Cursor::SoloAdelante, Bloqueo::SoloLectura, {v}))
-        throw ErrorEjecucion(NumeroError::ErrorBaseDatos, Errors().descripciones(), QStringLiteral("DLL_BaseDatos"));
+    abrePorClave(tabla, columnaResultado, columnaClave, valor, tipo, condicion, rs, false);
     if (rs.vacio()) return QString();
     const QVariant r = rs.valor(0);
     return r.isNull() ? QVariant(QString()) : r;
