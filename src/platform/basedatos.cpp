@@ -442,7 +442,7 @@ void DLL_BaseDatos::OpenServerADODB(bool &blanco, int opcion, const QString &cad
 
     const QString servidor = Servidor.trimmed();
     if (servidor.compare(QStringLiteral("SQLITE"), Qt::CaseInsensitive) == 0
-        || Proveedor.startsWith(QStringLiteral("SQLITE"), Qt::CaseInsensitive) && servidor.isEmpty()) {
+        || (Proveedor.startsWith(QStringLiteral("SQLITE"), Qt::CaseInsensitive) && servidor.isEmpty())) {
         abreEmbebido(BaseDeDatos.trimmed());
         return;
     }

@@ -1,19 +1,25 @@
-// The executable: clear messages and a non-zero exit on a bad start.
+// The executable: it logs in on the demo database, and ends with a clear
+// message and a non-zero exit code when it cannot.
 
-#include "support/base_prueba.h"
+#include "demodb.h"
 
 #include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
 struct Salida { int codigo; QString error; QString salida; };
 
-Salida ejecuta(const QStringList &args)
+Salida ejecuta(const QStringList &args, const QString &carpeta = {})
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (!carpeta.isEmpty()) {
+        for (const char *v : {"V_TESKA_HOME", "V_TESKA_DATOS", "V_TESKA_INI_DIR", "TMPDIR"})
+            env.insert(QLatin1StringView(v), carpeta);
+    }
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(TESKA_PROGRAMA), args);
     p.waitForFinished(30000);
@@ -22,22 +28,36 @@ Salida ejecuta(const QStringList &args)
 
 TEST(Programa, ArrancaYSeConecta)
 {
-    BasePrueba db(QStringLiteral("CREATE TABLE T (A INTEGER)"));
+    QTemporaryDir dir;
+    OpcionesDemo op;
+    op.lineas = 200;
+    QString error;
+    ASSERT_TRUE(ConstruyeBaseDemo(dir.filePath(QStringLiteral("DEMO.db")), op, &error)) << error.toStdString();
     const Salida s = ejecuta({QStringLiteral("--comprobar"),
-                              QStringLiteral("@Server=SQLITE; @DbName=%1; @UsuarioLogeado=ADMIN;").arg(db.archivo())});
+                              QStringLiteral("@Server=SQLITE; @DbName=DEMO; @UsuarioLogeado=ADMIN; @Password=DEMO;")},
+                             dir.path());
     EXPECT_EQ(s.codigo, 0) << s.error.toStdString();
     EXPECT_TRUE(s.salida.contains(QStringLiteral("Usuario: ADMIN"))) << s.salida.toStdString();
+
+    const Salida mala = ejecuta({QStringLiteral("--comprobar"),
+                                 QStringLiteral("@Server=SQLITE; @DbName=DEMO; @UsuarioLogeado=ADMIN; @Password=mala;")},
+                                dir.path());
+    EXPECT_NE(mala.codigo, 0);
+    EXPECT_TRUE(mala.error.contains(QStringLiteral("El usuario o clave en la base de datos es incorrecto!")))
+        << mala.error.toStdString();
+    EXPECT_FALSE(mala.error.contains(QStringLiteral("mala"))) << "no password is shown";
 }
 
 TEST(Programa, FallasConMensajeYCodigo)
 {
+    QTemporaryDir dir;
     const QStringList casos[] = {
         {QStringLiteral("--comprobar"), QStringLiteral("@Server=SQLITE; @DbName=/no/existe/BASE;")},
         {QStringLiteral("--comprobar"), QStringLiteral("esto no es un texto de lanzamiento")},
         {QStringLiteral("--comprobar")},
     };
     for (const QStringList &args : casos) {
-        const Salida s = ejecuta(args);
+        const Salida s = ejecuta(args, dir.path());
         EXPECT_NE(s.codigo, 0) << args.join(u' ').toStdString();
         EXPECT_TRUE(s.error.contains(QStringLiteral("V_TESKA: "))) << s.error.toStdString();
     }

@@ -1,0 +1,68 @@
+#pragma once
+// The registered connections of the connection dialog: BASES.TXT in the
+// program folder, one record a line of five comma-separated fields (display
+// name, database, user, password in its stored form, server), and the
+// desktop shortcut that starts the program on a typed connection.
+
+#include <QString>
+#include <QVector>
+
+#include <optional>
+
+struct ConexionRegistrada {
+    QString nombre;        // "DATABASE / SERVER", the key records are found by
+    QString baseDeDatos;
+    QString usuario;
+    QString password;      // stored form (DLL_Utilidades::CodificaClave)
+    QString servidor;      // may end in ":" and a port
+};
+
+class ArchivoBases {
+public:
+    // BASES.TXT in the given folder (the program folder by default).
+    explicit ArchivoBases(const QString &carpeta = {});
+    QString ruta() const { return ruta_; }
+    QString carpeta() const { return carpeta_; }
+    bool existe() const;
+
+    // Every record, read as a stream of fields five at a time (a line end
+    // also ends a field, a field in double quotes is read without them).
+    QVector<ConexionRegistrada> Lee() const;
+    // The display names of the records whose name is not blank.
+    QStringList Nombres() const;
+    // The first record whose name, trimmed, equals `nombre` trimmed.
+    std::optional<ConexionRegistrada> DatosBase(const QString &nombre) const;
+
+    // Appends one record (the password given in clear, stored encoded). The
+    // file is replaced as a whole: a new file written beside it, then renamed
+    // over it. A value holding "," is written in double quotes so that it
+    // reads back whole; double quotes and line breaks cannot be kept and are
+    // dropped. Raises ErrorEjecucion on failure.
+    void RegistrarBaseEnArchivo(const QString &nombre, const QString &baseDeDatos, const QString &usuario,
+                                const QString &password, const QString &servidor) const;
+
+private:
+    QString carpeta_;
+    QString ruta_;
+};
+
+// "DATABASE / SERVER": the database in capitals, trimmed, and the server in
+// capitals, trimmed, cut before its first ":".
+QString NombreConexion(const QString &baseDeDatos, const QString &servidor);
+// The server text without ":port", and the port (empty when none).
+QPair<QString, QString> SeparaPuerto(const QString &servidor);
+
+// The launch text a desktop shortcut starts the program with. The password
+// item names the database: "use the user's stored password", so no password
+// is written into the shortcut.
+QString LanzamientoAccesoDirecto(const QString &servidor, const QString &baseDeDatos, const QString &usuario);
+
+// A freedesktop ".desktop" entry that runs `programa` with `argumentos`
+// (each quoted as the entry format asks).
+QString EntradaEscritorio(const QString &nombre, const QString &programa, const QStringList &argumentos,
+                          const QString &icono = {});
+// Quoting of one argument of an entry's Exec line.
+QString ArgumentoExec(const QString &argumento);
+
+// Opens a document or address with the desktop's handler.
+void EjecutaComandoAcceso(const QString &comando, bool minimizar);

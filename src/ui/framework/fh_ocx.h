@@ -1,0 +1,71 @@
+#pragma once
+// The date-range control: a list of named periods and two date boxes, from
+// and to. Choosing a period fills both dates; typed dates follow the FECHA
+// mask of the text-field helper, and Enter checks them. The host reads the
+// range from Fh_Desde and Fh_Hasta and presets it with CargarPeriodo.
+//
+// The rules live in rango_fechas.h; this widget wires them.
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class Dll_Texto;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+
+class FhOcx : public QWidget {
+    Q_OBJECT
+public:
+    explicit FhOcx(QWidget *parent = nullptr);
+    ~FhOcx() override;
+
+    // The range and the period last chosen. Writing them does not change the
+    // boxes (MostrarFechas and CargarPeriodo do).
+    QString Fh_Desde;
+    QString Fh_Hasta;
+    QString PeriodoSeleccionado;
+
+    QWidget *PicFondo;
+    QComboBox *CmbComboFH;
+    QLineEdit *txtFechas[2];
+    QLabel *Label2;
+
+    // "Today" of the periods: the workstation's date unless a test sets it.
+    std::function<QDate()> Hoy = [] { return QDate::currentDate(); };
+
+    // Sets the list's text; a name that is not in the list raises
+    // ErrorEjecucion (383) to the caller. The period's dates are not applied.
+    void ComboText(const QString &Periodo);
+    // Copies Fh_Desde into box 0 and Fh_Hasta into box 1.
+    void MostrarFechas();
+    // "1" (Sunday) to "7" (Saturday); "" when fecha is not a date.
+    QString fDiaSem(const QVariant &fecha) const;
+    int fUltimoDiaDelMes(const QString &Mes, const QString &Anio) const;
+    // A non-empty Periodo becomes the list's text (as ComboText); valid
+    // dates go into the boxes, invalid ones leave them as they are. Fh_Desde
+    // and Fh_Hasta follow the boxes later (focus out, Enter).
+    void CargarPeriodo(const QString &Periodo, const QString &FechaD, const QString &FechaH);
+    // 0 becomes the button-face colour (in the caller's variable too); the
+    // background takes the colour.
+    void DefineColorFondo(qint64 &Color);
+
+    // What the operator does with the list: choosing a period by its position.
+    void EligePeriodo(int indice);
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+
+private:
+    Dll_Texto &texto();
+    void copiaCajas();
+    // Enter in box `caja`: true when accepted.
+    bool confirma(int caja);
+
+    std::unique_ptr<Dll_Texto> texto_;
+};

@@ -1,0 +1,614 @@
+#include "ui/framework/texto_campos.h"
+
+#include "core/errores.h"
+#include "core/formato.h"
+#include "core/sesion.h"
+#include "platform/basedatos.h"
+#include "platform/fechas.h"
+#include "platform/utilidades.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTextEdit>
+#include <QTime>
+
+#include <map>
+#include <memory>
+
+// ---- control arrays ---------------------------------------------------------
+
+namespace {
+const QRegularExpression &sufijoIndice()
+{
+    static const QRegularExpression r(QStringLiteral("_(\\d+)$"));
+    return r;
+}
+
+bool esCajaTexto(const QWidget *w)
+{
+    return qobject_cast<const QLineEdit *>(w) || qobject_cast<const QTextEdit *>(w) ||
+           qobject_cast<const QPlainTextEdit *>(w);
+}
+
+// QLineEdit's own default: the box has no limit of its own.
+constexpr int kSinLimiteQt = 32767;
+} // namespace
+
+std::optional<int> IndiceControl(const QWidget *w)
+{
+    if (!w) return std::nullopt;
+    const QVariant p = w->property("index");
+    if (p.isValid()) {
+        bool ok = false;
+        const int i = p.toInt(&ok);
+        if (ok) return i;
+    }
+    const QRegularExpressionMatch m = sufijoIndice().match(w->objectName());
+    if (m.hasMatch()) return m.captured(1).toInt();
+    return std::nullopt;
+}
+
+QString NombreControl(const QWidget *w)
+{
+    QString n = w->objectName();
+    n.remove(sufijoIndice());
+    return n;
+}
+
+ArregloControles ArregloDe(QWidget *formulario, const QString &nombre)
+{
+    std::map<int, QWidget *> porIndice;
+    if (formulario) {
+        for (QWidget *w : formulario->findChildren<QWidget *>()) {
+            if (NombreControl(w).compare(nombre, Qt::CaseInsensitive) != 0) continue;
+            if (const std::optional<int> i = IndiceControl(w); i && *i >= 0) porIndice.emplace(*i, w);
+        }
+    }
+    ArregloControles r;
+    if (porIndice.empty()) return r;
+    r.resize(porIndice.rbegin()->first + 1, nullptr);
+    for (const auto &[i, w] : porIndice) r[i] = w;
+    return r;
+}
+
+QString TextoControl(const QWidget *w)
+{
+    if (auto *le = qobject_cast<const QLineEdit *>(w)) return le->text();
+    if (auto *te = qobject_cast<const QTextEdit *>(w)) return te->toPlainText();
+    if (auto *pe = qobject_cast<const QPlainTextEdit *>(w)) return pe->toPlainText();
+    if (auto *l = qobject_cast<const QLabel *>(w)) return l->text();
+    if (auto *c = qobject_cast<const QComboBox *>(w)) return c->currentText();
+    if (auto *b = qobject_cast<const QAbstractButton *>(w)) return b->text();
+    return {};
+}
+
+void PonTextoControl(QWidget *w, const QString &texto)
+{
+    if (auto *le = qobject_cast<QLineEdit *>(w)) le->setText(texto);
+    else if (auto *te = qobject_cast<QTextEdit *>(w)) te->setPlainText(texto);
+    else if (auto *pe = qobject_cast<QPlainTextEdit *>(w)) pe->setPlainText(texto);
+    else if (auto *l = qobject_cast<QLabel *>(w)) l->setText(texto);
+    else if (auto *c = qobject_cast<QComboBox *>(w)) {
+        if (c->isEditable()) c->setEditText(texto);
+        else c->setCurrentIndex(c->findText(texto));
+    } else if (auto *b = qobject_cast<QAbstractButton *>(w)) b->setText(texto);
+}
+
+int LongitudMaxima(const QWidget *w)
+{
+    if (auto *le = qobject_cast<const QLineEdit *>(w)) return le->maxLength() == kSinLimiteQt ? 0 : le->maxLength();
+    return w ? w->property("maxLength").toInt() : 0;
+}
+
+void FijaLongitudMaxima(QWidget *w, int longitud)
+{
+    if (auto *le = qobject_cast<QLineEdit *>(w)) le->setMaxLength(longitud <= 0 ? kSinLimiteQt : longitud);
+    else if (w) w->setProperty("maxLength", qMax(0, longitud));
+}
+
+// ---- typing masks -------------------------------------------------------------
+
+namespace MascaraTexto {
+
+namespace {
+
+// Positions are 1-based, as the masks count them.
+void pon(QString &w, int p, QChar c)
+{
+    if (p >= 1 && p <= w.size()) w[p - 1] = c;
+}
+QChar en(const QString &w, int p) { return p >= 1 && p <= w.size() ? w[p - 1] : QChar(); }
+bool esDigito(int c) { return c >= '0' && c <= '9'; }
+bool esDigito(QChar c) { return c >= u'0' && c <= u'9'; }
+
+std::optional<int> numero(const QString &parte)
+{
+    const QString t = parte.trimmed();
+    if (t.isEmpty()) return std::nullopt;
+    for (QChar c : t)
+        if (!esDigito(c)) return std::nullopt;
+    return t.toInt();
+}
+
+// The time and date masks share their steps: the width, the fixed separator
+// positions and what Enter accepts.
+void mascaraFija(Caja &caja, int &tecla, int ancho, QChar separador, std::initializer_list<int> fijas,
+                 bool (*valido)(const QString &), bool anulaOtras)
+{
+    QString w = DLL_Utilidades::AlineaIzquierda(caja.texto, ancho);
+    int p = caja.cursor == 0 ? 1 : caja.cursor;
+    for (int f : fijas) pon(w, f, separador);
+    auto esFija = [&](int pos) {
+        for (int f : fijas)
+            if (pos == f) return true;
+        return false;
+    };
+    if (esDigito(tecla)) {
+        for (int f : fijas)
+            if (p == f) p = f + 1;
+        pon(w, p, QChar(tecla));
+        caja.ponTexto(w);
+        p = p < caja.longitudMaxima ? p + 1 : caja.cursor;
+        caja.ponCursor(p);
+    } else if (tecla == 8) {
+        for (int f : fijas)
+            if (p == f) p = f - 1;
+        pon(w, p, u' ');
+        caja.ponTexto(w);
+        p = p > 1 ? p - 1 : caja.cursor;
+        caja.ponCursor(p);
+    } else if (tecla == 13) {
+        if (!valido(caja.texto)) {
+            w.clear();
+            caja.ponTexto(QString());
+        }
+    } else if (anulaOtras) {
+        tecla = 0;
+    }
+    for (int i = 1; i <= w.size(); ++i)
+        if (!esFija(i) && !esDigito(en(w, i))) pon(w, i, u' ');
+    caja.ponTexto(w);
+    caja.ponCursor(p);
+}
+
+bool fechaValida(const QString &t) { return EsFecha(t); }
+bool fechaOHoraValida(const QString &t) { return EsFecha(t) || EsHora(t); }
+
+} // namespace
+
+bool EsFecha(const QString &texto)
+{
+    static const QRegularExpression separadores(QStringLiteral("[/.-]"));
+    const QStringList partes = texto.trimmed().split(separadores);
+    if (partes.size() != 2 && partes.size() != 3) return false;
+    const std::optional<int> dia = numero(partes[0]), mes = numero(partes[1]);
+    if (!dia || !mes) return false;
+    int anio = QDate::currentDate().year();
+    if (partes.size() == 3) {
+        const QString a = partes[2].trimmed();
+        const std::optional<int> n = numero(a);
+        if (!n || a.size() > 4) return false;
+        anio = *n;
+        if (a.size() <= 2) anio += anio < 30 ? 2000 : 1900;
+    }
+    return QDate(anio, *mes, *dia).isValid();
+}
+
+bool EsHora(const QString &texto)
+{
+    const QStringList partes = texto.trimmed().split(u':');
+    if (partes.size() != 2 && partes.size() != 3) return false;
+    const std::optional<int> h = numero(partes[0]), m = numero(partes[1]);
+    const std::optional<int> s = partes.size() == 3 ? numero(partes[2]) : std::optional<int>(0);
+    return h && m && s && *h < 24 && *m < 60 && *s < 60;
+}
+
+void DatosOk(Caja &caja, int &tecla, QChar simboloDecimal)
+{
+    const QString tag = caja.tag.trimmed();
+    if (tag.compare(u"FECHA", Qt::CaseInsensitive) == 0) {
+        mascaraFija(caja, tecla, 10, u'/', {3, 6}, fechaValida, false);
+        tecla = 0;   // the box itself inserts nothing
+        return;
+    }
+    const bool hora = tag.compare(u"FMTHORA", Qt::CaseInsensitive) == 0;
+    const bool patente = tag.compare(u"FMTPATENTE", Qt::CaseInsensitive) == 0;
+
+    // Number filter: boxes with no maximum length.
+    if (caja.longitudMaxima == 0 && !patente) {
+        if (tecla == ',' || tecla == '.') {
+            tecla = simboloDecimal.unicode();
+            if (caja.texto.contains(simboloDecimal)) tecla = 0;
+        } else if (!esDigito(tecla) && tecla != '-' && tecla != 8) {
+            tecla = 0;
+        }
+    }
+
+    if (hora) {
+        mascaraFija(caja, tecla, 5, u':', {3}, fechaOHoraValida, true);
+        // The mask has blanked the character: the box must not erase another.
+        if (tecla == 8) tecla = 0;
+    } else if (patente) {
+        QString w = DLL_Utilidades::AlineaIzquierda(caja.texto, 7);
+        int p = caja.cursor == 0 ? 1 : caja.cursor;
+        if (p > 7) p = 7;
+        pon(w, 4, u' ');
+        if (tecla == 8) {
+            if (p == 4) p = 3;
+            pon(w, p, u' ');
+            caja.ponTexto(w);
+            p = p > 1 ? p - 1 : caja.cursor;
+            caja.ponCursor(p);
+            tecla = 0;   // as above: one backspace blanks one character
+        } else if (tecla != 13 && tecla != 0) {
+            if (p == 4) p = 5;
+            pon(w, p, QChar(tecla));
+            p = p < caja.longitudMaxima ? p + 1 : caja.cursor;
+            caja.ponTexto(w);
+            caja.ponCursor(p);
+        }
+        for (int i = 5; i <= 7; ++i)
+            if (!esDigito(en(w, i))) pon(w, i, u' ');
+        for (int i = 1; i <= 3; ++i) {
+            QChar c = en(w, i);
+            if (c >= u'a' && c <= u'z') c = c.toUpper();
+            pon(w, i, c >= u'A' && c <= u'Z' ? c : QChar(u' '));
+        }
+        if (tecla == 13) {
+            const QChar tercera = en(w, 3);
+            if (!(tercera >= u'A' && tercera <= u'Z')) w.clear();
+        }
+        caja.ponTexto(w);
+        caja.ponCursor(p);
+    }
+    if (tecla == 13) tecla = 0;
+}
+
+void Teclea(Caja &caja, int tecla, QChar simboloDecimal)
+{
+    DatosOk(caja, tecla, simboloDecimal);
+    if (tecla == 0 || tecla == 13) return;
+    if (tecla == 8) {
+        if (caja.cursor > 0) {
+            caja.texto.remove(caja.cursor - 1, 1);
+            --caja.cursor;
+        }
+        return;
+    }
+    if (caja.longitudMaxima == 0 || caja.texto.size() < caja.longitudMaxima) {
+        caja.texto.insert(caja.cursor, QChar(tecla));
+        ++caja.cursor;
+    }
+}
+
+} // namespace MascaraTexto
+
+// ---- catalogue ----------------------------------------------------------------
+
+ColumnaCatalogo::Clase ClaseTipoColumna(const QString &tipo)
+{
+    static const QRegularExpression partes(QStringLiteral(R"(^\s*([A-Za-z0-9_ ]*?)\s*(\(\s*(\w+)\s*(,[^)]*)?\))?\s*$)"));
+    const QRegularExpressionMatch m = partes.match(tipo);
+    const QString base = (m.hasMatch() ? m.captured(1) : tipo).trimmed().toUpper();
+    const QString tam = m.hasMatch() ? m.captured(3).toUpper() : QString();
+    static const QStringList fechas = {QStringLiteral("DATE"), QStringLiteral("DATETIME"), QStringLiteral("SMALLDATETIME"),
+                                       QStringLiteral("DATETIME2"), QStringLiteral("DATETIMEOFFSET"), QStringLiteral("TIME")};
+    static const QStringList caracteres = {QStringLiteral("CHAR"), QStringLiteral("VARCHAR"), QStringLiteral("NCHAR"),
+                                           QStringLiteral("NVARCHAR"), QStringLiteral("CHARACTER"),
+                                           QStringLiteral("VARYING CHARACTER"), QStringLiteral("NATIVE CHARACTER")};
+    if (fechas.contains(base)) return ColumnaCatalogo::Fecha;
+    if (base == u"TEXT" || base == u"NTEXT" || base == u"CLOB") return ColumnaCatalogo::TextoLargo;
+    if (caracteres.contains(base)) return tam.isEmpty() || tam == u"MAX" ? ColumnaCatalogo::TextoLargo : ColumnaCatalogo::Caracter;
+    return ColumnaCatalogo::Otra;
+}
+
+QVector<ColumnaCatalogo> ColumnasCatalogo(DLL_BaseDatos &base, const QString &tabla, bool *existe)
+{
+    QVector<ColumnaCatalogo> r;
+    if (existe) *existe = false;
+    QString t = tabla.trimmed();
+    t.remove(u'[').remove(u']');
+    if (t.startsWith(u"dbo.", Qt::CaseInsensitive)) t = t.mid(4);
+    Recordset rs;
+    const bool sqlite = base.motor() == Motor::Sqlite;
+    const QString sql = sqlite ? QStringLiteral("SELECT name, type, 0 FROM pragma_table_info(?)")
+                               : QStringLiteral("SELECT COLUMN_NAME, DATA_TYPE, CHARACTER_MAXIMUM_LENGTH "
+                                                "FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = ? "
+                                                "ORDER BY ORDINAL_POSITION");
+    if (!base.AbreRecordset(sql, rs, Cursor::SoloAdelante, Bloqueo::SoloLectura, {t})) LanzaErrorBase(base);
+    static const QRegularExpression tamano(QStringLiteral(R"(\(\s*(\d+|max))"), QRegularExpression::CaseInsensitiveOption);
+    while (!rs.Eof()) {
+        ColumnaCatalogo c;
+        c.nombre = rs.valor(0).toString();
+        const QString tipo = rs.valor(1).toString();
+        c.clase = ClaseTipoColumna(tipo);
+        if (sqlite) {
+            const QRegularExpressionMatch m = tamano.match(tipo);
+            if (m.hasMatch()) c.tamano = m.captured(1).compare(u"max", Qt::CaseInsensitive) == 0 ? -1 : m.captured(1).toInt();
+        } else {
+            c.tamano = rs.valor(2).toInt();
+            if (c.clase == ColumnaCatalogo::TextoLargo && c.tamano > 0) c.clase = ColumnaCatalogo::Caracter;
+            if (c.tamano < 0) c.clase = ColumnaCatalogo::TextoLargo;
+        }
+        r.append(c);
+        rs.MoveNext();
+    }
+    if (existe) *existe = !r.isEmpty();
+    return r;
+}
+
+// ---- Dll_Texto ------------------------------------------------------------------
+
+void Dll_Texto::ClsAsignarDatos(const ArregloControles &texto, Recordset &LRCS)
+{
+    if (!LRCS.estaAbierto() || LRCS.BOF()) return;
+    try {
+        for (QWidget *w : texto) {
+            if (!w) continue;
+            const QString campo = w->property("dataField").toString().trimmed();
+            if (campo.isEmpty()) continue;
+            if (LRCS.Eof()) return;   // no current record
+            if (LRCS.indiceCampo(campo) < 0) continue;
+            const QVariant bruto = DLL_Utilidades::ValorNoNulo(LRCS.valor(campo));
+            const QString valor = bruto.toString().trimmed();
+            QString mostrado = valor;
+            if (campo.compare(u"PeriodoDesde", Qt::CaseInsensitive) == 0 ||
+                campo.compare(u"PeriodoHasta", Qt::CaseInsensitive) == 0) {
+                QDateTime fecha = bruto.typeId() == QMetaType::QDate ? QDateTime(bruto.toDate(), QTime())
+                                  : bruto.typeId() == QMetaType::QDateTime ? bruto.toDateTime()
+                                                                          : teska::leeFechaServidor(valor);
+                if (fecha.isValid()) mostrado = fecha.toString(QStringLiteral("dd/MM/yyyy"));
+            } else if (campo.compare(u"Importe1", Qt::CaseInsensitive) == 0 ||
+                       campo.compare(u"Importe2", Qt::CaseInsensitive) == 0 ||
+                       campo.compare(u"Importe3", Qt::CaseInsensitive) == 0) {
+                mostrado = FmtMoneda(valor, 2, 1, 0);
+            }
+            PonTextoControl(w, mostrado);
+        }
+    } catch (const std::exception &) {
+        Cajas().Muestra(QStringLiteral("Error en AsignarDatos"), EstiloCaja::Critico, QStringLiteral("Aviso al programador"));
+    }
+}
+
+void Dll_Texto::ClsTabindex(const ArregloControles &texto, std::optional<int> Desde, std::optional<int> Hasta,
+                            int PrimerTab)
+{
+    const int desde = qMax(0, Desde.value_or(0));
+    const int hasta = qMin(int(texto.size()) - 1, Hasta.value_or(int(texto.size()) - 1));
+    int tab = PrimerTab;
+    QWidget *anterior = nullptr;
+    for (int i = desde; i <= hasta; ++i) {
+        QWidget *w = texto.at(i);
+        if (!w) continue;
+        w->setProperty("TabIndex", tab++);
+        if (anterior && anterior->window() == w->window()) QWidget::setTabOrder(anterior, w);
+        anterior = w;
+    }
+}
+
+void Dll_Texto::ClsLimitaTextos(const ArregloControles &texto, const QString &NombreTabla, DLL_BaseDatos &base)
+{
+    QVector<ColumnaCatalogo> columnas;
+    try {
+        columnas = ColumnasCatalogo(base, NombreTabla);
+    } catch (const ErrorEjecucion &e) {
+        Cajas().Muestra(QStringLiteral("Error en ClsLimitaTextos\r\n") + e.Descripcion, EstiloCaja::Critico,
+                        QStringLiteral("Aviso al operador"));
+        return;
+    }
+    for (const ColumnaCatalogo &c : columnas) {
+        const QString columna = c.nombre.trimmed();
+        for (QWidget *w : texto) {
+            if (!w) {
+                Cajas().Muestra(QStringLiteral("Error en ClsLimitaTextos, falta un elemento de la matriz de controles"),
+                                EstiloCaja::Critico, QStringLiteral("Aviso al operador"));
+                return;
+            }
+            if (w->property("dataField").toString().trimmed().compare(columna, Qt::CaseInsensitive) != 0) continue;
+            switch (c.clase) {
+            case ColumnaCatalogo::Fecha:
+                FijaLongitudMaxima(w, 10);
+                w->setProperty("tag", QStringLiteral("FECHA"));
+                break;
+            case ColumnaCatalogo::Caracter:
+                FijaLongitudMaxima(w, c.tamano < 0 || c.tamano > 50000 ? 50000 : c.tamano);
+                break;
+            case ColumnaCatalogo::TextoLargo:
+                FijaLongitudMaxima(w, 50000);
+                break;
+            case ColumnaCatalogo::Otra:
+                FijaLongitudMaxima(w, 0);
+                break;
+            }
+        }
+    }
+}
+
+void Dll_Texto::ClsInicializa(QWidget *Formular, int Desde, const QString &NombreLabel, const QString &SoloObjeto)
+{
+    if (!Formular) return;
+    auto es = [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; };
+    auto porIndice = [Desde](QWidget *w) {
+        const std::optional<int> i = IndiceControl(w);
+        return !i || *i >= Desde;
+    };
+    for (QWidget *w : Formular->findChildren<QWidget *>()) {
+        const QString nombre = NombreControl(w);
+        if (SoloObjeto.isEmpty()) {
+            if (esCajaTexto(w)) {
+                if (es(nombre, QStringLiteral("txtfields"))) {
+                    if (porIndice(w)) PonTextoControl(w, QString());
+                } else if (es(nombre, QStringLiteral("BrwTxt")) || es(nombre, QStringLiteral("BrwtxtAux")) ||
+                           es(nombre, QStringLiteral("TxtTotal")) || es(nombre, QStringLiteral("TxtFieldsAux"))) {
+                    PonTextoControl(w, QString());
+                }
+            } else if (qobject_cast<QLabel *>(w)) {
+                if (es(nombre, QStringLiteral("lblDesc")) || es(nombre, QStringLiteral("lblDetalle")) ||
+                    es(nombre, QStringLiteral("lblDescripcion")) || es(nombre, NombreLabel))
+                    PonTextoControl(w, QString());
+            }
+            continue;
+        }
+        if (!es(nombre, SoloObjeto)) continue;
+        if (esCajaTexto(w)) {
+            if (porIndice(w)) PonTextoControl(w, QString());
+        } else if (qobject_cast<QLabel *>(w)) {
+            PonTextoControl(w, QString());
+        } else if (auto *o = qobject_cast<QRadioButton *>(w)) {
+            // An exclusive group keeps one button checked; unselect them all.
+            const bool exclusivo = o->autoExclusive();
+            o->setAutoExclusive(false);
+            o->setChecked(false);
+            o->setAutoExclusive(exclusivo);
+        } else if (auto *c = qobject_cast<QCheckBox *>(w)) {
+            c->setCheckState(Qt::Unchecked);
+        }
+    }
+}
+
+bool Dll_Texto::ClsValidar(int KeyCode) const
+{
+    return KeyCode == Qt::Key_Return || KeyCode == Qt::Key_Enter || KeyCode == Qt::Key_Up || KeyCode == Qt::Key_Down;
+}
+
+void Dll_Texto::ClsKeyDown(int KeyCode)
+{
+    QWidget *foco = QApplication::focusWidget();
+    if (!foco) return;
+    if (KeyCode == Qt::Key_Return || KeyCode == Qt::Key_Enter || KeyCode == Qt::Key_Down)
+        QCoreApplication::postEvent(foco, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
+    else if (KeyCode == Qt::Key_Up)
+        QCoreApplication::postEvent(foco, new QKeyEvent(QEvent::KeyPress, Qt::Key_Backtab, Qt::ShiftModifier));
+}
+
+QChar Dll_Texto::SimboloDec() const
+{
+    const QString s = SeparadorDecimal();
+    return s.isEmpty() ? QChar(u',') : s.at(0);
+}
+
+namespace {
+int cursorDe(const QWidget *w)
+{
+    if (auto *le = qobject_cast<const QLineEdit *>(w)) return le->cursorPosition();
+    if (auto *te = qobject_cast<const QTextEdit *>(w)) return te->textCursor().position();
+    if (auto *pe = qobject_cast<const QPlainTextEdit *>(w)) return pe->textCursor().position();
+    return 0;
+}
+void ponCursor(QWidget *w, int p)
+{
+    if (auto *le = qobject_cast<QLineEdit *>(w)) {
+        le->setCursorPosition(p);
+    } else if (auto *te = qobject_cast<QTextEdit *>(w)) {
+        QTextCursor c = te->textCursor();
+        c.setPosition(qBound(0, p, int(te->toPlainText().size())));
+        te->setTextCursor(c);
+    } else if (auto *pe = qobject_cast<QPlainTextEdit *>(w)) {
+        QTextCursor c = pe->textCursor();
+        c.setPosition(qBound(0, p, int(pe->toPlainText().size())));
+        pe->setTextCursor(c);
+    }
+}
+} // namespace
+
+void Dll_Texto::ClsDatosOk(QWidget *Textos, int &KeyAscii)
+{
+    if (!Textos) return;
+    MascaraTexto::Caja caja;
+    caja.texto = TextoControl(Textos);
+    caja.cursor = cursorDe(Textos);
+    caja.longitudMaxima = LongitudMaxima(Textos);
+    caja.tag = Textos->property("tag").toString();
+    const MascaraTexto::Caja antes = caja;
+    MascaraTexto::DatosOk(caja, KeyAscii, SimboloDec());
+    if (caja.texto != antes.texto) PonTextoControl(Textos, caja.texto);
+    ponCursor(Textos, caja.cursor);
+}
+
+int Dll_Texto::ClsID(const QString &NombreField, const ArregloControles &texto, bool MostrarError)
+{
+    for (int i = 0; i < texto.size(); ++i) {
+        const QWidget *w = texto.at(i);
+        if (!w) continue;
+        if (w->property("dataField").toString().compare(NombreField, Qt::CaseInsensitive) == 0) return i;
+    }
+    if (MostrarError)
+        Cajas().Muestra(QStringLiteral("ERROR NO CODIFICADO, Campo Buscado: ") + NombreField, EstiloCaja::Critico,
+                        QStringLiteral("AVISO AL PROGRAMADOR"));
+    return 0;
+}
+
+void Dll_Texto::ClsEnfoque(QWidget *Textos, bool Sel)
+{
+    if (!Sel) return;
+    const QString t = TextoControl(Textos).trimmed();
+    if (t.isEmpty()) return;
+    if (auto *le = qobject_cast<QLineEdit *>(Textos)) le->setSelection(0, int(t.size()));
+}
+
+namespace {
+
+// The keys of one field: the moving keys first (as a key-down handler), then
+// the typing rule (as a key-press handler).
+class FiltroTeclasCampo : public QObject {
+public:
+    FiltroTeclasCampo(Dll_Texto &texto, std::function<bool(QWidget *)> valida, QObject *padre)
+        : QObject(padre), texto_(texto), valida_(std::move(valida)) {}
+
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        if (evento->type() != QEvent::KeyPress) return false;
+        auto *w = qobject_cast<QWidget *>(objeto);
+        auto *k = static_cast<QKeyEvent *>(evento);
+        if (!w) return false;
+        if (texto_.ClsValidar(k->key())) {
+            if (!valida_ || valida_(w)) texto_.ClsKeyDown(k->key());
+            if (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down) return true;
+        }
+        if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+        int codigo = 0;
+        if (k->key() == Qt::Key_Backspace) codigo = 8;
+        else if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) codigo = 13;
+        else if (!k->text().isEmpty() && k->text().at(0).isPrint()) codigo = k->text().at(0).unicode();
+        else return false;
+        const int tecleado = codigo;
+        texto_.ClsDatosOk(w, codigo);
+        if (codigo == 0) return true;
+        if (codigo != tecleado) {
+            if (auto *le = qobject_cast<QLineEdit *>(w)) le->insert(QString(QChar(codigo)));
+            return true;
+        }
+        return false;
+    }
+
+private:
+    Dll_Texto &texto_;
+    std::function<bool(QWidget *)> valida_;
+};
+
+} // namespace
+
+void Dll_Texto::Conecta(const ArregloControles &texto, std::function<bool(QWidget *)> valida)
+{
+    for (QWidget *w : texto)
+        if (w) w->installEventFilter(new FiltroTeclasCampo(*this, valida, w));
+}
+
+Dll_Texto &gTexto()
+{
+    static std::unique_ptr<Dll_Texto> instancia;
+    if (!instancia) {
+        instancia = std::make_unique<Dll_Texto>();
+        Contexto().registraLiberacion(4, QStringLiteral("gTexto"), [] { instancia.reset(); });
+    }
+    return *instancia;
+}

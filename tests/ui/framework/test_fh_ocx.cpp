@@ -1,0 +1,186 @@
+#include "core/color_win.h"
+#include "core/errores.h"
+#include "core/sesion.h"
+#include "platform/error_ejecucion.h"
+#include "ui/framework/fh_ocx.h"
+#include "ui/framework/rango_fechas.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using RangoFechas::Rango;
+
+TEST(RangoFechas, PeriodosParaUnDiaFijo)
+{
+    struct Caso {
+        QDate hoy;
+        const char *periodo;
+        Rango esperado;
+    };
+    const QDate miercoles(2024, 5, 15), domingo(2024, 5, 12), sabado(2024, 5, 18);
+    const Caso casos[] = {
+        {miercoles, "Fecha", {"15/05/2024", "15/05/2024"}},
+        {miercoles, "Semana Actual", {"12/05/2024", "18/05/2024"}},
+        {miercoles, "Semana Proxima", {"19/05/2024", "25/05/2024"}},
+        {miercoles, "Semana Pasada", {"05/05/2024", "11/05/2024"}},
+        {miercoles, "Mes Actual", {"01/05/2024", "31/05/2024"}},
+        {miercoles, "Año Actual", {"01/01/2024", "31/12/2024"}},
+        {miercoles, "Mes Pasado", {"01/04/2024", "30/04/2024"}},
+        {miercoles, "Año pasado", {"01/01/2023", "31/12/2023"}},
+        {miercoles, "AÑO PASADO", {"01/01/2023", "31/12/2023"}},
+        {miercoles, "Todo", {"01/01/1980", "31/12/2220"}},
+        {domingo, "Semana Actual", {"12/05/2024", "18/05/2024"}},
+        {domingo, "Semana Pasada", {"05/05/2024", "11/05/2024"}},
+        {sabado, "Semana Actual", {"12/05/2024", "18/05/2024"}},
+        {sabado, "Semana Pasada", {"05/05/2024", "11/05/2024"}},
+        {QDate(2024, 2, 10), "Mes Actual", {"01/02/2024", "29/02/2024"}},
+        {QDate(2023, 2, 10), "Mes Actual", {"01/02/2023", "28/02/2023"}},
+        {QDate(2025, 1, 20), "Mes Pasado", {"01/12/2024", "31/12/2024"}},
+        {QDate(2024, 3, 31), "Mes Pasado", {"01/02/2024", "29/02/2024"}},
+    };
+    for (const Caso &c : casos) {
+        const auto r = RangoFechas::FechasPeriodo(QString::fromUtf8(c.periodo), c.hoy);
+        ASSERT_TRUE(r.has_value()) << c.periodo;
+        EXPECT_EQ(r->desde, c.esperado.desde) << c.periodo << " " << c.hoy.toString().toStdString();
+        EXPECT_EQ(r->hasta, c.esperado.hasta) << c.periodo << " " << c.hoy.toString().toStdString();
+    }
+    EXPECT_FALSE(RangoFechas::FechasPeriodo(QStringLiteral("Trimestre"), miercoles).has_value());
+}
+
+TEST(RangoFechas, DiaDeLaSemanaYUltimoDia)
+{
+    EXPECT_EQ(RangoFechas::DiaSemana(QStringLiteral("15/05/2024")), QStringLiteral("4"));
+    EXPECT_EQ(RangoFechas::DiaSemana(QDate(2024, 5, 12)), QStringLiteral("1"));
+    EXPECT_EQ(RangoFechas::DiaSemana(QDateTime(QDate(2024, 5, 18), QTime(10, 0))), QStringLiteral("7"));
+    EXPECT_EQ(RangoFechas::DiaSemana(QStringLiteral("no es fecha")), QString());
+    EXPECT_EQ(RangoFechas::DiaSemana(QVariant()), QString());
+
+    const std::tuple<const char *, const char *, int> casos[] = {
+        {"02", "2024", 29}, {"2", "2023", 28}, {"12", "2024", 31}, {"04", "2024", 30}, {"x", "2024", 0}};
+    for (const auto &[mes, anio, dia] : casos)
+        EXPECT_EQ(RangoFechas::UltimoDiaDelMes(QString::fromLatin1(mes), QString::fromLatin1(anio)), dia) << mes;
+}
+
+TEST(RangoFechas, ComprobacionDeEnter)
+{
+    using namespace RangoFechas;
+    const std::tuple<int, const char *, const char *, QString> casos[] = {
+        {0, "", "", kMsgFechaVacia},
+        {0, "  ", "10/05/2024", kMsgFechaVacia},
+        {0, "32/01/2024", "", kMsgFechaInvalida},
+        {1, "10/05/2024", "31/02/2024", kMsgFechaInvalida},
+        {1, "10/05/2024", "09/05/2024", kMsgHastaMenor},
+        {1, "10/05/2024", "10/05/2024", QString()},
+        {0, "11/05/2024", "10/05/2024", QString()},   // the from-date alone is not compared
+        {1, "no", "10/05/2024", QString()},           // nothing to compare against
+    };
+    for (const auto &[caja, desde, hasta, mensaje] : casos)
+        EXPECT_EQ(ValidaEnter(caja, QString::fromLatin1(desde), QString::fromLatin1(hasta)), mensaje)
+            << caja << " " << desde << " " << hasta;
+}
+
+class FhOcxPrueba : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        FijaContexto(&ctx);
+        ctx.cajaMensajes = &cajas;
+        fh.Hoy = [] { return QDate(2024, 5, 15); };
+    }
+    void TearDown() override { FijaContexto(nullptr); }
+    ContextoAplicacion ctx;
+    CajaMensajesGuionada cajas{{}, Respuesta::Aceptar};
+    FhOcx fh;
+};
+
+TEST_F(FhOcxPrueba, ArrancaEnFechaYEligePeriodos)
+{
+    ASSERT_EQ(fh.CmbComboFH->count(), 9);
+    EXPECT_EQ(fh.CmbComboFH->itemText(7), QStringLiteral("Año pasado"));
+    EXPECT_EQ(fh.CmbComboFH->currentText(), QStringLiteral("Fecha"));
+    EXPECT_TRUE(fh.Fh_Desde.isEmpty());
+    EXPECT_TRUE(fh.txtFechas[1]->text().isEmpty());
+
+    fh.EligePeriodo(3);   // Semana Pasada
+    EXPECT_EQ(fh.Fh_Desde, QStringLiteral("05/05/2024"));
+    EXPECT_EQ(fh.Fh_Hasta, QStringLiteral("11/05/2024"));
+    EXPECT_EQ(fh.txtFechas[0]->text(), fh.Fh_Desde);
+    EXPECT_EQ(fh.txtFechas[1]->text(), fh.Fh_Hasta);
+    EXPECT_EQ(fh.PeriodoSeleccionado, QStringLiteral("Semana Pasada"));
+}
+
+TEST_F(FhOcxPrueba, CargarPeriodoSoloCambiaLasCajasValidas)
+{
+    fh.Fh_Desde = QStringLiteral("01/01/2000");
+    fh.CargarPeriodo(QString(), QStringLiteral("15/02/2024"), QStringLiteral("15/05/2024"));
+    EXPECT_EQ(fh.txtFechas[0]->text(), QStringLiteral("15/02/2024"));
+    EXPECT_EQ(fh.txtFechas[1]->text(), QStringLiteral("15/05/2024"));
+    EXPECT_EQ(fh.Fh_Desde, QStringLiteral("01/01/2000"));
+
+    fh.CargarPeriodo(QStringLiteral("mes actual"), QStringLiteral("01/03/2024"), QStringLiteral("31/02/2024"));
+    EXPECT_EQ(fh.CmbComboFH->currentText(), QStringLiteral("Mes Actual"));
+    EXPECT_EQ(fh.txtFechas[0]->text(), QStringLiteral("01/03/2024"));
+    EXPECT_EQ(fh.txtFechas[1]->text(), QStringLiteral("15/05/2024"));
+
+    try {
+        fh.CargarPeriodo(QStringLiteral("Trimestre"), QString(), QString());
+        ADD_FAILURE() << "un periodo fuera de la lista debe fallar";
+    } catch (const ErrorEjecucion &e) {
+        EXPECT_EQ(e.Numero, 383);
+    }
+
+    fh.Fh_Hasta = QStringLiteral("31/12/2024");
+    fh.MostrarFechas();
+    EXPECT_EQ(fh.txtFechas[0]->text(), QStringLiteral("01/01/2000"));
+    EXPECT_EQ(fh.txtFechas[1]->text(), QStringLiteral("31/12/2024"));
+
+    qint64 color = 0;
+    fh.DefineColorFondo(color);
+    EXPECT_EQ(color, ColorWin::CaraBoton);
+}
+
+TEST_F(FhOcxPrueba, EnterCompruebaLasFechas)
+{
+    fh.txtFechas[0]->setText(QStringLiteral("10/05/2024"));
+    fh.txtFechas[1]->setText(QStringLiteral("09/05/2024"));
+    QTest::keyClick(fh.txtFechas[1], Qt::Key_Return);
+    ASSERT_EQ(cajas.llamadas.size(), 1);
+    EXPECT_EQ(cajas.llamadas[0].mensaje, RangoFechas::kMsgHastaMenor);
+    EXPECT_EQ(cajas.llamadas[0].titulo, QStringLiteral("Aviso al Operador"));
+    EXPECT_EQ(cajas.llamadas[0].estilo, EstiloCaja::Critico);
+    EXPECT_TRUE(fh.Fh_Hasta.isEmpty());
+
+    fh.txtFechas[1]->setText(QStringLiteral("10/05/2024"));
+    QTest::keyClick(fh.txtFechas[1], Qt::Key_Return);
+    EXPECT_EQ(cajas.llamadas.size(), 1);
+    EXPECT_EQ(fh.Fh_Desde, QStringLiteral("10/05/2024"));
+    EXPECT_EQ(fh.Fh_Hasta, QStringLiteral("10/05/2024"));
+
+    // Typing follows the date mask: the box shows the typed digits in place.
+    fh.txtFechas[0]->clear();
+    QTest::keyClicks(fh.txtFechas[0], QStringLiteral("0103"));
+    EXPECT_TRUE(fh.txtFechas[0]->text().startsWith(QStringLiteral("01/03"))) << fh.txtFechas[0]->text().toStdString();
+}
+
+TEST_F(FhOcxPrueba, AlEntrarSeleccionaYAlSalirCopia)
+{
+    fh.show();
+    QApplication::setActiveWindow(&fh);
+    fh.txtFechas[0]->setText(QStringLiteral("01/02/2024"));
+    fh.txtFechas[0]->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fh.txtFechas[0]->selectedText(), QStringLiteral("01/02/2024"));
+    EXPECT_EQ(fh.txtFechas[0]->cursorPosition(), 0);
+    // Typing goes over the date from its start.
+    QTest::keyClicks(fh.txtFechas[0], QStringLiteral("05"));
+    EXPECT_TRUE(fh.txtFechas[0]->text().startsWith(QStringLiteral("05/02/2024"))) << fh.txtFechas[0]->text().toStdString();
+    // Leaving the box copies both boxes without any check.
+    fh.txtFechas[1]->setText(QStringLiteral("xx"));
+    fh.txtFechas[1]->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fh.Fh_Desde, fh.txtFechas[0]->text());
+    EXPECT_EQ(fh.Fh_Hasta, QStringLiteral("xx"));
+}
