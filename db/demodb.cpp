@@ -1,5 +1,6 @@
 #include "demodb.h"
 
+#include "busquedas.h"
 #include "calendario.h"
 #include "generador.h"
 #include "lote_sqlite.h"
@@ -149,6 +150,7 @@ bool ConstruyeBaseDemo(const QString &ruta, const OpcionesDemo &op, QString *err
             ejecuta(c.db, "BEGIN");
             Generador g(c.db, p, avisos);
             g.construye();
+            datosBusquedas(c.db, avisos);
             // A smaller cache splits each index sort into runs that the
             // sorter's worker threads order in parallel.
             ejecuta(c.db, "PRAGMA cache_size=-16384");

@@ -6,6 +6,7 @@
 #include "core/sesion.h"
 #include "ui/framework/estilo_formulario.h"
 #include "ui/framework/servicios_ventanas.h"
+#include "ui/search/consulta.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -31,6 +32,7 @@ int main(int argc, char **argv)
     CajaMensajesGuionada sinVentanas({}, Respuesta::Aceptar);
     if (comprobar) contexto.cajaMensajes = &sinVentanas;
     ServiciosArranque servicios = comprobar ? ServiciosArranque{} : ServiciosDeVentanas();
+    servicios.configuraConsulta = ConfiguraConsulta;
 
     QString cadenaOracle;
     try {

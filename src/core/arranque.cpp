@@ -1,4 +1,5 @@
 #include "core/arranque.h"
+#include "core/menu_exes.h"
 
 #include "core/acceso_usuario.h"
 #include "core/configuracion.h"
@@ -225,8 +226,17 @@ void VerificaConexion(ServiciosArranque &servicios, bool UltimoValor, const QStr
             baseDatos = d.baseDeDatos;
             usuarioLanzamiento = d.usuario;
             s.gUsuarioSistema = d.usuarioSistema;
-            if (d.password)
-                s.gPasswordSistema = igual(*d.password, d.baseDeDatos) ? QStringLiteral("* *") : *d.password;
+            std::optional<QString> clave = d.password;
+            if (!clave) {
+                // A sibling program of the suite hands the password over in
+                // the environment, never on the command line; it is taken once.
+                const QByteArray entorno = qgetenv(kVariableClaveLanzamiento);
+                if (!entorno.isNull()) {
+                    clave = QString::fromUtf8(entorno);
+                    qunsetenv(kVariableClaveLanzamiento);
+                }
+            }
+            if (clave) s.gPasswordSistema = igual(*clave, d.baseDeDatos) ? QStringLiteral("* *") : *clave;
             s.gCaja = d.caja;
         },
         [&] {

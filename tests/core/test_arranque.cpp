@@ -92,6 +92,14 @@ TEST_F(Arranque, ClaveEscritaEnElLanzamiento)
     EXPECT_EQ(ctx.sesion.gCaja, QStringLiteral("2"));
 }
 
+TEST_F(Arranque, ClaveEntregadaPorElEntornoDeUnProgramaHermano)
+{
+    qputenv("V_TESKA_PASSWORD", "operador");
+    EXPECT_FALSE(arranca(QStringLiteral("@Server=SQLITE; @DbName=DEMO; @UsuarioLogeado=OPERADOR; @Caja=1;")).has_value());
+    EXPECT_EQ(ctx.sesion.gUsuarioSistema, QStringLiteral("OPERADOR"));
+    EXPECT_TRUE(qgetenv("V_TESKA_PASSWORD").isNull()) << "taken once, not left for other children";
+}
+
 TEST_F(Arranque, TresFallosTerminanElPrograma)
 {
     dialogo->guion = {{true, QStringLiteral("ADMIN"), QStringLiteral("mala")},
