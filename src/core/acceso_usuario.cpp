@@ -185,7 +185,7 @@ QStringList CierraSesion()
 {
     ContextoAplicacion &ctx = Contexto();
     if (ctx.baseCreada() && ctx.gBase().Conectado()) RegistraEgreso();
-    return ctx.Libera();
+    return ctx.LiberaAlCierre();
 }
 
 void CreaPanelesSesion(QStatusBar *barra)

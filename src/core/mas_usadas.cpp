@@ -28,7 +28,7 @@ ValoresMasUsados &MasUsadas()
     if (!todos.contains(&ctx)) {
         todos.insert(&ctx, ValoresMasUsados{});
         const ContextoAplicacion *clave = &ctx;
-        ctx.registraLiberacion(1000, QStringLiteral("MasUsadas"), [clave] { valores().remove(clave); });
+        ctx.registraLiberacion(OrdenLiberacion::AlFinal, QStringLiteral("MasUsadas"), [clave] { valores().remove(clave); });
     }
     return todos[&ctx];
 }

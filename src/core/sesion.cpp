@@ -1,6 +1,7 @@
 #include "core/sesion.h"
 
 #include <algorithm>
+#include <limits>
 
 QString ArmaIdentidadPuesto(const QString &equipo, const QString &usuario)
 {
@@ -53,24 +54,34 @@ void ContextoAplicacion::registraLiberacion(int orden, const QString &nombre, st
     externas_.push_back({orden, nombre, std::move(libera)});
 }
 
-QStringList ContextoAplicacion::Libera()
+QStringList ContextoAplicacion::LiberaAlCierre() { return libera(OrdenLiberacion::AlFinal); }
+
+QStringList ContextoAplicacion::Libera() { return libera(std::numeric_limits<int>::max()); }
+
+// Releases, lowest place first, every instance placed before `hastaOrden`.
+QStringList ContextoAplicacion::libera(int hastaOrden)
 {
-    QStringList hechas;
-    // The higher layers' components first, in their order; then the
-    // statistics database, the main database, the utilities, the system
-    // services and the settings-file reader.
-    std::stable_sort(externas_.begin(), externas_.end(),
+    std::vector<Liberacion> todas = externas_;
+    auto propia = [&](int orden, const char *nombre, auto &instancia) {
+        if (instancia) todas.push_back({orden, QLatin1StringView(nombre), [&instancia] { instancia.reset(); }, true});
+    };
+    propia(OrdenLiberacion::gIni, "gIni", ini_);
+    propia(OrdenLiberacion::gUtil, "gUtil", util_);
+    propia(OrdenLiberacion::gBase, "gBase", base_);
+    propia(OrdenLiberacion::gSistema, "gSistema", sistema_);
+    propia(OrdenLiberacion::AlFinal, "gBaseEstadisticas", estadisticas_);
+    std::stable_sort(todas.begin(), todas.end(),
                      [](const Liberacion &a, const Liberacion &b) { return a.orden < b.orden; });
-    for (Liberacion &l : externas_) {
+    QStringList hechas;
+    externas_.clear();
+    for (Liberacion &l : todas) {
+        if (l.orden >= hastaOrden) {
+            if (!l.propia) externas_.push_back(l);   // registered again for the end
+            continue;
+        }
         if (l.libera) l.libera();
         hechas.append(l.nombre);
     }
-    externas_.clear();
-    if (estadisticas_) { estadisticas_.reset(); hechas.append(QStringLiteral("gBaseEstadisticas")); }
-    if (base_) { base_.reset(); hechas.append(QStringLiteral("gBase")); }
-    if (util_) { util_.reset(); hechas.append(QStringLiteral("gUtil")); }
-    if (sistema_) { sistema_.reset(); hechas.append(QStringLiteral("gSistema")); }
-    if (ini_) { ini_.reset(); hechas.append(QStringLiteral("gIni")); }
     return hechas;
 }
 

@@ -64,8 +64,15 @@ struct EstadoSesion {
     QString tablaConfiguracion() const;
 };
 
-// Owns the shared instances. Each is created on first use; Libera() releases
-// them in a fixed order, and an instance used after its release is created anew.
+// Places in the close-down order. From AlFinal on, an instance outlives the
+// session's close-down and goes only with the context.
+namespace OrdenLiberacion {
+inline constexpr int gIni = 10, gUtil = 20, gDisplay = 30, gTexto = 40, gBase = 50, gSistema = 60,
+                     Grilla = 70, gImpresion = 80, AlFinal = 1000;
+}
+
+// Owns the shared instances. Each is created on first use; they are released
+// in a fixed order, and an instance used after its release is created anew.
 class ContextoAplicacion {
 public:
     ContextoAplicacion();
@@ -85,13 +92,18 @@ public:
 
     bool baseCreada() const { return base_ != nullptr; }
 
-    // Components of higher layers (the lookup dialog, printing, the text-field
-    // helper, the wait banner) register how they are released, with their
-    // place in the close-down order (lower first).
+    // Components of higher layers (the wait banner, the text-field helper,
+    // printing, the lookup dialog) register how they are released, with
+    // their place in the close-down order (OrdenLiberacion).
     void registraLiberacion(int orden, const QString &nombre, std::function<void()> libera);
 
-    // Releases every instance in the fixed order; returns the names in the
-    // order they were released.
+    // The close-down: releases, in the fixed order, every instance the
+    // session's end lets go of (gIni, gUtil, gDisplay, gTexto, gBase,
+    // gSistema, the grid view, gImpresion); the statistics database, the
+    // lookup dialog and what else is kept to the end stay. Returns the names
+    // in the order they were released.
+    QStringList LiberaAlCierre();
+    // Releases everything, the kept instances last.
     QStringList Libera();
 
 private:
@@ -99,8 +111,9 @@ private:
     std::unique_ptr<DLL_Utilidades> util_;
     std::unique_ptr<DLL_Sistema> sistema_;
     std::unique_ptr<DLL_ArchivoIni> ini_;
-    struct Liberacion { int orden; QString nombre; std::function<void()> libera; };
+    struct Liberacion { int orden; QString nombre; std::function<void()> libera; bool propia = false; };
     std::vector<Liberacion> externas_;
+    QStringList libera(int hastaOrden);
 };
 
 // The program's one context. Set by main(); tests make their own.

@@ -26,13 +26,21 @@ TEST(Sesion, LiberaEnOrdenFijoYRecreaAlUsar)
     ctx.gIni();
     ctx.gBase();
     ctx.gUtil();
+    ctx.gSistema();
     ctx.gBaseEstadisticas();
     QStringList externas;
-    ctx.registraLiberacion(20, QStringLiteral("gImpresion"), [&] { externas << QStringLiteral("gImpresion"); });
-    ctx.registraLiberacion(10, QStringLiteral("gConsulta"), [&] { externas << QStringLiteral("gConsulta"); });
-    EXPECT_EQ(ctx.Libera().join(u',').toStdString(), "gConsulta,gImpresion,gBaseEstadisticas,gBase,gUtil,gIni");
-    EXPECT_EQ(externas.join(u',').toStdString(), "gConsulta,gImpresion");
+    auto registra = [&](int orden, const char *nombre) {
+        ctx.registraLiberacion(orden, QLatin1StringView(nombre), [&externas, nombre] { externas << QLatin1StringView(nombre); });
+    };
+    registra(OrdenLiberacion::gImpresion, "gImpresion");
+    registra(OrdenLiberacion::AlFinal, "gConsulta");
+    registra(OrdenLiberacion::gTexto, "gTexto");
+    registra(OrdenLiberacion::gDisplay, "gDisplay");
+    EXPECT_EQ(ctx.LiberaAlCierre().join(u',').toStdString(), "gIni,gUtil,gDisplay,gTexto,gBase,gSistema,gImpresion")
+        << "the close-down keeps the statistics database and the lookup dialog";
     EXPECT_FALSE(ctx.baseCreada());
     ctx.gBase();
-    EXPECT_TRUE(ctx.baseCreada());
+    EXPECT_TRUE(ctx.baseCreada()) << "used again after its release, it is created anew";
+    EXPECT_EQ(ctx.Libera().join(u',').toStdString(), "gBase,gConsulta,gBaseEstadisticas");
+    EXPECT_EQ(externas.join(u',').toStdString(), "gDisplay,gTexto,gImpresion,gConsulta");
 }

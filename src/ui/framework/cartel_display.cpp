@@ -183,7 +183,7 @@ Dll_Display &gDisplay()
     static std::unique_ptr<Dll_Display> instancia;
     if (!instancia) {
         instancia = std::make_unique<Dll_Display>();
-        Contexto().registraLiberacion(3, QStringLiteral("gDisplay"), [] { instancia.reset(); });
+        Contexto().registraLiberacion(OrdenLiberacion::gDisplay, QStringLiteral("gDisplay"), [] { instancia.reset(); });
     }
     return *instancia;
 }

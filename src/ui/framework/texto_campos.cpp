@@ -608,7 +608,7 @@ Dll_Texto &gTexto()
     static std::unique_ptr<Dll_Texto> instancia;
     if (!instancia) {
         instancia = std::make_unique<Dll_Texto>();
-        Contexto().registraLiberacion(4, QStringLiteral("gTexto"), [] { instancia.reset(); });
+        Contexto().registraLiberacion(OrdenLiberacion::gTexto, QStringLiteral("gTexto"), [] { instancia.reset(); });
     }
     return *instancia;
 }

@@ -106,7 +106,7 @@ DLL_Consulta &gConsulta()
     if (it == instancias.end()) {
         it = instancias.insert(&ctx, std::make_shared<DLL_Consulta>());
         const ContextoAplicacion *clave = &ctx;
-        ctx.registraLiberacion(10, QStringLiteral("gConsulta"), [clave] { instancias.remove(clave); });
+        ctx.registraLiberacion(OrdenLiberacion::AlFinal, QStringLiteral("gConsulta"), [clave] { instancias.remove(clave); });
     }
     return **it;
 }
