@@ -12,6 +12,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlIndex>
+#include <QSqlField>
 #include <QSqlRecord>
 
 #include <sqlite3.h>
@@ -154,6 +155,7 @@ struct Recordset::Datos {
     bool eof = true, bof = true, enPrimera = false;
     // both
     QStringList columnas;
+    QVector<QMetaType> tipos;        // declared types of the columns
     QHash<QString, int> indice;      // lower-case name → first index
     int columnaFila = -1;            // hidden rowid column on the embedded engine
     // static / editable
@@ -171,9 +173,11 @@ struct Recordset::Datos {
     void ponColumnas(const QSqlRecord &r)
     {
         columnas.clear();
+        tipos.clear();
         indice.clear();
         for (int i = 0; i < r.count(); ++i) {
             const QString n = r.fieldName(i);
+            tipos.append(r.field(i).metaType());
             if (n == kColumnaFila) { columnaFila = i; }
             columnas.append(n);
             const QString k = n.toLower();
@@ -384,6 +388,36 @@ void Recordset::CancelUpdate()
 }
 
 QString Field::Name() const { return rs_->nombreCampo(i_); }
+int Field::Type() const { return rs_->tipoCampo(i_); }
+
+int TipoCampo::DeTipo(QMetaType tipo)
+{
+    switch (tipo.id()) {
+    case QMetaType::Bool: return Booleano;
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::Short: case QMetaType::UShort: return Entero;
+    case QMetaType::LongLong: case QMetaType::ULongLong: return EnteroLargo;
+    case QMetaType::Double: case QMetaType::Float: return Doble;
+    case QMetaType::QString: return Texto;
+    case QMetaType::QDate: return FechaBase;
+    case QMetaType::QTime: return HoraBase;
+    case QMetaType::QDateTime: return FechaHoraBase;
+    case QMetaType::QByteArray: return Binario;
+    default: return tipo.id() == qMetaTypeId<Currency>() ? Moneda : Variante;
+    }
+}
+
+int Recordset::tipoCampo(int i) const
+{
+    if (!estaAbierto() || i < 0 || i >= FieldCount())
+        throw ErrorEjecucion(3265, QStringLiteral("No se encontro el elemento en la coleccion (%1)").arg(i));
+    const bool hayFila = d->adelante ? !(d->eof || d->bof) : (d->nueva || d->filaValida());
+    if (hayFila) {
+        const QVariant v = valor(i);
+        if (v.isValid() && !v.isNull()) return TipoCampo::DeTipo(v.metaType());
+    }
+    const int r = real(d.get(), i);
+    return r < d->tipos.size() ? TipoCampo::DeTipo(d->tipos.at(r)) : TipoCampo::Variante;
+}
 QVariant Field::Value() const { return rs_->valor(i_); }
 void Field::setValue(const QVariant &v) { rs_->ponValor(i_, v); }
 
@@ -972,26 +1006,35 @@ QString DLL_BaseDatos::FormatoSQL(const QVariant &valor, const QString &tipo) co
     return u'\'' + t + u'\'';
 }
 
-QVector<QPair<QString, int>> DLL_BaseDatos::ColumnasTabla(const QString &tabla)
+QVector<DLL_BaseDatos::ColumnaTabla> DLL_BaseDatos::ColumnasTabla(const QString &tabla)
 {
-    QVector<QPair<QString, int>> r;
-    if (!Conectado() || !DialectoSql::esIdentificadorValido(tabla)) return r;
-    QString t = tabla;
+    QVector<ColumnaTabla> r;
+    if (!DialectoSql::esIdentificadorValido(tabla))
+        throw ErrorEjecucion(NumeroError::LlamadaInvalida, QStringLiteral("Nombre de tabla invalido"));
+    QString t = tabla.trimmed();
     t.remove(u'[').remove(u']');
-    QSqlQuery q(conexion_.db_);
-    if (conexion_.motor() == Motor::Sqlite) {
-        if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(corchetes(t)))) return r;
-        static const QRegularExpression tam(QStringLiteral(R"(\(\s*(\d+))"));
-        while (q.next()) {
-            const QRegularExpressionMatch m = tam.match(q.value(2).toString());
-            r.append({q.value(1).toString(), m.hasMatch() ? m.captured(1).toInt() : 0});
+    if (t.startsWith(QStringLiteral("dbo."), Qt::CaseInsensitive)) t = t.mid(4);
+    const bool embebido = conexion_.motor() == Motor::Sqlite;
+    const QString sql = embebido ? QStringLiteral("SELECT name, type, 0 FROM pragma_table_info(?)")
+                                 : QStringLiteral("SELECT COLUMN_NAME, DATA_TYPE, CHARACTER_MAXIMUM_LENGTH "
+                                                  "FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = ? "
+                                                  "ORDER BY ORDINAL_POSITION");
+    Recordset rs;
+    if (!AbreRecordset(sql, rs, Cursor::SoloAdelante, Bloqueo::SoloLectura, {t}))
+        throw ErrorEjecucion(NumeroError::ErrorBaseDatos, Errors().descripciones(), QStringLiteral("DLL_BaseDatos"));
+    static const QRegularExpression tam(QStringLiteral(R"(\(\s*(\d+|max))"), QRegularExpression::CaseInsensitiveOption);
+    while (!rs.Eof()) {
+        ColumnaTabla c;
+        c.nombre = rs.valor(0).toString();
+        c.tipo = rs.valor(1).toString();
+        if (embebido) {
+            const QRegularExpressionMatch m = tam.match(c.tipo);
+            if (m.hasMatch()) c.tamano = m.captured(1).compare(u"max", Qt::CaseInsensitive) == 0 ? -1 : m.captured(1).toInt();
+        } else {
+            c.tamano = rs.valor(2).isNull() ? 0 : rs.valor(2).toInt();
         }
-        return r;
+        r.append(c);
+        rs.MoveNext();
     }
-    q.prepare(QStringLiteral("SELECT COLUMN_NAME, CHARACTER_MAXIMUM_LENGTH FROM INFORMATION_SCHEMA.COLUMNS "
-                             "WHERE TABLE_NAME = ? ORDER BY ORDINAL_POSITION"));
-    q.bindValue(0, t);
-    if (!q.exec()) return r;
-    while (q.next()) r.append({q.value(0).toString(), qMax(0, q.value(1).toInt())});
     return r;
 }

@@ -115,6 +115,8 @@ public:
     bool isNull() const { return Value().isNull(); }
     QString texto() const { return Value().toString(); }
     Currency moneda() const { return Currency::desdeVariant(Value()); }
+    // The field's data-type code as the suite's pages test it (TipoCampo).
+    int Type() const;
     void setValue(const QVariant &v);  // editable recordsets only
     Field &operator=(const QVariant &v) { setValue(v); return *this; }
     operator QVariant() const { return Value(); }
@@ -158,6 +160,9 @@ public:
     QVariant operator[](const QString &nombre) const { return valor(nombre); }
     QString nombreCampo(int i) const;
     int indiceCampo(const QString &nombre) const;   // -1 when absent
+    // The data-type code of a column (TipoCampo): taken from the current
+    // row's value, or from the column's declared type when that is Null.
+    int tipoCampo(int i) const;
 
     struct Datos;
 
@@ -174,6 +179,24 @@ private:
     std::unique_ptr<Datos> d;
     void ponValor(int i, const QVariant &v);
 };
+
+// Data-type codes of the fields, as the suite's providers number them.
+namespace TipoCampo {
+inline constexpr int Entero = 3;          // 32-bit integer
+inline constexpr int Doble = 5;
+inline constexpr int Moneda = 6;
+inline constexpr int Fecha = 7;
+inline constexpr int Booleano = 11;
+inline constexpr int Variante = 12;
+inline constexpr int EnteroLargo = 20;    // 64-bit integer
+inline constexpr int Binario = 205;
+inline constexpr int FechaBase = 133;
+inline constexpr int HoraBase = 134;
+inline constexpr int FechaHoraBase = 135;
+inline constexpr int Texto = 200;         // variable-length characters
+// The code of a value of that type.
+int DeTipo(QMetaType tipo);
+}
 
 // ---- stored procedures on the embedded engine -----------------------------
 
@@ -262,9 +285,16 @@ public:
     // number for "@" (raises a type-mismatch error when it is not a number).
     QString FormatoSQL(const QVariant &valor, const QString &tipo) const;
 
-    // Names of the columns of a table with their declared size (0 when none),
-    // from the engine's catalogue.
-    QVector<QPair<QString, int>> ColumnasTabla(const QString &tabla);
+    // The columns of a table from the engine's catalogue: name, declared
+    // type and declared size (0 when none, -1 for "max"). Empty when the
+    // table is unknown; raises the data component's error when the catalogue
+    // cannot be read.
+    struct ColumnaTabla {
+        QString nombre;
+        QString tipo;
+        int tamano = 0;
+    };
+    QVector<ColumnaTabla> ColumnasTabla(const QString &tabla);
 
     Errores &Errors() { return conexion_.Errors(); }
 

@@ -371,7 +371,7 @@ ResultadoSalida LeeTablaReporte(DLL_BaseDatos &base, const SolicitudReporte &sol
         if (it == columnasPorTabla.end()) {
             QStringList c;
             if (!CampoSQL(t, QStringLiteral("X")).isEmpty())
-                for (const auto &par : base.ColumnasTabla(t)) c << par.first;
+                for (const auto &col : base.ColumnasTabla(t)) c << col.nombre;
             it = columnasPorTabla.insert(clave, c);
         }
         return *it;

@@ -158,9 +158,11 @@ TEST_F(DataLayer, ColumnsWithTheirDeclaredSize)
 {
     const auto cols = base().ColumnasTabla(QStringLiteral("MA_CUENTAS"));
     ASSERT_EQ(cols.size(), 5);
-    EXPECT_EQ(cols[0].first, QStringLiteral("CODIGO"));
-    EXPECT_EQ(cols[0].second, 15);
-    EXPECT_EQ(cols[3].second, 0);
+    EXPECT_EQ(cols[0].nombre, QStringLiteral("CODIGO"));
+    EXPECT_EQ(cols[0].tipo, QStringLiteral("VARCHAR(15)"));
+    EXPECT_EQ(cols[0].tamano, 15);
+    EXPECT_EQ(cols[3].tamano, 0);
+    EXPECT_TRUE(base().ColumnasTabla(QStringLiteral("NO_EXISTE")).isEmpty());
 }
 
 TEST_F(DataLayer, ProceduresLiveInCode)

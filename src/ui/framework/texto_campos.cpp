@@ -314,33 +314,24 @@ ColumnaCatalogo::Clase ClaseTipoColumna(const QString &tipo)
 QVector<ColumnaCatalogo> ColumnasCatalogo(DLL_BaseDatos &base, const QString &tabla, bool *existe)
 {
     QVector<ColumnaCatalogo> r;
-    if (existe) *existe = false;
-    QString t = tabla.trimmed();
-    t.remove(u'[').remove(u']');
-    if (t.startsWith(u"dbo.", Qt::CaseInsensitive)) t = t.mid(4);
-    Recordset rs;
-    const bool sqlite = base.motor() == Motor::Sqlite;
-    const QString sql = sqlite ? QStringLiteral("SELECT name, type, 0 FROM pragma_table_info(?)")
-                               : QStringLiteral("SELECT COLUMN_NAME, DATA_TYPE, CHARACTER_MAXIMUM_LENGTH "
-                                                "FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = ? "
-                                                "ORDER BY ORDINAL_POSITION");
-    if (!base.AbreRecordset(sql, rs, Cursor::SoloAdelante, Bloqueo::SoloLectura, {t})) LanzaErrorBase(base);
-    static const QRegularExpression tamano(QStringLiteral(R"(\(\s*(\d+|max))"), QRegularExpression::CaseInsensitiveOption);
-    while (!rs.Eof()) {
+    QVector<DLL_BaseDatos::ColumnaTabla> columnas;
+    try {
+        columnas = base.ColumnasTabla(tabla);
+    } catch (const ErrorEjecucion &) {
+        if (existe) *existe = false;
+        throw;
+    }
+    const bool embebido = base.motor() == Motor::Sqlite;
+    for (const DLL_BaseDatos::ColumnaTabla &col : columnas) {
         ColumnaCatalogo c;
-        c.nombre = rs.valor(0).toString();
-        const QString tipo = rs.valor(1).toString();
-        c.clase = ClaseTipoColumna(tipo);
-        if (sqlite) {
-            const QRegularExpressionMatch m = tamano.match(tipo);
-            if (m.hasMatch()) c.tamano = m.captured(1).compare(u"max", Qt::CaseInsensitive) == 0 ? -1 : m.captured(1).toInt();
-        } else {
-            c.tamano = rs.valor(2).toInt();
+        c.nombre = col.nombre;
+        c.clase = ClaseTipoColumna(col.tipo);
+        c.tamano = col.tamano;
+        if (!embebido) {
             if (c.clase == ColumnaCatalogo::TextoLargo && c.tamano > 0) c.clase = ColumnaCatalogo::Caracter;
             if (c.tamano < 0) c.clase = ColumnaCatalogo::TextoLargo;
         }
         r.append(c);
-        rs.MoveNext();
     }
     if (existe) *existe = !r.isEmpty();
     return r;
