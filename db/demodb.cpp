@@ -4,6 +4,7 @@
 #include "calendario.h"
 #include "generador.h"
 #include "lote_sqlite.h"
+#include "principal.h"
 
 #include "platform/sqlite_funciones.h"
 
@@ -150,6 +151,7 @@ bool ConstruyeBaseDemo(const QString &ruta, const OpcionesDemo &op, QString *err
             ejecuta(c.db, "BEGIN");
             Generador g(c.db, p, avisos);
             g.construye();
+            datosPrincipal(c.db, avisos);
             datosBusquedas(c.db, avisos);
             // A smaller cache splits each index sort into runs that the
             // sorter's worker threads order in parallel.

@@ -4,19 +4,18 @@
 #include "core/arranque.h"
 #include "core/errores.h"
 #include "core/sesion.h"
-#include "ui/framework/estilo_formulario.h"
+#include "mainwindow/frm_v_teska.h"
+#include "mainwindow/navegador.h"
 #include "ui/framework/servicios_ventanas.h"
 #include "ui/search/consulta.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
-#include <QStatusBar>
 
 #include <cstdio>
 
 int main(int argc, char **argv)
 {
+    PreparaNavegadorWeb();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("V_TESKA"));
     QApplication::setApplicationVersion(QStringLiteral(TESKA_VERSION));
@@ -56,20 +55,14 @@ int main(int argc, char **argv)
         return 0;
     }
 
-    // Until the main window is in place, a plain window holds the session.
-    QMainWindow ventana;
-    ventana.setObjectName(QStringLiteral("FrmV_TESKA"));
-    ventana.setWindowTitle(QStringLiteral("V_TESKA - %1").arg(base.BaseDeDatos));
-    auto *texto = new QLabel(QStringLiteral("Sesion iniciada en %1").arg(base.BaseDeDatos), &ventana);
-    texto->setAlignment(Qt::AlignCenter);
-    ventana.setCentralWidget(texto);
-    ventana.resize(900, 600);
-    CreaPanelesSesion(ventana.statusBar());
-    AplicarEstiloFormulario(&ventana);
-    ventana.show();
-    MuestraDatosSesion(ventana.statusBar(), QString());
+    // Shown first, so that what its load step runs (the launch account's
+    // report) appears over it.
+    FrmV_TESKA ventana;
+    ventana.showMaximized();
+    ventana.Form_Load();
     const int rc = app.exec();
-    CierraSesion();
+    // Closing the window ends the session; this covers a run ended otherwise.
+    ventana.FinalizarAplicacion();
     FijaContexto(nullptr);
     return rc;
 }

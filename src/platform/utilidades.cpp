@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QRegularExpression>
 
+#include <cmath>
+
 QVariant DLL_Utilidades::ValorNoNulo(const QVariant &valor)
 {
     return valor.isNull() ? QVariant(QString()) : valor;
@@ -45,11 +47,14 @@ QString DLL_Utilidades::AlineaDerecha(const QString &texto, int ancho)
     return texto.rightJustified(ancho, u' ');
 }
 
-Currency DLL_Utilidades::ConvierteMoneda(const QString &texto)
+namespace {
+
+// A number text with "." as its one decimal separator: "," or "." is taken
+// as the decimal separator and the other as thousands separator.
+QString textoNumerico(const QString &texto)
 {
     QString t = texto.trimmed();
     t.remove(u'$').remove(u' ');
-    if (t.isEmpty()) return {};
     const qsizetype coma = t.lastIndexOf(u','), punto = t.lastIndexOf(u'.');
     if (coma >= 0 && punto >= 0) {
         // The later one is the decimal separator, the other groups thousands.
@@ -61,9 +66,25 @@ Currency DLL_Utilidades::ConvierteMoneda(const QString &texto)
     } else if (t.count(u'.') > 1) {
         t.remove(u'.');
     }
+    return t;
+}
+
+} // namespace
+
+Currency DLL_Utilidades::ConvierteMoneda(const QString &texto)
+{
+    const QString t = textoNumerico(texto);
+    if (t.isEmpty()) return {};
     bool ok = false;
     const Currency c = Currency::desdeTexto(t, &ok);
     return ok ? c : Currency{};
+}
+
+double DLL_Utilidades::ConvierteDoble(const QString &texto)
+{
+    bool ok = false;
+    const double d = textoNumerico(texto).toDouble(&ok);
+    return ok && std::isfinite(d) ? d : 0.0;
 }
 
 QString DLL_Utilidades::QuitaCaracteres(const QString &texto, const QString &c1, const QString &c2, const QString &c3)

@@ -34,6 +34,8 @@ public:
     // separator and the other as thousands separator; a text that is not a
     // number gives 0.
     static Currency ConvierteMoneda(const QString &texto);
+    // The same reading as a double; a text that is not a number gives 0.
+    static double ConvierteDoble(const QString &texto);
 
     // The text without any occurrence of the given characters (up to three).
     static QString QuitaCaracteres(const QString &texto, const QString &c1,

@@ -60,7 +60,9 @@ TEST(Utilidades, ClavesIdaYVuelta)
     for (const char *clave : {"admin", "Tolvane", "ñandú 123", "a;b=c'd", ""}) {
         const QString c = QString::fromUtf8(clave);
         const QString guardada = DLL_Utilidades::CodificaClave(c);
-        if (!c.isEmpty()) EXPECT_NE(guardada, c);
+        if (!c.isEmpty()) {
+            EXPECT_NE(guardada, c);
+        }
         EXPECT_FALSE(guardada.contains(c) && !c.isEmpty());
         EXPECT_EQ(DLL_Utilidades::DecodificaClave(guardada), c) << clave;
     }

@@ -1,0 +1,69 @@
+#include "mainwindow/disposicion_ventana.h"
+
+#include <algorithm>
+
+using namespace Disposicion;
+
+namespace {
+
+// A size is only taken when it is not negative (a negative size is refused
+// and the pane keeps its previous one).
+void ancho(QRectF &r, double v)
+{
+    if (v >= 0) r.setWidth(v);
+}
+
+void alto(QRectF &r, double v)
+{
+    if (v >= 0) r.setHeight(v);
+}
+
+} // namespace
+
+void Redimensionar(DisposicionVentana &d, double anchoVentana, double anchoInterior, double altoInterior)
+{
+    ancho(d.frmParam, anchoVentana - MargenParametros - d.anchoPanel);
+    ancho(d.arbol, AnchoArbol);
+    alto(d.arbol, altoInterior - d.frmParam.height() - d.altoBarraEstado - MargenArbol);
+    alto(d.lista, d.arbol.height() - ListaMasCorta);
+    ancho(d.lista, anchoInterior - d.arbol.width() - MargenLista - d.anchoPanel);
+    d.navegador.moveLeft(d.arbol.left() + d.arbol.width() + SeparacionNavegador);
+    ancho(d.navegador, d.lista.width() + NavegadorMasAncho);
+    alto(d.navegador, d.arbol.height());
+    alto(d.grafico, d.lista.height());
+    ancho(d.grafico, d.lista.width());
+}
+
+void AlCambiarTamano(DisposicionVentana &d, double anchoVentana, double anchoInterior, double altoInterior)
+{
+    Redimensionar(d, anchoVentana, anchoInterior, altoInterior);
+    d.grafico.moveLeft(d.arbol.left() + d.arbol.width() + SeparacionGrafico);
+    ancho(d.utilNet, anchoVentana);
+}
+
+void ContraerArbol(DisposicionVentana &d)
+{
+    if (d.captionContraer == u"<") {
+        d.navegador.moveLeft(d.arbol.left());
+        ancho(d.navegador, d.arbol.width() + d.navegador.width());
+        d.arbol.setWidth(0);
+        d.botonContraer.moveLeft(0);
+        d.captionContraer = QStringLiteral(">");
+    } else if (d.captionContraer == u">") {
+        d.arbol.setWidth(AnchoArbol);
+        ancho(d.navegador, d.navegador.width() - d.arbol.width());
+        d.navegador.moveLeft(d.arbol.left() + d.arbol.width() + SeparacionNavegador);
+        d.botonContraer.moveLeft(d.arbol.width());
+        d.captionContraer = QStringLiteral("<");
+    }
+}
+
+double SiguienteAnchoCierre(double ancho)
+{
+    return std::max(PanelCerrado, ancho - std::max(PasoCierre, TwipsPorPixel));
+}
+
+double SiguienteAnchoApertura(double ancho)
+{
+    return std::min(PanelAbierto, ancho + std::max(PasoApertura, TwipsPorPixel));
+}

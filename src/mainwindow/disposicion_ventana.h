@@ -1,0 +1,56 @@
+#pragma once
+// The main window's layout, in twips (1/1440 inch) as its design keeps it:
+// the places of its panes, how they follow the window's size, the tree pane
+// that collapses and the side panel that slides open and closed. Plain
+// arithmetic; the window applies the result to its widgets.
+
+#include <QRectF>
+#include <QString>
+
+namespace Disposicion {
+inline constexpr double AnchoArbol = 3240;
+inline constexpr double SeparacionNavegador = 180;   // tree to browser
+inline constexpr double SeparacionGrafico = 50;      // tree to chart
+inline constexpr double MargenParametros = 240;
+inline constexpr double MargenArbol = 720;           // under the tree
+inline constexpr double ListaMasCorta = 360;         // list view against the tree
+inline constexpr double MargenLista = 760;
+inline constexpr double NavegadorMasAncho = 300;     // browser against the list view
+inline constexpr double PanelCerrado = 255;
+inline constexpr double PanelAbierto = 4900;
+inline constexpr double PasoCierre = 4;
+inline constexpr double PasoApertura = 1;
+inline constexpr double TwipsPorPixel = 15;
+}
+
+// The places and sizes of the window's panes (left, top, width, height).
+struct DisposicionVentana {
+    QRectF utilNet{0, 0, 5895, 855};
+    QRectF frmParam{0, 840, 17055, 1695};
+    QRectF arbol{0, 2520, 3735, 4935};
+    QRectF lista{3720, 2400, 2055, 4695};
+    QRectF navegador{6000, 2400, 1965, 3735};
+    QRectF grafico{8040, 3480, 5895, 4695};
+    QRectF botonContraer{3120, 4080, 975, 495};
+    QString captionContraer = QStringLiteral("<");
+    double altoBarraEstado = 255;
+    double anchoPanel = Disposicion::PanelCerrado;
+};
+
+// Lays the panes out for the window's outer width and inner (client) size.
+// Each rule stands by itself: one that would give a negative size is passed
+// over and the others still apply.
+void Redimensionar(DisposicionVentana &d, double anchoVentana, double anchoInterior, double altoInterior);
+
+// The resize of the window: the layout, the chart beside the tree and the
+// toolbar across the window.
+void AlCambiarTamano(DisposicionVentana &d, double anchoVentana, double anchoInterior, double altoInterior);
+
+// The collapse button: "<" gives the tree's room to the browser, ">" gives it
+// back; any other caption changes nothing. The caption flips.
+void ContraerArbol(DisposicionVentana &d);
+
+// The side panel's next width while it slides closed or open. A step moves
+// at least one pixel, and the slide stops at the closed or open width.
+double SiguienteAnchoCierre(double ancho);
+double SiguienteAnchoApertura(double ancho);

@@ -1,0 +1,879 @@
+#include "mainwindow/frm_v_teska.h"
+
+#include "core/acceso_usuario.h"
+#include "core/configuracion.h"
+#include "core/consultas.h"
+#include "core/errores.h"
+#include "core/sesion.h"
+#include "mainwindow/arbol_reportes.h"
+#include "mainwindow/columnas_lista.h"
+#include "mainwindow/listas_principal.h"
+#include "mainwindow/panel_parametros.h"
+#include "pages/archivo_pagina.h"
+#include "reportkeys/pagina_planilla.h"
+#include "ui/framework/estilo_formulario.h"
+#include "ui/framework/fh_ocx.h"
+#include "ui/toolbars/twips.h"
+#include "ui/toolbars/utilnet.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QStyle>
+#include <QThread>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kRolClave = Qt::UserRole;
+
+int px(double twips)
+{
+    return Twips::TwipsAPixeles(twips);
+}
+
+double twips(int pixeles)
+{
+    return Twips::PixelesATwips(pixeles);
+}
+
+// The pictures of the tree, by their keys in the window's image list.
+QIcon iconoImagen(const QStyle *estilo, const QString &clave)
+{
+    const QString k = clave.toUpper();
+    QStyle::StandardPixmap p = QStyle::SP_FileIcon;
+    if (k == u"CRM") p = QStyle::SP_ComputerIcon;
+    else if (k == u"IMG8") p = QStyle::SP_FileDialogDetailedView;
+    else if (k == u"CPTES") p = QStyle::SP_DirIcon;
+    else if (k == u"PRECIOS_VENTA") p = QStyle::SP_DriveHDIcon;
+    else if (k == u"ARCH_REL") p = QStyle::SP_FileDialogContentsView;
+    else if (k == u"GRAFICOS_VENTAS" || k == u"GRAFICOS_COBRANZAS") p = QStyle::SP_FileDialogInfoView;
+    else if (k == u"EVENTOS") p = QStyle::SP_MessageBoxInformation;
+    return estilo->standardIcon(p);
+}
+
+struct CampoParametro {
+    int indice;
+    const char *dataField;
+    const char *tag;
+    int longitud;   // 0: none
+};
+
+// The parameter fields, by index.
+const CampoParametro kCampos[] = {
+    {0, "CODIGO", "VT_CLIENTES", 0},      {1, "suc_origen", "", 15},          {2, "numero_origen", "", 15},
+    {3, "IDTecnico", "V_TA_TECNICOS", 4}, {4, "tc_origen", "vt_ta_cpte", 250}, {5, "letra_origen", "", 15},
+    {6, "IdVendedor", "V_TA_VENDEDORES", 100}, {7, "IdArticulo", "v_ma_articulos", 25},
+};
+
+} // namespace
+
+FrmV_TESKA::FrmV_TESKA(std::unique_ptr<PanelNavegador> navegador, QWidget *parent)
+    : QMainWindow(parent), navegador_(std::move(navegador))
+{
+    setObjectName(QStringLiteral("FrmV_TESKA"));
+    setWindowTitle(QStringLiteral("Analisis de Ventas"));
+    if (!navegador_) navegador_ = CreaNavegadorWeb(this);
+    creaControles();
+    // The window opens maximised; where nothing maximises it (no window
+    // manager) it still takes the screen.
+    if (const QScreen *pantalla = QGuiApplication::primaryScreen()) resize(pantalla->availableSize());
+
+    statusBar()->setObjectName(QStringLiteral("sbStatusBar"));
+    CreaPanelesSesion(statusBar());
+
+    // The window sees these keys before the focused control.
+    auto *f9 = new QShortcut(QKeySequence(Qt::Key_F9), this);
+    connect(f9, &QShortcut::activated, this, &FrmV_TESKA::CmdAcepta_Click);
+    auto *esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(esc, &QShortcut::activated, this, &FrmV_TESKA::cmdCancelar_Click);
+    auto *buscar = new QShortcut(QKeySequence::Find, this);
+    connect(buscar, &QShortcut::activated, this, &FrmV_TESKA::BuscarTexto);
+
+    connect(navegador_.get(), &PanelNavegador::comando, this, &FrmV_TESKA::wbExplorer_BeforeNavigate2);
+    connect(navegador_.get(), &PanelNavegador::aviso, this, &FrmV_TESKA::avisa);
+}
+
+FrmV_TESKA::~FrmV_TESKA() = default;
+
+// ---- controls -------------------------------------------------------------
+
+void FrmV_TESKA::creaControles()
+{
+    superficie_ = new QWidget(this);
+    superficie_->setObjectName(QStringLiteral("Superficie"));
+    superficie_->setMouseTracking(true);
+    superficie_->installEventFilter(this);
+    setCentralWidget(superficie_);
+
+    UtilNet1 = new UtilNet(superficie_);
+    UtilNet1->setObjectName(QStringLiteral("UtilNet1"));
+    UtilNet1->SetModoHorizontal(true);
+    UtilNet1->SetItemHeight(600);
+    UtilNet1->SetIconPx(42);
+    connect(UtilNet1, &BarraBase::click, this, &FrmV_TESKA::UtilNet1_click);
+
+    FrmParam = new QFrame(superficie_);
+    FrmParam->setObjectName(QStringLiteral("FrmParam"));
+    FrmParam->setFrameShape(QFrame::NoFrame);
+    FrmParam->setMouseTracking(true);
+    FrmParam->installEventFilter(this);
+    creaPanelParametros();
+
+    TreeView1 = new QTreeWidget(superficie_);
+    TreeView1->setObjectName(QStringLiteral("TreeView1"));
+    TreeView1->setHeaderHidden(true);
+    TreeView1->setColumnCount(1);
+    TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TreeView1->viewport()->setMouseTracking(true);
+    TreeView1->viewport()->installEventFilter(this);
+    // A click, or Enter on a node.
+    connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *n) { TreeView1_NodeClick(n); });
+    connect(TreeView1, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *n) { TreeView1_NodeClick(n); });
+
+    ListView1 = new QTreeWidget(superficie_);
+    ListView1->setObjectName(QStringLiteral("ListView1"));
+    ListView1->setRootIsDecorated(false);
+    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListView1->setColumnCount(0);
+
+    QWidget *pane = navegador_->widget();
+    pane->setParent(superficie_);
+    pane->setObjectName(QStringLiteral("wbExplorer"));
+
+    MSChart1 = new QFrame(superficie_);
+    MSChart1->setObjectName(QStringLiteral("MSChart1"));
+    MSChart1->hide();
+
+    PicParametros = new CajaImagen(superficie_);
+    PicParametros->setObjectName(QStringLiteral("PicParametros"));
+    PicParametros->setAutoFillBackground(true);
+    QPalette gris = PicParametros->palette();
+    gris.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
+    PicParametros->setPalette(gris);
+    PicParametros->setMouseTracking(true);
+    PicParametros->installEventFilter(this);
+    auto *leyenda = new QLabel(QStringLiteral("PARAMETROS DE CONSULTA"), PicParametros);
+    leyenda->setObjectName(QStringLiteral("LblParametros"));
+    leyenda->setAlignment(Qt::AlignCenter);
+    leyenda->setAttribute(Qt::WA_TranslucentBackground);
+    leyenda->setAttribute(Qt::WA_TransparentForMouseEvents);
+    leyenda->setGeometry(Twips::APixeles(QRectF(1440, 120, 4095, 255)));
+    Logo.setDrawingObject(PicParametros);
+
+    CmdContraer = new QPushButton(disposicion_.captionContraer, superficie_);
+    CmdContraer->setObjectName(QStringLiteral("CmdContraer"));
+    CmdContraer->hide();
+    connect(CmdContraer, &QPushButton::clicked, this, &FrmV_TESKA::CmdContraer_Click);
+
+    aplicaDisposicion();
+}
+
+void FrmV_TESKA::creaPanelParametros()
+{
+    auto etiqueta = [this](const QString &texto, const QString &nombre) {
+        auto *l = new QLabel(texto, FrmParam);
+        l->setObjectName(nombre);
+        return l;
+    };
+    for (const CampoParametro &c : kCampos) {
+        auto *t = new QLineEdit(FrmParam);
+        t->setObjectName(QStringLiteral("txtfields_%1").arg(c.indice));
+        t->setProperty("dataField", QString::fromLatin1(c.dataField));
+        t->setProperty("tag", QString::fromLatin1(c.tag));
+        FijaLongitudMaxima(t, c.longitud);
+    }
+    txtfields = ArregloDe(this, QStringLiteral("txtfields"));
+    auto campo = [this](int i) { return txtfields.value(i); };
+    // Widths by what each field holds (account, type list, branch, number, letter).
+    const std::pair<int, int> anchos[] = {{0, 1800}, {4, 1800}, {1, 900}, {2, 1500}, {5, 450}, {3, 900},
+                                          {6, 1800}, {7, 2400}};
+    for (const auto &[i, ancho] : anchos) campo(i)->setFixedWidth(px(ancho));
+
+    lblRazonSocial = etiqueta(QStringLiteral(".."), QStringLiteral("lblRazonSocial"));
+    lblRazonSocial->setMinimumWidth(px(3000));
+    lblTecnico = etiqueta(QStringLiteral("..."), QStringLiteral("lblTecnico"));
+    LblVendedor = etiqueta(QStringLiteral("Vendedor"), QStringLiteral("LblVendedor"));
+    lblidart = etiqueta(QStringLiteral("Articulo"), QStringLiteral("lblidart"));
+    Label12 = etiqueta(QStringLiteral("Franquicia"), QStringLiteral("Label12"));
+    campo(7)->setToolTip(QStringLiteral("Codigo de Articulo"));
+
+    FhOcx1 = new FhOcx(FrmParam);
+    ChkPintarClas = new QCheckBox(QStringLiteral("Pintar Segun Clasificacion"), FrmParam);
+    ChkPintarClas->setObjectName(QStringLiteral("ChkPintarClas"));
+    ChkDetalle = new QCheckBox(QStringLiteral("Con &Detalle de comprobante"), FrmParam);
+    ChkDetalle->setObjectName(QStringLiteral("ChkDetalle"));
+    CmbMoneda = new QComboBox(FrmParam);
+    CmbMoneda->setObjectName(QStringLiteral("CmbMoneda"));
+    CmbUnegocio = new QComboBox(FrmParam);
+    CmbUnegocio->setObjectName(QStringLiteral("CmbUnegocio"));
+    CmbUnegocio->setMinimumContentsLength(20);
+    CmbUnegocio->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cmbFranquicia = new QComboBox(FrmParam);
+    cmbFranquicia->setObjectName(QStringLiteral("cmbFranquicia"));
+    cmbFranquicia->setMinimumContentsLength(20);
+    cmbFranquicia->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    CmdCancelar = new QPushButton(QStringLiteral("Cancelar"), FrmParam);
+    CmdCancelar->setObjectName(QStringLiteral("CmdCancelar"));
+    connect(CmdCancelar, &QPushButton::clicked, this, &FrmV_TESKA::cmdCancelar_Click);
+
+    // Three rows: the account and voucher; the range and lists; the people
+    // and the article.
+    auto *filas = new QVBoxLayout(FrmParam);
+    filas->setContentsMargins(4, 2, 4, 2);
+    filas->setSpacing(2);
+    auto *f1 = new QHBoxLayout;
+    f1->addWidget(etiqueta(QStringLiteral("Cuenta"), QStringLiteral("LblCuenta")));
+    f1->addWidget(campo(0));
+    f1->addWidget(lblRazonSocial, 1);
+    f1->addWidget(etiqueta(QStringLiteral("Tipo Cpte.:"), QStringLiteral("LblTipoCpte")));
+    f1->addWidget(campo(4));
+    f1->addWidget(etiqueta(QStringLiteral("Nro:"), QStringLiteral("LblNumero")));
+    f1->addWidget(campo(1));
+    f1->addWidget(campo(2));
+    f1->addWidget(campo(5));
+    f1->addWidget(CmdCancelar);
+    auto *f2 = new QHBoxLayout;
+    f2->addWidget(FhOcx1);
+    f2->addWidget(ChkPintarClas);
+    f2->addWidget(CmbMoneda);
+    f2->addWidget(CmbUnegocio);
+    f2->addWidget(Label12);
+    f2->addWidget(cmbFranquicia);
+    f2->addStretch(1);
+    auto *f3 = new QHBoxLayout;
+    f3->addWidget(etiqueta(QStringLiteral("Tecnico"), QStringLiteral("LblTecnicoCaption")));
+    f3->addWidget(campo(3));
+    f3->addWidget(lblTecnico);
+    f3->addWidget(LblVendedor);
+    f3->addWidget(campo(6));
+    f3->addWidget(lblidart);
+    f3->addWidget(campo(7));
+    f3->addWidget(ChkDetalle);
+    f3->addStretch(1);
+    filas->addLayout(f1);
+    filas->addLayout(f2);
+    filas->addLayout(f3);
+
+    // Before the first click: the currency, business-unit and franchise
+    // lists and the article field are hidden.
+    for (QWidget *w : {static_cast<QWidget *>(CmbMoneda), static_cast<QWidget *>(CmbUnegocio),
+                       static_cast<QWidget *>(cmbFranquicia), static_cast<QWidget *>(Label12),
+                       static_cast<QWidget *>(lblidart), campo(7)})
+        w->hide();
+    setTabOrder(campo(0), campo(4));
+    setTabOrder(campo(4), campo(1));
+    setTabOrder(campo(1), campo(2));
+    setTabOrder(campo(2), campo(5));
+}
+
+void FrmV_TESKA::aplicaDisposicion()
+{
+    const DisposicionVentana &d = disposicion_;
+    // The panes sit to the right of the closed side panel, which runs down
+    // the left edge under the toolbar; the open panel lies over them.
+    const int ox = px(Disposicion::PanelCerrado);
+    const auto pon = [ox](QWidget *w, const QRectF &r) {
+        w->setGeometry(ox + px(r.left()), px(r.top()), std::max(0, px(r.width())), std::max(0, px(r.height())));
+    };
+    UtilNet1->setGeometry(0, 0, std::max(0, px(d.utilNet.width())), px(d.utilNet.height()));
+    pon(FrmParam, d.frmParam);
+    pon(TreeView1, d.arbol);
+    pon(ListView1, d.lista);
+    pon(navegador_->widget(), d.navegador);
+    pon(MSChart1, d.grafico);
+    const int arriba = px(d.utilNet.height());
+    PicParametros->setGeometry(0, arriba, px(d.anchoPanel), std::max(0, superficie_->height() - arriba));
+    CmdContraer->setGeometry(ox + px(d.botonContraer.left()), px(d.arbol.top()), px(d.botonContraer.width()),
+                             px(d.botonContraer.height()));
+    CmdContraer->setText(d.captionContraer);
+    PicParametros->raise();
+    CmdContraer->raise();
+}
+
+// ---- start-up -------------------------------------------------------------
+
+void FrmV_TESKA::Form_Load()
+{
+    ContextoAplicacion &ctx = Contexto();
+    DLL_BaseDatos &base = ctx.gBase();
+    const auto campo = [this](const char *dataField) {
+        return txtfields.value(gTexto().ClsID(QString::fromLatin1(dataField), txtfields));
+    };
+    EjecutaPasos(QStringLiteral("Form_Load"), {
+        [&] {
+            AplicarEstiloFormulario(this);
+            AsignaIconoFormulario(this);
+        },
+        [&] {
+            pClientes = true;
+            pQueCLiente = ctx.sesion.gParametroAdicional;
+        },
+        [&] { MuestraDatosSesion(statusBar(), QString()); },
+        [&] { ArmarTreeCRM(); },
+        [&] { InicializaLst(QStringLiteral("CPTES")); },
+        [&] { CargarBotones(); },
+        [&] { OcultarBarrasAnteriores(); },
+        [&] {
+            CmbUnegocio->clear();
+            CmbUnegocio->addItems(ItemsUnidadNegocio(base));
+        },
+        [&] {
+            cmbFranquicia->clear();
+            cmbFranquicia->addItems(ItemsFranquicia(base));
+        },
+        [&] {
+            if (pQueCLiente.isEmpty()) return;
+            PonTextoControl(campo("Codigo"), pQueCLiente);
+            DatosCliente();
+        },
+        [&] { Logo.setCaption(Cfg(QStringLiteral("EMPRESA"), kGrupoDatos)); },
+        [&] { Inicializa(); },
+        [&] {
+            DirTemp = DLL_Utilidades::CarpetaConBarra(DLL_Sistema::CarpetaTemporal());
+            ArchTemp = DirTemp + QStringLiteral("CRMORVA.htm");
+        },
+        [&] { Paginas().writeStyleCSS(DirTemp); },
+        [&] {
+            navegador_->Navega(QUrl(QStringLiteral("about:blank")));
+            navegador_->widget()->show();
+        },
+        [&] {
+            Paginas().writeHTMLInicio(ArchTemp, QString());
+            NavegarA(ArchTemp);
+        },
+        [&] {
+            CmbMoneda->clear();
+            const bool multiples = Cfg(QStringLiteral("UsaMultilesMonedas"), kGrupoDatos)
+                                       .compare(QStringLiteral("SI"), Qt::CaseInsensitive) == 0;
+            const QStringList monedas = ItemsMoneda(base, multiples);
+            CmbMoneda->addItems(monedas);
+            if (!monedas.isEmpty()) CmbMoneda->setCurrentIndex(0);
+        },
+        [&] {
+            DatosUsuario();
+            if (vendedorUsuario_.isEmpty()) return;
+            QWidget *vendedor = campo("IDVENDEDOR");
+            PonTextoControl(vendedor, vendedorUsuario_);
+            vendedor->setEnabled(false);
+        },
+        [&] {
+            if (pQueCLiente.isEmpty()) SaleDeRutina();
+            // The launch account: its detailed current account over the last
+            // 90 days, up to the server's date.
+            const QDate hoy = FechaServidor().date();
+            FhOcx1->Fh_Desde = hoy.addDays(-90).toString(QStringLiteral("dd/MM/yyyy"));
+            FhOcx1->Fh_Hasta = hoy.toString(QStringLiteral("dd/MM/yyyy"));
+            FhOcx1->CargarPeriodo(QString(), FhOcx1->Fh_Desde, FhOcx1->Fh_Hasta);
+        },
+        [&] {
+            // The third node added is "CCDET".
+            if (!SeleccionaNodoPorPosicion(2)) return;
+            TreeView1_NodeClick(TreeView1->currentItem());
+            CmdAcepta_Click();
+        },
+    });
+}
+
+void FrmV_TESKA::CargarBotones()
+{
+    UtilNet1->LoadIconsFromFolder(DLL_Utilidades::CarpetaConBarra(DLL_Sistema::CarpetaPrograma()) +
+                                  QStringLiteral("img_menu"));
+    UtilNet1->ClearItems();
+    UtilNet1->SetConTitulo(true);
+    UtilNet1->AddItem(QStringLiteral("Ejecutar"), QStringLiteral("Ejecutar"), QStringLiteral("Ejecutar Consulta"));
+    UtilNet1->AddItem(QStringLiteral("Atras"), QStringLiteral("Atras"), QStringLiteral("Atras"));
+    UtilNet1->AddItem(QStringLiteral("Adelante"), QStringLiteral("Adelante"), QStringLiteral("Adelante"));
+    UtilNet1->AddItem(QStringLiteral("Excel"), QStringLiteral("Excel"), QStringLiteral("Exportar a Excel"));
+    UtilNet1->AddItem(QStringLiteral("Buscar"), QStringLiteral("Buscar"), QStringLiteral("Buscar texto"));
+    UtilNet1->AddItem(QStringLiteral("Pantalla"), QStringLiteral("Pantalla"), QStringLiteral("Ver por Pantalla"));
+    UtilNet1->AddItem(QStringLiteral("Impresora"), QStringLiteral("Impresora"), QStringLiteral("Imprimir"));
+    UtilNet1->AddItem(QStringLiteral("ConfigurarImpresora"), QStringLiteral("ConfigurarImpresora"),
+                      QStringLiteral("Configurar Impresora"));
+    UtilNet1->AddItem(QStringLiteral("Compartir"), QStringLiteral("Compartir"), QStringLiteral("Compartir"));
+    UtilNet1->AddItem(QStringLiteral("Consultar"), QStringLiteral("Consultar"), QStringLiteral("Consultar"));
+    UtilNet1->AddItem(QStringLiteral("CERRAR"), QStringLiteral("Cerrar"), QStringLiteral("Cerrar formulario"));
+}
+
+void FrmV_TESKA::OcultarBarrasAnteriores()
+{
+    // The older run picture, page toolbars and run button are not built:
+    // the main toolbar and the F9 key take their place.
+}
+
+void FrmV_TESKA::Inicializa()
+{
+    ListView1->hide();
+    navegador_->widget()->hide();
+    MSChart1->hide();
+}
+
+void FrmV_TESKA::DatosUsuario()
+{
+    vendedorUsuario_ = VendedorDeUsuario(Contexto().sesion.gUsuarioSistema);
+}
+
+void FrmV_TESKA::DatosCliente()
+{
+    QString codigo;
+    CuentaPanel cuenta;
+    EjecutaPasos(QStringLiteral("DatosCliente()"), {
+        [&] {
+            codigo = TextoControl(txtfields.value(gTexto().ClsID(QStringLiteral("codigo"), txtfields)));
+            if (codigo.isEmpty()) {
+                lblRazonSocial->clear();
+                SaleDeRutina();
+            }
+        },
+        [&] { cuenta = LeeCuentaPanel(Contexto().gBase(), codigo); },
+        [&] {
+            pClientes = cuenta.esCliente;
+            if (cuenta.encontrada) {
+                pQueCLiente = codigo;
+                lblRazonSocial->setText(cuenta.razonSocial);
+                return;
+            }
+            lblRazonSocial->clear();
+            Cajas().Muestra(
+                QStringLiteral("Atencion la cuenta informada no es valida, verifiquelo y vuelva a intentarlo!!!"),
+                EstiloCaja::Critico, QStringLiteral("Aviso al operador!!!"));
+        },
+    });
+}
+
+// ---- close-down -----------------------------------------------------------
+
+void FrmV_TESKA::FinalizarAplicacion()
+{
+    if (finalizando_) return;
+    finalizando_ = true;
+    EjecutaIgnorandoErrores({
+        [&] {
+            navegador_->widget()->hide();
+            navegador_->Navega(QUrl(QStringLiteral("about:blank")));
+        },
+        [] { QCoreApplication::processEvents(); },
+        [] { CierraSesion(); },
+        [&] {
+            // The other open windows, from the last opened to the first.
+            const QWidgetList ventanas = QApplication::topLevelWidgets();
+            for (auto i = ventanas.size() - 1; i >= 0; --i) {
+                QWidget *w = ventanas.at(i);
+                if (w != this && w->isVisible() && w->isWindow()) w->close();
+            }
+        },
+    });
+}
+
+void FrmV_TESKA::closeEvent(QCloseEvent *evento)
+{
+    FinalizarAplicacion();
+    evento->accept();
+}
+
+// ---- report tree, parameter panel, list columns ---------------------------
+
+void FrmV_TESKA::ArmarTreeCRM()
+{
+    ArbolReportes arbol;
+    const QString cuenta = TextoControl(txtfields.value(gTexto().ClsID(QStringLiteral("CODIGO"), txtfields)));
+    ArmaArbolCRM(arbol, pClientes, cuenta, Contexto().gBase(),
+                 [](const ErrorEjecucion &e) { return MuestraError(e, QStringLiteral("ArmarTreeCRM")); });
+    TreeView1->clear();
+    QHash<QString, QTreeWidgetItem *> items;
+    for (const NodoReporte &n : arbol.nodos()) {
+        QTreeWidgetItem *padre = items.value(n.padre.toUpper());
+        auto *item = padre ? new QTreeWidgetItem(padre) : new QTreeWidgetItem(TreeView1);
+        item->setText(0, n.texto);
+        item->setData(0, kRolClave, n.clave);
+        item->setIcon(0, iconoImagen(style(), n.imagen));
+        items.insert(n.clave.toUpper(), item);
+    }
+    for (const NodoReporte &n : arbol.nodos())
+        if (n.expandido) items.value(n.clave.toUpper())->setExpanded(true);
+    nodosEnOrden_.clear();
+    for (const NodoReporte &n : arbol.nodos()) nodosEnOrden_.append(items.value(n.clave.toUpper()));
+}
+
+QString FrmV_TESKA::ClaveSeleccionada() const
+{
+    const QTreeWidgetItem *n = TreeView1->currentItem();
+    return n ? n->data(0, kRolClave).toString() : QString();
+}
+
+bool FrmV_TESKA::SeleccionaNodo(const QString &clave)
+{
+    for (QTreeWidgetItem *n : nodosEnOrden_)
+        if (n->data(0, kRolClave).toString().compare(clave, Qt::CaseInsensitive) == 0) {
+            TreeView1->setCurrentItem(n);
+            return true;
+        }
+    return false;
+}
+
+bool FrmV_TESKA::SeleccionaNodoPorPosicion(int posicion)
+{
+    if (posicion < 0 || posicion >= nodosEnOrden_.size()) return false;
+    TreeView1->setCurrentItem(nodosEnOrden_.at(posicion));
+    return true;
+}
+
+void FrmV_TESKA::TreeView1_NodeClick(QTreeWidgetItem *)
+{
+    // The selected node decides, not the node passed in.
+    const VistaParametros v = VistaParaClave(ClaveSeleccionada());
+    const auto campo = [this](const char *dataField) {
+        return txtfields.value(gTexto().ClsID(QString::fromLatin1(dataField), txtfields));
+    };
+    EjecutaIgnorandoErrores({
+        [&] {
+            campo("IdArticulo")->setVisible(v.articulo);
+            lblidart->setVisible(v.articulo);
+        },
+        [&] { FhOcx1->setVisible(v.fechas); },
+        [&] { ChkPintarClas->setVisible(v.pintarClases); },
+        [&] { CmbMoneda->setVisible(v.moneda); },
+        [&] {
+            campo("IdVendedor")->setVisible(v.vendedor);
+            LblVendedor->setVisible(v.vendedor);
+            ChkDetalle->setVisible(v.vendedor);
+        },
+        [&] {
+            CmbUnegocio->setVisible(v.unidadNegocio);
+            incluyeProformas_ = v.incluyeProformas;
+            planilla.ModoLinkArticulo = v.incluyeProformas;
+        },
+        [&] {
+            cmbFranquicia->setVisible(v.franquicia);
+            Label12->setVisible(v.franquicia);
+        },
+        [&] {
+            if (v.franquiciaTodas) cmbFranquicia->setCurrentText(QStringLiteral("Todas"));
+        },
+    });
+}
+
+void FrmV_TESKA::InicializaLst(const QString &Tipo)
+{
+    const ConjuntoColumnas c = ColumnasParaClave(Tipo);
+    std::vector<Paso> pasos;
+    pasos.emplace_back([this] {
+        ListView1->clear();
+        ListView1->setColumnCount(0);
+    });
+    pasos.emplace_back([this] {
+        ListView1->show();
+        MSChart1->hide();
+    });
+    pasos.emplace_back([this, c] {
+        ListView1->setColumnCount(int(c.columnas.size()));
+        QTreeWidgetItem *cabecera = ListView1->headerItem();
+        for (int i = 0; i < c.columnas.size(); ++i) {
+            cabecera->setText(i, c.columnas.at(i).texto);
+            cabecera->setData(i, kRolClave, c.columnas.at(i).clave);
+            ListView1->setColumnWidth(i, px(c.columnas.at(i).ancho));
+        }
+    });
+    if (c.grafico)
+        pasos.emplace_back([this] {
+            ListView1->hide();
+            MSChart1->show();
+        });
+    EjecutaPasos(QStringLiteral("InicializaLST"), pasos);
+}
+
+// ---- pages ----------------------------------------------------------------
+
+clsConsCptesVtas &FrmV_TESKA::Paginas()
+{
+    if (!paginas_) paginas_ = std::make_unique<clsConsCptesVtas>();
+    return *paginas_;
+}
+
+void FrmV_TESKA::NavegarA(const QString &strURL)
+{
+    EjecutaIgnorandoErrores({[&] { navegador_->Navega(UrlNavegarA(strURL)); }});
+}
+
+void FrmV_TESKA::CrearTemp()
+{
+    DirTemp = DLL_Utilidades::CarpetaConBarra(DLL_Sistema::CarpetaTemporal());
+    const QString nombre = NombrePaginaCRM(QTime::currentTime());
+    const QString reservado = ReservaArchivoPagina(DirTemp, nombre);
+    ArchTemp = reservado.isEmpty() ? DirTemp + nombre : reservado;
+    if (primeraPagina_.isEmpty()) primeraPagina_ = ArchTemp;
+    else if (segundaPagina_.isEmpty()) segundaPagina_ = ArchTemp;
+    writeStyleCSS(DirTemp);
+    navegador_->Navega(QUrl(QStringLiteral("about:blank")));
+    navegador_->widget()->show();
+}
+
+void FrmV_TESKA::CrearTempNew()
+{
+    PreparaPaginaPlanilla(planilla);
+    navegador_->Navega(QUrl(QStringLiteral("about:blank")));
+    navegador_->widget()->show();
+}
+
+void FrmV_TESKA::writeStyleCSS(const QString &strDirectorio)
+{
+    ::writeStyleCSS(planilla, Contexto().gBase(), strDirectorio);
+}
+
+void FrmV_TESKA::NavegarPrimeraPagina()
+{
+    if (!primeraPagina_.isEmpty()) NavegarA(primeraPagina_);
+}
+
+void FrmV_TESKA::NavegarSegundaPagina()
+{
+    if (!segundaPagina_.isEmpty()) NavegarA(segundaPagina_);
+}
+
+void FrmV_TESKA::wbExplorer_BeforeNavigate2(const QUrl &url)
+{
+    // Every followed link is a command: the pane has already refused to go
+    // there. Who acts on it listens to comandoPagina.
+    const ComandoEnlace c = LeeEnlace(url);
+    emit comandoPagina(c);
+}
+
+// ---- page commands --------------------------------------------------------
+
+void FrmV_TESKA::UtilNet1_click(const QString &BTag)
+{
+    EjecutaAccion(AccionUtilNet(BTag));
+}
+
+void FrmV_TESKA::Toolbar1_ButtonClick(const QString &clave)
+{
+    EjecutaAccion(AccionToolbar1(clave));
+}
+
+void FrmV_TESKA::Toolbar2_ButtonClick(const QString &clave)
+{
+    EjecutaAccion(AccionToolbar2(clave));
+}
+
+void FrmV_TESKA::EjecutaAccion(AccionPagina accion)
+{
+    EjecutaIgnorandoErrores({[&] {
+        switch (accion) {
+        case AccionPagina::Ninguna: break;
+        case AccionPagina::Ejecutar: CmdAcepta_Click(); break;
+        case AccionPagina::Atras: navegador_->Atras(); break;
+        case AccionPagina::Adelante: navegador_->Adelante(); break;
+        case AccionPagina::Excel:
+            ExportarExcel = true;
+            CmdAcepta_Click();
+            ExportarExcel = false;
+            break;
+        case AccionPagina::Buscar: BuscarTexto(); break;
+        case AccionPagina::Pantalla: VistaPreliminar(); break;
+        case AccionPagina::Impresora: ImprimirPagina(); break;
+        case AccionPagina::ConfigurarImpresora: ConfigurarImpresora(); break;
+        case AccionPagina::Compartir: CmdEnviarMail_Click(); break;
+        case AccionPagina::Consultar: break;   // the lookup of the focused field is the parameter fields' own
+        case AccionPagina::Cerrar:
+            FinalizarAplicacion();
+            close();
+            break;
+        }
+    }});
+    ExportarExcel = false;
+}
+
+void FrmV_TESKA::CmdAcepta_Click()
+{
+    CancelarCarga = false;
+    const QString clave = ClaveSeleccionada();
+    if (ejecutor) {
+        ejecutor(clave);
+        return;
+    }
+    const QTreeWidgetItem *n = TreeView1->currentItem();
+    const QString nombre = n ? n->text(0).trimmed() : QString();
+    Cajas().Muestra(nombre.isEmpty() ? QStringLiteral("Elija un informe del arbol.")
+                                     : QStringLiteral("El informe \"%1\" todavia no esta disponible.").arg(nombre),
+                    EstiloCaja::Informacion, QStringLiteral("Aviso al operador"));
+}
+
+void FrmV_TESKA::cmdCancelar_Click()
+{
+    CancelarCarga = true;
+}
+
+void FrmV_TESKA::CmdEnviarMail_Click()
+{
+    const QString cuenta = TextoControl(txtfields.value(gTexto().ClsID(QStringLiteral("CODIGO"), txtfields)));
+    const std::optional<EnvioPagina> envio = PreparaEnvioPagina(Contexto().gBase(), PaginaMail, ArchEstilo, cuenta);
+    if (!envio) return;
+    if (abreEnvio) abreEnvio(*envio);
+    else
+        Cajas().Muestra(QStringLiteral("El envio de la pagina por correo todavia no esta disponible."),
+                        EstiloCaja::Informacion, QStringLiteral("Aviso al operador"));
+}
+
+void FrmV_TESKA::BuscarTexto()
+{
+    EjecutaIgnorandoErrores({[&] {
+        navegador_->widget()->setFocus();
+        navegador_->BuscarTexto();
+    }});
+}
+
+void FrmV_TESKA::VistaPreliminar()
+{
+    navegador_->VistaPreliminar();
+}
+
+void FrmV_TESKA::ImprimirPagina()
+{
+    navegador_->Imprimir();
+}
+
+void FrmV_TESKA::ConfigurarImpresora()
+{
+    navegador_->ConfigurarPagina();
+}
+
+void FrmV_TESKA::avisa(const QString &mensaje)
+{
+    MuestraDatosSesion(statusBar(), mensaje);
+}
+
+// ---- layout and side panel ------------------------------------------------
+
+void FrmV_TESKA::midePantalla(double &anchoVentana, double &anchoInterior, double &altoInterior)
+{
+    // The client area holds the status bar, docked at the bottom.
+    const int barra = statusBar()->isVisible() ? statusBar()->height() : 0;
+    disposicion_.altoBarraEstado = twips(barra);
+    anchoVentana = twips(frameGeometry().width());
+    anchoInterior = twips(width());
+    altoInterior = twips(superficie_->height() + barra);
+}
+
+void FrmV_TESKA::Redimensionar()
+{
+    double anchoVentana, anchoInterior, altoInterior;
+    midePantalla(anchoVentana, anchoInterior, altoInterior);
+    ::Redimensionar(disposicion_, anchoVentana, anchoInterior, altoInterior);
+    aplicaDisposicion();
+}
+
+void FrmV_TESKA::Form_Resize()
+{
+    double anchoVentana, anchoInterior, altoInterior;
+    midePantalla(anchoVentana, anchoInterior, altoInterior);
+    AlCambiarTamano(disposicion_, anchoVentana, anchoInterior, altoInterior);
+    aplicaDisposicion();
+    Logo.Draw();
+}
+
+void FrmV_TESKA::resizeEvent(QResizeEvent *evento)
+{
+    QMainWindow::resizeEvent(evento);
+    Form_Resize();
+}
+
+void FrmV_TESKA::Form_Activate()
+{
+    Logo.Draw();
+}
+
+void FrmV_TESKA::changeEvent(QEvent *evento)
+{
+    QMainWindow::changeEvent(evento);
+    if (evento->type() == QEvent::ActivationChange && isActiveWindow()) Form_Activate();
+}
+
+void FrmV_TESKA::CmdContraer_Click()
+{
+    ContraerArbol(disposicion_);
+    aplicaDisposicion();
+    CmdContraer->show();
+}
+
+void FrmV_TESKA::ponAnchoPanel(double ancho)
+{
+    disposicion_.anchoPanel = ancho;
+    const int arriba = px(disposicion_.utilNet.height());
+    PicParametros->setGeometry(0, arriba, px(ancho), std::max(0, superficie_->height() - arriba));
+    Logo.Draw();
+}
+
+void FrmV_TESKA::PonerEnEstadoCero()
+{
+    panelMoviendose_ = true;
+    while (disposicion_.anchoPanel > Disposicion::PanelCerrado) {
+        ponAnchoPanel(SiguienteAnchoCierre(disposicion_.anchoPanel));
+        QCoreApplication::processEvents();
+        QThread::msleep(1);
+    }
+    panelMoviendose_ = false;
+    estadoPanel_ = 0;
+}
+
+void FrmV_TESKA::PonerEnEstadoUno()
+{
+    panelMoviendose_ = true;
+    while (disposicion_.anchoPanel < Disposicion::PanelAbierto) {
+        ponAnchoPanel(SiguienteAnchoApertura(disposicion_.anchoPanel));
+        QCoreApplication::processEvents();
+        QThread::msleep(1);
+    }
+    panelMoviendose_ = false;
+    estadoPanel_ = 1;
+}
+
+void FrmV_TESKA::PicParametros_MouseDown()
+{
+    if (panelMoviendose_) return;
+    if (estadoPanel_ == 1) PonerEnEstadoCero();
+    else PonerEnEstadoUno();
+}
+
+void FrmV_TESKA::Form_MouseMove()
+{
+    // A panel already closing is left to end its slide.
+    if (estadoPanel_ == 1 && !panelMoviendose_) PonerEnEstadoCero();
+    CmdContraer->hide();
+}
+
+bool FrmV_TESKA::eventFilter(QObject *objeto, QEvent *evento)
+{
+    const QEvent::Type t = evento->type();
+    if (!CmdContraer) return QMainWindow::eventFilter(objeto, evento);   // still being built
+    if (objeto == superficie_ && t == QEvent::MouseMove) {
+        Form_MouseMove();
+        return false;
+    }
+    if (objeto == PicParametros) {
+        if (t == QEvent::MouseButtonPress) {
+            PicParametros_MouseDown();
+            return true;
+        }
+        if (t == QEvent::MouseMove) {
+            CmdContraer->show();
+            return true;
+        }
+        if (t == QEvent::Resize) Logo.Draw();
+    }
+    if (TreeView1 && objeto == TreeView1->viewport() && t == QEvent::MouseMove) CmdContraer->show();
+    if (objeto == FrmParam && t == QEvent::MouseMove) {
+        CmdContraer->hide();
+        return true;
+    }
+    return QMainWindow::eventFilter(objeto, evento);
+}

@@ -1,0 +1,189 @@
+#pragma once
+// FrmV_TESKA, "Analisis de Ventas": the program's main window. Its load step
+// fills the window (status bar, report tree, toolbar, lists, start page) on
+// the session that the start-up opened; a click on a report of the tree shows
+// that report's parameter fields; the browser pane shows every page and
+// hands the pages' links back as commands; closing it ends the session, once.
+//
+// The window is thin: the tree, the parameter sets, the list columns, the
+// layout arithmetic, the page commands and the pages themselves are plain
+// code (arbol_reportes.h, panel_parametros.h, columnas_lista.h,
+// disposicion_ventana.h, comandos_pagina.h, pages/, reportkeys/).
+
+#include "mainwindow/comandos_pagina.h"
+#include "mainwindow/disposicion_ventana.h"
+#include "mainwindow/navegador.h"
+#include "pages/cls_cons_cptes_vtas.h"
+#include "pages/enlaces.h"
+#include "reportkeys/estado_planilla.h"
+#include "ui/framework/logo_lateral.h"
+#include "ui/framework/texto_campos.h"
+
+#include <QMainWindow>
+#include <QString>
+#include <QVector>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class FhOcx;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class UtilNet;
+
+class FrmV_TESKA : public QMainWindow {
+    Q_OBJECT
+public:
+    // `navegador`: the browser pane; none gives the Qt WebEngine pane.
+    explicit FrmV_TESKA(std::unique_ptr<PanelNavegador> navegador = nullptr, QWidget *parent = nullptr);
+    ~FrmV_TESKA() override;
+
+    // The load step, on the session the start-up has opened: style, status
+    // bar, report tree, list columns, toolbar, lists, start page and, for a
+    // launch account, its detailed current account over the last 90 days.
+    void Form_Load();
+
+    // ---- members other parts read and write
+    bool pClientes = true;      // customer side (sales) or supplier side
+    QString pQueCLiente;        // the account whose pages the window shows
+    EstadoPlanilla planilla;    // the report-key pages' state
+    QString &ArchTemp = planilla.ArchTemp;   // the page being written or shown
+    QString &DirTemp = planilla.DirTemp;     // the temporary folder, with its separator
+    QString &Titulo = planilla.Titulo;
+    QString &Cli = planilla.Cli;
+    QVariant &TablaActiva = planilla.TablaActiva;
+    QString &CamposaVer = planilla.CamposaVer;
+
+    // ---- the window's controls
+    UtilNet *UtilNet1 = nullptr;
+    QFrame *FrmParam = nullptr;
+    QTreeWidget *TreeView1 = nullptr;
+    QTreeWidget *ListView1 = nullptr;
+    QWidget *MSChart1 = nullptr;
+    CajaImagen *PicParametros = nullptr;
+    QPushButton *CmdContraer = nullptr;
+    ArregloControles txtfields;   // by data field: gTexto().ClsID
+    QLabel *lblRazonSocial = nullptr;
+    QLabel *lblTecnico = nullptr;
+    QLabel *lblidart = nullptr;
+    QLabel *LblVendedor = nullptr;
+    QLabel *Label12 = nullptr;
+    FhOcx *FhOcx1 = nullptr;      // the date range ("FhOcx")
+    QCheckBox *ChkPintarClas = nullptr;
+    QCheckBox *ChkDetalle = nullptr;
+    QComboBox *CmbMoneda = nullptr;
+    QComboBox *CmbUnegocio = nullptr;
+    QComboBox *cmbFranquicia = nullptr;
+    QPushButton *CmdCancelar = nullptr;
+    PanelNavegador &wbExplorer() { return *navegador_; }
+
+    // ---- start-up and close-down
+    void CargarBotones();
+    void OcultarBarrasAnteriores();
+    void Inicializa();
+    void DatosUsuario();
+    void DatosCliente();
+    void FinalizarAplicacion();
+    QString TituloConsulta() const { return QStringLiteral("Consulta de Comprobantes de Venta"); }
+
+    // ---- report tree, parameter panel and list columns
+    void ArmarTreeCRM();
+    void TreeView1_NodeClick(QTreeWidgetItem *nodo);
+    // The key of the selected node; empty when none is selected.
+    QString ClaveSeleccionada() const;
+    // Selects the node of a key (letter case ignored) or, by position in the
+    // order the nodes were added, the n-th node; false when there is none.
+    bool SeleccionaNodo(const QString &clave);
+    bool SeleccionaNodoPorPosicion(int posicion);
+    void InicializaLst(const QString &Tipo);
+
+    // ---- pages and page commands
+    void NavegarA(const QString &strURL);
+    void CrearTemp();
+    void CrearTempNew();
+    void writeStyleCSS(const QString &strDirectorio);
+    clsConsCptesVtas &Paginas();
+    void UtilNet1_click(const QString &BTag);
+    void Toolbar1_ButtonClick(const QString &clave);
+    void Toolbar2_ButtonClick(const QString &clave);
+    void EjecutaAccion(AccionPagina accion);
+    void CmdAcepta_Click();
+    void cmdCancelar_Click();
+    void CmdEnviarMail_Click();
+    void BuscarTexto();
+    void VistaPreliminar();
+    void ImprimirPagina();
+    void ConfigurarImpresora();
+    void NavegarPrimeraPagina();
+    void NavegarSegundaPagina();
+    void wbExplorer_BeforeNavigate2(const QUrl &url);
+
+    // ---- layout and side panel
+    void Redimensionar();
+    void CmdContraer_Click();
+    void PonerEnEstadoCero();
+    void PonerEnEstadoUno();
+
+    // ---- state, for reading
+    bool IncluyeProformas() const { return incluyeProformas_; }
+    QString VendedorUsuario() const { return vendedorUsuario_; }
+    bool Finalizando() const { return finalizando_; }
+    int EstadoPanel() const { return estadoPanel_; }
+    bool PanelMoviendose() const { return panelMoviendose_; }
+    QString PrimeraPagina() const { return primeraPagina_; }
+    QString SegundaPagina() const { return segundaPagina_; }
+    QString &PaginaMail = planilla.ArchivoParaMail;
+    QString &ArchEstilo = planilla.ArchivoEstilo;
+    bool &CancelarCarga = planilla.CancelarProceso;
+    bool &ExportarExcel = planilla.ExportarExcel;
+    const DisposicionVentana &disposicion() const { return disposicion_; }
+
+    // The run of a report key; until a producer is set, the operator is told
+    // that the report is not available.
+    std::function<void(const QString &clave)> ejecutor;
+    // The send window of the mail command; until one is set, the operator is
+    // told that sending is not available.
+    std::function<void(const EnvioPagina &envio)> abreEnvio;
+
+signals:
+    // A followed link of a page, read as a command (it never navigates).
+    void comandoPagina(const ComandoEnlace &comando);
+
+protected:
+    void closeEvent(QCloseEvent *evento) override;
+    void resizeEvent(QResizeEvent *evento) override;
+    void changeEvent(QEvent *evento) override;
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+
+private:
+    void creaControles();
+    void creaPanelParametros();
+    void aplicaDisposicion();
+    void midePantalla(double &anchoVentana, double &anchoInterior, double &altoInterior);
+    void Form_Resize();
+    void Form_Activate();
+    void Form_MouseMove();
+    void PicParametros_MouseDown();
+    void ponAnchoPanel(double twips);
+    void avisa(const QString &mensaje);
+
+    std::unique_ptr<PanelNavegador> navegador_;
+    std::unique_ptr<clsConsCptesVtas> paginas_;
+    cLogo Logo;
+    DisposicionVentana disposicion_;
+    QWidget *superficie_ = nullptr;   // the window's own surface
+    QString vendedorUsuario_;
+    bool finalizando_ = false;
+    bool incluyeProformas_ = false;
+    int estadoPanel_ = 0;
+    bool panelMoviendose_ = false;
+    QString primeraPagina_;
+    QString segundaPagina_;
+    QVector<QTreeWidgetItem *> nodosEnOrden_;   // the tree's nodes in the order they were added
+};

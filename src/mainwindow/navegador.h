@@ -1,0 +1,60 @@
+#pragma once
+// The browser pane of the main window: it shows the page files of the
+// temporary folder and offers the page commands (back, forward, print, print
+// preview, page setup, find). The links of our pages are commands: a followed
+// link is handed to the window (`comando`) and the pane never goes there.
+//
+// PanelNavegador is what the window needs of the pane; NavegadorWeb is the
+// pane itself, over Qt WebEngine. Tests that need no browser give the window
+// a pane of their own.
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+
+#include <memory>
+
+class QWidget;
+
+class PanelNavegador : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    ~PanelNavegador() override = default;
+
+    // The widget that the window places and shows.
+    virtual QWidget *widget() = 0;
+    // Loads a page of ours (a local file, or the blank page).
+    virtual void Navega(const QUrl &url) = 0;
+    virtual QUrl urlActual() const = 0;
+    // History; nothing happens where there is none.
+    virtual void Atras() = 0;
+    virtual void Adelante() = 0;
+    // The shown page to the printer (to a PDF file in the temporary folder
+    // when no printer is installed), its print preview and the page setup.
+    virtual void Imprimir() = 0;
+    virtual void VistaPreliminar() = 0;
+    virtual void ConfigurarPagina() = 0;
+    // Opens the find bar over the shown page (the window gives it Ctrl+F).
+    virtual void BuscarTexto() = 0;
+
+signals:
+    // A followed link of a page: never navigated.
+    void comando(const QUrl &url);
+    // A load finished (true: the page is shown).
+    void cargaTerminada(bool ok);
+    // Something the operator should read (where a printout went).
+    void aviso(const QString &texto);
+};
+
+// Chromium settings the program needs, made before the application object
+// exists: the GPU is left alone (pages are plain documents) and, for a
+// program running as the superuser, the sandbox is off (Chromium refuses it
+// there). Flags already in QTWEBENGINE_CHROMIUM_FLAGS are kept.
+void PreparaNavegadorWeb();
+// The flags that PreparaNavegadorWeb adds to `actuales`.
+QByteArray BanderasChromium(const QByteArray &actuales, bool superusuario);
+
+// The pane over Qt WebEngine.
+std::unique_ptr<PanelNavegador> CreaNavegadorWeb(QWidget *padre);

@@ -1,0 +1,33 @@
+#include "mainwindow/panel_parametros.h"
+
+#include <initializer_list>
+
+namespace {
+
+bool esUna(const QString &k, std::initializer_list<const char *> claves)
+{
+    for (const char *c : claves)
+        if (k.compare(QLatin1StringView(c), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+} // namespace
+
+VistaParametros VistaParaClave(const QString &clave)
+{
+    // The steps of the click, in order; a later step may undo an earlier one.
+    VistaParametros v;
+    v.articulo = esUna(clave, {"ART_DETALLE_LIBROIVA_PROFO_COMPLETO"});
+    const bool saldos = esUna(clave, {"CTACTEx", "CTACTEUN", "CTACTEVDOR"});
+    v.fechas = !saldos;
+    v.pintarClases = saldos;
+    v.moneda = esUna(clave, {"CCDET", "CCRES"});
+    if (v.moneda) v.pintarClases = true;
+    v.vendedor = true;
+    v.incluyeProformas = esUna(clave, {"ART_RESUMEN_LIBROIVA_PROFO", "ART_RESUMEN_LIBROIVA_PROFO_CPTE", "CCDET"});
+    v.unidadNegocio = v.incluyeProformas;
+    v.franquicia = esUna(clave, {"ARTICULOS_FRANQUICIA1", "ARTICULOS_FRANQUICIA2", "ARTICULOS_FRANQUICIA4",
+                                 "ARTICULOS_FRANQUICIA5", "ARTICULOS_FRANQUICIA6"});
+    v.franquiciaTodas = esUna(clave, {"ARTICULOS_FRANQUICIA3"});
+    return v;
+}

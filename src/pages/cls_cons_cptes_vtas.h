@@ -1,0 +1,54 @@
+#pragma once
+// The customer-page writer: the pages of one customer or supplier (vouchers,
+// events, cheques, articles, debts), the start page of the main window and
+// their style sheet Style.css. The main window keeps one, created on first
+// use; the voucher viewer makes its own for the head and the sheet.
+//
+// Every page goes through the one page writer (escritor_pagina.h). A page
+// writer reports its own failures under the routine name "Generar" (Retry
+// runs the failing step again, Ignore goes on, any other answer leaves) and
+// returns normally; the file then holds what was written.
+
+#include "pages/marco_pagina.h"
+
+#include <QString>
+
+#include <functional>
+
+class clsConsCptesVtas {
+public:
+    // Not used by the writers; kept for callers that name a page here.
+    QString nombreArchivo;
+    // True: the customer side (sales tables); false: the supplier side.
+    bool pClientes = false;
+
+    // Writes Style.css into the folder (a trailing separator added when
+    // missing), replacing it. Failures reach the caller.
+    void writeStyleCSS(const QString &strDirectorioDocumentacion);
+
+    // The start page into strNombreArchivo: the brand title, "Analisis de
+    // Ventas" and, by Cual ("PE", "GV", "GC" exactly: imagenes/crm.jpg on the
+    // right; anything else: imagenes/VOZAVOVIRA.jpg centred), a picture of the
+    // program folder when that file exists.
+    void writeHTMLInicio(const QString &strNombreArchivo, const QString &Cual);
+
+    // The head of this class's pages (Style.css).
+    QString getCabeceraHTML(const QString &Titulo, bool blnWithFrames) const;
+
+    // By the account code's length in the chart of accounts: the level's
+    // colour, and the code lengths of the next and of the previous level.
+    // Each call reads the level settings again.
+    QString ObtenerColorNivel(const QString &Cuenta) const;
+    int ObtenerProximaCuenta(const QString &Cuenta) const;
+    int ObtenerAnteriorCuenta(const QString &Cuenta) const;
+
+    // Where the level positions come from (the settings, unless a test
+    // gives its own).
+    std::function<PosicionesNiveles()> posicionesNiveles = LeePosicionesNivelesCuentas;
+};
+
+// The lines of the start page for a picture choice, with the head built on
+// `hoy` and the program folder `carpetaPrograma`; `existe` tells whether a
+// picture file is there.
+QStringList LineasPaginaInicio(const QString &Cual, const QString &carpetaPrograma, const QDate &hoy,
+                               const std::function<bool(const QString &)> &existe);

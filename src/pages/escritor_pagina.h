@@ -1,0 +1,94 @@
+#pragma once
+// The one writer of the generated HTML pages and style sheets.
+//
+// A page is written line by line straight to its file (each line ended by
+// CR LF), so that a page of many rows needs no more memory than one row.
+// What goes into a line is either markup of our own (`Marcado`, written as it
+// stands) or a value (a QString or QVariant, HTML-escaped on the way in).
+// Escaping is therefore the default: text from the database can only reach a
+// page through the escaping path, and markup has to be asked for by name.
+//
+//   EscritorPagina w;
+//   w.Abre(ruta);
+//   w << u"<TD CLASS=TableRow>"_html << rs.valor("DESCRIPCION") << u"</TD>"_html;
+//   w.FinLinea();
+//   w.Cierra();
+//
+// The files are in ISO-8859-1, as the page heads declare. Escaped values
+// keep to ASCII (every other character becomes a character reference), so a
+// page reads the same whatever encoding the browser settles on.
+//
+// Failures raise ErrorEjecucion to the caller's error trap: a file that does
+// not open (75), a write on a closed writer (52) or a write that fails (61).
+
+#include <QFile>
+#include <QString>
+#include <QStringView>
+#include <QVariant>
+
+#include <cstddef>
+
+// Markup of our own, written as it stands.
+class Marcado {
+public:
+    explicit Marcado(QString texto) : texto_(std::move(texto)) {}
+    const QString &texto() const { return texto_; }
+
+private:
+    QString texto_;
+};
+
+inline Marcado operator""_html(const char16_t *s, std::size_t n)
+{
+    return Marcado(QString::fromUtf16(s, qsizetype(n)));
+}
+
+// Text as HTML: "&", "<", ">", '"' and "'" escaped, and every character
+// outside printable ASCII (controls other than tab, CR and LF included) as a
+// numeric character reference. Good for element text and quoted attributes.
+QString EscapaHtml(QStringView texto);
+
+// The text of a value as the pages show it when no format is named: Null
+// and invalid give "", numbers their plain form with the locale's decimal
+// symbol, dates "dd/mm/yyyy" (with " hh:mm:ss" when there is a time).
+QString TextoValor(const QVariant &valor);
+
+namespace ErrorPagina {
+inline constexpr int ArchivoCerrado = 52;   // bad file name or number
+inline constexpr int DiscoLleno = 61;
+inline constexpr int AccesoArchivo = 75;    // path/file access error
+}
+
+class EscritorPagina {
+public:
+    EscritorPagina() = default;
+    ~EscritorPagina();
+    EscritorPagina(const EscritorPagina &) = delete;
+    EscritorPagina &operator=(const EscritorPagina &) = delete;
+
+    // Opens the file for output, replacing what it held.
+    void Abre(const QString &archivo);
+    // Writes what is pending and closes; harmless when not open.
+    void Cierra();
+    bool abierto() const { return archivo_.isOpen(); }
+    QString archivo() const { return archivo_.fileName(); }
+
+    EscritorPagina &operator<<(const Marcado &marcado);
+    EscritorPagina &operator<<(const QString &valor);    // escaped
+    EscritorPagina &operator<<(const QVariant &valor);   // TextoValor, escaped
+    // A bare literal must say whether it is markup or a value.
+    EscritorPagina &operator<<(const char *) = delete;
+
+    // Ends the current line with CR LF and hands it to the file.
+    void FinLinea();
+    // A whole line of markup.
+    void Linea(const Marcado &marcado);
+    // Lines of markup, one after the other (style sheets, fixed blocks).
+    void Lineas(const QStringList &lineas);
+
+private:
+    void agrega(const QString &texto);
+    void exigeAbierto() const;
+    QFile archivo_;
+    QByteArray linea_;
+};

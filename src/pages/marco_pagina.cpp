@@ -1,0 +1,154 @@
+#include "pages/marco_pagina.h"
+
+#include "core/configuracion.h"
+#include "core/formato.h"
+#include "pages/escritor_pagina.h"
+#include "platform/utilidades.h"
+
+#include <cmath>
+#include <limits>
+
+QString CabeceraHTML(FamiliaCabecera familia, const QString &Titulo, bool conMarcos, const QDate &hoy)
+{
+    const bool clientes = familia == FamiliaCabecera::Clientes;
+    const QString comentario = clientes ? QStringLiteral("<!-- Generado por Vareziduzuda RUZA - ")
+                                        : QStringLiteral("<!-- Generado por Davizur id Ezozidoduzi - ");
+    const QString hoja = clientes ? QStringLiteral("Style.css") : QStringLiteral("Style_VedeROZO.css");
+    QString r = QStringLiteral("<HTML><HEAD>");
+    r += QStringLiteral("<META NAME=\"\"; GENERATOR; \"\"; CONTENT = \"\"");
+    r += kProductoPaginas;
+    r += QStringLiteral("\"\" > ");
+    r += QStringLiteral("<META HTTP-EQUIV=\"\"Content-Type\"\"; CONTENT = \"\"; Text / html; Charset = iso - 8859 - 1; \"\" > ");
+    r += comentario;
+    r += hoy.toString(QStringLiteral("dd-MM-yyyy"));
+    r += QStringLiteral("-->");
+    r += QStringLiteral("<TITLE> ") + EscapaHtml(Titulo) + QStringLiteral("</TITLE>");
+    r += QStringLiteral("<LINK REL =\"stylesheet\" TYPE=\"text/css\" HREF=\"") + hoja +
+         QStringLiteral("\" TITLE=\"Style\">");
+    r += QStringLiteral("</HEAD>");
+    if (!conMarcos) r += QStringLiteral("<BODY>");
+    return r;
+}
+
+QStringList LineasEstiloClientes()
+{
+    return {
+        QStringLiteral("/* Vareziduzuda RUZA style sheet */"),
+        QStringLiteral("/* Define colores, fuentes y atributos de estilo  */"),
+        QStringLiteral("/* Background de página */"),
+        QStringLiteral("body { background-color: #FFFFFF }"),
+        QStringLiteral("/* Colores de los enlaces */"),
+        QStringLiteral("A:active { COLOR: red; text-decoration: none}"),
+        QStringLiteral("A:link { COLOR: black; text-decoration: none }"),
+        QStringLiteral("A:visited { COLOR: black; text-decoration: none }"),
+        QStringLiteral("A {COLOR: black; text-decoration: none }"),
+        QStringLiteral("/* Colores generales */"),
+        QStringLiteral(".Header { background: #EEEEEE; font-size: 17; FONT-WEIGHT: bolder; color: black;}"),
+        QStringLiteral(".SubroutineHeader { COLOR: #3333cc; FONT-SIZE: 15; FONT-WEIGHT: bolder; Text-Decoration: Underline;}"),
+        QStringLiteral("/* Colores de tabla */"),
+        QStringLiteral(".TableTitulo{ background: #000066; font-size: 11; FONT-FAMILY: Verdana; Text-Decoration: Bold; color: #FFFFFF; }"),
+        QStringLiteral(".TableCaption { background: #000066; font-size: 10; FONT-FAMILY: Verdana; color: #FFFFFF;}"),
+        QStringLiteral(".TableSubcaption { background: #EEEEEE; font-size: 12; FONT-WEIGHT: bolder; color: #AA00AA;}"),
+        QStringLiteral(".TableDetalles{ Border=0 CellPadding=3 CellSpacing=1;}"),
+        QStringLiteral(".TableRow{ background: #EEEEEE; font-size: 10; FONT-FAMILY: Verdana; font-color: black;}"),
+        QStringLiteral(".TableRow2{ background: #f0dab9; font-size: 10; FONT-FAMILY: Verdana; font-color: black;}"),
+        QStringLiteral(".TableRow3{  font-size: 10; FONT-FAMILY: Verdana; font-color: black;}"),
+        QStringLiteral(".TableRowAbierto{  font-size: 10; FONT-FAMILY: Verdana; font-color: black;}"),
+        QStringLiteral(".TableRowColor { background: #FFFFFF; }"),
+        QStringLiteral(".RowHeader { background: #EEEEFF;}"),
+        QStringLiteral(".TableCABDetalle{ font-size: 10; FONT-FAMILY: verdana; font-color: black; Text-Decoration: Bold;}"),
+        QStringLiteral(".TableRowDetalle{ font-size: 10; FONT-FAMILY: verdana; font-color: black; Text-Decoration: Italic;}"),
+        QStringLiteral(".TableCabeceraCaption{ font-size: 11; FONT-FAMILY: arial; font-color: black; Text-Decoration: Bold;}"),
+        QStringLiteral(".TableCabeceraValor{ font-size: 10; FONT-FAMILY: arial; font-color: black; Text-Decoration: Bold;}"),
+        QStringLiteral(".TableCABpIE{ font-size: 10; FONT-FAMILY: verdana; font-color: black; Text-Decoration: Bold;}"),
+        QStringLiteral("/* Barra de navegación */"),
+        QStringLiteral(".BotonEnabled {background-color:#EEEEFF; color:#0000FF;}"),
+        QStringLiteral(".BotonDisabled {background-color:#CCCCFF; color:#000000;}"),
+    };
+}
+
+QStringList LineasEstiloArticulos()
+{
+    QStringList l = LineasEstiloClientes();
+    l[0] = QStringLiteral("/* Davizur id Ezozidoduzi: style sheet */");
+    l[17] = QStringLiteral(".TableRow{ background: #34cccc; font-size: 10; FONT-FAMILY: Verdana; font-color: black;}");
+    l[18] = QStringLiteral(".TableRow2{ background: #EEEEEE; font-size: 10; FONT-FAMILY: Verdana; font-color: black;}");
+    l.removeAt(19);   // no TableRow3
+    return l;
+}
+
+QString EscribeHojaEstilo(const QString &carpeta, const QString &nombre, const QStringList &lineas)
+{
+    const QString ruta = DLL_Utilidades::CarpetaConBarra(carpeta) + nombre;
+    EscritorPagina w;
+    w.Abre(ruta);
+    w.Lineas(lineas);
+    w.Cierra();
+    return ruta;
+}
+
+// ---- account levels ---------------------------------------------------------
+
+PosicionesNiveles PosicionesDesdeDigitos(const int digitos[6])
+{
+    PosicionesNiveles n;
+    int fin = 0;
+    for (int i = 0; i < 6; ++i) {
+        fin += digitos[i];
+        n.p[i] = fin;
+    }
+    return n;
+}
+
+PosicionesNiveles LeePosicionesNivelesCuentas()
+{
+    static const char *const claves[6] = {"DIGITOS_CAPITULO", "DIGITOS_SUBCAPITULO", "DIGITOS_RUBRO",
+                                          "DIGITOS_SUBRUBRO", "DIGITOS_CUENTA", "DIGITOS_SUBCUENTA"};
+    int digitos[6];
+    for (int i = 0; i < 6; ++i) {
+        const double v = std::nearbyint(ValorNumerico(Cfg(QString::fromLatin1(claves[i]), kGrupoDatos)));
+        digitos[i] = (v >= std::numeric_limits<qint16>::min() && v <= std::numeric_limits<qint16>::max()) ? int(v) : 0;
+    }
+    return PosicionesDesdeDigitos(digitos);
+}
+
+namespace {
+
+struct FilaNivel {
+    const char *color;
+    int proxima;    // index of the next level's end (-1: 0)
+    int anterior;   // index of the previous level's end (-1: 0)
+};
+
+FilaNivel filaNivel(const QString &cuenta, const PosicionesNiveles &n)
+{
+    const int largo = int(cuenta.size());
+    const int *p = n.p;
+    if (largo == 0) return {"#f9aba9", 0, -1};
+    if (largo == p[0]) return {"#f9aba9", 1, -1};
+    if (largo <= p[1]) return {"#f0aaa8", 2, 0};
+    if (largo <= p[2]) return {"#f0bab7", 3, 1};
+    if (largo <= p[3]) return {"#f0cac6", 4, 2};
+    if (largo <= p[4]) return {"#ffcac4", 5, 3};
+    if (largo <= p[5]) return {"#ffcac3", 5, 4};
+    return {"#f0cac0", 5, 5};
+}
+
+} // namespace
+
+QString ColorNivelCuenta(const QString &cuenta, const PosicionesNiveles &n)
+{
+    return QString::fromLatin1(filaNivel(cuenta, n).color);
+}
+
+int ProximaCuentaNivel(const QString &cuenta, const PosicionesNiveles &n)
+{
+    const FilaNivel f = filaNivel(cuenta, n);
+    return f.proxima < 0 ? 0 : n.p[f.proxima];
+}
+
+int AnteriorCuentaNivel(const QString &cuenta, const PosicionesNiveles &n)
+{
+    const FilaNivel f = filaNivel(cuenta, n);
+    return f.anterior < 0 ? 0 : n.p[f.anterior];
+}

@@ -1,0 +1,378 @@
+// The main window on the demo database, offscreen, with a browser pane that
+// only records what it is asked to show.
+
+#include "core/demo_prueba.h"
+#include "core/configuracion.h"
+#include "mainwindow/arbol_reportes.h"
+#include "mainwindow/frm_v_teska.h"
+#include "mainwindow/panel_parametros.h"
+#include "pages/cls_cons_cptes_vtas.h"
+#include "platform/fechas.h"
+#include "platform/sistema.h"
+#include "ui/framework/fh_ocx.h"
+#include "ui/toolbars/utilnet.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStatusBar>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+class NavegadorGrabador : public PanelNavegador {
+public:
+    NavegadorGrabador() : caja(new QWidget) {}
+    QWidget *widget() override { return caja; }
+    void Navega(const QUrl &url) override
+    {
+        urls << url;
+        actual = url;
+    }
+    QUrl urlActual() const override { return actual; }
+    void Atras() override { pedidos << QStringLiteral("atras"); }
+    void Adelante() override { pedidos << QStringLiteral("adelante"); }
+    void Imprimir() override { pedidos << QStringLiteral("imprimir"); }
+    void VistaPreliminar() override { pedidos << QStringLiteral("vista"); }
+    void ConfigurarPagina() override { pedidos << QStringLiteral("pagina"); }
+    void BuscarTexto() override { pedidos << QStringLiteral("buscar"); }
+
+    QWidget *caja;   // owned by the window once placed
+    QList<QUrl> urls;
+    QUrl actual;
+    QStringList pedidos;
+};
+
+class VentanaPrincipal : public EntornoDemo {
+protected:
+    // Opens the session and loads the window.
+    void abre(const QString &lanzamiento = kLanzamientoDemo)
+    {
+        ASSERT_FALSE(arranca(lanzamiento).has_value());
+        auto nav = std::make_unique<NavegadorGrabador>();
+        navegador = nav.get();
+        ventana = std::make_unique<FrmV_TESKA>(std::move(nav));
+        ventana->ejecutor = [this](const QString &clave) { ejecutados << clave; };
+        ventana->Form_Load();
+    }
+    void TearDown() override
+    {
+        ventana.reset();
+        EntornoDemo::TearDown();
+    }
+    QWidget *campo(const char *dataField)
+    {
+        return ventana->txtfields.value(gTexto().ClsID(QString::fromLatin1(dataField), ventana->txtfields));
+    }
+    QStringList clavesArbol() const
+    {
+        QStringList r;
+        QList<QTreeWidgetItem *> pila;
+        for (int i = ventana->TreeView1->topLevelItemCount() - 1; i >= 0; --i)
+            pila << ventana->TreeView1->topLevelItem(i);
+        while (!pila.isEmpty()) {
+            QTreeWidgetItem *n = pila.takeLast();
+            r << n->data(0, Qt::UserRole).toString();
+            for (int i = n->childCount() - 1; i >= 0; --i) pila << n->child(i);
+        }
+        return r;
+    }
+    QStringList itemsDe(QComboBox *c) const
+    {
+        QStringList r;
+        for (int i = 0; i < c->count(); ++i) r << c->itemText(i);
+        return r;
+    }
+    // A column of the demo database read on a connection of the test's own.
+    QStringList columna(const QString &sql)
+    {
+        DLL_BaseDatos propia;
+        propia.Servidor = QStringLiteral("SQLITE");
+        propia.BaseDeDatos = dir.filePath(QStringLiteral("DEMO.db"));
+        bool blanco = false;
+        propia.OpenServerADODB(blanco, 3, QString());
+        Recordset rs;
+        QStringList r;
+        if (propia.AbreRecordset(sql, rs))
+            for (; !rs.Eof(); rs.MoveNext()) r << rs.valor(0).toString();
+        return r;
+    }
+    // Egress marks of this test's session rows.
+    QStringList egresos() { return columna(QStringLiteral("SELECT EGRESO FROM Control_Acceso ORDER BY id")); }
+
+    NavegadorGrabador *navegador = nullptr;
+    std::unique_ptr<FrmV_TESKA> ventana;
+    QStringList ejecutados;
+};
+
+TEST_F(VentanaPrincipal, CargaSinCuenta)
+{
+    abre();
+    FrmV_TESKA &v = *ventana;
+    EXPECT_EQ(v.windowTitle(), QStringLiteral("Analisis de Ventas"));
+    EXPECT_TRUE(v.pClientes);
+    EXPECT_EQ(v.pQueCLiente, QString());
+
+    // The tree: the customer side in its order, and one node per task type of
+    // the company's own agenda (the account field is empty at the build).
+    QStringList esperadas;
+    for (const NodoReporte &n : NodosFijosArbol(true)) esperadas << n.clave;
+    const QStringList claves = clavesArbol();
+    ASSERT_GE(claves.size(), 69);
+    EXPECT_EQ(claves.mid(0, 69), esperadas);
+    EXPECT_EQ(claves.mid(69), (QStringList{"NOVEDADES_1", "NOVEDADES_2", "NOVEDADES_4"}));
+    EXPECT_TRUE(v.TreeView1->topLevelItem(0)->isExpanded());
+    EXPECT_EQ(v.ClaveSeleccionada(), QString());   // the build selects nothing
+
+    // The lists.
+    const QStringList unidades = itemsDe(v.CmbUnegocio);
+    ASSERT_EQ(unidades.size(), 4);
+    EXPECT_EQ(unidades.at(0), QString());
+    EXPECT_TRUE(unidades.at(1).startsWith(QStringLiteral("1 - ")));
+    EXPECT_TRUE(unidades.at(1).endsWith(QString(100, u' ') + QStringLiteral("1")));
+    const QStringList franquicias = itemsDe(v.cmbFranquicia);
+    ASSERT_EQ(franquicias.size(), 3);
+    EXPECT_EQ(franquicias.first(), QString());
+    EXPECT_TRUE(franquicias.at(1).startsWith(QStringLiteral("3 - ")));
+    EXPECT_EQ(franquicias.last(), QStringLiteral("Todas"));
+    EXPECT_EQ(itemsDe(v.CmbMoneda), QStringList{QStringLiteral("$")});
+    EXPECT_EQ(v.CmbMoneda->currentText(), QStringLiteral("$"));
+
+    // The toolbar, the status bar, the side panel's caption.
+    ASSERT_EQ(v.UtilNet1->ItemCount(), 11);
+    const QStringList etiquetas{"Ejecutar", "Atras", "Adelante", "Excel", "Buscar", "Pantalla", "Impresora",
+                                "ConfigurarImpresora", "Compartir", "Consultar", "CERRAR"};
+    for (int i = 0; i < 11; ++i) EXPECT_EQ(v.UtilNet1->ItemTag(i), etiquetas.at(i));
+    EXPECT_EQ(v.UtilNet1->ItemCaption(10), QStringLiteral("Cerrar"));
+    EXPECT_EQ(v.UtilNet1->ItemToolTip(0), QStringLiteral("Ejecutar Consulta"));
+    EXPECT_TRUE(v.UtilNet1->ConTitulo());
+    QLabel *usuario = v.statusBar()->findChild<QLabel *>(QStringLiteral("USUARIO"));
+    ASSERT_NE(usuario, nullptr);
+    EXPECT_TRUE(usuario->text().contains(QStringLiteral("ADMIN"))) << usuario->text().toStdString();
+
+    // The start page and its style sheet in the user's temporary folder.
+    const QString dirTemp = DLL_Sistema::CarpetaTemporal() + u'/';
+    EXPECT_EQ(v.DirTemp, dirTemp);
+    EXPECT_EQ(v.ArchTemp, dirTemp + QStringLiteral("CRMORVA.htm"));
+    QFile inicio(v.ArchTemp);
+    ASSERT_TRUE(inicio.open(QIODevice::ReadOnly));
+    QByteArray esperado;
+    for (const QString &l : LineasPaginaInicio(QString(), DLL_Sistema::CarpetaPrograma(), QDate::currentDate(),
+                                               [](const QString &) { return false; }))
+        esperado += l.toLatin1() + "\r\n";
+    EXPECT_EQ(inicio.readAll(), esperado);
+    EXPECT_TRUE(QFile::exists(dirTemp + QStringLiteral("Style.css")));
+    ASSERT_EQ(navegador->urls.size(), 2);
+    EXPECT_EQ(navegador->urls.at(0), QUrl(QStringLiteral("about:blank")));
+    EXPECT_EQ(navegador->urls.at(1), QUrl::fromLocalFile(v.ArchTemp));
+    EXPECT_FALSE(navegador->caja->isHidden());
+    EXPECT_TRUE(v.ListView1->isHidden());
+    EXPECT_TRUE(v.MSChart1->isHidden());
+    EXPECT_TRUE(ejecutados.isEmpty());   // nothing runs without an account
+
+    // The operator is bound to no seller.
+    EXPECT_EQ(v.VendedorUsuario(), QString());
+    EXPECT_TRUE(campo("IdVendedor")->isEnabled());
+}
+
+TEST_F(VentanaPrincipal, ClicEnUnNodoMuestraSusCampos)
+{
+    abre();
+    FrmV_TESKA &v = *ventana;
+    PonTextoControl(campo("CODIGO"), QStringLiteral("112010001"));
+    v.FhOcx1->CargarPeriodo(QString(), QStringLiteral("01/01/2025"), QStringLiteral("31/01/2025"));
+    for (const char *k : {"CCDET", "CTACTEVDOR", "CCRES", "ART_RESUMEN_LIBROIVA_PROFO", "ART_DETALLE_LIBROIVA_PROFO_COMPLETO",
+                          "ARTICULOS_FRANQUICIA1", "ARTICULOS_FRANQUICIA3", "ARTICULOS_FRANQUICIA", "NOVEDADES_1", "D",
+                          "CCDET"}) {
+        const QString clave = QString::fromLatin1(k);
+        ASSERT_TRUE(v.SeleccionaNodo(clave)) << k;
+        emit v.TreeView1->itemClicked(v.TreeView1->currentItem(), 0);   // as the tree reports a click
+        const VistaParametros e = VistaParaClave(clave);
+        EXPECT_EQ(!v.FhOcx1->isHidden(), e.fechas) << k;
+        EXPECT_EQ(!v.ChkPintarClas->isHidden(), e.pintarClases) << k;
+        EXPECT_EQ(!v.CmbMoneda->isHidden(), e.moneda) << k;
+        EXPECT_EQ(!v.CmbUnegocio->isHidden(), e.unidadNegocio) << k;
+        EXPECT_EQ(!v.cmbFranquicia->isHidden(), e.franquicia) << k;
+        EXPECT_EQ(!campo("IdArticulo")->isHidden(), e.articulo) << k;
+        EXPECT_FALSE(campo("IdVendedor")->isHidden()) << k;
+        EXPECT_FALSE(v.ChkDetalle->isHidden()) << k;
+        EXPECT_EQ(v.IncluyeProformas(), e.incluyeProformas) << k;
+        EXPECT_EQ(v.planilla.ModoLinkArticulo, e.incluyeProformas) << k;
+        if (e.franquiciaTodas) {
+            EXPECT_EQ(v.cmbFranquicia->currentText(), QStringLiteral("Todas"));
+        }
+    }
+    // Nothing was cleared or run.
+    EXPECT_EQ(TextoControl(campo("CODIGO")), QStringLiteral("112010001"));
+    EXPECT_EQ(v.FhOcx1->txtFechas[0]->text(), QStringLiteral("01/01/2025"));
+    EXPECT_TRUE(ejecutados.isEmpty());
+}
+
+TEST_F(VentanaPrincipal, CuentaDeLanzamientoCorreSuCuentaCorriente)
+{
+    teska::fijaAhoraServidor(QDateTime(QDate(2025, 6, 30), QTime(10, 0)));
+    abre(kLanzamientoDemo + QStringLiteral(" @ParametroAdicional=112010001;"));
+    teska::fijaAhoraServidor(QDateTime());
+    FrmV_TESKA &v = *ventana;
+    EXPECT_EQ(v.pQueCLiente, QStringLiteral("112010001"));
+    EXPECT_EQ(TextoControl(campo("CODIGO")), QStringLiteral("112010001"));
+    EXPECT_FALSE(v.lblRazonSocial->text().isEmpty());
+    EXPECT_EQ(v.lblRazonSocial->text(), v.lblRazonSocial->text().toUpper());
+    EXPECT_TRUE(v.pClientes);
+    EXPECT_EQ(v.FhOcx1->txtFechas[0]->text(), QStringLiteral("01/04/2025"));
+    EXPECT_EQ(v.FhOcx1->txtFechas[1]->text(), QStringLiteral("30/06/2025"));
+    EXPECT_EQ(v.ClaveSeleccionada(), QStringLiteral("CCDET"));
+    EXPECT_TRUE(v.IncluyeProformas());
+    EXPECT_FALSE(v.CmbMoneda->isHidden());
+    EXPECT_EQ(ejecutados, QStringList{QStringLiteral("CCDET")});
+}
+
+TEST_F(VentanaPrincipal, CuentaDeProveedorDejaElArbolDeClientes)
+{
+    const QString proveedor =
+        columna(QStringLiteral("SELECT MIN(CODIGO) FROM MA_CUENTAS WHERE TIPOVISTA = 'PR'")).value(0);
+    ASSERT_FALSE(proveedor.isEmpty());
+    abre(kLanzamientoDemo + QStringLiteral(" @ParametroAdicional=%1;").arg(proveedor));
+    EXPECT_FALSE(ventana->pClientes);
+    EXPECT_GE(clavesArbol().size(), 69);   // built before the account was read
+    EXPECT_TRUE(clavesArbol().contains(QStringLiteral("RESUMEN")));
+}
+
+TEST_F(VentanaPrincipal, VendedorDelOperadorFijo)
+{
+    abre(QStringLiteral("@Server=SQLITE; @DbName=DEMO; @UsuarioLogeado=VENDEDOR1; @Password=vendedor; @Caja=1;"));
+    EXPECT_EQ(ventana->VendedorUsuario(), QStringLiteral("   1"));
+    EXPECT_EQ(TextoControl(campo("IdVendedor")), QStringLiteral("   1"));
+    EXPECT_FALSE(campo("IdVendedor")->isEnabled());
+    ASSERT_TRUE(ventana->SeleccionaNodo(QStringLiteral("CCRES")));
+    ventana->TreeView1_NodeClick(ventana->TreeView1->currentItem());
+    EXPECT_FALSE(campo("IdVendedor")->isHidden());
+    EXPECT_FALSE(campo("IdVendedor")->isEnabled());
+}
+
+TEST_F(VentanaPrincipal, MonedasDeLaTablaCuandoSeUsanVarias)
+{
+    ASSERT_FALSE(arranca(kLanzamientoDemo).has_value());
+    GrabaDfg(QStringLiteral("UsaMultilesMonedas"), QStringLiteral("si"));
+    auto nav = std::make_unique<NavegadorGrabador>();
+    ventana = std::make_unique<FrmV_TESKA>(std::move(nav));
+    ventana->Form_Load();
+    EXPECT_EQ(itemsDe(ventana->CmbMoneda), (QStringList{"PESOS", "DOLARES", "EUROS"}));
+    EXPECT_EQ(ventana->CmbMoneda->currentIndex(), 0);
+}
+
+TEST_F(VentanaPrincipal, ComandosDeLaBarra)
+{
+    abre();
+    FrmV_TESKA &v = *ventana;
+    for (const char *t : {" atras ", "Adelante", "Buscar", "pantalla", "IMPRESORA", "ConfigurarImpresora", "Consultar", "nada"})
+        emit v.UtilNet1->click(QString::fromLatin1(t));
+    EXPECT_EQ(navegador->pedidos,
+              (QStringList{"atras", "adelante", "buscar", "vista", "imprimir", "pagina"}));
+    ASSERT_TRUE(v.SeleccionaNodo(QStringLiteral("RESUMEN")));
+    bool excelDurante = false;
+    v.ejecutor = [&](const QString &clave) {
+        ejecutados << clave;
+        excelDurante = v.ExportarExcel;
+    };
+    v.UtilNet1_click(QStringLiteral("EXCEL"));
+    EXPECT_TRUE(excelDurante);
+    EXPECT_FALSE(v.ExportarExcel);
+    v.UtilNet1_click(QStringLiteral("Ejecutar"));
+    EXPECT_EQ(ejecutados, (QStringList{"RESUMEN", "RESUMEN"}));
+    v.cmdCancelar_Click();
+    EXPECT_TRUE(v.CancelarCarga);
+    v.UtilNet1_click(QStringLiteral("EJECUTAR"));
+    EXPECT_FALSE(v.CancelarCarga);   // a run clears the cancel request
+
+    // Without a producer the operator is told, and nothing is shown.
+    v.ejecutor = nullptr;
+    const int urls = int(navegador->urls.size());
+    cajas.llamadas.clear();
+    v.UtilNet1_click(QStringLiteral("EJECUTAR"));
+    ASSERT_EQ(cajas.llamadas.size(), 1);
+    EXPECT_EQ(cajas.llamadas.at(0).titulo, QStringLiteral("Aviso al operador"));
+    EXPECT_EQ(navegador->urls.size(), urls);
+
+    // The mail command with no page: no send window.
+    bool abierto = false;
+    v.abreEnvio = [&](const EnvioPagina &) { abierto = true; };
+    v.UtilNet1_click(QStringLiteral("COMPARTIR"));
+    EXPECT_FALSE(abierto);
+}
+
+TEST_F(VentanaPrincipal, PaginasNuevasConNombresUnicos)
+{
+    abre();
+    FrmV_TESKA &v = *ventana;
+    v.CrearTemp();
+    const QString primera = v.ArchTemp;
+    v.CrearTemp();
+    v.CrearTemp();
+    EXPECT_NE(primera, v.ArchTemp);
+    EXPECT_TRUE(QFileInfo(primera).fileName().startsWith(QStringLiteral("CRM_")));
+    EXPECT_EQ(v.PrimeraPagina(), primera);
+    EXPECT_FALSE(v.SegundaPagina().isEmpty());
+    EXPECT_NE(v.SegundaPagina(), primera);
+    EXPECT_EQ(v.ArchEstilo, v.DirTemp + QStringLiteral("Style_VedeROZO.css"));
+    EXPECT_TRUE(QFile::exists(v.ArchEstilo));
+    v.CrearTempNew();
+    EXPECT_TRUE(QFileInfo(v.ArchTemp).fileName().startsWith(u'C'));
+    EXPECT_EQ(v.PaginaMail, v.ArchTemp);
+    EXPECT_EQ(navegador->actual, QUrl(QStringLiteral("about:blank")));
+}
+
+TEST_F(VentanaPrincipal, EnlaceDeUnaPaginaEsUnComando)
+{
+    abre();
+    QList<ComandoEnlace> recibidos;
+    QObject::connect(ventana.get(), &FrmV_TESKA::comandoPagina,
+                     [&](const ComandoEnlace &c) { recibidos << c; });
+    emit navegador->comando(QUrl::fromLocalFile(ventana->DirTemp + QStringLiteral("_TCorigen_FC_CpteOrigen_000100000012A")));
+    ASSERT_EQ(recibidos.size(), 1);
+    EXPECT_EQ(recibidos.at(0).tipo, ComandoEnlace::Comprobante);
+    EXPECT_EQ(recibidos.at(0).numero(), QStringLiteral("00000012"));
+    EXPECT_EQ(navegador->urls.size(), 2);   // the window navigated nowhere
+}
+
+TEST_F(VentanaPrincipal, PanelLateralYArbolPlegable)
+{
+    abre();
+    FrmV_TESKA &v = *ventana;
+    v.resize(1280, 800);
+    v.Redimensionar();
+    v.PonerEnEstadoUno();
+    EXPECT_EQ(v.EstadoPanel(), 1);
+    EXPECT_EQ(v.disposicion().anchoPanel, 4900);
+    EXPECT_EQ(v.PicParametros->width(), 327);
+    v.PonerEnEstadoCero();
+    EXPECT_EQ(v.EstadoPanel(), 0);
+    EXPECT_EQ(v.PicParametros->width(), 17);
+    const QRect antes = v.wbExplorer().widget()->geometry();
+    v.CmdContraer_Click();
+    EXPECT_EQ(v.TreeView1->width(), 0);
+    EXPECT_LT(v.wbExplorer().widget()->x(), antes.x());
+    v.CmdContraer_Click();
+    EXPECT_EQ(v.wbExplorer().widget()->geometry(), antes);
+}
+
+TEST_F(VentanaPrincipal, CierreRegistraElFinDeSesionUnaVez)
+{
+    abre();
+    ASSERT_EQ(egresos().size(), 1);
+    EXPECT_TRUE(egresos().at(0).isEmpty());
+    ventana->UtilNet1_click(QStringLiteral("CERRAR"));   // the command and the unload both close down
+    EXPECT_TRUE(ventana->Finalizando());
+    const QStringList tras = egresos();
+    ASSERT_EQ(tras.size(), 1);
+    EXPECT_FALSE(tras.at(0).isEmpty());
+    ventana->close();
+    EXPECT_EQ(egresos(), tras);
+    EXPECT_TRUE(navegador->widget()->isHidden());
+    EXPECT_EQ(navegador->actual, QUrl(QStringLiteral("about:blank")));
+}
+
+} // namespace

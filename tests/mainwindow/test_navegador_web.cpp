@@ -1,0 +1,154 @@
+// The browser pane itself, on a display (the test runs under Xvfb): the main
+// window on the demo database shows the start page, and a followed command
+// link of a page reaches the window's handler without navigating.
+
+#include "core/demo_prueba.h"
+#include "mainwindow/frm_v_teska.h"
+#include "mainwindow/navegador.h"
+#include "pages/escritor_pagina.h"
+#include "pages/marco_pagina.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPrinterInfo>
+#include <QElapsedTimer>
+#include <QLocale>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineView>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// Lets the event loop run until the condition holds or the time is up.
+bool espera(const std::function<bool()> &condicion, int milisegundos)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!condicion()) {
+        if (t.elapsed() > milisegundos) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    return true;
+}
+
+QString textoPagina(QWebEnginePage *pagina)
+{
+    QString texto;
+    bool listo = false;
+    pagina->toPlainText([&](const QString &t) {
+        texto = t;
+        listo = true;
+    });
+    espera([&] { return listo; }, 10000);
+    return texto;
+}
+
+void pulsa(QWebEnginePage *pagina, const QString &id)
+{
+    // Scripts are off for the pages; the test's own click runs apart from them.
+    pagina->runJavaScript(QStringLiteral("document.getElementById('%1').click();").arg(id),
+                          QWebEngineScript::ApplicationWorld);
+}
+
+class NavegadorWeb : public EntornoDemo {};
+
+TEST_F(NavegadorWeb, PaginaDeInicioYEnlacesDeComando)
+{
+    ASSERT_FALSE(arranca(kLanzamientoDemo).has_value());
+    FrmV_TESKA v;
+    auto *vista = v.findChild<QWebEngineView *>(QStringLiteral("VistaWeb"));
+    ASSERT_NE(vista, nullptr);
+    bool ultimaCargaOk = false;
+    int cargas = 0;   // loads that completed
+    QObject::connect(vista, &QWebEngineView::loadFinished, [&](bool ok) {
+        ultimaCargaOk = ok;
+        if (ok) ++cargas;
+    });
+    QList<ComandoEnlace> recibidos;
+    QObject::connect(&v, &FrmV_TESKA::comandoPagina, [&](const ComandoEnlace &c) { recibidos << c; });
+
+    v.Form_Load();
+    v.resize(1024, 768);
+    v.show();
+    const QUrl inicio = QUrl::fromLocalFile(v.ArchTemp);
+    ASSERT_TRUE(espera([&] { return vista->url() == inicio && ultimaCargaOk; }, 60000))
+        << vista->url().toString().toStdString();
+    EXPECT_EQ(vista->title(), QStringLiteral("C.R.M."));
+    const QString texto = textoPagina(vista->page());
+    EXPECT_TRUE(texto.contains(QStringLiteral("ORVA GESTIÓN"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Analisis de Ventas")));
+
+    // A page of ours with command links, written by the page writer.
+    const QList<ParCampoValor> pares{{QStringLiteral("cuenta"), QStringLiteral("112010001")},
+                                     {QStringLiteral("nombre"), QStringLiteral("Güemes & Cía. 1/2 <S.A.> 50%")}};
+    const QString pagina = v.DirTemp + QStringLiteral("PruebaEnlaces.htm");
+    {
+        EscritorPagina w;
+        w.Abre(pagina);
+        w.Linea(Marcado(CabeceraHTML(FamiliaCabecera::Ventana, QStringLiteral("VedeRozo"), false)));
+        w << u"<A ID=x HREF=\""_html << LinkCampoValor(pares) << u"\">Cliente</A>"_html;
+        w.FinLinea();
+        w << u"<A ID=y HREF=\""_html << LinkComprobante(QStringLiteral("FC"), QStringLiteral("000100000012A"))
+          << u"\">FC</A>"_html;
+        w.FinLinea();
+        w.Linea(u"</BODY></HTML>"_html);
+        w.Cierra();
+    }
+    const int cargasInicio = cargas;
+    v.NavegarA(pagina);
+    const QUrl destino = QUrl::fromLocalFile(pagina);
+    ASSERT_TRUE(espera([&] { return cargas > cargasInicio && vista->url() == destino; }, 30000));
+    const int cargasAntes = cargas;
+
+    pulsa(vista->page(), QStringLiteral("x"));
+    ASSERT_TRUE(espera([&] { return recibidos.size() == 1; }, 15000));
+    EXPECT_EQ(recibidos.at(0).tipo, ComandoEnlace::CampoValor);
+    EXPECT_EQ(recibidos.at(0).pares, pares);
+
+    pulsa(vista->page(), QStringLiteral("y"));
+    ASSERT_TRUE(espera([&] { return recibidos.size() == 2; }, 15000));
+    EXPECT_EQ(recibidos.at(1).tipo, ComandoEnlace::Comprobante);
+    EXPECT_EQ(recibidos.at(1).tc, QStringLiteral("FC"));
+    EXPECT_EQ(recibidos.at(1).idComprobante, QStringLiteral("000100000012A"));
+
+    // Nothing navigated: the page is still ours and no other page loaded.
+    espera([] { return false; }, 1000);
+    EXPECT_EQ(vista->url(), destino);
+    EXPECT_EQ(cargas, cargasAntes);
+
+    // Back returns to the start page through the pane's history.
+    v.UtilNet1_click(QStringLiteral("ATRAS"));
+    EXPECT_TRUE(espera([&] { return vista->url() == inicio; }, 15000));
+
+    // Printing with no printer installed leaves the page in a PDF file.
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
+        QString aviso;
+        QObject::connect(&v.wbExplorer(), &PanelNavegador::aviso, [&](const QString &t) { aviso = t; });
+        v.UtilNet1_click(QStringLiteral("IMPRESORA"));
+        ASSERT_TRUE(espera([&] { return !aviso.isEmpty(); }, 30000));
+        const QStringList pdfs = QDir(v.DirTemp).entryList({QStringLiteral("Impresion_*.pdf")}, QDir::Files);
+        ASSERT_EQ(pdfs.size(), 1) << aviso.toStdString();
+        QFile pdf(v.DirTemp + pdfs.first());
+        ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(pdf.read(5) == "%PDF-");
+        EXPECT_TRUE(aviso.contains(pdfs.first()));
+    }
+
+    v.close();
+    EXPECT_TRUE(v.Finalizando());
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    PreparaNavegadorWeb();
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,123 @@
+// The one page writer: escaping, lines, encoding, failures, and page files
+// that never overwrite each other.
+
+#include "pages/archivo_pagina.h"
+#include "pages/escritor_pagina.h"
+#include "platform/basedatos.h"
+#include "platform/error_ejecucion.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QSet>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray lee(const QString &ruta)
+{
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST(EscapaHtml, Casos)
+{
+    const struct {
+        QString entrada;
+        QString salida;
+    } casos[] = {
+        {QStringLiteral("Perez & Hijos"), QStringLiteral("Perez &amp; Hijos")},
+        {QStringLiteral("<script>alert(1)</script>"), QStringLiteral("&lt;script&gt;alert(1)&lt;/script&gt;")},
+        {QStringLiteral("a\"b'c"), QStringLiteral("a&quot;b&#39;c")},
+        {QStringLiteral("Güemes Ñandú"), QStringLiteral("G&#252;emes &#209;and&#250;")},
+        {QStringLiteral("1 €"), QStringLiteral("1 &#8364;")},
+        {QString::fromUtf8("\xF0\x9F\x98\x80"), QStringLiteral("&#128512;")},
+        {QStringLiteral("a\x01" "b"), QStringLiteral("a&#65533;b")},
+        {QStringLiteral("linea 1\r\nlinea 2\t."), QStringLiteral("linea 1\r\nlinea 2\t.")},
+    };
+    for (const auto &c : casos) EXPECT_EQ(EscapaHtml(c.entrada), c.salida) << c.entrada.toStdString();
+}
+
+TEST(TextoValor, FormasPorTipo)
+{
+    EXPECT_EQ(TextoValor(QVariant()), QString());
+    EXPECT_EQ(TextoValor(QVariant(QMetaType::fromType<QString>())), QString());
+    EXPECT_EQ(TextoValor(QStringLiteral("texto")), QStringLiteral("texto"));
+    EXPECT_EQ(TextoValor(42), QStringLiteral("42"));
+    EXPECT_EQ(TextoValor(1234.5), QStringLiteral("1234,5"));   // the tests' locale: es_AR
+    EXPECT_EQ(TextoValor(QDate(2024, 3, 5)), QStringLiteral("05/03/2024"));
+    EXPECT_EQ(TextoValor(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9))), QStringLiteral("05/03/2024 14:07:09"));
+    EXPECT_EQ(TextoValor(QVariant::fromValue(Currency::desdeTexto(QStringLiteral("12.5")))), QStringLiteral("12,50"));
+}
+
+TEST(EscritorPagina, MarcadoTalCualYValoresEscapados)
+{
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("p.htm"));
+    EscritorPagina w;
+    w.Abre(ruta);
+    w << u"<TD CLASS=TableRow>"_html << QStringLiteral("<b>Güemes</b>") << u"</TD>"_html;
+    w.FinLinea();
+    w << u"<TD>"_html << QVariant() << QVariant(7) << u"</TD>"_html;
+    w.FinLinea();
+    w.Linea(u"<P>ORVA GESTIÓN – 1</P>"_html);
+    w.Cierra();
+    EXPECT_EQ(lee(ruta), QByteArray("<TD CLASS=TableRow>&lt;b&gt;G&#252;emes&lt;/b&gt;</TD>\r\n"
+                                    "<TD>7</TD>\r\n"
+                                    "<P>ORVA GESTI\xD3N &#8211; 1</P>\r\n"));
+}
+
+TEST(EscritorPagina, ReemplazaElArchivoYLasFilasVanAlDisco)
+{
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("p.htm"));
+    QFile viejo(ruta);
+    ASSERT_TRUE(viejo.open(QIODevice::WriteOnly));
+    viejo.write(QByteArray(10000, 'x'));
+    viejo.close();
+    EscritorPagina w;
+    w.Abre(ruta);
+    for (int i = 0; i < 20000; ++i) {
+        w << u"<TR><TD>"_html << QString::number(i) << u"</TD></TR>"_html;
+        w.FinLinea();
+    }
+    // Each line is handed to the file as it ends.
+    EXPECT_GT(QFileInfo(ruta).size() + 0, 0);
+    w.Cierra();
+    const QByteArray texto = lee(ruta);
+    EXPECT_EQ(texto.count("\r\n"), 20000);
+    EXPECT_TRUE(texto.startsWith("<TR><TD>0</TD></TR>\r\n"));
+}
+
+TEST(EscritorPagina, Fallas)
+{
+    EscritorPagina w;
+    try {
+        w.Abre(QStringLiteral("/no/existe/p.htm"));
+        FAIL();
+    } catch (const ErrorEjecucion &e) {
+        EXPECT_EQ(e.Numero, ErrorPagina::AccesoArchivo);
+    }
+    try {
+        w.Linea(u"<P>"_html);
+        FAIL();
+    } catch (const ErrorEjecucion &e) {
+        EXPECT_EQ(e.Numero, ErrorPagina::ArchivoCerrado);
+    }
+    EXPECT_NO_THROW(w.Cierra());
+}
+
+TEST(ArchivoPagina, DosPaginasDelMismoSegundoNoSePisan)
+{
+    QTemporaryDir dir;
+    const QString a = ReservaArchivoPagina(dir.path(), QStringLiteral("CRM_953.html"));
+    const QString b = ReservaArchivoPagina(dir.path() + u'/', QStringLiteral("CRM_953.html"));
+    const QString c = ReservaArchivoPagina(dir.path(), QStringLiteral("CRM_953.html"));
+    EXPECT_EQ(a, dir.filePath(QStringLiteral("CRM_953.html")));
+    EXPECT_EQ(b, dir.filePath(QStringLiteral("CRM_953_2.html")));
+    EXPECT_EQ(c, dir.filePath(QStringLiteral("CRM_953_3.html")));
+    for (const QString &r : {a, b, c}) EXPECT_TRUE(QFile::exists(r));
+    EXPECT_EQ(ReservaArchivoPagina(QStringLiteral("/no/existe"), QStringLiteral("C1.htm")), QString());
+}
+
+} // namespace
