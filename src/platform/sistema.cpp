@@ -9,6 +9,8 @@
 #include <QTemporaryFile>
 
 #include <pwd.h>
+#include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 QString DLL_Sistema::NombreEquipo()
@@ -28,11 +30,22 @@ QString DLL_Sistema::NombreUsuario()
 
 QString DLL_Sistema::CarpetaTemporal()
 {
-    // A folder of our own inside the user's temporary folder, not readable by others.
+    // A folder of our own inside the system's temporary folder, readable by
+    // us alone. A folder of that name that is not ours (another user made it
+    // first, or it is a link) is never used: a fresh private one is made.
+    static QString propia;
+    if (!propia.isEmpty() && QFileInfo(propia).isDir()) return propia;
     const QString base = QDir::tempPath() + QStringLiteral("/v_teska-") + NombreUsuario();
-    QDir().mkpath(base);
-    QFile::setPermissions(base, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    return base;
+    const QByteArray ruta = QFile::encodeName(base);
+    ::mkdir(ruta.constData(), 0700);
+    struct stat st {};
+    if (::lstat(ruta.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid()) {
+        if ((st.st_mode & 077) != 0) ::chmod(ruta.constData(), 0700);
+        return base;
+    }
+    QByteArray plantilla = QFile::encodeName(QDir::tempPath() + QStringLiteral("/v_teska-XXXXXX"));
+    if (::mkdtemp(plantilla.data())) propia = QFile::decodeName(plantilla);
+    return propia.isEmpty() ? QDir::tempPath() : propia;
 }
 
 QString DLL_Sistema::CarpetaPrograma()

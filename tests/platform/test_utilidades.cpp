@@ -67,3 +67,21 @@ TEST(Utilidades, ClavesIdaYVuelta)
         EXPECT_EQ(DLL_Utilidades::DecodificaClave(guardada), c) << clave;
     }
 }
+
+#include "platform/sistema.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <sys/stat.h>
+
+TEST(Sistema, CarpetaTemporalPropiaYPrivada)
+{
+    const QString c = DLL_Sistema::CarpetaTemporal();
+    const QFileInfo info(c);
+    ASSERT_TRUE(info.isDir());
+    EXPECT_FALSE(info.isSymLink());
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(c).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 077, 0u) << "nobody else reads the program's work files";
+    EXPECT_EQ(st.st_uid, geteuid());
+}
