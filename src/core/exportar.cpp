@@ -118,6 +118,12 @@ bool escribeHoja(const QString &ruta, const QStringList &lineas)
 
 } // namespace
 
+QString ReglaClasificacion(const QString &codigo, const QString &colorHtml)
+{
+    return QStringLiteral(".TableRowClasificacion") + codigoEnClase(codigo.trimmed()) + QStringLiteral("{ background: ") +
+           colorHtml + QStringLiteral("; font-size: 10; FONT-FAMILY: Verdana; font-color: black;}");
+}
+
 QStringList LineasEstiloVedeRozo(const QList<QPair<QString, QString>> &clasificaciones)
 {
     QStringList l{
@@ -152,8 +158,7 @@ QStringList LineasEstiloVedeRozo(const QList<QPair<QString, QString>> &clasifica
         } catch (const ErrorEjecucion &) {
             continue;   // a colour that is not a number gets no rule
         }
-        l << QStringLiteral(".TableRowClasificacion") + codigoEnClase(codigo.trimmed()) + QStringLiteral("{ background: ") +
-                 html + QStringLiteral("; font-size: 10; FONT-FAMILY: Verdana; font-color: black;}");
+        l << ReglaClasificacion(codigo, html);
     }
     l << QStringLiteral(".TableRowAbierto{  font-size: 10; FONT-FAMILY: Verdana; font-color: black;}")
       << QStringLiteral(".TableRowColor { background: #FFFFFF; }")

@@ -39,6 +39,9 @@ bool ExportarArchivo(const QString &Reporte, const QString &Archivo, int Formato
 // Returns the file written, empty when none was.
 QString EscribirEstiloVedeRozo(const QString &Carpeta);
 QString EscribirEstiloVedeRozo(DLL_BaseDatos &base, const QString &Carpeta);
+// The row class of one classification: ".TableRowClasificacion<code>{ background: <colour>; ...}",
+// the code escaped so that no stored code can end the rule or start another.
+QString ReglaClasificacion(const QString &codigo, const QString &colorHtml);
 // The sheet's lines (without line ends) for the classification rows given
 // as (code, colour text) pairs.
 QStringList LineasEstiloVedeRozo(const QList<QPair<QString, QString>> &clasificaciones);

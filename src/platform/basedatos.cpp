@@ -662,21 +662,33 @@ bool DLL_BaseDatos::prepara(QSqlQuery &q, const QString &listo, const QVariantLi
     return true;
 }
 
+// False, with the error in Errors(), when the connection is not open.
+bool DLL_BaseDatos::exigeConexion()
+{
+    if (Conectado()) return true;
+    registraErrorTexto(3709, QStringLiteral("La conexion no esta abierta"));
+    return false;
+}
+
+// "EXEC name args" on the embedded engine runs the procedure's C++ body; the
+// bound values follow the literal arguments.
+bool DLL_BaseDatos::llamaProcedimientoEmbebido(const QString &sql, const QVariantList &parametros, QString *nombre,
+                                               QVariantList *args) const
+{
+    if (conexion_.motor() != Motor::Sqlite || !DialectoSql::esLlamadaProcedimiento(sql, nombre, args)) return false;
+    args->append(parametros);
+    return true;
+}
+
 bool DLL_BaseDatos::AbreRecordset(const QString &sql, Recordset &rs, int cursor, int bloqueo,
                                   const QVariantList &parametros)
 {
     rs.Close();
     conexion_.Errors().Clear();
-    if (!Conectado()) {
-        registraErrorTexto(3709, QStringLiteral("La conexion no esta abierta"));
-        return false;
-    }
+    if (!exigeConexion()) return false;
     QString proc;
     QVariantList args;
-    if (conexion_.motor() == Motor::Sqlite && DialectoSql::esLlamadaProcedimiento(sql, &proc, &args)) {
-        for (const QVariant &p : parametros) args.append(p);
-        return EjecutaProcedimiento(proc, args, &rs);
-    }
+    if (llamaProcedimientoEmbebido(sql, parametros, &proc, &args)) return EjecutaProcedimiento(proc, args, &rs);
 
     const bool editable = !(cursor == Cursor::SoloAdelante && bloqueo == Bloqueo::SoloLectura);
     QString error;
@@ -830,16 +842,10 @@ bool DLL_BaseDatos::EjecutaSQL(const QString &sql, const QVariantList &parametro
 {
     conexion_.Errors().Clear();
     if (filasAfectadas) *filasAfectadas = 0;
-    if (!Conectado()) {
-        registraErrorTexto(3709, QStringLiteral("La conexion no esta abierta"));
-        return false;
-    }
+    if (!exigeConexion()) return false;
     QString proc;
     QVariantList args;
-    if (conexion_.motor() == Motor::Sqlite && DialectoSql::esLlamadaProcedimiento(sql, &proc, &args)) {
-        for (const QVariant &p : parametros) args.append(p);
-        return EjecutaProcedimiento(proc, args, nullptr);
-    }
+    if (llamaProcedimientoEmbebido(sql, parametros, &proc, &args)) return EjecutaProcedimiento(proc, args, nullptr);
     const QStringList sentencias = DialectoSql::separaLote(sql);
     if (sentencias.size() > 1 && !parametros.isEmpty()) {
         registraErrorTexto(ErrorNativo::NoSoportado, QStringLiteral("Un lote de varias sentencias no admite parametros"));
@@ -862,10 +868,7 @@ bool DLL_BaseDatos::EjecutaSQL(const QString &sql, const QVariantList &parametro
 bool DLL_BaseDatos::EjecutaLote(const QStringList &sentencias)
 {
     conexion_.Errors().Clear();
-    if (!Conectado()) {
-        registraErrorTexto(3709, QStringLiteral("La conexion no esta abierta"));
-        return false;
-    }
+    if (!exigeConexion()) return false;
     if (!conexion_.BeginTrans()) {
         registraError(conexion_.db_.lastError(), QString());
         return false;
@@ -892,10 +895,7 @@ bool DLL_BaseDatos::EjecutaProcedimiento(const QString &nombre, const QVariantLi
 {
     conexion_.Errors().Clear();
     if (rs) rs->Close();
-    if (!Conectado()) {
-        registraErrorTexto(3709, QStringLiteral("La conexion no esta abierta"));
-        return false;
-    }
+    if (!exigeConexion()) return false;
     if (!DialectoSql::esIdentificadorValido(nombre)) {
         registraErrorTexto(ErrorNativo::ObjetoInexistente, QStringLiteral("Nombre de procedimiento invalido: %1").arg(nombre));
         return false;

@@ -313,6 +313,9 @@ private:
     bool abreEmbebido(const QString &nombreBase);
     bool abreOdbc(const QString &cadenaOdbc);
     bool actualizaFila(Recordset &rs);
+    bool exigeConexion();
+    bool llamaProcedimientoEmbebido(const QString &sql, const QVariantList &parametros, QString *nombre,
+                                    QVariantList *args) const;
     QString condicionFilaActual(const Recordset::Datos &d, QVariantList *claves);
     void abrePorClave(const QString &tabla, const QString &columnas, const QString &columnaClave,
                       const QVariant &valor, int tipo, const QString &condicion, Recordset &rs, bool editable);

@@ -35,24 +35,6 @@ void PreparaPaginaPlanilla(EstadoPlanilla &estado, const QDateTime &momento)
     writeStyleCSS(estado, estado.DirTemp);
 }
 
-namespace {
-
-// A classification code inside a class name: letters, digits, "_" and "-"
-// stand as they are, any other character is escaped, so that no stored code
-// can end the rule or start another.
-QString codigoEnSelector(const QString &codigo)
-{
-    QString r;
-    for (QChar c : codigo) {
-        const char16_t u = c.unicode();
-        const bool llano = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') ||
-                           u == u'_' || u == u'-';
-        r += llano ? QString(c) : QStringLiteral("\\%1 ").arg(uint(u), 0, 16);
-    }
-    return r;
-}
-
-} // namespace
 
 QStringList LineasEstiloPlanilla(const QList<QPair<QString, QString>> &clasificaciones)
 {
@@ -87,9 +69,7 @@ QStringList LineasEstiloPlanilla(const QList<QPair<QString, QString>> &clasifica
         } catch (const ErrorEjecucion &) {
             continue;   // a colour that is not a number gets no line
         }
-        l << QStringLiteral(".TableRowClasificacion") + codigoEnSelector(codigo.trimmed()) +
-                 QStringLiteral("{ background: ") + html +
-                 QStringLiteral("; font-size: 10; FONT-FAMILY: Verdana; font-color: black;}");
+        l << ReglaClasificacion(codigo, html);
     }
     l << QStringLiteral(".TableRowAbierto{  font-size: 10; FONT-FAMILY: Verdana; font-color: black;}")
       << QStringLiteral(".TableRowColor { background: #FFFFFF; }")
