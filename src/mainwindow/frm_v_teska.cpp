@@ -7,10 +7,13 @@
 #include "core/sesion.h"
 #include "mainwindow/arbol_reportes.h"
 #include "mainwindow/columnas_lista.h"
+#include "mainwindow/despacho_informes.h"
 #include "mainwindow/listas_principal.h"
 #include "mainwindow/panel_parametros.h"
 #include "pages/archivo_pagina.h"
+#include "reportkeys/motor_planilla.h"
 #include "reportkeys/pagina_planilla.h"
+#include "reportkeys/procedimientos_informes.h"
 #include "ui/framework/estilo_formulario.h"
 #include "ui/framework/fh_ocx.h"
 #include "ui/toolbars/twips.h"
@@ -224,6 +227,8 @@ void FrmV_TESKA::creaPanelParametros()
     cmbFranquicia->setMinimumContentsLength(20);
     cmbFranquicia->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     CmdCancelar = new QPushButton(QStringLiteral("Cancelar"), FrmParam);
+    LblEstadoDet = new QLabel(FrmParam);
+    LblEstadoDet->setObjectName(QStringLiteral("LblEstadoDet"));
     CmdCancelar->setObjectName(QStringLiteral("CmdCancelar"));
     connect(CmdCancelar, &QPushButton::clicked, this, &FrmV_TESKA::cmdCancelar_Click);
 
@@ -695,14 +700,115 @@ void FrmV_TESKA::EjecutaAccion(AccionPagina accion)
 
 void FrmV_TESKA::CmdAcepta_Click()
 {
-    CancelarCarga = false;
-    const QString clave = ClaveSeleccionada();
-    if (ejecutor) {
-        ejecutor(clave);
+    // One run at a time: the page writer lets events run, and a second F9
+    // arriving meanwhile is dropped.
+    if (ejecutando_) return;
+    ejecutando_ = true;
+    const auto campo = [this](const char *dataField) {
+        return txtfields.value(gTexto().ClsID(QString::fromLatin1(dataField), txtfields));
+    };
+    QString clave;
+    EjecutaIgnorandoErrores({
+        [&] { CancelarCarga = false; },
+        [&] {
+            LblEstadoDet->setText(QStringLiteral("Cargando Comprobantes... Espere por favor..."));
+            QCoreApplication::processEvents();
+        },
+        [&] { clave = ClaveSeleccionada(); },
+        [&] {
+            QWidget *tipos = campo("tc_origen");
+            if (ChkDetalle->isChecked() && TextoControl(campo("CODIGO")).isEmpty() &&
+                (clave.compare(QStringLiteral("CPTES"), Qt::CaseInsensitive) == 0 ||
+                 clave.compare(QStringLiteral("D"), Qt::CaseInsensitive) == 0) &&
+                TextoControl(tipos).isEmpty())
+                PonTextoControl(tipos, kTiposComprobantePorDefecto);
+        },
+        [&] {
+            if (ejecutor) ejecutor(clave);
+            else Ejecutar(clave);
+        },
+        [&] { LblEstadoDet->setText(QStringLiteral("Finalizado")); },
+    });
+    ejecutando_ = false;
+}
+
+void FrmV_TESKA::Ejecutar(QString &Cual)
+{
+    planilla.MonedaPlanilla = QString::number(CmbMoneda->currentIndex() + 1);
+    const QString tipos = TextoControl(txtfields.value(gTexto().ClsID(QStringLiteral("tc_origen"), txtfields))).trimmed();
+    if (!tipos.isEmpty()) {
+        Cual = tipos;
+        informeNoDisponible(Cual);   // the voucher listing
         return;
     }
+    switch (RamaDeClave(Cual)) {
+    case RamaInforme::Planilla: ejecutaPlanilla(Cual); break;
+    case RamaInforme::Resumen: {
+        segundaPagina_.clear();
+        primeraPagina_.clear();
+        const CondicionSQL c =
+            CondicionResumen(TextoControl(txtfields.value(gTexto().ClsID(QStringLiteral("CODIGO"), txtfields))),
+                             FhOcx1->Fh_Desde, FhOcx1->Fh_Hasta);
+        Titulo = QStringLiteral("Analisis de Ventas");
+        CrearTemp();
+        modosTabla.TotalizarColumnas = true;
+        writeStyleCSS(DirTemp);
+        RegistraProcedimientosInformes();
+        writeHTML(Contexto().gBase(), ArchTemp, Titulo, SentenciaResumen(c), c.valores, modosTabla,
+                  [] { QCoreApplication::processEvents(); });
+        NavegarA(ArchTemp);
+        break;
+    }
+    default: informeNoDisponible(Cual); break;
+    }
+}
+
+void FrmV_TESKA::ejecutaPlanilla(const QString &clave)
+{
+    const auto texto = [this](const char *dataField) {
+        return TextoControl(txtfields.value(gTexto().ClsID(QString::fromLatin1(dataField), txtfields)));
+    };
+    ParametrosInforme p;
+    p.panel.desde = FhOcx1->Fh_Desde;
+    p.panel.hasta = FhOcx1->Fh_Hasta;
+    QWidget *vendedor = txtfields.value(gTexto().ClsID(QStringLiteral("IdVendedor"), txtfields));
+    p.panel.vendedores = TextoControl(vendedor);
+    p.panel.vendedorVisible = vendedor && !vendedor->isHidden();
+    p.panel.cuenta = texto("CODIGO");
+    p.panel.unidadNegocio = CmbUnegocio->currentText();
+    p.panel.articulo = texto("IdArticulo");
     const QTreeWidgetItem *n = TreeView1->currentItem();
-    const QString nombre = n ? n->text(0).trimmed() : QString();
+    p.nodo = n ? n->text(0) : QString();
+    p.moneda = CmbMoneda->currentText();
+    p.franquicia = cmbFranquicia->currentText();
+    p.tiposComprobante = texto("tc_origen");
+    p.sucursal = texto("suc_origen");
+    p.numero = texto("numero_origen");
+    p.letra = texto("letra_origen");
+    if (!EsClavePlanilla(clave) || ArmaPlanilla(clave, p, planilla).sentencia.sql.isEmpty()) {
+        // Article, tax-book and period keys are produced elsewhere.
+        informeNoDisponible(clave);
+        return;
+    }
+    RegistraProcedimientosInformes();
+    EntornoPlanilla entorno;
+    entorno.cuentaVacia = p.panel.cuenta.trimmed().isEmpty();
+    entorno.unidadVisible = !CmbUnegocio->isHidden();
+    entorno.unidadNegocio = CmbUnegocio->currentText();
+    entorno.pintarClasificacion = ChkPintarClas->isChecked();
+    entorno.tipoComprobanteVacio = p.tiposComprobante.trimmed().isEmpty();
+    entorno.estado = [this](const QString &t) { statusBar()->showMessage(t); };
+    entorno.procesaEventos = [] { QCoreApplication::processEvents(); };
+    PlanPlanilla plan;
+    const ResultadoPlanilla r = IniciaPlanilla(Contexto().gBase(), clave, p, planilla, entorno, &plan);
+    if (r.filasLeidas > 0 || r.completa || r.cancelada) NavegarA(ArchTemp);
+    FhOcx1->show();
+}
+
+void FrmV_TESKA::informeNoDisponible(const QString &clave)
+{
+    const QTreeWidgetItem *n = TreeView1->currentItem();
+    const QString nombre = n ? n->text(0).trimmed() : clave.trimmed();
     Cajas().Muestra(nombre.isEmpty() ? QStringLiteral("Elija un informe del arbol.")
                                      : QStringLiteral("El informe \"%1\" todavia no esta disponible.").arg(nombre),
                     EstiloCaja::Informacion, QStringLiteral("Aviso al operador"));

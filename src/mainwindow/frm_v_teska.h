@@ -18,6 +18,7 @@
 #include "reportkeys/estado_planilla.h"
 #include "ui/framework/logo_lateral.h"
 #include "ui/framework/texto_campos.h"
+#include "reportkeys/tabla_consulta.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -81,6 +82,7 @@ public:
     QComboBox *CmbUnegocio = nullptr;
     QComboBox *cmbFranquicia = nullptr;
     QPushButton *CmdCancelar = nullptr;
+    QLabel *LblEstadoDet = nullptr;   // the run's status text
     PanelNavegador &wbExplorer() { return *navegador_; }
 
     // ---- start-up and close-down
@@ -114,6 +116,10 @@ public:
     void Toolbar2_ButtonClick(const QString &clave);
     void EjecutaAccion(AccionPagina accion);
     void CmdAcepta_Click();
+    // The run dispatcher: the producer of the key's page. A voucher type typed
+    // in the panel takes precedence and replaces the key.
+    void Ejecutar(QString &Cual);
+    bool Ejecutando() const { return ejecutando_; }
     void cmdCancelar_Click();
     void CmdEnviarMail_Click();
     void BuscarTexto();
@@ -142,6 +148,7 @@ public:
     QString &ArchEstilo = planilla.ArchivoEstilo;
     bool &CancelarCarga = planilla.CancelarProceso;
     bool &ExportarExcel = planilla.ExportarExcel;
+    ModosTablaConsulta modosTabla;   // the query table page's two modes
     const DisposicionVentana &disposicion() const { return disposicion_; }
 
     // The run of a report key; until a producer is set, the operator is told
@@ -172,6 +179,8 @@ private:
     void PicParametros_MouseDown();
     void ponAnchoPanel(double twips);
     void avisa(const QString &mensaje);
+    void ejecutaPlanilla(const QString &clave);
+    void informeNoDisponible(const QString &clave);
 
     std::unique_ptr<PanelNavegador> navegador_;
     std::unique_ptr<clsConsCptesVtas> paginas_;
@@ -180,6 +189,7 @@ private:
     QWidget *superficie_ = nullptr;   // the window's own surface
     QString vendedorUsuario_;
     bool finalizando_ = false;
+    bool ejecutando_ = false;   // a run is writing its page: no second run starts
     bool incluyeProformas_ = false;
     int estadoPanel_ = 0;
     bool panelMoviendose_ = false;

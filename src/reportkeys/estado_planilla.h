@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <QVariantList>
 
 struct EstadoPlanilla {
     // The current planilla's source, select list, grouping and order.
@@ -24,7 +25,8 @@ struct EstadoPlanilla {
     // stored procedure's condition argument, "'" otherwise.
     QString Comilla;
     QString Cli;               // the account field's trimmed text at the last WHERE build
-    QString WhereExtra;        // conditions of a followed field/value link
+    QString WhereExtra;        // conditions of a followed field/value link, with "?" for its values
+    QVariantList WhereExtraValores;   // the values of WhereExtra, bound in order
     QString MonedaPlanilla;    // selected currency index plus one, "0" when none
     QString Titulo;
 

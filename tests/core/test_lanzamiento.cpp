@@ -39,7 +39,9 @@ TEST(Lanzamiento, LeeLasClaves)
         EXPECT_EQ(d.caja.toStdString(), c.caja) << c.texto;
         EXPECT_EQ(d.parametroAdicional.toStdString(), c.adicional) << c.texto;
         EXPECT_EQ(d.password.has_value(), c.password != nullptr) << c.texto;
-        if (c.password) EXPECT_EQ(d.password->toStdString(), c.password) << c.texto;
+        if (c.password) {
+            EXPECT_EQ(d.password->toStdString(), c.password) << c.texto;
+        }
     }
 }
 

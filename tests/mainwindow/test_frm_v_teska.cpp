@@ -288,8 +288,10 @@ TEST_F(VentanaPrincipal, ComandosDeLaBarra)
     v.UtilNet1_click(QStringLiteral("EJECUTAR"));
     EXPECT_FALSE(v.CancelarCarga);   // a run clears the cancel request
 
-    // Without a producer the operator is told, and nothing is shown.
+    // Without a producer, a report not available yet is told to the
+    // operator, and nothing is shown.
     v.ejecutor = nullptr;
+    ASSERT_TRUE(v.SeleccionaNodo(QStringLiteral("RESUMEN_VENDEDOR")));
     const int urls = int(navegador->urls.size());
     cajas.llamadas.clear();
     v.UtilNet1_click(QStringLiteral("EJECUTAR"));

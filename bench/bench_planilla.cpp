@@ -1,0 +1,186 @@
+// The detailed current account ("CCDET") page of the account with the most
+// movements, written by the planilla page writer, against the bare query of
+// the same statement through the sqlite3 API; with the peak memory after each.
+//
+//   bench_planilla [--base <file.db>] [--lineas N] [benchmark flags]
+//
+// The database is built once (deterministic) and kept for later runs.
+
+#include "core/sesion.h"
+#include "demodb.h"
+#include "platform/basedatos.h"
+#include "platform/sqlite_funciones.h"
+#include "reportkeys/motor_planilla.h"
+#include "reportkeys/procedimientos_informes.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+
+#include <cstdio>
+
+namespace {
+
+QString gRuta;
+QString gCuenta;
+
+double PicoMemoriaMB()
+{
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    return double(uso.ru_maxrss) / 1024.0;
+}
+
+bool Abre(DLL_BaseDatos &base)
+{
+    base.Servidor = QStringLiteral("SQLITE");
+    base.BaseDeDatos = gRuta;
+    bool blanco = false;
+    base.OpenServerADODB(blanco, 3, QString());
+    return base.Conectado();
+}
+
+ParametrosInforme Parametros()
+{
+    ParametrosInforme p;
+    p.panel.cuenta = gCuenta;
+    p.nodo = QStringLiteral("Cuenta corriente detallada");
+    p.moneda = QStringLiteral("PESOS");
+    return p;
+}
+
+void PaginaCCDET(benchmark::State &estado)
+{
+    DLL_BaseDatos base;
+    if (!Abre(base)) { estado.SkipWithError(qPrintable(base.ultimoErrorConexion())); return; }
+    QTemporaryDir carpeta;
+    EstadoPlanilla planilla;
+    planilla.MonedaPlanilla = QStringLiteral("1");
+    planilla.DirTemp = carpeta.path() + u'/';
+    EntornoPlanilla entorno;
+    entorno.cuentaVacia = false;
+    entorno.archivoLog = carpeta.filePath(QStringLiteral("V_TESKA_SQL.log"));
+    entorno.reporta = [](const ErrorEjecucion &) { return 3; };
+    qint64 filas = 0;
+    for (auto _ : estado) {
+        const ResultadoPlanilla r = IniciaPlanilla(base, QStringLiteral("CCDET"), Parametros(), planilla, entorno);
+        if (!r.completa) { estado.SkipWithError("la pagina no se completo"); return; }
+        filas += r.filasLeidas;
+    }
+    estado.counters["filas"] = benchmark::Counter(double(filas), benchmark::Counter::kAvgIterations);
+    estado.counters["pico_MB"] = PicoMemoriaMB();
+}
+
+void ConsultaDirecta(benchmark::State &estado)
+{
+    EstadoPlanilla planilla;
+    planilla.MonedaPlanilla = QStringLiteral("1");
+    const PlanPlanilla plan = ArmaPlanilla(QStringLiteral("CCDET"), Parametros(), planilla);
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(gRuta.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        estado.SkipWithError("no se pudo abrir la base");
+        return;
+    }
+    teska::registraExtensionesSqlite(db);
+    QString error;
+    const QByteArray sql = DialectoSql(Motor::Sqlite).prepara(plan.sentencia.sql, &error).toUtf8();
+    qint64 filas = 0;
+    for (auto _ : estado) {
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
+        for (int i = 0; i < plan.sentencia.valores.size(); ++i) {
+            const QByteArray v = plan.sentencia.valores.at(i).toString().toUtf8();
+            sqlite3_bind_text(st, i + 1, v.constData(), int(v.size()), SQLITE_TRANSIENT);
+        }
+        const int n = sqlite3_column_count(st);
+        qint64 largo = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int c = 0; c < n; ++c) largo += sqlite3_column_bytes(st, c);
+            ++filas;
+        }
+        sqlite3_finalize(st);
+        benchmark::DoNotOptimize(largo);
+    }
+    estado.counters["filas"] = benchmark::Counter(double(filas), benchmark::Counter::kAvgIterations);
+    estado.counters["pico_MB"] = PicoMemoriaMB();
+    sqlite3_close(db);
+}
+
+BENCHMARK(ConsultaDirecta)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(PaginaCCDET)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+class Informe : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &r : runs) {
+            const double t = r.GetAdjustedRealTime();
+            if (r.benchmark_name().rfind("PaginaCCDET", 0) == 0) pagina_ = t;
+            if (r.benchmark_name().rfind("ConsultaDirecta", 0) == 0) directo_ = t;
+        }
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        if (pagina_ > 0 && directo_ > 0)
+            std::printf("\ncuenta %s: pagina %.1f ms, consulta directa %.1f ms, razon %.2f, pico de memoria %.1f MB\n",
+                        qPrintable(gCuenta), pagina_, directo_, pagina_ / directo_, PicoMemoriaMB());
+    }
+
+private:
+    double pagina_ = 0, directo_ = 0;
+};
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    gRuta = QDir::temp().filePath(QStringLiteral("v_teska_bench_1M.db"));
+    qint64 lineas = 1000000;
+    std::vector<char *> resto{argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        const QString a = QString::fromLocal8Bit(argv[i]);
+        if (a == u"--base" && i + 1 < argc) gRuta = QString::fromLocal8Bit(argv[++i]);
+        else if (a == u"--lineas" && i + 1 < argc) lineas = QString::fromLocal8Bit(argv[++i]).toLongLong();
+        else resto.push_back(argv[i]);
+    }
+    if (!QFileInfo::exists(gRuta)) {
+        std::printf("Construyendo %s con %lld lineas...\n", qPrintable(gRuta), static_cast<long long>(lineas));
+        OpcionesDemo op;
+        op.lineas = lineas;
+        op.hasta = QDate(2026, 12, 31);
+        QString error;
+        if (!ConstruyeBaseDemo(gRuta, op, &error)) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return 1;
+        }
+    }
+    // The session context the page's amount texts read.
+    ContextoAplicacion ctx;
+    FijaContexto(&ctx);
+    RegistraProcedimientosInformes();
+    {
+        DLL_BaseDatos base;
+        if (!Abre(base)) return 1;
+        Recordset rs;
+        if (!base.AbreRecordset(QStringLiteral("SELECT cuenta FROM VT_ASIENTOS_MONEDA WHERE TipoVista = 'CL' "
+                                               "GROUP BY cuenta ORDER BY COUNT(*) DESC LIMIT 1"),
+                                rs) ||
+            rs.Eof())
+            return 1;
+        gCuenta = rs.valor(0).toString();
+    }
+    int n = int(resto.size());
+    benchmark::Initialize(&n, resto.data());
+    Informe informe;
+    benchmark::RunSpecifiedBenchmarks(&informe);
+    benchmark::Shutdown();
+    FijaContexto(nullptr);
+    return 0;
+}

@@ -1,0 +1,547 @@
+#include "reportkeys/escritor_planilla.h"
+
+#include "core/configuracion.h"
+#include "core/formato.h"
+#include "pages/enlaces.h"
+#include "pages/escritor_pagina.h"
+#include "pages/marco_pagina.h"
+#include "platform/basedatos.h"
+#include "platform/currency.h"
+#include "platform/error_ejecucion.h"
+#include "platform/sistema.h"
+#include "platform/utilidades.h"
+#include "reportkeys/pagina_planilla.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+namespace {
+
+Marcado M(const QString &s) { return Marcado(s); }
+
+QStringList Piezas(const QString &lista)
+{
+    if (lista.isEmpty()) return {};
+    return lista.split(u',');
+}
+
+bool Igual(const QString &a, const QString &b) { return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0; }
+
+bool Contiene(const QStringList &lista, const QString &nombre)
+{
+    for (const QString &p : lista)
+        if (Igual(p, nombre)) return true;
+    return false;
+}
+
+bool EsSuma(const QString &nombre) { return nombre.size() > 4 && nombre.startsWith(u"SUM_", Qt::CaseInsensitive); }
+
+QString Importe(Currency c, int decimales, bool miles)
+{
+    return FmtMoneda(c.aTexto(4), decimales, miles ? 1 : 0, 0);
+}
+
+QString TextoNoNulo(const QVariant &v) { return TextoValor(DLL_Utilidades::ValorNoNulo(v)); }
+
+// The amount of a value as the totals take it: numbers as they are, texts
+// read as amounts.
+Currency MontoDe(const QVariant &v)
+{
+    if (v.isNull() || !v.isValid()) return {};
+    switch (v.metaType().id()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return Currency::desdeVariant(v);
+    default:
+        if (v.metaType() == QMetaType::fromType<Currency>()) return v.value<Currency>();
+        return DLL_Utilidades::ConvierteMoneda(v.toString());
+    }
+}
+
+class Planilla {
+public:
+    Planilla(DLL_BaseDatos &base, EstadoPlanilla &estado, QString &titulo, bool esFranquicia,
+             const EntornoPlanilla &entorno)
+        : base_(base), e_(estado), titulo_(titulo), esFranquicia_(esFranquicia), ent_(entorno) {}
+
+    ResultadoPlanilla escribe(const QString &archivo, const SentenciaPlanilla &s);
+
+private:
+    void captionTable();
+    void preparaSumas();
+    void corte();
+    void encabezado1();
+    void totalGrupo(const QString &cuentaGrupo);
+    void totalFinal();
+    void celdasColumnas();
+    void celdasSumas();
+    QString clave(const QStringList &lista) const;
+    QVariant valor(const QString &columna) const;
+    void progreso(const QString &t) { if (ent_.estado) ent_.estado(t); }
+    void eventos() { if (ent_.procesaEventos) ent_.procesaEventos(); }
+
+    DLL_BaseDatos &base_;
+    EstadoPlanilla &e_;
+    QString &titulo_;
+    bool esFranquicia_;
+    const EntornoPlanilla &ent_;
+
+    EscritorPagina w_;
+    Recordset rs_;
+    QStringList columnas_;        // all result columns, trimmed
+    QList<int> detalle_;          // positions of the detail columns
+    QStringList corte1_, corte2_, listaSuma_, listaLink_;
+    bool haySumas_ = false;
+    bool sumasPreparadas_ = false;
+    QString filtroUnidadValor_;
+    QString titCorto_;
+    QString claseFila_ = QStringLiteral("TableRowPar");
+    QString linkFila_;
+    QString clave1_, clave1Ant_, clave2_, clave2Ant_;
+    QString cuenta1_, cuenta1Ant_;   // the account (first break value) of the group
+    QVector<Currency> grupo_, final_;
+    Currency sumaPorcGrupo_, sumaPorcFinal_;
+    int cantPorcGrupo_ = 0, cantPorcFinal_ = 0;
+    int columnaSaldo_ = 0;
+};
+
+QString Planilla::clave(const QStringList &lista) const
+{
+    QString k;
+    for (const QString &c : lista) k += u' ' + TextoNoNulo(valor(c)).trimmed();
+    return k;
+}
+
+QVariant Planilla::valor(const QString &columna) const
+{
+    const int i = rs_.indiceCampo(columna.trimmed());
+    if (i < 0)
+        throw ErrorEjecucion(3265, QStringLiteral("No se encontró el elemento %1 en la colección").arg(columna.trimmed()),
+                             QStringLiteral("Generar"));
+    return rs_.valor(i);
+}
+
+void Planilla::captionTable()
+{
+    w_.Linea(u"<TABLE CLASS=TableDetalles WIDTH=100%>"_html);
+    w_.Linea(u"<TR> "_html);
+    if (!haySumas_) {
+        for (int p : detalle_) {
+            const QString &n = columnas_.at(p);
+            if (Igual(n, QStringLiteral("Det")))
+                w_ << u"<TD CLASS=TableCaption width = 1% > "_html << n << u" </TD>"_html;
+            else if (Igual(n, QStringLiteral("DetalleArt")))
+                w_ << u"<TD CLASS=TableCaption > "_html << n << u" </TD>"_html;
+            else
+                w_ << u"<TD CLASS=TableCaption> "_html << n << u" </TD>"_html;
+            w_.FinLinea();
+        }
+    } else {
+        preparaSumas();
+        for (const QString &n : columnas_)
+            if (!n.startsWith(u"SUM_", Qt::CaseInsensitive)) {
+                w_ << u"<TD CLASS=TableSubcaption> "_html << n << u" </TD>"_html;
+                w_.FinLinea();
+            }
+        for (const QString &n : columnas_)
+            if (n.startsWith(u"SUM_", Qt::CaseInsensitive)) {
+                w_ << u"<TD CLASS=TableSubcaption> "_html << n.mid(4) << u" </TD>"_html;
+                w_.FinLinea();
+            }
+        w_.Linea(u"<TD CLASS=TableSubcaption> TOTAL </TD>"_html);
+    }
+    w_.Linea(u"</TR>\r"_html);
+}
+
+void Planilla::preparaSumas()
+{
+    grupo_ = QVector<Currency>(columnas_.size() + 1);
+    if (!sumasPreparadas_) final_ = QVector<Currency>(columnas_.size() + 1);
+    sumasPreparadas_ = true;
+    listaSuma_.clear();
+    for (const QString &n : columnas_)
+        if (n.startsWith(u"SUM_", Qt::CaseInsensitive)) listaSuma_ << n;
+}
+
+void Planilla::encabezado1()
+{
+    w_.Linea(u"<TABLE CLASS=TableDetalles WIDTH=100%>"_html);
+    w_.Linea(u"<TR>"_html);
+    QString stock;
+    const bool cuentaCorriente = Igual(titCorto_, QStringLiteral("CCDET")) || Igual(titCorto_, QStringLiteral("CCRES"));
+    if (!cuentaCorriente && esFranquicia_) {
+        const QString fecha = Cfg(QStringLiteral("FECHASTOCK_PDV_") + TextoNoNulo(valor(QStringLiteral("CodigoTPV"))).trimmed(),
+                                  nullptr, QStringLiteral("DATOS"));
+        if (!fecha.isEmpty()) stock = QStringLiteral(" (ULTIMA SINCRONIZACION/FECHA STOCK ") + fecha + QStringLiteral(") ");
+    }
+    w_ << u"<TD CLASS=TableCaptionPrincipal><B>"_html << clave1_ + stock << u"</B> </TD>"_html;
+    w_.FinLinea();
+    w_.Linea(u"</TR>"_html);
+    w_.Linea(u"</TABLE>"_html);
+    captionTable();
+}
+
+void Planilla::corte()
+{
+    if (!corte1_.isEmpty()) {
+        clave1Ant_ = clave1_;
+        cuenta1Ant_ = cuenta1_;
+        clave1_ = clave(corte1_);
+        cuenta1_ = TextoNoNulo(valor(corte1_.first())).trimmed();
+    }
+    if (clave1Ant_.compare(clave1_, Qt::CaseInsensitive) != 0) {
+        if (!clave1Ant_.isEmpty()) {
+            clave2Ant_.clear();
+            clave2_.clear();
+            totalGrupo(cuenta1Ant_);
+        }
+        encabezado1();
+    }
+    if (!corte2_.isEmpty()) {
+        clave2Ant_ = clave2_;
+        clave2_ = clave(corte2_);
+    }
+    if (clave2Ant_.compare(clave2_, Qt::CaseInsensitive) != 0) {
+        if (!clave2Ant_.isEmpty()) totalGrupo(cuenta1_);
+        w_.Linea(u"<TR>"_html);
+        w_ << u"<TD CLASS=TableCaption><B>"_html << clave2_ << u"</B> </TD>"_html;
+        w_.FinLinea();
+        w_.Linea(u"</TR>"_html);
+    }
+}
+
+void Planilla::totalGrupo(const QString &cuentaGrupo)
+{
+    w_.Linea(u"<TR>"_html);
+    w_.Linea(u"<TD CLASS=TableSubcaption>TOTALES GRUPO </TD>"_html);
+    if (!haySumas_) {
+        for (int p = 1; p < detalle_.size(); ++p) {
+            const QString &n = columnas_.at(detalle_.at(p));
+            if (Contiene(listaSuma_, n)) {
+                if (Igual(n, QStringLiteral("Utilidad"))) {
+                    const double prom = cantPorcGrupo_ ? sumaPorcGrupo_.aDouble() / cantPorcGrupo_ : 0.0;
+                    w_ << u"<TD CLASS=TableSubcaption ALIGN=right>"_html
+                       << Importe(Currency::desdeDouble(prom), DecimalesMoneda::DeLaSesion, true) << u" % </TD>"_html;
+                    sumaPorcFinal_ += sumaPorcGrupo_;
+                    cantPorcFinal_ += cantPorcGrupo_;
+                } else {
+                    w_ << u"<TD CLASS=TableSubcaption ALIGN=right>"_html
+                       << Importe(grupo_.value(p), DecimalesMoneda::DeLaSesion, true) << u" </TD>"_html;
+                }
+                columnaSaldo_ = p;
+            } else {
+                w_ << u"<TD CLASS=TableSubcaption ALIGN=right>  </TD>"_html;
+            }
+            w_.FinLinea();
+        }
+        w_.Linea(u"</TR>"_html);
+    } else {
+        bool primera = true;
+        for (const QString &n : columnas_)
+            if (!n.startsWith(u"SUM_", Qt::CaseInsensitive)) {
+                if (!primera) w_.Linea(u"<TD CLASS=TableSubcaption ALIGN=right>  </TD>"_html);
+                primera = false;
+            }
+        for (int p = 0; p < columnas_.size(); ++p)
+            if (columnas_.at(p).startsWith(u"SUM_", Qt::CaseInsensitive)) {
+                w_ << u"<TD CLASS=TableSubcaption ALIGN=right>"_html << grupo_.value(p).aTexto(4) << u" </TD>"_html;
+                w_.FinLinea();
+            }
+        w_ << u"<TD CLASS=TableSubcaption ALIGN=right>"_html << grupo_.last().aTexto(4) << u" </TD>"_html;
+        w_.FinLinea();
+    }
+    for (int i = 0; i < grupo_.size() && i < final_.size(); ++i) {
+        final_[i] += grupo_.at(i);
+        grupo_[i] = {};
+    }
+    sumaPorcGrupo_ = {};
+    cantPorcGrupo_ = 0;
+
+    w_.Linea(u"<TR>"_html);
+    for (int i = 0; i < detalle_.size(); ++i) w_.Linea(u"<TD CLASS=TableSubcaption> </TD>"_html);
+    w_.Linea(u"</TR>"_html);
+
+    // The account's current balance.
+    if (!haySumas_ && !titulo_.left(6).trimmed().startsWith(u"CTACTE", Qt::CaseInsensitive) && ent_.tipoComprobanteVacio &&
+        !e_.FechasVisibles) {
+        w_.Linea(u"<TD CLASS=TableSubcaption>SALDO ACTUAL </TD>"_html);
+        for (int p = 1; p < columnaSaldo_; ++p) w_.Linea(u"<TD CLASS=TableSubcaption></TD>"_html);
+        static const QRegularExpression digitos(QStringLiteral("^[0-9]+$"));
+        const QString moneda = e_.MonedaPlanilla.trimmed();
+        const QString columna = (moneda == u"1" || !digitos.match(moneda).hasMatch())
+                                    ? QStringLiteral("Importe")
+                                    : QStringLiteral("Importe") + moneda;
+        SentenciaPlanilla s;
+        if (!e_.WhereExtra.isEmpty()) {
+            s.sql = QStringLiteral("select sum(%1) as Importe,cuenta from VT_ASIENTOS_MONEDA where %2 group by cuenta ")
+                        .arg(columna, e_.WhereExtra);
+            s.valores = e_.WhereExtraValores;
+        } else {
+            s.sql = QStringLiteral("select sum(%1) as Importe,cuenta from VT_ASIENTOS_MONEDA where cuenta=?").arg(columna);
+            s.valores << cuentaGrupo;
+            if (!filtroUnidadValor_.isEmpty()) {
+                s.sql += QStringLiteral(" and (UNEGOCIO= ?)");
+                s.valores << filtroUnidadValor_;
+            }
+            s.sql += QStringLiteral(" group by cuenta ");
+        }
+        Recordset saldo;
+        if (!base_.AbreRecordset(s.sql, saldo, Cursor::SoloAdelante, Bloqueo::SoloLectura, s.valores))
+            LanzaErrorBase(base_);
+        const Currency monto = saldo.Eof() ? Currency() : MontoDe(saldo.valor(0));
+        w_ << u"<TD CLASS=TableSubcaption ALIGN=right>"_html << Importe(monto, DecimalesMoneda::DeLaSesion, true)
+           << u" </TD>"_html;
+        w_.FinLinea();
+    }
+}
+
+void Planilla::totalFinal()
+{
+    w_.Linea(u"<TR>"_html);
+    w_.Linea(u"<TD CLASS=TableSubcaption>TOTAL FINAL </TD>"_html);
+    if (!haySumas_) {
+        for (int p = 1; p < detalle_.size(); ++p) {
+            const QString &n = columnas_.at(detalle_.at(p));
+            if (Contiene(listaSuma_, n)) {
+                if (Igual(n, QStringLiteral("Utilidad"))) {
+                    const double prom = cantPorcFinal_ ? sumaPorcFinal_.aDouble() / cantPorcFinal_ : 0.0;
+                    w_ << u"<TD CLASS=TableSubcaption ALIGN=right>"_html
+                       << Importe(Currency::desdeDouble(prom), DecimalesMoneda::DeLaSesion, true) << u" % </TD>"_html;
+                } else {
+                    w_ << u"<TD CLASS=TableSubcaption ALIGN=right>"_html
+                       << Importe(final_.value(p), DecimalesMoneda::DeLaSesion, true) << u" </TD>"_html;
+                }
+                columnaSaldo_ = p;
+            } else {
+                w_ << u"<TD CLASS=TableSubcaption ALIGN=right>  </TD>"_html;
+            }
+            w_.FinLinea();
+        }
+        w_.Linea(u"</TR>"_html);
+    } else {
+        bool primera = true;
+        for (const QString &n : columnas_)
+            if (!n.startsWith(u"SUM_", Qt::CaseInsensitive)) {
+                if (!primera) w_.Linea(u"<TD CLASS=TableSubcaption ALIGN=right>  </TD>"_html);
+                primera = false;
+            }
+        for (int p = 0; p < columnas_.size(); ++p)
+            if (columnas_.at(p).startsWith(u"SUM_", Qt::CaseInsensitive)) {
+                w_ << u"<TD CLASS=TableSubcaption ALIGN=right>"_html << final_.value(p).aTexto(4) << u" </TD>"_html;
+                w_.FinLinea();
+            }
+        w_ << u"<TD CLASS=TableSubcaption ALIGN=right>"_html << final_.last().aTexto(4) << u" </TD>"_html;
+        w_.FinLinea();
+    }
+    sumaPorcFinal_ = {};
+    cantPorcFinal_ = 0;
+}
+
+void Planilla::celdasColumnas()
+{
+    const int c0 = detalle_.value(0, -1);
+    if (c0 < 0) return;
+    w_ << M(QStringLiteral("<TD CLASS=") + claseFila_ + QStringLiteral(" ALIGN=left >"));
+    if (!linkFila_.isEmpty()) w_ << M(QStringLiteral("<A HREF=") + linkFila_ + u'>') << u"<B>"_html;
+    w_ << rs_.valor(c0);
+    if (!linkFila_.isEmpty()) w_ << u"</B>"_html;
+    w_ << u" </TD>"_html;
+    w_.FinLinea();
+
+    for (int p = 1; p < detalle_.size(); ++p) {
+        const int i = detalle_.at(p);
+        const QString &n = columnas_.at(i);
+        const int tipo = rs_.tipoCampo(i);
+        const QString alin = Alinear(tipo);
+        const bool numerico = tipo == TipoCampo::Doble || tipo == TipoCampo::Moneda || tipo == 131;
+        const QVariant v = rs_.valor(i);
+        const QString abre = QStringLiteral("<TD CLASS=") + claseFila_ + alin + u'>';
+        const bool utilidad = Igual(n, QStringLiteral("Utilidad"));
+        Currency pct;
+        bool conCosto = false;
+        if (utilidad) {
+            const Currency costo = DLL_Utilidades::ConvierteMoneda(TextoNoNulo(valor(QStringLiteral("Costo"))));
+            conCosto = costo > Currency();
+            if (conCosto) pct = ((MontoDe(v) * Currency::desdeEntero(100)) / costo).redondeado(2);
+            sumaPorcGrupo_ += pct;
+            ++cantPorcGrupo_;
+        }
+        if (utilidad && (numerico || conCosto)) {
+            if (conCosto) w_ << M(abre) << Importe(pct, 2, false) << u" % </TD>"_html;
+            else w_ << M(abre) << QStringLiteral("0") << u" %</TD>"_html;
+            w_.FinLinea();
+        } else if (utilidad) {
+            w_ << M(abre) << u"100 %</TD>"_html;
+            w_.FinLinea();
+        } else if (numerico && Igual(n, QStringLiteral("ImporteUtilidad"))) {
+            w_ << M(abre) << Importe(MontoDe(v), 2, false) << u" $ </TD>"_html;
+            w_.FinLinea();
+        } else if (numerico) {
+            w_ << M(abre) << Importe(MontoDe(v), DecimalesMoneda::DeLaSesion, true) << u" </TD>"_html;
+            w_.FinLinea();
+        } else if (!Igual(n, QStringLiteral("DetalleArt"))) {
+            w_ << M(abre) << v << u" </TD>"_html;
+            w_.FinLinea();
+        }
+        if (p < grupo_.size()) grupo_[p] += MontoDe(v).redondeado(2);
+    }
+}
+
+void Planilla::celdasSumas()
+{
+    bool primera = true;
+    for (int i = 0; i < columnas_.size(); ++i) {
+        if (columnas_.at(i).startsWith(u"SUM_", Qt::CaseInsensitive)) continue;
+        if (primera) {
+            const QString link = linkFila_.isEmpty() ? QString(QChar(MarcaEnlace::Inicio)) : linkFila_;
+            w_ << M(QStringLiteral("<TD CLASS=") + claseFila_ + QStringLiteral(" ALIGN=left ><A HREF=") + link + u'>')
+               << u" "_html << rs_.valor(i) << u" </TD>"_html;
+            primera = false;
+        } else {
+            w_ << M(QStringLiteral("<TD CLASS=") + claseFila_ + u'>') << u" "_html << rs_.valor(i) << u" </TD>"_html;
+        }
+        w_.FinLinea();
+    }
+    Currency totalFila;
+    for (int i = 0; i < columnas_.size(); ++i) {
+        if (!columnas_.at(i).startsWith(u"SUM_", Qt::CaseInsensitive)) continue;
+        const QVariant v = rs_.valor(i);
+        w_ << M(QStringLiteral("<TD CLASS=") + claseFila_ + QStringLiteral(" ALIGN=right> ")) << v << u" </TD>"_html;
+        w_.FinLinea();
+        totalFila += MontoDe(v);
+        grupo_[i] += MontoDe(v);
+    }
+    w_ << M(QStringLiteral("<TD CLASS=") + claseFila_ + QStringLiteral(" ALIGN=right> ")) << totalFila.aTexto(4)
+       << u" </TD>"_html;
+    w_.FinLinea();
+    grupo_.last() += totalFila;
+}
+
+ResultadoPlanilla Planilla::escribe(const QString &archivo, const SentenciaPlanilla &s)
+{
+    ResultadoPlanilla r;
+    bool abierto = false;
+    const auto reporta = [&](const ErrorEjecucion &err) {
+        return ent_.reporta ? ent_.reporta(err) : MuestraError(err, QStringLiteral("Generar"));
+    };
+    const auto lanzaBase = [&] { LanzaErrorBase(base_); };
+
+    const bool ok = EjecutaPasos(reporta, {
+        [&] {
+            if (ent_.unidadVisible) {
+                const QString u = ent_.unidadNegocio.right(50).trimmed();
+                if (!u.isEmpty()) filtroUnidadValor_ = DLL_Utilidades::FormateaCodigo(u, 4);
+            }
+            listaSuma_ = Piezas(e_.CamposSuma);
+            titCorto_ = titulo_.left(6).trimmed();
+        },
+        [&] {
+            const QString ruta = ent_.archivoLog.isEmpty()
+                                     ? QDir(DLL_Sistema::CarpetaPrograma()).filePath(QStringLiteral("V_TESKA_SQL.log"))
+                                     : ent_.archivoLog;
+            QFile log(ruta);
+            if (log.open(QIODevice::Append)) log.write(LineaLogPlanilla(QDateTime::currentDateTime(), s).toLatin1() + "\r\n");
+        },
+        [&] {
+            if (!base_.AbreRecordset(s.sql, rs_, Cursor::SoloAdelante, Bloqueo::SoloLectura, s.valores)) lanzaBase();
+        },
+        [&] {
+            listaLink_ = Piezas(e_.CamposLink);
+            corte1_ = Piezas(e_.CamposCorte1);
+            corte2_ = Piezas(e_.CamposCorte2);
+            for (int i = 0; i < rs_.FieldCount(); ++i) {
+                const QString n = rs_.nombreCampo(i).trimmed();
+                columnas_ << n;
+                if (!Contiene(corte1_, n) && !Contiene(corte2_, n)) detalle_ << i;
+            }
+            grupo_ = final_ = QVector<Currency>(detalle_.size());
+        },
+        [&] {
+            w_.Abre(archivo);
+            abierto = true;
+            w_.Linea(M(CabeceraHTML(FamiliaCabecera::Ventana, QStringLiteral("VedeRozo"), false)));
+            if (ent_.cuentaVacia) titulo_ += QStringLiteral(" Cliente: Todos");
+            w_ << u"<TABLE Border=0 CellPadding=3 CellSpacing=0 WIDTH=100%><TR CLASS=TableTitulo><td ALIGN=center >"_html
+               << titulo_ << u"</td><TD ALIGN=center ></td></TR></TABLE>&nbsp"_html;
+            w_.FinLinea();
+            for (int i = 1; i < columnas_.size() - 1; ++i)
+                if (EsSuma(columnas_.at(i))) haySumas_ = true;
+            if (!Igual(titCorto_, QStringLiteral("CCDET")) && !Igual(titCorto_, QStringLiteral("CCRES"))) captionTable();
+        },
+        [&] {
+            if (rs_.Eof()) return;
+            for (; !rs_.Eof(); rs_.MoveNext()) {
+                eventos();
+                ++r.filasLeidas;
+                bool clasificada = false;
+                if (ent_.pintarClasificacion) {
+                    QString codigo, color;
+                    ObtenerClasificacion(base_, TextoNoNulo(valor(QStringLiteral("Cuenta"))).trimmed(), codigo, color);
+                    if (!codigo.isEmpty()) {
+                        claseFila_ = QStringLiteral("TableRowClasificacion") + codigo;
+                        clasificada = true;
+                    }
+                }
+                if (!clasificada)
+                    claseFila_ = claseFila_ == u"TableRowPar" ? QStringLiteral("TableRowImpar") : QStringLiteral("TableRowPar");
+                eventos();
+                corte();
+                if (e_.CancelarProceso) {
+                    r.cancelada = true;
+                    return;
+                }
+                QList<ParCampoValor> pares;
+                if (!e_.CamposLink.isEmpty())
+                    for (const QString &c : listaLink_) pares << ParCampoValor{c, TextoNoNulo(valor(c))};
+                linkFila_ = LinkCampoValor(pares);
+                w_.Linea(u"<TR>"_html);
+                if (haySumas_) celdasSumas();
+                else celdasColumnas();
+                w_.Linea(u"</TR>\r"_html);
+                if (!detalle_.isEmpty())
+                    progreso(QStringLiteral("Leyendo, %1 espere... ").arg(r.filasLeidas) + TextoNoNulo(rs_.valor(detalle_.first())));
+            }
+            totalGrupo(cuenta1_);
+            totalFinal();
+            w_.Linea(u"</TABLE>\r"_html);
+        },
+    });
+    e_.CancelarProceso = false;
+    if (abierto) {
+        try {
+            w_.Linea(u"</body></html>\r"_html);
+        } catch (const ErrorEjecucion &) {
+        }
+        w_.Cierra();
+    }
+    progreso(QStringLiteral("Registros %1").arg(r.filasLeidas));
+    r.completa = ok && !r.cancelada;
+    return r;
+}
+
+}  // namespace
+
+QString LineaLogPlanilla(const QDateTime &momento, const SentenciaPlanilla &s)
+{
+    QString linea = momento.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) + QStringLiteral(" | ") + s.sql;
+    if (!s.valores.isEmpty()) {
+        QStringList v;
+        for (const QVariant &x : s.valores) v << TextoValor(x);
+        linea += QStringLiteral(" [") + v.join(QStringLiteral(", ")) + u']';
+    }
+    linea.replace(u'\r', u' ').replace(u'\n', u' ');
+    return linea;
+}
+
+ResultadoPlanilla writeHTMLNew(DLL_BaseDatos &base, EstadoPlanilla &estado, const QString &archivo, QString &titulo,
+                               const SentenciaPlanilla &sentencia, bool esFranquicia, const EntornoPlanilla &entorno)
+{
+    Planilla p(base, estado, titulo, esFranquicia, entorno);
+    return p.escribe(archivo, sentencia);
+}

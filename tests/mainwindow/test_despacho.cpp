@@ -1,0 +1,189 @@
+// The run command and its dispatcher on the demo database, offscreen, with a
+// browser pane that only records what it is asked to show.
+
+#include "core/demo_prueba.h"
+#include "mainwindow/despacho_informes.h"
+#include "mainwindow/frm_v_teska.h"
+#include "platform/fechas.h"
+#include "ui/framework/fh_ocx.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QStatusBar>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+class NavegadorMudo : public PanelNavegador {
+public:
+    NavegadorMudo() : caja(new QWidget) {}
+    QWidget *widget() override { return caja; }
+    void Navega(const QUrl &url) override { urls << url; }
+    QUrl urlActual() const override { return urls.isEmpty() ? QUrl() : urls.last(); }
+    void Atras() override {}
+    void Adelante() override {}
+    void Imprimir() override {}
+    void VistaPreliminar() override {}
+    void ConfigurarPagina() override {}
+    void BuscarTexto() override {}
+    QWidget *caja;
+    QList<QUrl> urls;
+};
+
+class Despacho : public EntornoDemo {
+protected:
+    void abre(const QString &lanzamiento)
+    {
+        ASSERT_FALSE(arranca(lanzamiento).has_value());
+        auto nav = std::make_unique<NavegadorMudo>();
+        navegador = nav.get();
+        ventana = std::make_unique<FrmV_TESKA>(std::move(nav));
+        ventana->Form_Load();
+    }
+    void TearDown() override
+    {
+        ventana.reset();
+        EntornoDemo::TearDown();
+    }
+    QString pagina(const QUrl &url)
+    {
+        QFile f(url.toLocalFile());
+        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+    }
+    NavegadorMudo *navegador = nullptr;
+    std::unique_ptr<FrmV_TESKA> ventana;
+};
+
+}  // namespace
+
+TEST(RamaDeClave, TablaDeClaves)
+{
+    const QList<std::pair<const char *, RamaInforme>> casos{
+        {"ccdet", RamaInforme::Planilla},
+        {"CTACTEx", RamaInforme::Planilla},
+        {"ARTICULOS_FRANQUICIA6", RamaInforme::Planilla},
+        {"ART_DETALLE_LIBROIVA_PROFO_UD", RamaInforme::Planilla},
+        {"RESUMEN_LIBROIVA", RamaInforme::Planilla},
+        {"CPTES", RamaInforme::ListadoCpte},
+        {"CHR", RamaInforme::Paginas},
+        {"NOVEDADES_0001", RamaInforme::Paginas},
+        {"ARCHIVOS_RELACIONADOS", RamaInforme::Paginas},
+        {"RESUMEN", RamaInforme::Resumen},
+        {"ARTICULOS_FAMILIA3", RamaInforme::PuenteRanking},
+        {"ARTICULOS_FILTROS", RamaInforme::FiltrosArticulos},
+        {"RESUMEN_CLI_MES", RamaInforme::PuenteVentas},
+        {"RESUMEN_FILTROS", RamaInforme::FiltrosResumen},
+        {"GRAFICOS_VENTAS", RamaInforme::GraficoVentas},
+        {"GRAFICOS_COBRANZAS", RamaInforme::GraficoCobranzas},
+        {"ARTICULOS_FRANQUICIA", RamaInforme::Listado},
+        {"FC", RamaInforme::Listado},
+        {"", RamaInforme::Listado},
+        {" CCDET", RamaInforme::Listado},
+    };
+    for (const auto &[clave, rama] : casos) EXPECT_EQ(int(RamaDeClave(QString::fromLatin1(clave))), int(rama)) << clave;
+}
+
+TEST_F(Despacho, CuentaDeLanzamientoAbreSuCuentaCorrienteDetallada)
+{
+    teska::fijaAhoraServidor(QDateTime(QDate(2025, 6, 30), QTime(10, 0)));
+    abre(kLanzamientoDemo + QStringLiteral(" @ParametroAdicional=112010001;"));
+    teska::fijaAhoraServidor(QDateTime());
+    EXPECT_EQ(ventana->ClaveSeleccionada(), QStringLiteral("CCDET"));
+    EXPECT_EQ(ventana->LblEstadoDet->text(), QStringLiteral("Finalizado"));
+    EXPECT_FALSE(ventana->Ejecutando());
+    ASSERT_FALSE(navegador->urls.isEmpty());
+    const QUrl ultima = navegador->urls.last();
+    EXPECT_EQ(ultima.toLocalFile(), ventana->ArchTemp);
+    const QString html = pagina(ultima);
+    EXPECT_TRUE(html.contains(QStringLiteral("Periodo 01/04/2025 al 30/06/2025")));
+    // The small demo has no movement of this account in those 90 days.
+    EXPECT_EQ(ventana->statusBar()->currentMessage(), QStringLiteral("Registros 0"));
+    EXPECT_TRUE(html.endsWith(QStringLiteral("</body></html>\r\r\n")));
+    EXPECT_TRUE(cajas.llamadas.isEmpty());
+}
+
+TEST_F(Despacho, InformesDeOtrasPartesAvisanAlOperadorSinPaginaVacia)
+{
+    abre(kLanzamientoDemo);
+    int probadas = 0;
+    for (const char *clave : {"RESUMEN_VENDEDOR", "CHR", "RES_ANIO_MES", "CPTES"}) {
+        if (!ventana->SeleccionaNodo(QString::fromLatin1(clave))) continue;
+        ++probadas;
+        const qsizetype antes = navegador->urls.size();
+        cajas.llamadas.clear();
+        ventana->CmdAcepta_Click();
+        EXPECT_EQ(navegador->urls.size(), antes) << clave;
+        ASSERT_EQ(cajas.llamadas.size(), 1) << clave;
+        EXPECT_TRUE(cajas.llamadas.first().mensaje.contains(QStringLiteral("todavia no esta disponible"))) << clave;
+        EXPECT_EQ(ventana->LblEstadoDet->text(), QStringLiteral("Finalizado"));
+    }
+    EXPECT_GE(probadas, 2);
+}
+
+TEST_F(Despacho, PlanillaDesdeElArbolYCancelacion)
+{
+    abre(kLanzamientoDemo);
+    ASSERT_TRUE(ventana->SeleccionaNodo(QStringLiteral("CTACTEx")));
+    ventana->TreeView1_NodeClick(ventana->TreeView1->currentItem());
+    ventana->CmdAcepta_Click();
+    ASSERT_FALSE(navegador->urls.isEmpty());
+    const QString html = pagina(navegador->urls.last());
+    EXPECT_TRUE(html.contains(QStringLiteral("TOTAL FINAL")));
+    EXPECT_TRUE(cajas.llamadas.isEmpty());
+
+    // A cancel pressed while the page is written stops it; a second run
+    // asked for meanwhile does not start.
+    int llamadas = 0;
+    QObject::connect(ventana->statusBar(), &QStatusBar::messageChanged, ventana.get(), [&](const QString &t) {
+        if (!t.startsWith(QStringLiteral("Leyendo"))) return;
+        ++llamadas;
+        EXPECT_TRUE(ventana->Ejecutando());
+        ventana->CmdAcepta_Click();   // dropped
+        ventana->cmdCancelar_Click();
+    });
+    ventana->CmdAcepta_Click();
+    EXPECT_EQ(llamadas, 1);
+    const QString cancelada = pagina(navegador->urls.last());
+    EXPECT_FALSE(cancelada.contains(QStringLiteral("TOTAL FINAL")));
+    EXPECT_FALSE(ventana->Ejecutando());
+}
+
+TEST(CondicionResumen, CuentaPeriodoYTipos)
+{
+    const QString tipos = QStringLiteral("tc=''FC'' or tc=''FP'' or tc=''NC'' or tc=''ND'' or tc=''TK'' or tc=''TKFC''");
+    CondicionSQL c = CondicionResumen(QStringLiteral(" 112010001 "), {}, {});
+    EXPECT_EQ(c.texto, QStringLiteral("cabcuenta=? and (") + tipos + u')');
+    EXPECT_EQ(c.valores, QVariantList{QStringLiteral("112010001")});
+    c = CondicionResumen({}, {}, {});
+    EXPECT_EQ(c.texto, u' ' + tipos);
+    EXPECT_TRUE(c.valores.isEmpty());
+    c = CondicionResumen(QStringLiteral("X"), QStringLiteral("15/03/2021"), QStringLiteral("20/05/2021"));
+    EXPECT_EQ(c.texto, QStringLiteral("cabcuenta=? and  periodo_fecha >=? and periodo_fecha <=? and (") + tipos + u')');
+    EXPECT_EQ(c.valores, (QVariantList{"X", "2021/03", "2021/05"}));
+    EXPECT_EQ(SentenciaResumen(CondicionResumen({}, {}, {})),
+              QStringLiteral("EXEC PR_CROSSTAB  'VT_planilla_ventas','Periodo_Fecha','CabCuenta,CabNombre','Importe','SUM',' ") +
+                  tipos + u'\'');
+}
+
+TEST_F(Despacho, ResumenPorPeriodoCuadraConLaSumaDirecta)
+{
+    abre(kLanzamientoDemo);
+    ASSERT_TRUE(ventana->SeleccionaNodo(QStringLiteral("RESUMEN")));
+    ventana->TreeView1_NodeClick(ventana->TreeView1->currentItem());
+    ventana->FhOcx1->Fh_Desde = QStringLiteral("01/01/2025");
+    ventana->FhOcx1->Fh_Hasta = QStringLiteral("30/06/2025");
+    ventana->CmdAcepta_Click();
+    EXPECT_TRUE(cajas.llamadas.isEmpty());
+    ASSERT_FALSE(navegador->urls.isEmpty());
+    const QString html = pagina(navegador->urls.last());
+    EXPECT_TRUE(html.contains(QStringLiteral("<TD CLASS=TableCaption> 2025/04 </TD>")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<TD CLASS=TableRow2>TOTAL</TD>")));
+    EXPECT_TRUE(ventana->modosTabla.TotalizarColumnas);
+    const Currency total = Currency::desdeVariant(
+        valor(QStringLiteral("SELECT SUM(Importe) FROM VT_planilla_ventas WHERE Periodo_Fecha >= '2025/01' AND "
+                             "Periodo_Fecha <= '2025/06' AND tc IN ('FC','FP','NC','ND','TK','TKFC')")));
+    // The grand total is the last totals cell.
+    const QString ultima = QStringLiteral("<TD CLASS=TableRow2 align=right >") + total.aTexto(4) + QStringLiteral(" </TD>\r\n</TABLE>");
+    EXPECT_TRUE(html.contains(ultima)) << total.aTexto(4).toStdString();
+}

@@ -1,0 +1,221 @@
+// The report-key engine and the planilla page on the demo database.
+
+#include "core/contexto_prueba.h"
+#include "core/formato.h"
+#include "demodb.h"
+#include "reportkeys/motor_planilla.h"
+#include "reportkeys/procedimientos_informes.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+QTemporaryDir *gCarpetaDemo = nullptr;
+
+QString ArchivoDemo() { return gCarpetaDemo->filePath(QStringLiteral("DEMO.db")); }
+
+class MotorDemo : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        RegistraProcedimientosInformes();
+        gCarpetaDemo = new QTemporaryDir;
+        QString error;
+        ASSERT_TRUE(ConstruyeBaseDemo(ArchivoDemo(), OpcionesDemo{3000, QDate(2026, 6, 30), 7}, &error))
+            << error.toStdString();
+    }
+    static void TearDownTestSuite()
+    {
+        delete gCarpetaDemo;
+        gCarpetaDemo = nullptr;
+    }
+    void SetUp() override
+    {
+        base.Servidor = QStringLiteral("SQLITE");
+        base.BaseDeDatos = ArchivoDemo();
+        bool blanco = false;
+        base.OpenServerADODB(blanco, 3, QString());
+        ASSERT_TRUE(base.Conectado());
+        estado.MonedaPlanilla = QStringLiteral("1");
+        estado.DirTemp = carpeta.path() + u'/';
+        entorno.archivoLog = carpeta.filePath(QStringLiteral("V_TESKA_SQL.log"));
+        entorno.reporta = [this](const ErrorEjecucion &e) {
+            errores << e.Descripcion;
+            return 3;
+        };
+        entorno.estado = [this](const QString &t) { estados << t; };
+        p.nodo = QStringLiteral("Nodo");
+        p.moneda = QStringLiteral("Pesos");
+        p.franquicia = QStringLiteral("Todas");
+    }
+
+    QVariant valor(const QString &sql, const QVariantList &v = {})
+    {
+        Recordset rs;
+        if (!base.AbreRecordset(sql, rs, Cursor::SoloAdelante, Bloqueo::SoloLectura, v) || rs.Eof()) return {};
+        return rs.valor(0);
+    }
+
+    QString pagina(const QString &ruta)
+    {
+        QFile f(ruta);
+        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+    }
+
+    ContextoPrueba ctx{Esquema::Configuracion};
+    QTemporaryDir carpeta;
+    DLL_BaseDatos base;
+    EstadoPlanilla estado;
+    EntornoPlanilla entorno;
+    ParametrosInforme p;
+    QStringList errores, estados;
+};
+
+}  // namespace
+
+TEST_F(MotorDemo, CadaClaveCorreYEscribeSusFilasDeGrupoYTotal)
+{
+    struct Caso {
+        const char *clave;
+        bool grupos;   // first-level headings expected
+    };
+    const QString cuenta = valor(QStringLiteral("SELECT cuenta FROM VT_ASIENTOS_MONEDA WHERE TipoVista = 'CL' "
+                                                "GROUP BY cuenta ORDER BY COUNT(*) DESC")).toString();
+    ASSERT_FALSE(cuenta.isEmpty());
+    const QList<Caso> casos{{"CCDET", true}, {"CCRES", true}, {"CTACTEx", false}, {"CTACTEVDOR", false},
+                            {"CTACTEUN", false}, {"ARTICULOS_FRANQUICIA1", true}, {"ARTICULOS_FRANQUICIA2", true},
+                            {"ARTICULOS_FRANQUICIA3", false}, {"ARTICULOS_FRANQUICIA4", true},
+                            {"ARTICULOS_FRANQUICIA5", true}, {"ARTICULOS_FRANQUICIA6", true}};
+    for (const Caso &c : casos) {
+        errores.clear();
+        estados.clear();
+        PlanPlanilla plan;
+        p.panel.desde = QStringLiteral("01/01/2026");
+        p.panel.hasta = QStringLiteral("30/06/2026");
+        const ResultadoPlanilla r = IniciaPlanilla(base, QString::fromLatin1(c.clave), p, estado, entorno, &plan);
+        EXPECT_TRUE(errores.isEmpty()) << c.clave << ": " << errores.join(u'|').toStdString();
+        EXPECT_TRUE(r.completa) << c.clave;
+        const QString html = pagina(estado.ArchTemp);
+        EXPECT_TRUE(html.endsWith(QStringLiteral("</body></html>\r\r\n"))) << c.clave;
+        EXPECT_EQ(estados.last(), QStringLiteral("Registros %1").arg(r.filasLeidas)) << c.clave;
+        if (r.filasLeidas > 0) {
+            EXPECT_TRUE(html.contains(QStringLiteral("TOTALES GRUPO"))) << c.clave;
+            EXPECT_EQ(html.count(QStringLiteral("TOTAL FINAL")), 1) << c.clave;
+            if (c.grupos) {
+                EXPECT_TRUE(html.contains(QStringLiteral("TableCaptionPrincipal"))) << c.clave;
+            }
+        } else {
+            EXPECT_FALSE(html.contains(QStringLiteral("TOTAL FINAL"))) << c.clave;
+        }
+    }
+}
+
+TEST_F(MotorDemo, CuentaCorrienteDeUnaCuentaCuadraConLaSumaDirecta)
+{
+    const QString cuenta = valor(QStringLiteral("SELECT cuenta FROM VT_ASIENTOS_MONEDA WHERE TipoVista = 'CL' "
+                                                "GROUP BY cuenta ORDER BY COUNT(*) DESC")).toString();
+    p.panel.cuenta = cuenta;
+    p.panel.desde = QStringLiteral("01/01/2026");
+    p.panel.hasta = QStringLiteral("30/06/2026");
+    entorno.cuentaVacia = false;
+    PlanPlanilla plan;
+    const ResultadoPlanilla r = IniciaPlanilla(base, QStringLiteral("CCDET"), p, estado, entorno, &plan);
+    ASSERT_TRUE(r.completa);
+    const QVariantList v{cuenta, QStringLiteral("2026-01-01 00:00:00"), QStringLiteral("2026-06-30 00:00:00")};
+    const QString filtro = QStringLiteral(" FROM VT_ASIENTOS_MONEDA WHERE cuenta = ? AND TipoVista = 'CL' "
+                                          "AND Fecha >= ? AND Fecha <= ?");
+    const int filas = valor(QStringLiteral("SELECT COUNT(*)") + filtro, v).toInt();
+    ASSERT_GT(filas, 0);
+    EXPECT_EQ(r.filasLeidas, filas);
+    // Each row's amount enters the totals rounded to cents.
+    Recordset rs;
+    ASSERT_TRUE(base.AbreRecordset(QStringLiteral("SELECT Importe") + filtro, rs, Cursor::SoloAdelante,
+                                   Bloqueo::SoloLectura, v));
+    Currency total;
+    for (; !rs.Eof(); rs.MoveNext()) total += Currency::desdeVariant(rs.valor(0)).redondeado(2);
+    const QString html = pagina(estado.ArchTemp);
+    const QString celda = QStringLiteral("<TD CLASS=TableSubcaption ALIGN=right>") + FmtMoneda(total.aTexto(4)) +
+                          QStringLiteral(" </TD>");
+    const qsizetype fin = html.indexOf(QStringLiteral("TOTAL FINAL"));
+    ASSERT_GT(fin, 0);
+    EXPECT_TRUE(html.mid(fin).contains(celda)) << celda.toStdString();
+    // The balance row: all the account's movements, whatever the period.
+    const Currency saldo = Currency::desdeVariant(
+        valor(QStringLiteral("SELECT SUM(Importe) FROM VT_ASIENTOS_MONEDA WHERE cuenta = ?"), {cuenta}));
+    EXPECT_TRUE(html.contains(QStringLiteral("SALDO ACTUAL")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<TD CLASS=TableSubcaption ALIGN=right>") + FmtMoneda(saldo.aTexto(4)) +
+                              QStringLiteral(" </TD>")));
+    // The statement was logged, with its values after it.
+    QFile log(entorno.archivoLog);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString linea = QString::fromLatin1(log.readAll());
+    EXPECT_TRUE(linea.contains(QStringLiteral(" | Select '+' as Dets,cuenta")));
+    EXPECT_TRUE(linea.contains(cuenta));
+    EXPECT_TRUE(linea.endsWith(QStringLiteral("\r\n")));
+}
+
+TEST_F(MotorDemo, SentenciasComoLasEscribeElSistema)
+{
+    PlanPlanilla plan = ArmaPlanilla(QStringLiteral("CTACTEVDOR"), p, estado);
+    EXPECT_EQ(plan.sentencia.sql,
+              QStringLiteral("EXEC PR_CROSSTAB  'VT_SALDOSCTA_MONEDA_VDOR','IDVENDEDOR','Cuenta,Descripcion','Importe','SUM',"
+                             "'    TipoVista = ''CL''',''"));
+    EXPECT_TRUE(plan.sentencia.valores.isEmpty());
+    EXPECT_EQ(estado.Comilla, QStringLiteral("''"));
+
+    p.panel.cuenta = QStringLiteral("X' or 'a'='a");
+    p.panel.vendedores = QStringLiteral("1");
+    plan = ArmaPlanilla(QStringLiteral("ctacteun"), p, estado);
+    EXPECT_EQ(plan.sentencia.sql,
+              QStringLiteral("EXEC PR_CROSSTAB  'VT_SALDOSCTA_MONEDA_UNeg','UNEGOCIO','Cuenta,Descripcion','Importe','SUM',"
+                             "'      (IdVendedor=?)  and (Cuenta= ?) AND ( TipoVista = ''CL'')',''"));
+    EXPECT_EQ(plan.sentencia.valores, (QVariantList{"   1", "X' or 'a'='a"}));
+    Recordset rs;
+    EXPECT_TRUE(base.AbreRecordset(plan.sentencia.sql, rs, Cursor::SoloAdelante, Bloqueo::SoloLectura,
+                                   plan.sentencia.valores))
+        << base.Errors().descripciones().toStdString();
+    EXPECT_TRUE(rs.Eof());
+
+    p = {};
+    p.moneda = QStringLiteral("Pesos");
+    plan = ArmaPlanilla(QStringLiteral("CTACTEx"), p, estado);
+    EXPECT_EQ(plan.sentencia.sql, QStringLiteral("Select Cuenta,Descripcion,Importe AS Saldo,? AS Moneda from "
+                                                 "VT_SALDOSCTA_MONEDA  WHERE  TipoVista = 'CL'  order by Cuenta"));
+    EXPECT_EQ(plan.sentencia.valores, (QVariantList{"Pesos"}));
+    EXPECT_EQ(plan.fechas, -1);
+
+    // A key none of the blocks takes: the voucher list, filtered by the panel.
+    p.tiposComprobante = QStringLiteral("FC,NC");
+    p.panel.hasta = QStringLiteral("31/03/2026");
+    plan = ArmaPlanilla(QStringLiteral("FC"), p, estado);
+    EXPECT_EQ(plan.sentencia.sql,
+              QStringLiteral("Select Fecha,TC,IDComprobante,Cuenta,Nombre,Importe,Moneda,Usuario,Anulada,IdVendedor from "
+                             "V_MV_CPTE  WHERE Fecha<=? and (TC=? or TC=?)  Order by Fecha"));
+    EXPECT_EQ(plan.sentencia.valores, (QVariantList{"2026-03-31 00:00:00", "FC", "NC"}));
+
+    EXPECT_EQ(ColumnaImporte(QStringLiteral("CTACTEx"), QStringLiteral("0")), QStringLiteral("Importe0"));
+    EXPECT_EQ(ColumnaImporte(QStringLiteral("CCDET"), QStringLiteral("0")), QStringLiteral("Importe"));
+    EXPECT_EQ(ColumnaImporte(QStringLiteral("CCRES"), QStringLiteral("2")), QStringLiteral("Saldo2"));
+    EXPECT_EQ(ColumnaImporte(QStringLiteral("CCRES"), QStringLiteral("0")), QStringLiteral("Saldo"));
+    EXPECT_EQ(ColumnaImporte(QStringLiteral("CTACTEx"), QStringLiteral("2;DROP")), QStringLiteral("Importe"));
+}
+
+TEST_F(MotorDemo, CancelarDetieneLaPagina)
+{
+    int filas = 0;
+    entorno.procesaEventos = [&] {
+        if (++filas == 5) estado.CancelarProceso = true;
+    };
+    const ResultadoPlanilla r = IniciaPlanilla(base, QStringLiteral("CCDET"), p, estado, entorno);
+    EXPECT_TRUE(r.cancelada);
+    EXPECT_FALSE(r.completa);
+    EXPECT_EQ(r.filasLeidas, 3);
+    EXPECT_FALSE(estado.CancelarProceso);
+    const QString html = pagina(estado.ArchTemp);
+    EXPECT_FALSE(html.contains(QStringLiteral("TOTAL FINAL")));
+    EXPECT_TRUE(html.endsWith(QStringLiteral("</body></html>\r\r\n")));
+}
