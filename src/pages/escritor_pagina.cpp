@@ -108,6 +108,14 @@ void EscritorPagina::agrega(const QString &texto)
     exigeAbierto();
     // ISO-8859-1; a character beyond it (only markup can hold one) becomes a
     // character reference.
+    const QChar *p = texto.constData();
+    const qsizetype n = texto.size();
+    qsizetype i = 0;
+    while (i < n && p[i].unicode() <= 0xFF) ++i;
+    if (i == n) {                       // the usual case: all of it fits
+        linea_.append(texto.toLatin1());
+        return;
+    }
     for (char32_t c : QStringView(texto).toUcs4()) {
         if (c <= 0xFF) linea_.append(char(c));
         else linea_.append(QByteArray("&#") + QByteArray::number(quint32(c)) + ';');
