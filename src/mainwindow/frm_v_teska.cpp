@@ -11,6 +11,7 @@
 #include "mainwindow/listas_principal.h"
 #include "mainwindow/panel_parametros.h"
 #include "pages/archivo_pagina.h"
+#include "pages/listado_comprobantes.h"
 #include "reportkeys/motor_planilla.h"
 #include "reportkeys/pagina_planilla.h"
 #include "reportkeys/procedimientos_informes.h"
@@ -735,14 +736,40 @@ void FrmV_TESKA::CmdAcepta_Click()
 void FrmV_TESKA::Ejecutar(QString &Cual)
 {
     planilla.MonedaPlanilla = QString::number(CmbMoneda->currentIndex() + 1);
-    const QString tipos = TextoControl(txtfields.value(gTexto().ClsID(QStringLiteral("tc_origen"), txtfields))).trimmed();
+    const auto texto = [this](const char *dataField) {
+        return TextoControl(txtfields.value(gTexto().ClsID(QString::fromLatin1(dataField), txtfields))).trimmed();
+    };
+    // The voucher listing, with the key as type filter: into a page file of
+    // its own, so that the page shown before stays as it was.
+    const auto listado = [&] {
+        FiltrosListadoComprobantes f;
+        f.Titulo = TituloConsulta();
+        f.Fecha_Desde = FhOcx1->Fh_Desde.trimmed();
+        f.Fecha_Hasta = FhOcx1->Fh_Hasta.trimmed();
+        f.Cuenta_Desde = f.Cuenta_Hasta = texto("CODIGO");
+        f.Tc_Origen = Cual;
+        f.Suc_Origen = texto("suc_origen");
+        f.Numero_Origen = texto("numero_origen");
+        f.Letra_Origen = texto("letra_origen");
+        f.ConDetalle = ChkDetalle->isChecked();
+        f.Vendedor = texto("IdVendedor");
+        EntornoListado entorno;
+        entorno.procesaEventos = [] { QCoreApplication::processEvents(); };
+        entorno.cancelar = &CancelarCarga;
+        CrearTemp();
+        writeHTMLOrg(Contexto().gBase(), ArchTemp, f, entorno);
+        NavegarA(ArchTemp);
+    };
+    const QString tipos = texto("tc_origen");
     if (!tipos.isEmpty()) {
         Cual = tipos;
-        informeNoDisponible(Cual);   // the voucher listing
+        listado();
         return;
     }
     switch (RamaDeClave(Cual)) {
     case RamaInforme::Planilla: ejecutaPlanilla(Cual); break;
+    case RamaInforme::ListadoCpte:
+    case RamaInforme::Listado: listado(); break;
     case RamaInforme::Resumen: {
         segundaPagina_.clear();
         primeraPagina_.clear();

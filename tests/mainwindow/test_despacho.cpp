@@ -5,6 +5,7 @@
 #include "mainwindow/despacho_informes.h"
 #include "mainwindow/frm_v_teska.h"
 #include "platform/fechas.h"
+#include "ui/framework/texto_campos.h"
 #include "ui/framework/fh_ocx.h"
 
 #include <QFile>
@@ -107,7 +108,7 @@ TEST_F(Despacho, InformesDeOtrasPartesAvisanAlOperadorSinPaginaVacia)
 {
     abre(kLanzamientoDemo);
     int probadas = 0;
-    for (const char *clave : {"RESUMEN_VENDEDOR", "CHR", "RES_ANIO_MES", "CPTES"}) {
+    for (const char *clave : {"RESUMEN_VENDEDOR", "CHR", "RES_ANIO_MES"}) {
         if (!ventana->SeleccionaNodo(QString::fromLatin1(clave))) continue;
         ++probadas;
         const qsizetype antes = navegador->urls.size();
@@ -186,4 +187,25 @@ TEST_F(Despacho, ResumenPorPeriodoCuadraConLaSumaDirecta)
     // The grand total is the last totals cell.
     const QString ultima = QStringLiteral("<TD CLASS=TableRow2 align=right >") + total.aTexto(4) + QStringLiteral(" </TD>\r\n</TABLE>");
     EXPECT_TRUE(html.contains(ultima)) << total.aTexto(4).toStdString();
+}
+
+TEST_F(Despacho, TipoDeComprobanteEscritoDaElListadoDeComprobantes)
+{
+    abre(kLanzamientoDemo);
+    ASSERT_TRUE(ventana->SeleccionaNodo(QStringLiteral("CCDET")));
+    ventana->TreeView1_NodeClick(ventana->TreeView1->currentItem());
+    PonTextoControl(ventana->txtfields.value(gTexto().ClsID(QStringLiteral("tc_origen"), ventana->txtfields)),
+                    QStringLiteral(" FC "));
+    ventana->FhOcx1->Fh_Desde = QStringLiteral("01/07/2023");
+    ventana->FhOcx1->Fh_Hasta = QStringLiteral("30/06/2025");
+    const qsizetype antes = navegador->urls.size();
+    ventana->CmdAcepta_Click();
+    EXPECT_TRUE(cajas.llamadas.isEmpty());
+    ASSERT_GT(navegador->urls.size(), antes);
+    EXPECT_EQ(navegador->urls.last().toLocalFile(), ventana->ArchTemp);
+    const QString html = pagina(navegador->urls.last());
+    EXPECT_TRUE(html.contains(QStringLiteral("Consulta de Comprobantes de Venta")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<A HREF=_TCorigen_FC")));
+    EXPECT_FALSE(html.contains(QStringLiteral("_TCorigen_NC")));
+    EXPECT_EQ(ventana->LblEstadoDet->text(), QStringLiteral("Finalizado"));
 }
