@@ -5,6 +5,7 @@
 //
 // The database is built once (deterministic) and kept for later runs.
 
+#include "comun_bench.h"
 #include "demodb.h"
 #include "platform/basedatos.h"
 #include "platform/sqlite_funciones.h"
@@ -83,58 +84,21 @@ void Sqlite3Directo(benchmark::State &estado)
 BENCHMARK(CapaDeDatos)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(Sqlite3Directo)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// Prints both times and their ratio after the usual report.
-class Informe : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &r : runs) {
-            const double t = r.GetAdjustedRealTime();
-            if (r.benchmark_name().rfind("CapaDeDatos", 0) == 0) capa_ = t;
-            if (r.benchmark_name().rfind("Sqlite3Directo", 0) == 0) directo_ = t;
-        }
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        if (capa_ > 0 && directo_ > 0)
-            std::printf("\ncapa de datos %.1f ms, sqlite3 directo %.1f ms, razon %.3f (objetivo <= 1.2)\n", capa_,
-                        directo_, capa_ / directo_);
-    }
-
-private:
-    double capa_ = 0, directo_ = 0;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    gRuta = QDir::temp().filePath(QStringLiteral("v_teska_bench_1M.db"));
-    qint64 lineas = 1000000;
-    std::vector<char *> resto{argv[0]};
-    for (int i = 1; i < argc; ++i) {
-        const QString a = QString::fromLocal8Bit(argv[i]);
-        if (a == u"--base" && i + 1 < argc) gRuta = QString::fromLocal8Bit(argv[++i]);
-        else if (a == u"--lineas" && i + 1 < argc) lineas = QString::fromLocal8Bit(argv[++i]).toLongLong();
-        else resto.push_back(argv[i]);
-    }
-    if (!QFileInfo::exists(gRuta)) {
-        std::printf("Construyendo %s con %lld lineas...\n", qPrintable(gRuta), static_cast<long long>(lineas));
-        OpcionesDemo op;
-        op.lineas = lineas;
-        op.hasta = QDate(2026, 12, 31);
-        QString error;
-        if (!ConstruyeBaseDemo(gRuta, op, &error)) {
-            std::fprintf(stderr, "%s\n", qPrintable(error));
-            return 1;
-        }
-    }
+    BaseBench bb;
+    if (!PreparaBaseBench(argc, argv, bb)) return 1;
+    gRuta = bb.ruta;
+    std::vector<char *> &resto = bb.resto;
     int n = int(resto.size());
     benchmark::Initialize(&n, resto.data());
-    Informe informe;
+    InformeRazon informe("CapaDeDatos", "Sqlite3Directo", [](double capa, double directo) {
+        std::printf("\ncapa de datos %.1f ms, sqlite3 directo %.1f ms, razon %.3f (objetivo <= 1.2)\n", capa, directo,
+                    capa / directo);
+    });
     benchmark::RunSpecifiedBenchmarks(&informe);
     benchmark::Shutdown();
     return 0;

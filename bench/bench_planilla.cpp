@@ -7,6 +7,7 @@
 // The database is built once (deterministic) and kept for later runs.
 
 #include "core/sesion.h"
+#include "comun_bench.h"
 #include "demodb.h"
 #include "platform/basedatos.h"
 #include "platform/sqlite_funciones.h"
@@ -113,54 +114,15 @@ void ConsultaDirecta(benchmark::State &estado)
 BENCHMARK(ConsultaDirecta)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(PaginaCCDET)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-class Informe : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &r : runs) {
-            const double t = r.GetAdjustedRealTime();
-            if (r.benchmark_name().rfind("PaginaCCDET", 0) == 0) pagina_ = t;
-            if (r.benchmark_name().rfind("ConsultaDirecta", 0) == 0) directo_ = t;
-        }
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        if (pagina_ > 0 && directo_ > 0)
-            std::printf("\ncuenta %s: pagina %.1f ms, consulta directa %.1f ms, razon %.2f, pico de memoria %.1f MB\n",
-                        qPrintable(gCuenta), pagina_, directo_, pagina_ / directo_, PicoMemoriaMB());
-    }
-
-private:
-    double pagina_ = 0, directo_ = 0;
-};
-
 }  // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    gRuta = QDir::temp().filePath(QStringLiteral("v_teska_bench_1M.db"));
-    qint64 lineas = 1000000;
-    std::vector<char *> resto{argv[0]};
-    for (int i = 1; i < argc; ++i) {
-        const QString a = QString::fromLocal8Bit(argv[i]);
-        if (a == u"--base" && i + 1 < argc) gRuta = QString::fromLocal8Bit(argv[++i]);
-        else if (a == u"--lineas" && i + 1 < argc) lineas = QString::fromLocal8Bit(argv[++i]).toLongLong();
-        else resto.push_back(argv[i]);
-    }
-    if (!QFileInfo::exists(gRuta)) {
-        std::printf("Construyendo %s con %lld lineas...\n", qPrintable(gRuta), static_cast<long long>(lineas));
-        OpcionesDemo op;
-        op.lineas = lineas;
-        op.hasta = QDate(2026, 12, 31);
-        QString error;
-        if (!ConstruyeBaseDemo(gRuta, op, &error)) {
-            std::fprintf(stderr, "%s\n", qPrintable(error));
-            return 1;
-        }
-    }
+    BaseBench bb;
+    if (!PreparaBaseBench(argc, argv, bb)) return 1;
+    gRuta = bb.ruta;
+    std::vector<char *> &resto = bb.resto;
     // The session context the page's amount texts read.
     ContextoAplicacion ctx;
     FijaContexto(&ctx);
@@ -178,7 +140,10 @@ int main(int argc, char **argv)
     }
     int n = int(resto.size());
     benchmark::Initialize(&n, resto.data());
-    Informe informe;
+    InformeRazon informe("PaginaCCDET", "ConsultaDirecta", [](double pagina, double directo) {
+        std::printf("\ncuenta %s: pagina %.1f ms, consulta directa %.1f ms, razon %.2f, pico de memoria %.1f MB\n",
+                    qPrintable(gCuenta), pagina, directo, pagina / directo, PicoMemoriaMB());
+    });
     benchmark::RunSpecifiedBenchmarks(&informe);
     benchmark::Shutdown();
     FijaContexto(nullptr);

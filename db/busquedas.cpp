@@ -19,18 +19,6 @@ std::string fija(const char *codigo, int ancho)
     return DLL_Utilidades::FormateaCodigo(QString::fromUtf8(codigo), ancho).toStdString();
 }
 
-std::string texto(sqlite3 *db, const char *sql)
-{
-    sqlite3_stmt *st = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
-        throw ErrorDemo(std::string("cannot read: ") + sqlite3_errmsg(db));
-    std::string r;
-    if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0))
-        r = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
-    sqlite3_finalize(st);
-    return r;
-}
-
 struct ArticuloBusqueda {
     const char *id, *descripcion;
     int unidad;
@@ -64,7 +52,7 @@ const ArticuloBusqueda kArticulos[] = {
 void datosBusquedas(sqlite3 *db, Avisos &avisos)
 {
     // The first supplier of the demo sells the supplier-code article.
-    const std::string proveedor = texto(db, "SELECT MIN(CODIGO) FROM MA_CUENTAS WHERE TIPOVISTA = 'PR'");
+    const std::string proveedor = consultaTexto(db, "SELECT MIN(CODIGO) FROM MA_CUENTAS WHERE TIPOVISTA = 'PR'");
 
     Insercion art(db, "MA_ARTICULOS",
                   {"IDARTICULO", "DESCRIPCION", "IDUNIDAD", "UD_TTE", "CODIGOBARRA", "CODIGOBARRADUN", "CODIGOBARRA1",

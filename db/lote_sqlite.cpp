@@ -52,6 +52,18 @@ void ejecuta(sqlite3 *db, const std::string &sql)
     }
 }
 
+std::string consultaTexto(sqlite3 *db, const std::string &sql)
+{
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
+        throw ErrorDemo(mensajeDe(db) + " [" + sql + "]");
+    std::string r;
+    if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0))
+        r = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
+    sqlite3_finalize(st);
+    return r;
+}
+
 int64_t consultaEntero(sqlite3 *db, const std::string &sql)
 {
     sqlite3_stmt *st = nullptr;

@@ -33,6 +33,8 @@ private:
 void ejecuta(sqlite3 *db, const std::string &sql);
 // First column of the first row as an integer (0 without rows).
 int64_t consultaEntero(sqlite3 *db, const std::string &sql);
+// The first column of the first row as text; empty when no row or NULL.
+std::string consultaTexto(sqlite3 *db, const std::string &sql);
 // True when a table (not a view) of that name exists, whatever the letter case.
 bool existeTabla(sqlite3 *db, std::string_view tabla);
 // Column names of a table or view as declared (empty when it does not exist).

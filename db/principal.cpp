@@ -8,18 +8,6 @@ namespace teska::demo {
 
 namespace {
 
-std::string texto(sqlite3 *db, const char *sql)
-{
-    sqlite3_stmt *st = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
-        throw ErrorDemo(std::string("cannot read: ") + sqlite3_errmsg(db));
-    std::string r;
-    if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0))
-        r = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
-    sqlite3_finalize(st);
-    return r;
-}
-
 struct EventoInterno {
     int tarea;             // V_TA_TAREAS code
     const char *hora;      // time of the day of the last event
@@ -40,9 +28,9 @@ void datosPrincipal(sqlite3 *db, Avisos &avisos)
 {
     // On the day of the latest event of the demo, numbered after the events
     // of the first business unit.
-    std::string dia = texto(db, "SELECT substr(MAX(FECHAHORA), 1, 10) FROM MV_AGENDANOVEDADES");
-    if (dia.empty()) dia = texto(db, "SELECT substr(MAX(FECHA), 1, 10) FROM V_MV_CPTE");
-    int64_t numero = std::stoll("0" + texto(db, "SELECT MAX(Numero) FROM MV_AGENDANOVEDADES WHERE Unegocio = '   1'"));
+    std::string dia = consultaTexto(db, "SELECT substr(MAX(FECHAHORA), 1, 10) FROM MV_AGENDANOVEDADES");
+    if (dia.empty()) dia = consultaTexto(db, "SELECT substr(MAX(FECHA), 1, 10) FROM V_MV_CPTE");
+    int64_t numero = std::stoll("0" + consultaTexto(db, "SELECT MAX(Numero) FROM MV_AGENDANOVEDADES WHERE Unegocio = '   1'"));
 
     Insercion nv(db, "MV_AGENDANOVEDADES",
                  {"FECHAHORA", "USUARIO", "IDTAREA", "CUENTA", "DETALLE", "ADJUNTO", "INICIO", "FIN", "PRIORIDAD",
