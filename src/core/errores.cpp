@@ -62,15 +62,17 @@ QMessageBox::Icon iconoDe(int estilo)
 int CajaMensajesQt::Muestra(const QString &mensaje, int estilo, const QString &titulo)
 {
     const QList<Boton> botones = botonesDe(estilo);
+    // 256 and 512 make the second or the third button the default one.
+    const Boton &porDefecto = botones.at(qMin<qsizetype>((estilo / 256) & 3, botones.size() - 1));
     if (!hayPantalla()) {
         std::fprintf(stderr, "%s: %s\n", qPrintable(titulo), qPrintable(mensaje));
-        return botones.first().respuesta;
+        return porDefecto.respuesta;
     }
     QMessageBox caja(iconoDe(estilo), titulo, mensaje);
     QMessageBox::StandardButtons todos;
     for (const Boton &b : botones) todos |= b.boton;
     caja.setStandardButtons(todos);
-    caja.setDefaultButton(botones.first().boton);
+    caja.setDefaultButton(porDefecto.boton);
     const int elegido = caja.exec();
     for (const Boton &b : botones)
         if (b.boton == elegido) return b.respuesta;

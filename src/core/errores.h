@@ -48,10 +48,12 @@ public:
     virtual int Muestra(const QString &mensaje, int estilo, const QString &titulo) = 0;
 };
 
-// The real, modal message box. Where no window can be shown (offscreen or
+// The real, modal message box; the style's 256 / 512 make the second /
+// third button the default one. Where no window can be shown (offscreen or
 // minimal platform, no application object) it writes the message to the
-// standard error and answers with the style's first button (Abort for the
-// error box), so that an unattended run never waits.
+// standard error and answers with the default button (Abort for the error
+// box), so that an unattended run never waits and never takes the riskier
+// answer of a question that defaults to "No".
 class CajaMensajesQt : public CajaMensajes {
 public:
     int Muestra(const QString &mensaje, int estilo, const QString &titulo) override;

@@ -137,3 +137,12 @@ TEST(EjecutaPasos, ReportaConMuestraErrorYSalidaNormal)
 }
 
 } // namespace
+
+TEST(CajaMensajesQt, SinPantallaRespondeElBotonPorDefecto)
+{
+    // Offscreen there is no window: the box answers with its default button.
+    CajaMensajesQt caja;
+    EXPECT_EQ(caja.Muestra(QStringLiteral("¿Borrar?"), EstiloCaja::SiNo, QStringLiteral("t")), Respuesta::Si);
+    EXPECT_EQ(caja.Muestra(QStringLiteral("¿Borrar?"), EstiloCaja::SiNo + 256, QStringLiteral("t")), Respuesta::No);
+    EXPECT_EQ(caja.Muestra(QStringLiteral("x"), EstiloCaja::ErrorEstandar, QStringLiteral("t")), Respuesta::Abortar);
+}
