@@ -81,6 +81,7 @@ private:
     void totalFinal();
     void celdasColumnas();
     void celdasSumas();
+    void celdasTotalesSumas(const QVector<Currency> &totales);
     QString clave(const QStringList &lista) const;
     QVariant valor(const QString &columna) const;
     void progreso(const QString &t) { if (ent_.estado) ent_.estado(t); }
@@ -242,19 +243,7 @@ void Planilla::totalGrupo(const QString &cuentaGrupo)
         }
         w_.Linea(u"</TR>"_html);
     } else {
-        bool primera = true;
-        for (const QString &n : columnas_)
-            if (!n.startsWith(u"SUM_", Qt::CaseInsensitive)) {
-                if (!primera) w_.Linea(u"<TD CLASS=TableSubcaption ALIGN=right>  </TD>"_html);
-                primera = false;
-            }
-        for (int p = 0; p < columnas_.size(); ++p)
-            if (columnas_.at(p).startsWith(u"SUM_", Qt::CaseInsensitive)) {
-                w_ << u"<TD CLASS=TableSubcaption ALIGN=right>"_html << grupo_.value(p).aTexto(4) << u" </TD>"_html;
-                w_.FinLinea();
-            }
-        w_ << u"<TD CLASS=TableSubcaption ALIGN=right>"_html << grupo_.last().aTexto(4) << u" </TD>"_html;
-        w_.FinLinea();
+        celdasTotalesSumas(grupo_);
     }
     for (int i = 0; i < grupo_.size() && i < final_.size(); ++i) {
         final_[i] += grupo_.at(i);
@@ -325,19 +314,7 @@ void Planilla::totalFinal()
         }
         w_.Linea(u"</TR>"_html);
     } else {
-        bool primera = true;
-        for (const QString &n : columnas_)
-            if (!n.startsWith(u"SUM_", Qt::CaseInsensitive)) {
-                if (!primera) w_.Linea(u"<TD CLASS=TableSubcaption ALIGN=right>  </TD>"_html);
-                primera = false;
-            }
-        for (int p = 0; p < columnas_.size(); ++p)
-            if (columnas_.at(p).startsWith(u"SUM_", Qt::CaseInsensitive)) {
-                w_ << u"<TD CLASS=TableSubcaption ALIGN=right>"_html << final_.value(p).aTexto(4) << u" </TD>"_html;
-                w_.FinLinea();
-            }
-        w_ << u"<TD CLASS=TableSubcaption ALIGN=right>"_html << final_.last().aTexto(4) << u" </TD>"_html;
-        w_.FinLinea();
+        celdasTotalesSumas(final_);
     }
     sumaPorcFinal_ = {};
     cantPorcFinal_ = 0;
@@ -391,6 +368,25 @@ void Planilla::celdasColumnas()
         }
         if (p < grupo_.size()) grupo_[p] += MontoDe(v).redondeado(2);
     }
+}
+
+// The cells of a total row in the sum layout: blanks under the row columns
+// (after the first), then each sum column's total and the row total.
+void Planilla::celdasTotalesSumas(const QVector<Currency> &totales)
+{
+    bool primera = true;
+    for (const QString &n : columnas_)
+        if (!n.startsWith(u"SUM_", Qt::CaseInsensitive)) {
+            if (!primera) w_.Linea(u"<TD CLASS=TableSubcaption ALIGN=right>  </TD>"_html);
+            primera = false;
+        }
+    for (int p = 0; p < columnas_.size(); ++p)
+        if (columnas_.at(p).startsWith(u"SUM_", Qt::CaseInsensitive)) {
+            w_ << u"<TD CLASS=TableSubcaption ALIGN=right>"_html << totales.value(p).aTexto(4) << u" </TD>"_html;
+            w_.FinLinea();
+        }
+    w_ << u"<TD CLASS=TableSubcaption ALIGN=right>"_html << totales.last().aTexto(4) << u" </TD>"_html;
+    w_.FinLinea();
 }
 
 void Planilla::celdasSumas()
