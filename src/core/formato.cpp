@@ -11,40 +11,10 @@
 #include <QTime>
 
 #include <cmath>
+#include <cstdio>
 #include <optional>
 
 namespace {
-
-// Groups the digits of a whole number with the locale's thousands separator.
-QString agrupaMiles(const QString &digitos, const QString &separador)
-{
-    QString r;
-    const qsizetype n = digitos.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0) r += separador;
-        r += digitos[i];
-    }
-    return r;
-}
-
-// The amount rounded half to even to n decimals (exact up to 4, zeros after).
-QString escribeMoneda(const Currency &c, int n, bool miles)
-{
-    const QLocale l;
-    n = qMax(0, n);
-    const int exactos = qMin(n, 4);
-    QString t = c.redondeado(exactos).aTexto(exactos);   // "-1234.50"
-    const bool negativo = t.startsWith(u'-');
-    if (negativo) t.remove(0, 1);
-    const qsizetype punto = t.indexOf(u'.');
-    QString entero = punto < 0 ? t : t.left(punto);
-    QString decimales = punto < 0 ? QString() : t.mid(punto + 1);
-    decimales = decimales.leftJustified(n, u'0');
-    if (miles) entero = agrupaMiles(entero, l.groupSeparator());
-    QString r = entero;
-    if (n > 0) r += l.decimalPoint() + decimales;
-    return (negativo ? QStringLiteral("-") : QString()) + r;
-}
 
 QString dosDigitos(long long v)
 {
@@ -101,28 +71,70 @@ int DecimalesMonedaLocal()
     return n;
 }
 
+namespace {
+
+// The count of decimals a Decimales code stands for.
+int resuelveDecimales(int Decimales)
+{
+    int n = Decimales == DecimalesMoneda::DeLaSesion ? int(ValorNumerico(Contexto().sesion.gCantidadDecimales))
+                                                     : Decimales;
+    if (n == 0) n = DecimalesMonedaLocal();
+    if (n == DecimalesMoneda::Ninguno) n = 0;
+    if (n < 0 || n > 28)
+        throw ErrorEjecucion(NumeroError::LlamadaInvalida, QStringLiteral("Cantidad de decimales invalida: %1").arg(n));
+    return n;
+}
+
+} // namespace
+
+FormatoImporte::FormatoImporte(int Decimales, bool Miles) : n_(resuelveDecimales(Decimales)), miles_(Miles)
+{
+    const QLocale l;
+    separadorMiles_ = l.groupSeparator();
+    separadorDecimal_ = l.decimalPoint();
+}
+
+// The amount rounded half to even to n decimals (exact up to 4, zeros
+// after), with the thousands grouped when asked.
+QString FormatoImporte::operator()(const Currency &importe) const
+{
+    const int exactos = qMin(n_, 4);
+    const int64_t v = importe.redondeado(exactos).diezmilesimos();
+    const uint64_t a = v < 0 ? uint64_t(0) - uint64_t(v) : uint64_t(v);
+    char digitos[24];
+    const int largo = std::snprintf(digitos, sizeof digitos, "%llu", static_cast<unsigned long long>(a / Currency::kEscala));
+    QString r;
+    r.reserve(largo + largo / 3 + n_ + 3);
+    if (v < 0) r += u'-';
+    for (int i = 0; i < largo; ++i) {
+        if (miles_ && i > 0 && (largo - i) % 3 == 0) r += separadorMiles_;
+        r += QLatin1Char(digitos[i]);
+    }
+    if (n_ > 0) {
+        r += separadorDecimal_;
+        int fraccion = int(a % Currency::kEscala);
+        for (int i = 0; i < n_; ++i) {
+            if (i < 4) {
+                r += QLatin1Char(char('0' + fraccion / 1000));
+                fraccion = fraccion % 1000 * 10;
+            } else {
+                r += u'0';
+            }
+        }
+    }
+    return r;
+}
+
 QString FmtMoneda(const QString &Valor, int Decimales, int Miles, int Ancho)
 {
     if (Decimales == DecimalesMoneda::SinCambio) return Valor;
-    int n = 0;
+    std::optional<FormatoImporte> formato;
     Currency importe;
     QString resultado;
     const bool completo = EjecutaPasos(QStringLiteral("FmtMoneda"), {
-        [&] {
-            n = Decimales == DecimalesMoneda::DeLaSesion
-                    ? int(ValorNumerico(Contexto().sesion.gCantidadDecimales))
-                    : Decimales;
-            if (n == 0) n = DecimalesMonedaLocal();
-            if (n == DecimalesMoneda::Ninguno) n = 0;
-            if (n < 0 || n > 28)
-                throw ErrorEjecucion(NumeroError::LlamadaInvalida,
-                                     QStringLiteral("Cantidad de decimales invalida: %1").arg(n));
-        },
+        [&] { formato.emplace(Decimales, Miles != 0); },
         [&] { importe = DLL_Utilidades::ConvierteMoneda(Valor); },
-        [&] { resultado = escribeMoneda(importe, n, Miles != 0); },
-        [&] {
-            if (n == 0 && (resultado.endsWith(u'.') || resultado.endsWith(u','))) resultado.chop(1);
-        },
+        [&] { resultado = formato ? (*formato)(importe) : QString(); },
         [&] {
             // Right-aligned; an amount wider than the field is never cut.
             const int ancho = qMin(Ancho, 25);

@@ -3,6 +3,8 @@
 // multi-value conditions, as the suite writes and reads them. Numbers are
 // written with the workstation's separators (the default QLocale).
 
+#include "platform/currency.h"
+
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -28,6 +30,21 @@ inline constexpr int DeLaMoneda = 0;      // the workstation's currency decimals
 QString FmtMoneda(const QString &Valor, int Decimales = DecimalesMoneda::DeLaSesion, int Miles = 1, int Ancho = 0);
 // The workstation's currency decimals (2 when they cannot be read).
 int DecimalesMonedaLocal();
+
+// FmtMoneda without width for amounts already read, for pages that format
+// many of them: the decimals and the separators are settled once, when it
+// is made (and an invalid count raises error 5 there).
+class FormatoImporte {
+public:
+    FormatoImporte(int Decimales, bool Miles);
+    QString operator()(const Currency &importe) const;
+    int decimales() const { return n_; }
+
+private:
+    int n_ = 0;
+    bool miles_ = true;
+    QString separadorMiles_, separadorDecimal_;
+};
 
 // A switch as the suite writes it. An empty Texto becomes "0" (here and in
 // the caller). With PorDefecto true only FALSE, FALSO, 0, NO and N are

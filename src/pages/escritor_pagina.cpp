@@ -6,12 +6,55 @@
 #include <QDateTime>
 #include <QLocale>
 
+#include <cstdio>
+
 namespace {
 
-void referencia(QString &r, char32_t c)
+// Writes `texto` escaped into `salida`, which takes ASCII bytes
+// (append(const char *, n) and append(char)).
+template <class Salida>
+void escapa(QStringView texto, Salida &salida)
 {
-    r += QStringLiteral("&#") + QString::number(quint32(c)) + u';';
+    const QChar *p = texto.data();
+    const qsizetype n = texto.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = p[i].unicode();
+        if (c >= 0x20 && c < 0x7F) {
+            switch (c) {
+            case u'&': salida.append("&amp;", 5); break;
+            case u'<': salida.append("&lt;", 4); break;
+            case u'>': salida.append("&gt;", 4); break;
+            case u'"': salida.append("&quot;", 6); break;
+            case u'\'': salida.append("&#39;", 5); break;
+            default: salida.append(char(c));
+            }
+            continue;
+        }
+        if (c == u'\t' || c == u'\r' || c == u'\n') {
+            salida.append(char(c));
+            continue;
+        }
+        if (c < 0x20 || (c >= 0x7F && c < 0xA0)) {   // controls
+            salida.append("&#65533;", 8);
+            continue;
+        }
+        char32_t cp = c;
+        if (QChar::isHighSurrogate(c) && i + 1 < n && p[i + 1].isLowSurrogate())
+            cp = QChar::surrogateToUcs4(c, p[++i].unicode());
+        else if (QChar::isSurrogate(c))
+            cp = 0xFFFD;   // a lone half
+        char numero[16];
+        const int largo = std::snprintf(numero, sizeof numero, "&#%u;", unsigned(cp));
+        salida.append(numero, largo);
+    }
 }
+
+// A QString as an ASCII byte sink.
+struct SalidaTexto {
+    QString &t;
+    void append(const char *s, qsizetype n) { t.append(QLatin1StringView(s, n)); }
+    void append(char c) { t.append(QLatin1Char(c)); }
+};
 
 } // namespace
 
@@ -19,22 +62,8 @@ QString EscapaHtml(QStringView texto)
 {
     QString r;
     r.reserve(texto.size() + texto.size() / 8);
-    for (char32_t c : texto.toUcs4()) {
-        switch (c) {
-        case U'&': r += QStringLiteral("&amp;"); break;
-        case U'<': r += QStringLiteral("&lt;"); break;
-        case U'>': r += QStringLiteral("&gt;"); break;
-        case U'"': r += QStringLiteral("&quot;"); break;
-        case U'\'': r += QStringLiteral("&#39;"); break;
-        case U'\t':
-        case U'\r':
-        case U'\n': r += QChar(char16_t(c)); break;
-        default:
-            if (c >= 0x20 && c < 0x7F) r += QChar(char16_t(c));
-            else if (c < 0x20 || (c >= 0x7F && c < 0xA0)) r += QStringLiteral("&#65533;");   // controls
-            else referencia(r, c);
-        }
-    }
+    SalidaTexto salida{r};
+    escapa(texto, salida);
     return r;
 }
 
@@ -78,8 +107,9 @@ void EscritorPagina::Abre(const QString &archivo)
 {
     Cierra();
     linea_.clear();
+    linea_.reserve(kBufferPagina + 4096);
     archivo_.setFileName(archivo);
-    if (!archivo_.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!archivo_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         throw ErrorEjecucion(ErrorPagina::AccesoArchivo,
                              QStringLiteral("Error de acceso a la ruta o el archivo: %1").arg(archivo),
                              QStringLiteral("EscritorPagina"));
@@ -103,23 +133,31 @@ void EscritorPagina::exigeAbierto() const
                              QStringLiteral("EscritorPagina"));
 }
 
-void EscritorPagina::agrega(const QString &texto)
+void EscritorPagina::agrega(QStringView texto)
 {
     exigeAbierto();
     // ISO-8859-1; a character beyond it (only markup can hold one) becomes a
     // character reference.
-    const QChar *p = texto.constData();
+    const qsizetype inicio = linea_.size();
+    linea_.resize(inicio + texto.size());
+    char *d = linea_.data() + inicio;
+    const QChar *p = texto.data();
     const qsizetype n = texto.size();
     qsizetype i = 0;
-    while (i < n && p[i].unicode() <= 0xFF) ++i;
-    if (i == n) {                       // the usual case: all of it fits
-        linea_.append(texto.toLatin1());
-        return;
-    }
-    for (char32_t c : QStringView(texto).toUcs4()) {
+    for (; i < n && p[i].unicode() <= 0xFF; ++i) d[i] = char(p[i].unicode());
+    if (i == n) return;   // the usual case: all of it fits
+    linea_.truncate(inicio + i);
+    for (char32_t c : texto.mid(i).toUcs4()) {
         if (c <= 0xFF) linea_.append(char(c));
         else linea_.append(QByteArray("&#") + QByteArray::number(quint32(c)) + ';');
     }
+}
+
+// What EscapaHtml gives, written straight into the line.
+void EscritorPagina::agregaEscapado(QStringView texto)
+{
+    exigeAbierto();
+    escapa(texto, linea_);
 }
 
 EscritorPagina &EscritorPagina::operator<<(const Marcado &marcado)
@@ -130,26 +168,33 @@ EscritorPagina &EscritorPagina::operator<<(const Marcado &marcado)
 
 EscritorPagina &EscritorPagina::operator<<(const QString &valor)
 {
-    agrega(EscapaHtml(valor));
+    agregaEscapado(valor);
     return *this;
 }
 
 EscritorPagina &EscritorPagina::operator<<(const QVariant &valor)
 {
-    agrega(EscapaHtml(TextoValor(valor)));
+    if (valor.typeId() == QMetaType::QString) agregaEscapado(valor.toString());
+    else agregaEscapado(TextoValor(valor));
     return *this;
+}
+
+// Hands the buffered lines to the file.
+void EscritorPagina::vuelca()
+{
+    const qint64 n = archivo_.write(linea_);
+    const bool ok = n == linea_.size();
+    linea_.resize(0);   // keeps its room for the next lines
+    if (!ok)
+        throw ErrorEjecucion(ErrorPagina::DiscoLleno, QStringLiteral("No se pudo escribir %1").arg(archivo_.fileName()),
+                             QStringLiteral("EscritorPagina"));
 }
 
 void EscritorPagina::FinLinea()
 {
     exigeAbierto();
-    linea_.append("\r\n");
-    const qint64 n = archivo_.write(linea_);
-    const bool ok = n == linea_.size();
-    linea_.clear();
-    if (!ok)
-        throw ErrorEjecucion(ErrorPagina::DiscoLleno, QStringLiteral("No se pudo escribir %1").arg(archivo_.fileName()),
-                             QStringLiteral("EscritorPagina"));
+    linea_.append("\r\n", 2);
+    if (linea_.size() >= kBufferPagina) vuelca();
 }
 
 void EscritorPagina::Linea(const Marcado &marcado)

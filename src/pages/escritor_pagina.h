@@ -1,8 +1,9 @@
 #pragma once
 // The one writer of the generated HTML pages and style sheets.
 //
-// A page is written line by line straight to its file (each line ended by
-// CR LF), so that a page of many rows needs no more memory than one row.
+// A page is written line by line to its file (each line ended by CR LF),
+// through a buffer of a few tens of kilobytes, so that a page of many rows
+// needs no more memory than a handful of them.
 // What goes into a line is either markup of our own (`Marcado`, written as it
 // stands) or a value (a QString or QVariant, HTML-escaped on the way in).
 // Escaping is therefore the default: text from the database can only reach a
@@ -38,9 +39,11 @@ private:
     QString texto_;
 };
 
+// A literal's characters live for the whole run: the markup refers to them
+// without copying.
 inline Marcado operator""_html(const char16_t *s, std::size_t n)
 {
-    return Marcado(QString::fromUtf16(s, qsizetype(n)));
+    return Marcado(QString::fromRawData(reinterpret_cast<const QChar *>(s), qsizetype(n)));
 }
 
 // Text as HTML: "&", "<", ">", '"' and "'" escaped, and every character
@@ -87,8 +90,11 @@ public:
     void Lineas(const QStringList &lineas);
 
 private:
-    void agrega(const QString &texto);
+    void agrega(QStringView texto);
+    void agregaEscapado(QStringView texto);
+    void vuelca();
     void exigeAbierto() const;
+    static constexpr qsizetype kBufferPagina = 64 * 1024;
     QFile archivo_;
-    QByteArray linea_;
+    QByteArray linea_;   // the lines not yet handed to the file
 };

@@ -17,6 +17,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <optional>
+
 namespace {
 
 Marcado M(const QString &s) { return Marcado(s); }
@@ -82,8 +84,11 @@ private:
     void celdasColumnas();
     void celdasSumas();
     void celdasTotalesSumas(const QVector<Currency> &totales);
-    QString clave(const QStringList &lista) const;
-    QVariant valor(const QString &columna) const;
+    void preparaColumnas();
+    const QString &abreCelda(bool derecha);
+    QString clave(const QList<int> &indices) const;
+    int indice(const QString &columna) const;
+    QVariant valor(const QString &columna) const { return rs_.valor(indice(columna)); }
     void progreso(const QString &t) { if (ent_.estado) ent_.estado(t); }
     void eventos() { if (ent_.procesaEventos) ent_.procesaEventos(); }
 
@@ -98,6 +103,21 @@ private:
     QStringList columnas_;        // all result columns, trimmed
     QList<int> detalle_;          // positions of the detail columns
     QStringList corte1_, corte2_, listaSuma_, listaLink_;
+    // What the detail cells need to know of each detail column, settled
+    // once per page rather than once per cell.
+    struct ColumnaDetalle {
+        int indice = 0;
+        bool suma = false;              // in the totals list
+        bool utilidad = false;          // "Utilidad": the margin over "Costo"
+        bool importeUtilidad = false;
+        bool detalleArt = false;        // never shown as a cell
+    };
+    QVector<ColumnaDetalle> celdas_;
+    QList<int> indCorte1_, indCorte2_, indLink_;
+    int indCosto_ = -1, indCuenta_ = -1, indCodigoTPV_ = -1;
+    std::optional<FormatoImporte> formatoImporte_, formatoDos_;
+    // The cell openings of the current row class, right-aligned and not.
+    QString claseCeldas_, abreDerecha_, abreIzquierda_;
     bool haySumas_ = false;
     bool sumasPreparadas_ = false;
     QString filtroUnidadValor_;
@@ -112,20 +132,67 @@ private:
     int columnaSaldo_ = 0;
 };
 
-QString Planilla::clave(const QStringList &lista) const
+QString Planilla::clave(const QList<int> &indices) const
 {
     QString k;
-    for (const QString &c : lista) k += u' ' + TextoNoNulo(valor(c)).trimmed();
+    for (int i : indices) k += u' ' + TextoNoNulo(rs_.valor(i)).trimmed();
     return k;
 }
 
-QVariant Planilla::valor(const QString &columna) const
+int Planilla::indice(const QString &columna) const
 {
     const int i = rs_.indiceCampo(columna.trimmed());
     if (i < 0)
         throw ErrorEjecucion(3265, QStringLiteral("No se encontró el elemento %1 en la colección").arg(columna.trimmed()),
                              QStringLiteral("Generar"));
-    return rs_.valor(i);
+    return i;
+}
+
+// The column positions the rows read by name, the detail cells' flags and
+// the amount formats, once the result's columns are known. A missing break
+// or link column fails here, before the first row, as it would at it.
+void Planilla::preparaColumnas()
+{
+    const auto indices = [this](const QStringList &lista) {
+        QList<int> r;
+        for (const QString &c : lista) r << indice(c);
+        return r;
+    };
+    indCorte1_ = indices(corte1_);
+    indCorte2_ = indices(corte2_);
+    if (!e_.CamposLink.isEmpty()) indLink_ = indices(listaLink_);
+    indCosto_ = rs_.indiceCampo(QStringLiteral("Costo"));
+    indCuenta_ = rs_.indiceCampo(QStringLiteral("Cuenta"));
+    indCodigoTPV_ = rs_.indiceCampo(QStringLiteral("CodigoTPV"));
+    celdas_.clear();
+    for (int p = 1; p < detalle_.size(); ++p) {
+        const QString &n = columnas_.at(detalle_.at(p));
+        ColumnaDetalle c;
+        c.indice = detalle_.at(p);
+        c.suma = Contiene(listaSuma_, n);
+        c.utilidad = Igual(n, QStringLiteral("Utilidad"));
+        c.importeUtilidad = Igual(n, QStringLiteral("ImporteUtilidad"));
+        c.detalleArt = Igual(n, QStringLiteral("DetalleArt"));
+        celdas_ << c;
+    }
+    // A decimals setting that cannot be used is reported per amount, as
+    // FmtMoneda does.
+    try {
+        formatoImporte_.emplace(DecimalesMoneda::DeLaSesion, true);
+    } catch (const ErrorEjecucion &) {
+        formatoImporte_.reset();
+    }
+    formatoDos_.emplace(2, false);
+}
+
+const QString &Planilla::abreCelda(bool derecha)
+{
+    if (claseCeldas_ != claseFila_) {
+        claseCeldas_ = claseFila_;
+        abreDerecha_ = QStringLiteral("<TD CLASS=") + claseFila_ + QStringLiteral(" ALIGN=Right >");
+        abreIzquierda_ = QStringLiteral("<TD CLASS=") + claseFila_ + QStringLiteral(" ALIGN=left >");
+    }
+    return derecha ? abreDerecha_ : abreIzquierda_;
 }
 
 void Planilla::captionTable()
@@ -193,8 +260,8 @@ void Planilla::corte()
     if (!corte1_.isEmpty()) {
         clave1Ant_ = clave1_;
         cuenta1Ant_ = cuenta1_;
-        clave1_ = clave(corte1_);
-        cuenta1_ = TextoNoNulo(valor(corte1_.first())).trimmed();
+        clave1_ = clave(indCorte1_);
+        cuenta1_ = TextoNoNulo(rs_.valor(indCorte1_.first())).trimmed();
     }
     if (clave1Ant_.compare(clave1_, Qt::CaseInsensitive) != 0) {
         if (!clave1Ant_.isEmpty()) {
@@ -206,7 +273,7 @@ void Planilla::corte()
     }
     if (!corte2_.isEmpty()) {
         clave2Ant_ = clave2_;
-        clave2_ = clave(corte2_);
+        clave2_ = clave(indCorte2_);
     }
     if (clave2Ant_.compare(clave2_, Qt::CaseInsensitive) != 0) {
         if (!clave2Ant_.isEmpty()) totalGrupo(cuenta1_);
@@ -331,42 +398,41 @@ void Planilla::celdasColumnas()
     w_ << u" </TD>"_html;
     w_.FinLinea();
 
-    for (int p = 1; p < detalle_.size(); ++p) {
-        const int i = detalle_.at(p);
-        const QString &n = columnas_.at(i);
-        const int tipo = rs_.tipoCampo(i);
-        const QString alin = Alinear(tipo);
+    const auto importe = [this](Currency c) {
+        return formatoImporte_ ? (*formatoImporte_)(c) : Importe(c, DecimalesMoneda::DeLaSesion, true);
+    };
+    for (int p = 0; p < celdas_.size(); ++p) {
+        const ColumnaDetalle &col = celdas_.at(p);
+        const QVariant v = rs_.valor(col.indice);
+        // The type of this row's value (the embedded engine types each value).
+        const int tipo = v.isNull() || !v.isValid() ? rs_.tipoCampo(col.indice) : TipoCampo::DeTipo(v.metaType());
         const bool numerico = tipo == TipoCampo::Doble || tipo == TipoCampo::Moneda || tipo == 131;
-        const QVariant v = rs_.valor(i);
-        const QString abre = QStringLiteral("<TD CLASS=") + claseFila_ + alin + u'>';
-        const bool utilidad = Igual(n, QStringLiteral("Utilidad"));
-        Currency pct;
-        bool conCosto = false;
-        if (utilidad) {
-            const Currency costo = DLL_Utilidades::ConvierteMoneda(TextoNoNulo(valor(QStringLiteral("Costo"))));
-            conCosto = costo > Currency();
+        const Marcado abre(abreCelda(AlineadoDerecha(tipo)));
+        if (col.utilidad) {
+            Currency pct;
+            const Currency costo =
+                indCosto_ < 0 ? DLL_Utilidades::ConvierteMoneda(TextoNoNulo(valor(QStringLiteral("Costo"))))
+                              : DLL_Utilidades::ConvierteMoneda(TextoNoNulo(rs_.valor(indCosto_)));
+            const bool conCosto = costo > Currency();
             if (conCosto) pct = ((MontoDe(v) * Currency::desdeEntero(100)) / costo).redondeado(2);
             sumaPorcGrupo_ += pct;
             ++cantPorcGrupo_;
-        }
-        if (utilidad && (numerico || conCosto)) {
-            if (conCosto) w_ << M(abre) << Importe(pct, 2, false) << u" % </TD>"_html;
-            else w_ << M(abre) << QStringLiteral("0") << u" %</TD>"_html;
+            if (conCosto) w_ << abre << (*formatoDos_)(pct) << u" % </TD>"_html;
+            else if (numerico) w_ << abre << u"0 %</TD>"_html;
+            else w_ << abre << u"100 %</TD>"_html;
             w_.FinLinea();
-        } else if (utilidad) {
-            w_ << M(abre) << u"100 %</TD>"_html;
-            w_.FinLinea();
-        } else if (numerico && Igual(n, QStringLiteral("ImporteUtilidad"))) {
-            w_ << M(abre) << Importe(MontoDe(v), 2, false) << u" $ </TD>"_html;
+        } else if (numerico && col.importeUtilidad) {
+            w_ << abre << (*formatoDos_)(MontoDe(v)) << u" $ </TD>"_html;
             w_.FinLinea();
         } else if (numerico) {
-            w_ << M(abre) << Importe(MontoDe(v), DecimalesMoneda::DeLaSesion, true) << u" </TD>"_html;
+            w_ << abre << importe(MontoDe(v)) << u" </TD>"_html;
             w_.FinLinea();
-        } else if (!Igual(n, QStringLiteral("DetalleArt"))) {
-            w_ << M(abre) << v << u" </TD>"_html;
+        } else if (!col.detalleArt) {
+            w_ << abre << v << u" </TD>"_html;
             w_.FinLinea();
         }
-        if (p < grupo_.size()) grupo_[p] += MontoDe(v).redondeado(2);
+        // Only the totals list's columns show a total.
+        if (col.suma && p + 1 < grupo_.size()) grupo_[p + 1] += MontoDe(v).redondeado(2);
     }
 }
 
@@ -457,6 +523,7 @@ ResultadoPlanilla Planilla::escribe(const QString &archivo, const SentenciaPlani
                 if (!Contiene(corte1_, n) && !Contiene(corte2_, n)) detalle_ << i;
             }
             grupo_ = final_ = QVector<Currency>(detalle_.size());
+            preparaColumnas();
         },
         [&] {
             w_.Abre(archivo);
@@ -478,7 +545,8 @@ ResultadoPlanilla Planilla::escribe(const QString &archivo, const SentenciaPlani
                 bool clasificada = false;
                 if (ent_.pintarClasificacion) {
                     QString codigo, color;
-                    ObtenerClasificacion(base_, TextoNoNulo(valor(QStringLiteral("Cuenta"))).trimmed(), codigo, color);
+                    const QVariant cuenta = indCuenta_ < 0 ? valor(QStringLiteral("Cuenta")) : rs_.valor(indCuenta_);
+                    ObtenerClasificacion(base_, TextoNoNulo(cuenta).trimmed(), codigo, color);
                     if (!codigo.isEmpty()) {
                         claseFila_ = QStringLiteral("TableRowClasificacion") + codigo;
                         clasificada = true;
@@ -493,14 +561,14 @@ ResultadoPlanilla Planilla::escribe(const QString &archivo, const SentenciaPlani
                     return;
                 }
                 QList<ParCampoValor> pares;
-                if (!e_.CamposLink.isEmpty())
-                    for (const QString &c : listaLink_) pares << ParCampoValor{c, TextoNoNulo(valor(c))};
+                for (int k = 0; k < indLink_.size(); ++k)
+                    pares << ParCampoValor{listaLink_.at(k), TextoNoNulo(rs_.valor(indLink_.at(k)))};
                 linkFila_ = LinkCampoValor(pares);
                 w_.Linea(u"<TR>"_html);
                 if (haySumas_) celdasSumas();
                 else celdasColumnas();
                 w_.Linea(u"</TR>\r"_html);
-                if (!detalle_.isEmpty())
+                if (!detalle_.isEmpty() && ent_.estado)
                     progreso(QStringLiteral("Leyendo, %1 espere... ").arg(r.filasLeidas) + TextoNoNulo(rs_.valor(detalle_.first())));
             }
             totalGrupo(cuenta1_);

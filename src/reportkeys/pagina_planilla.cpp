@@ -144,12 +144,17 @@ void ObtenerClasificacion(DLL_BaseDatos &base, const QString &Cuenta, QString &c
         Color = DLL_Utilidades::ValorNoNulo(clasificacion.valor(QStringLiteral("Color"))).toString();
 }
 
-QString Alinear(int Tipo)
+bool AlineadoDerecha(int Tipo)
 {
     switch (Tipo) {
     case 2: case 3: case 4: case 5: case 6: case 14: case 16: case 17: case 18: case 19: case 20: case 21: case 131:
-        return QStringLiteral(" ALIGN=Right ");
+        return true;
     default:
-        return QStringLiteral(" ALIGN=left ");
+        return false;
     }
+}
+
+QString Alinear(int Tipo)
+{
+    return AlineadoDerecha(Tipo) ? QStringLiteral(" ALIGN=Right ") : QStringLiteral(" ALIGN=left ");
 }

@@ -49,3 +49,5 @@ void ObtenerClasificacion(DLL_BaseDatos &base, const QString &Cuenta, QString &c
 
 // " ALIGN=Right " for the numeric field types, " ALIGN=left " for the rest.
 QString Alinear(int Tipo);
+// Whether a value of the field type is aligned right (numbers, money).
+bool AlineadoDerecha(int Tipo);

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cmath>
+#include <string>
+
 TEST(Currency, TextosYRedondeoBancario)
 {
     struct { const char *entra; int decimales; const char *sale; } casos[] = {
@@ -36,4 +40,40 @@ TEST(Currency, ExactSumsAndProducts)
     EXPECT_EQ(Currency::desdeVariant(QVariant()).diezmilesimos(), 0);
     EXPECT_EQ(Currency::desdeVariant(QStringLiteral("12.5")).aTexto(2), QStringLiteral("12.50"));
     EXPECT_EQ(Currency::desdeVariant(121.0 * 3).aTexto(2), QStringLiteral("363.00"));
+}
+
+// Doubles are read through their exact decimal text, whatever decimal point
+// the C library writes under the workstation's numeric locale.
+TEST(Currency, DesdeDouble)
+{
+    const struct { double entra; const char *sale; } casos[] = {
+        {0.1, "0.1000"},        {0.00005, "0.0000"},   {0.00015, "0.0002"},
+        {-1234.56785, "-1234.5678"}, {363.0, "363.0000"}, {-0.00004, "0.0000"},
+        {1e19, "0.0000"},       {std::nan(""), "0.0000"},
+    };
+    const auto prueba = [&](const char *nombre) {
+        for (const auto &c : casos)
+            EXPECT_EQ(Currency::desdeDouble(c.entra).aTexto(4).toStdString(), c.sale) << c.entra << " " << nombre;
+    };
+    prueba("C");
+    const std::string antes = std::setlocale(LC_NUMERIC, nullptr);
+    for (const char *local : {"es_AR.UTF-8", "de_DE.UTF-8", "fr_FR.UTF-8"})
+        if (std::setlocale(LC_NUMERIC, local)) {
+            prueba(local);
+            break;
+        }
+    std::setlocale(LC_NUMERIC, antes.c_str());
+}
+
+// The quick reading of ordinary doubles agrees with the exact decimal text
+// across amounts with up to six decimals, near and far from the halves.
+TEST(Currency, DesdeDoubleComoSuTexto)
+{
+    for (int64_t i = -200000; i <= 200000; i += 7) {
+        for (double escala : {1.0, 0.01, 0.0001, 0.000001, 37.5}) {
+            const double d = double(i) * escala + (i % 3) * 0.00005;
+            const Currency esperado = Currency::desdeTexto(QString::number(d, 'f', 10));
+            ASSERT_EQ(Currency::desdeDouble(d), esperado) << d;
+        }
+    }
 }
