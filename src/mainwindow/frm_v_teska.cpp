@@ -8,6 +8,7 @@
 #include "mainwindow/arbol_reportes.h"
 #include "mainwindow/columnas_lista.h"
 #include "mainwindow/despacho_informes.h"
+#include "mainwindow/grafico_ventas.h"
 #include "mainwindow/listas_principal.h"
 #include "mainwindow/panel_parametros.h"
 #include "pages/archivo_pagina.h"
@@ -24,6 +25,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -37,7 +39,24 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <functional>
+#include <memory>
+
 namespace {
+
+// Lets the window answer (and the cancel button be pressed) while a page is
+// written, without paying a round of events for every row: at most one
+// round every 25 ms.
+std::function<void()> EventosEspaciados()
+{
+    auto reloj = std::make_shared<QElapsedTimer>();
+    reloj->start();
+    return [reloj] {
+        if (reloj->elapsed() < 25) return;
+        QCoreApplication::processEvents();
+        reloj->restart();
+    };
+}
 
 constexpr int kRolClave = Qt::UserRole;
 
@@ -158,6 +177,11 @@ void FrmV_TESKA::creaControles()
     MSChart1 = new QFrame(superficie_);
     MSChart1->setObjectName(QStringLiteral("MSChart1"));
     MSChart1->hide();
+
+    CmbConfig = new QComboBox(superficie_);
+    CmbConfig->setObjectName(QStringLiteral("CmbConfig"));
+    CmbConfig->setEditable(false);
+    CmbConfig->hide();
 
     PicParametros = new CajaImagen(superficie_);
     PicParametros->setObjectName(QStringLiteral("PicParametros"));
@@ -754,7 +778,7 @@ void FrmV_TESKA::Ejecutar(QString &Cual)
         f.ConDetalle = ChkDetalle->isChecked();
         f.Vendedor = texto("IdVendedor");
         EntornoListado entorno;
-        entorno.procesaEventos = [] { QCoreApplication::processEvents(); };
+        entorno.procesaEventos = EventosEspaciados();
         entorno.cancelar = &CancelarCarga;
         CrearTemp();
         writeHTMLOrg(Contexto().gBase(), ArchTemp, f, entorno);
@@ -773,16 +797,21 @@ void FrmV_TESKA::Ejecutar(QString &Cual)
     case RamaInforme::Resumen: {
         segundaPagina_.clear();
         primeraPagina_.clear();
-        const CondicionSQL c =
-            CondicionResumen(TextoControl(txtfields.value(gTexto().ClsID(QStringLiteral("CODIGO"), txtfields))),
-                             FhOcx1->Fh_Desde, FhOcx1->Fh_Hasta);
+        TreeView1->setEnabled(false);
+        const QString cuenta = TextoControl(txtfields.value(gTexto().ClsID(QStringLiteral("CODIGO"), txtfields)));
+        const CondicionSQL c = CondicionResumen(cuenta, FhOcx1->Fh_Desde, FhOcx1->Fh_Hasta);
         Titulo = QStringLiteral("Analisis de Ventas");
+        TreeView1->setEnabled(true);
+        MSChart1->hide();
+        wbExplorer().widget()->show();
+        if (const auto config = CargaConfig(CmbConfig->currentText(), FhOcx1->Fh_Desde, FhOcx1->Fh_Hasta, cuenta))
+            AgrupamientoConfig = config->agrupamiento;
         CrearTemp();
         modosTabla.TotalizarColumnas = true;
         writeStyleCSS(DirTemp);
         RegistraProcedimientosInformes();
         writeHTML(Contexto().gBase(), ArchTemp, Titulo, SentenciaResumen(c), c.valores, modosTabla,
-                  [] { QCoreApplication::processEvents(); });
+                  EventosEspaciados());
         NavegarA(ArchTemp);
         break;
     }
@@ -825,7 +854,7 @@ void FrmV_TESKA::ejecutaPlanilla(const QString &clave)
     entorno.pintarClasificacion = ChkPintarClas->isChecked();
     entorno.tipoComprobanteVacio = p.tiposComprobante.trimmed().isEmpty();
     entorno.estado = [this](const QString &t) { statusBar()->showMessage(t); };
-    entorno.procesaEventos = [] { QCoreApplication::processEvents(); };
+    entorno.procesaEventos = EventosEspaciados();
     PlanPlanilla plan;
     const ResultadoPlanilla r = IniciaPlanilla(Contexto().gBase(), clave, p, planilla, entorno, &plan);
     if (r.filasLeidas > 0 || r.completa || r.cancelada) NavegarA(ArchTemp);

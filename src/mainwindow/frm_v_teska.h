@@ -81,9 +81,12 @@ public:
     QComboBox *CmbMoneda = nullptr;
     QComboBox *CmbUnegocio = nullptr;
     QComboBox *cmbFranquicia = nullptr;
+    QComboBox *CmbConfig = nullptr;   // saved analysis layouts: hidden, nothing selected
     QPushButton *CmdCancelar = nullptr;
     QLabel *LblEstadoDet = nullptr;   // the run's status text
     PanelNavegador &wbExplorer() { return *navegador_; }
+    // The grouping of the saved layout last loaded (" group by " + columns).
+    QString AgrupamientoConfig;
 
     // ---- start-up and close-down
     void CargarBotones();

@@ -4,6 +4,8 @@
 #include "core/demo_prueba.h"
 #include "mainwindow/despacho_informes.h"
 #include "mainwindow/frm_v_teska.h"
+#include "mainwindow/grafico_ventas.h"
+#include "core/configuracion.h"
 #include "platform/fechas.h"
 #include "ui/framework/texto_campos.h"
 #include "ui/framework/fh_ocx.h"
@@ -181,6 +183,10 @@ TEST_F(Despacho, ResumenPorPeriodoCuadraConLaSumaDirecta)
     EXPECT_TRUE(html.contains(QStringLiteral("<TD CLASS=TableCaption> 2025/04 </TD>")));
     EXPECT_TRUE(html.contains(QStringLiteral("<TD CLASS=TableRow2>TOTAL</TD>")));
     EXPECT_TRUE(ventana->modosTabla.TotalizarColumnas);
+    EXPECT_TRUE(ventana->TreeView1->isEnabled());
+    EXPECT_TRUE(ventana->MSChart1->isHidden());
+    EXPECT_FALSE(ventana->wbExplorer().widget()->isHidden());
+    EXPECT_TRUE(ventana->AgrupamientoConfig.isEmpty());   // no layout chosen: nothing loaded
     const Currency total = Currency::desdeVariant(
         valor(QStringLiteral("SELECT SUM(Importe) FROM VT_planilla_ventas WHERE Periodo_Fecha >= '2025/01' AND "
                              "Periodo_Fecha <= '2025/06' AND tc IN ('FC','FP','NC','ND','TK','TKFC')")));
@@ -208,4 +214,59 @@ TEST_F(Despacho, TipoDeComprobanteEscritoDaElListadoDeComprobantes)
     EXPECT_TRUE(html.contains(QStringLiteral("<A HREF=_TCorigen_FC")));
     EXPECT_FALSE(html.contains(QStringLiteral("_TCorigen_NC")));
     EXPECT_EQ(ventana->LblEstadoDet->text(), QStringLiteral("Finalizado"));
+}
+
+TEST(Codificar, TitulosDeAgrupamiento)
+{
+    const struct { const char *titulo, *columna; } casos[] = {
+        {"Cliente", "Cabnombre"},          {"Motivo de Venta", "desc_motivo"}, {"vendedor", "Nombre_vendedor"},
+        {"Unidad de Negocio", "Desc_unegocio"}, {"Mes/A\u00f1o", "sin cambio"}, {"", "sin cambio"},
+    };
+    for (const auto &c : casos) {
+        QString devuelve = QStringLiteral("sin cambio");
+        Codificar(QString::fromUtf8(c.titulo), devuelve);
+        EXPECT_EQ(devuelve, QString::fromUtf8(c.columna)) << c.titulo;
+    }
+}
+
+// A saved layout's grouped statement: its texts, its bound values, and that
+// it runs on the demo database whatever the dates and account hold.
+TEST_F(Despacho, ConfiguracionGuardadaArmaSuConsultaAgrupada)
+{
+    abre(kLanzamientoDemo);
+    EXPECT_FALSE(CargaConfig(QString(), QStringLiteral("01/01/2025"), {}, {}).has_value());
+
+    ConsultaConfig c = ArmaConsultaConfig(QStringLiteral("Vendedor"), QStringLiteral("Mes/A\u00f1o"), {}, {}, {});
+    EXPECT_EQ(c.columnas, QStringLiteral("Nombre_vendedor"));
+    EXPECT_EQ(c.agrupamiento, QStringLiteral(" group by Nombre_vendedor"));
+    EXPECT_EQ(c.sentencia.texto, QStringLiteral("select Nombre_vendedor,sum(total)as total from vt_planilla_ventas  group "
+                                                "by Nombre_vendedor order by Nombre_vendedor"));
+
+    ASSERT_TRUE(GrabaDfg(QStringLiteral("CFGCRM_AGRUPAR1_MENSUAL"), QStringLiteral("Provincia")));
+    ASSERT_TRUE(GrabaDfg(QStringLiteral("CFGCRM_AGRUPAR2_MENSUAL"), QStringLiteral("cliente")));
+    const QString cuenta = valor(QStringLiteral("SELECT MIN(CabCuenta) FROM VT_planilla_ventas")).toString();
+    const struct { const char *desde, *hasta; bool conCuenta; const char *donde; int valores; } casos[] = {
+        {"01/01/2025", "30/06/2025", true, " where cuenta=? and (Fecha >= ? and fecha <=?)", 3},
+        {"01/01/2025", "", false, " where Fecha >=?", 1},
+        {"", "30/06/2025", true, " where cuenta=? and (Fecha <=?)", 2},
+        {"", "", true, " where cuenta=?", 1},
+        {"", "", false, "", 0},
+    };
+    for (const auto &k : casos) {
+        const auto config = CargaConfig(QStringLiteral(" Mensual "), QString::fromUtf8(k.desde),
+                                        QString::fromUtf8(k.hasta), k.conCuenta ? cuenta + u' ' : QString());
+        ASSERT_TRUE(config.has_value());
+        EXPECT_EQ(config->columnas, QStringLiteral("Provincia,Cabnombre"));
+        EXPECT_EQ(config->sentencia.texto, QStringLiteral("select Provincia,Cabnombre,sum(total)as total from vt_planilla_ventas ") +
+                                               QString::fromUtf8(k.donde) +
+                                               QStringLiteral(" group by Provincia,Cabnombre order by Provincia,Cabnombre"));
+        EXPECT_EQ(config->sentencia.valores.size(), k.valores);
+        Recordset rs;
+        EXPECT_TRUE(ctx.gBase().AbreRecordset(config->sentencia.texto, rs, Cursor::SoloAdelante, Bloqueo::SoloLectura,
+                                              config->sentencia.valores))
+            << k.donde;
+        if (k.conCuenta && k.valores == 1) {
+            EXPECT_FALSE(rs.Eof());
+        }
+    }
 }
