@@ -17,6 +17,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace {
 
 QAtomicInteger<int> gContadorConexiones;
@@ -134,6 +136,7 @@ void Conexion::setDefaultDatabase(const QString &base)
 
 void Conexion::Close()
 {
+    terminaLecturas();
     if (db_.isValid()) {
         db_.close();
         db_ = QSqlDatabase();
@@ -145,13 +148,118 @@ bool Conexion::BeginTrans() { return abierta() && db_.transaction(); }
 bool Conexion::CommitTrans() { return abierta() && db_.commit(); }
 bool Conexion::RollbackTrans() { return abierta() && db_.rollback(); }
 
+// ---- forward-only reads of the embedded engine ----------------------------
+
+// The reads that only go forward (most of what the program reads) skip the
+// driver's row cache: each row is stepped in place and each value made only
+// when it is asked for, from the engine's own UTF-8. Values, column names
+// and column types are those the driver gives: integers as qlonglong, reals
+// as double, texts as QString, blobs as QByteArray, Null as a null QString.
+struct LecturaSqlite {
+    sqlite3_stmt *st = nullptr;
+
+    ~LecturaSqlite() { termina(); }
+    void termina()
+    {
+        if (st) sqlite3_finalize(st);
+        st = nullptr;
+    }
+    // Steps to the next row; false at the end (or when the step fails).
+    bool siguiente()
+    {
+        if (!st) return false;
+        const int rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW) return true;
+        termina();   // the read lock goes with the last row
+        return false;
+    }
+    QVariant valor(int i) const
+    {
+        switch (sqlite3_column_type(st, i)) {
+        case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(st, i)));
+        case SQLITE_FLOAT: return QVariant(sqlite3_column_double(st, i));
+        case SQLITE_NULL: return QVariant(QMetaType::fromType<QString>());
+        case SQLITE_BLOB: {
+            const void *b = sqlite3_column_blob(st, i);
+            return QVariant(QByteArray(static_cast<const char *>(b), sqlite3_column_bytes(st, i)));
+        }
+        default: {
+            const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(st, i));
+            return QVariant(QString::fromUtf8(t, sqlite3_column_bytes(st, i)));
+        }
+        }
+    }
+};
+
+namespace {
+
+// The driver's field type of a column: from its declared type, or, for a
+// computed column, from the type of its value in the first row.
+QMetaType tipoColumnaSqlite(sqlite3_stmt *st, int i, bool hayFila)
+{
+    const char *declarado = sqlite3_column_decltype(st, i);
+    if (declarado && *declarado) {
+        const QString t = QString::fromUtf8(declarado).toLower();
+        if (t == u"integer" || t == u"int") return QMetaType::fromType<int>();
+        if (t == u"double" || t == u"float" || t == u"real" || t.startsWith(u"numeric"))
+            return QMetaType::fromType<double>();
+        if (t == u"blob") return QMetaType::fromType<QByteArray>();
+        if (t == u"boolean" || t == u"bool") return QMetaType::fromType<bool>();
+        return QMetaType::fromType<QString>();
+    }
+    switch (hayFila ? sqlite3_column_type(st, i) : SQLITE_NULL) {
+    case SQLITE_INTEGER: return QMetaType::fromType<int>();
+    case SQLITE_FLOAT: return QMetaType::fromType<double>();
+    case SQLITE_BLOB: return QMetaType::fromType<QByteArray>();
+    case SQLITE_TEXT: return QMetaType::fromType<QString>();
+    default: return QMetaType();
+    }
+}
+
+// Binds a value as the driver does, once made ready for the engine.
+int enlazaSqlite(sqlite3_stmt *st, int i, const QVariant &v)
+{
+    if (v.isNull()) return sqlite3_bind_null(st, i);
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Bool:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return sqlite3_bind_int64(st, i, v.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return sqlite3_bind_double(st, i, v.toDouble());
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        return sqlite3_bind_blob(st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+    }
+    default: {
+        const QByteArray t = v.toString().toUtf8();
+        return sqlite3_bind_text(st, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+} // namespace
+
+void Conexion::terminaLecturas()
+{
+    for (const std::weak_ptr<LecturaSqlite> &l : lecturas_)
+        if (const auto viva = l.lock()) viva->termina();
+    lecturas_.clear();
+}
+
 // ---- Recordset ------------------------------------------------------------
 
 struct Recordset::Datos {
     DLL_BaseDatos *base = nullptr;
     bool adelante = true;            // forward-only read-only
-    // forward-only
+    // forward-only: through the driver, or straight through sqlite3
     std::unique_ptr<QSqlQuery> q;
+    std::shared_ptr<LecturaSqlite> nativa;
     bool eof = true, bof = true, enPrimera = false;
     // both
     QStringList columnas;
@@ -219,7 +327,7 @@ void Recordset::MoveNext()
         if (d->eof) throw ErrorEjecucion(3021, QStringLiteral("BOF o EOF es True, o el registro actual se elimino"));
         d->enPrimera = false;
         d->bof = false;
-        if (!d->q->next()) d->eof = true;
+        if (d->nativa ? !d->nativa->siguiente() : !d->q->next()) d->eof = true;
         return;
     }
     if (Eof()) throw ErrorEjecucion(3021, QStringLiteral("BOF o EOF es True, o el registro actual se elimino"));
@@ -308,6 +416,10 @@ QVariant Recordset::valor(int i) const
     const int r = real(d.get(), i);
     if (d->adelante) {
         if (d->eof || d->bof) throw ErrorEjecucion(3021, QStringLiteral("BOF o EOF es True, o el registro actual se elimino"));
+        if (d->nativa) {
+            if (!d->nativa->st) throw ErrorEjecucion(3704, QStringLiteral("El conjunto de registros esta cerrado"));
+            return d->nativa->valor(r);
+        }
         return d->q->value(r);
     }
     if (d->nueva || (d->filaValida() && !d->edicion.isEmpty())) return d->edicion.at(r);
@@ -711,6 +823,7 @@ bool DLL_BaseDatos::AbreRecordset(const QString &sql, Recordset &rs, int cursor,
                 d.tabla.clear();
         }
     }
+    if (!editable && conexion_.motor() == Motor::Sqlite) return abreLecturaSqlite(texto, parametros, d);
     auto q = std::make_unique<QSqlQuery>(conexion_.db_);
     q->setForwardOnly(true);
     if (!prepara(*q, texto, parametros)) return false;
@@ -738,6 +851,65 @@ bool DLL_BaseDatos::AbreRecordset(const QString &sql, Recordset &rs, int cursor,
     }
     d.borradas = QVector<bool>(d.filas.size(), false);
     d.pos = d.filas.isEmpty() ? -1 : 0;
+    return true;
+}
+
+// A forward-only read-only statement on the embedded engine, read straight
+// through sqlite3 (LecturaSqlite); the errors are those the driver reports.
+// Each value is made anew when asked for: the callers read most values once.
+bool DLL_BaseDatos::abreLecturaSqlite(const QString &texto, const QVariantList &parametros, Recordset::Datos &d)
+{
+    sqlite3 *h = manejadorSqlite(conexion_.db_);
+    if (!h) {
+        registraErrorTexto(3709, QStringLiteral("La conexion no esta abierta"));
+        return false;
+    }
+    const auto falla = [&](const QString &mensaje, int codigo) {
+        registraError(QSqlError(QStringLiteral("Unable to execute statement"), mensaje, QSqlError::StatementError,
+                                QString::number(codigo)),
+                      texto);
+        return false;
+    };
+    auto lectura = std::make_shared<LecturaSqlite>();
+    const QByteArray utf8 = texto.toUtf8();
+    const char *resto = nullptr;
+    if (sqlite3_prepare_v2(h, utf8.constData(), int(utf8.size()), &lectura->st, &resto) != SQLITE_OK)
+        return falla(QString::fromUtf8(sqlite3_errmsg(h)), sqlite3_errcode(h));
+    if (!lectura->st) return falla(QStringLiteral("La sentencia esta vacia"), SQLITE_MISUSE);
+    if (resto && !QByteArray(resto).trimmed().isEmpty())
+        return falla(QStringLiteral("Unable to execute multiple statements at a time"), SQLITE_MISUSE);
+    if (sqlite3_bind_parameter_count(lectura->st) != parametros.size())
+        return falla(QStringLiteral("Parameter count mismatch"), SQLITE_RANGE);
+    for (int i = 0; i < parametros.size(); ++i)
+        if (enlazaSqlite(lectura->st, i + 1, valorParaMotor(parametros.at(i))) != SQLITE_OK)
+            return falla(QString::fromUtf8(sqlite3_errmsg(h)), sqlite3_errcode(h));
+    const int rc = sqlite3_step(lectura->st);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return falla(QString::fromUtf8(sqlite3_errmsg(h)), sqlite3_errcode(h));
+    const bool hayFila = rc == SQLITE_ROW;
+
+    const int columnas = sqlite3_column_count(lectura->st);
+    d.columnas.clear();
+    d.tipos.clear();
+    d.indice.clear();
+    for (int i = 0; i < columnas; ++i) {
+        QString n = QString::fromUtf8(sqlite3_column_name(lectura->st, i));
+        n.remove(u'"');
+        d.tipos.append(tipoColumnaSqlite(lectura->st, i, hayFila));
+        if (n == kColumnaFila) d.columnaFila = i;
+        d.columnas.append(n);
+        const QString k = n.toLower();
+        if (!d.indice.contains(k)) d.indice.insert(k, i);
+    }
+    if (!hayFila) lectura->termina();
+    d.base = this;
+    d.adelante = true;
+    d.bof = d.eof = !hayFila;
+    d.enPrimera = hayFila;
+    auto &lecturas = conexion_.lecturas_;
+    lecturas.erase(std::remove_if(lecturas.begin(), lecturas.end(), [](const auto &l) { return l.expired(); }),
+                   lecturas.end());
+    lecturas.push_back(lectura);
+    d.nativa = std::move(lectura);
     return true;
 }
 

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class DLL_BaseDatos;
 
@@ -56,6 +57,9 @@ inline constexpr int NoSoportado = 50001;          // construct the engine canno
 
 // ---- the connection -------------------------------------------------------
 
+// A forward-only read of the embedded engine (basedatos.cpp).
+struct LecturaSqlite;
+
 class Conexion {
 public:
     Errores &Errors() { return errores_; }
@@ -82,8 +86,11 @@ public:
 
 private:
     friend class DLL_BaseDatos;
+    // Ends the embedded engine's reads still open on the connection.
+    void terminaLecturas();
     QSqlDatabase db_;
     QString nombreConexion_;
+    std::vector<std::weak_ptr<LecturaSqlite>> lecturas_;
     Motor motor_ = Motor::Sqlite;
     Errores errores_;
     int timeout_ = 30;
@@ -317,6 +324,7 @@ private:
     bool llamaProcedimientoEmbebido(const QString &sql, const QVariantList &parametros, QString *nombre,
                                     QVariantList *args) const;
     QString condicionFilaActual(const Recordset::Datos &d, QVariantList *claves);
+    bool abreLecturaSqlite(const QString &texto, const QVariantList &parametros, Recordset::Datos &d);
     void abrePorClave(const QString &tabla, const QString &columnas, const QString &columnaClave,
                       const QVariant &valor, int tipo, const QString &condicion, Recordset &rs, bool editable);
     bool borraFila(Recordset &rs);

@@ -5,6 +5,8 @@
 #include "support/base_prueba.h"
 
 #include <QFile>
+#include <QSqlField>
+#include <QSqlRecord>
 #include <gtest/gtest.h>
 
 namespace {
@@ -121,6 +123,92 @@ TEST_F(DataLayer, ForwardOnlyRecordset)
     EXPECT_TRUE(rs.Eof());
     EXPECT_THROW(rs.MoveNext(), ErrorEjecucion);
     EXPECT_THROW(rs.valor(0), ErrorEjecucion);
+}
+
+// The forward-only reads of the embedded engine, which skip the driver, give
+// the names, field types and values (type and Null included) the driver
+// gives for the same statement and bound values.
+TEST_F(DataLayer, ForwardOnlyReadsAsTheDriverReads)
+{
+    ASSERT_TRUE(base().EjecutaLote({
+        QStringLiteral("CREATE TABLE T (a INTEGER, b DOUBLE, c VARCHAR(10) COLLATE SERVIDOR, d DATETIME, e BIT, "
+                       "f DECIMAL(19,4), g BLOB, h BOOLEAN, i NUMERIC, j INT, k REAL, m TEXT, \"n q\" INT)"),
+        QStringLiteral("INSERT INTO T VALUES (NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL)"),
+        QString::fromUtf8("INSERT INTO T VALUES (1,2.5,'ñandú €','2024-01-01 00:00:00',1,3.25,x'00ff',1,7,8,9.5,'',5)"),
+    }));
+    const struct { const char *sql; QVariantList valores; } casos[] = {
+        {"SELECT * FROM T", {}},
+        {"SELECT * FROM T WHERE 0", {}},
+        {"SELECT * FROM T ORDER BY a DESC", {}},
+        {"SELECT 1 AS \"x\"\"y\", a + 1, NULL AS z, 'a' || c, 1.5 FROM T", {}},
+        {"SELECT a, c FROM T WHERE c = ? OR a = ? OR b = ? OR d = ? OR f = ?",
+         {QString::fromUtf8("ÑANDÚ €  "), 7, 2.5, QDate(2024, 1, 1), QVariant::fromValue(Currency::desdeEntero(3))}},
+        {"SELECT ? AS p, ? AS q, ? AS r, ? AS s", {QVariant(), true, QString(), QByteArray("\x01\x02", 2)}},
+    };
+    for (const auto &c : casos) {
+        const QString sql = QString::fromUtf8(c.sql);
+        Recordset rs;
+        ASSERT_TRUE(base().AbreRecordset(sql, rs, Cursor::SoloAdelante, Bloqueo::SoloLectura, c.valores)) << c.sql;
+        QSqlQuery q(base().conexion().db());
+        q.setForwardOnly(true);
+        ASSERT_TRUE(q.prepare(base().PreparaSQL(sql)));
+        for (int i = 0; i < c.valores.size(); ++i) q.bindValue(i, base().valorParaMotor(c.valores.at(i)));
+        ASSERT_TRUE(q.exec()) << c.sql;
+        const QSqlRecord registro = q.record();
+        ASSERT_EQ(rs.FieldCount(), registro.count()) << c.sql;
+        for (int i = 0; i < registro.count(); ++i) {
+            EXPECT_EQ(rs.nombreCampo(i), registro.fieldName(i)) << c.sql;
+            if (rs.Eof()) {
+                EXPECT_EQ(rs.tipoCampo(i), TipoCampo::DeTipo(registro.field(i).metaType())) << c.sql << " " << i;
+            }
+        }
+        int filas = 0;
+        while (q.next()) {
+            ASSERT_FALSE(rs.Eof()) << c.sql;
+            for (int i = 0; i < registro.count(); ++i) {
+                const QVariant esperado = q.value(i), v = rs.valor(i);
+                EXPECT_EQ(v.metaType(), esperado.metaType()) << c.sql << " " << i;
+                EXPECT_EQ(v.isNull(), esperado.isNull()) << c.sql << " " << i;
+                EXPECT_EQ(v, esperado) << c.sql << " " << i;
+                // A Null takes the column's field type.
+                if (v.isNull()) {
+                    EXPECT_EQ(rs.tipoCampo(i), TipoCampo::DeTipo(registro.field(i).metaType())) << c.sql << " " << i;
+                }
+            }
+            rs.MoveNext();
+            ++filas;
+        }
+        EXPECT_TRUE(rs.Eof()) << c.sql;
+        EXPECT_EQ(filas, QString::fromUtf8(c.sql).contains(u'?') ? 1 : (QByteArray(c.sql).contains("WHERE 0") ? 0 : 2));
+    }
+}
+
+TEST_F(DataLayer, ForwardOnlyReadErrorsAndClosedConnection)
+{
+    const struct { const char *sql; QVariantList valores; int nativo; } casos[] = {
+        {"SELECT * FROM NO_EXISTE", {}, 208},
+        {"SELECT ?", {}, 0},
+        {"SELECT 1; SELECT 2", {}, 0},
+    };
+    for (const auto &c : casos) {
+        Recordset rs;
+        EXPECT_FALSE(base().AbreRecordset(QString::fromUtf8(c.sql), rs, Cursor::SoloAdelante, Bloqueo::SoloLectura,
+                                          c.valores))
+            << c.sql;
+        ASSERT_EQ(base().Errors().Count(), 1) << c.sql;
+        if (c.nativo) {
+            EXPECT_EQ(base().Errors().Item(0).NativeError, c.nativo) << c.sql;
+        }
+        EXPECT_FALSE(base().Errors().Item(0).Description.isEmpty()) << c.sql;
+    }
+    // A read left open does not keep the connection from closing; it then
+    // reports itself closed rather than reading freed memory.
+    Recordset abierto;
+    ASSERT_TRUE(base().AbreRecordset(QStringLiteral("SELECT CLAVE FROM TA_CONFIGURACION"), abierto));
+    base().conexion().Close();
+    EXPECT_THROW(abierto.valor(0), ErrorEjecucion);
+    abierto.MoveNext();
+    EXPECT_TRUE(abierto.Eof());
 }
 
 TEST_F(DataLayer, BoundValuesAndLookups)
