@@ -153,11 +153,26 @@ void EscritorPagina::agrega(QStringView texto)
     }
 }
 
-// What EscapaHtml gives, written straight into the line.
+// What EscapaHtml gives, written straight into the line: the leading run of
+// characters that need no escaping (most values are all of it) is copied
+// in one pass.
 void EscritorPagina::agregaEscapado(QStringView texto)
 {
     exigeAbierto();
-    escapa(texto, linea_);
+    const qsizetype inicio = linea_.size();
+    const qsizetype n = texto.size();
+    linea_.resize(inicio + n);
+    char *d = linea_.data() + inicio;
+    const char16_t *p = texto.utf16();
+    qsizetype i = 0;
+    for (; i < n; ++i) {
+        const char16_t c = p[i];
+        if (c < 0x20 || c >= 0x7F || c == u'&' || c == u'<' || c == u'>' || c == u'"' || c == u'\'') break;
+        d[i] = char(c);
+    }
+    if (i == n) return;
+    linea_.truncate(inicio + i);
+    escapa(texto.mid(i), linea_);
 }
 
 EscritorPagina &EscritorPagina::operator<<(const Marcado &marcado)

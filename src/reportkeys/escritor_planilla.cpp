@@ -86,7 +86,7 @@ private:
     void celdasTotalesSumas(const QVector<Currency> &totales);
     void preparaColumnas();
     const QString &abreCelda(bool derecha);
-    QString clave(const QList<int> &indices) const;
+    QString clave(const QList<int> &indices, const QString &anterior, QVariantList &valores) const;
     int indice(const QString &columna) const;
     QVariant valor(const QString &columna) const { return rs_.valor(indice(columna)); }
     void progreso(const QString &t) { if (ent_.estado) ent_.estado(t); }
@@ -125,6 +125,7 @@ private:
     QString claseFila_ = QStringLiteral("TableRowPar");
     QString linkFila_;
     QString clave1_, clave1Ant_, clave2_, clave2Ant_;
+    QVariantList valores1_, valores2_;   // the break values the keys were made of
     QString cuenta1_, cuenta1Ant_;   // the account (first break value) of the group
     QVector<Currency> grupo_, final_;
     Currency sumaPorcGrupo_, sumaPorcFinal_;
@@ -132,10 +133,18 @@ private:
     int columnaSaldo_ = 0;
 };
 
-QString Planilla::clave(const QList<int> &indices) const
+// The break key of the row: " " + each value's text, trimmed. `valores`
+// keeps the values it was made of, so that a row with the same values (the
+// usual case) keeps the key without making it again.
+QString Planilla::clave(const QList<int> &indices, const QString &anterior, QVariantList &valores) const
 {
+    QVariantList actuales;
+    actuales.reserve(indices.size());
+    for (int i : indices) actuales << rs_.valor(i);
+    if (!anterior.isEmpty() && actuales == valores) return anterior;
+    valores = actuales;
     QString k;
-    for (int i : indices) k += u' ' + TextoNoNulo(rs_.valor(i)).trimmed();
+    for (const QVariant &v : std::as_const(valores)) k += u' ' + TextoNoNulo(v).trimmed();
     return k;
 }
 
@@ -260,8 +269,8 @@ void Planilla::corte()
     if (!corte1_.isEmpty()) {
         clave1Ant_ = clave1_;
         cuenta1Ant_ = cuenta1_;
-        clave1_ = clave(indCorte1_);
-        cuenta1_ = TextoNoNulo(rs_.valor(indCorte1_.first())).trimmed();
+        clave1_ = clave(indCorte1_, clave1Ant_, valores1_);
+        cuenta1_ = TextoNoNulo(valores1_.first()).trimmed();
     }
     if (clave1Ant_.compare(clave1_, Qt::CaseInsensitive) != 0) {
         if (!clave1Ant_.isEmpty()) {
@@ -273,7 +282,7 @@ void Planilla::corte()
     }
     if (!corte2_.isEmpty()) {
         clave2Ant_ = clave2_;
-        clave2_ = clave(indCorte2_);
+        clave2_ = clave(indCorte2_, clave2Ant_, valores2_);
     }
     if (clave2Ant_.compare(clave2_, Qt::CaseInsensitive) != 0) {
         if (!clave2Ant_.isEmpty()) totalGrupo(cuenta1_);
