@@ -1,10 +1,13 @@
 // The detailed current account ("CCDET") page of the account with the most
 // movements, written by the planilla page writer, against the bare query of
-// the same statement through the sqlite3 API; with the peak memory after each.
+// the same statement through the sqlite3 API (and through the data layer);
+// with the peak memory after each.
 //
 //   bench_planilla [--base <file.db>] [--lineas N] [benchmark flags]
 //
-// The database is built once (deterministic) and kept for later runs.
+// The database is built once (deterministic) and kept for later runs. With
+// the default 5,000,000 lines its busiest account has about 100,000
+// movements (building it takes a few minutes and about 5 GB).
 
 #include "core/sesion.h"
 #include "comun_bench.h"
@@ -28,6 +31,7 @@ namespace {
 
 QString gRuta;
 QString gCuenta;
+qint64 gMovimientos = 0;
 
 double PicoMemoriaMB()
 {
@@ -111,7 +115,35 @@ void ConsultaDirecta(benchmark::State &estado)
     sqlite3_close(db);
 }
 
+// The same statement through the data layer, every value read: what the page
+// costs beyond it is the page itself.
+void ConsultaCapa(benchmark::State &estado)
+{
+    DLL_BaseDatos base;
+    if (!Abre(base)) { estado.SkipWithError(qPrintable(base.ultimoErrorConexion())); return; }
+    EstadoPlanilla planilla;
+    planilla.MonedaPlanilla = QStringLiteral("1");
+    const PlanPlanilla plan = ArmaPlanilla(QStringLiteral("CCDET"), Parametros(), planilla);
+    qint64 filas = 0;
+    for (auto _ : estado) {
+        Recordset rs;
+        if (!base.AbreRecordset(plan.sentencia.sql, rs, Cursor::SoloAdelante, Bloqueo::SoloLectura,
+                                plan.sentencia.valores)) {
+            estado.SkipWithError("la consulta fallo");
+            return;
+        }
+        qint64 largo = 0;
+        for (; !rs.Eof(); rs.MoveNext()) {
+            for (int c = 0; c < rs.FieldCount(); ++c) largo += rs.valor(c).toString().size();
+            ++filas;
+        }
+        benchmark::DoNotOptimize(largo);
+    }
+    estado.counters["filas"] = benchmark::Counter(double(filas), benchmark::Counter::kAvgIterations);
+}
+
 BENCHMARK(ConsultaDirecta)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(ConsultaCapa)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(PaginaCCDET)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
@@ -120,7 +152,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     BaseBench bb;
-    if (!PreparaBaseBench(argc, argv, bb)) return 1;
+    if (!PreparaBaseBench(argc, argv, bb, 5000000)) return 1;
     gRuta = bb.ruta;
     std::vector<char *> &resto = bb.resto;
     // The session context the page's amount texts read.
@@ -131,18 +163,25 @@ int main(int argc, char **argv)
         DLL_BaseDatos base;
         if (!Abre(base)) return 1;
         Recordset rs;
-        if (!base.AbreRecordset(QStringLiteral("SELECT cuenta FROM VT_ASIENTOS_MONEDA WHERE TipoVista = 'CL' "
-                                               "GROUP BY cuenta ORDER BY COUNT(*) DESC LIMIT 1"),
+        if (!base.AbreRecordset(QStringLiteral("SELECT a.CUENTA FROM MV_ASIENTOS a JOIN MA_CUENTAS c ON c.CODIGO = a.CUENTA "
+                                               "WHERE c.TIPOVISTA = 'CL' GROUP BY a.CUENTA ORDER BY COUNT(*) DESC LIMIT 1"),
                                 rs) ||
             rs.Eof())
             return 1;
         gCuenta = rs.valor(0).toString();
+        Recordset n;
+        if (base.AbreRecordset(QStringLiteral("SELECT COUNT(*) FROM VT_ASIENTOS_MONEDA WHERE cuenta = ?"), n,
+                               Cursor::SoloAdelante, Bloqueo::SoloLectura, {gCuenta}) &&
+            !n.Eof())
+            gMovimientos = n.valor(0).toLongLong();
     }
     int n = int(resto.size());
     benchmark::Initialize(&n, resto.data());
     InformeRazon informe("PaginaCCDET", "ConsultaDirecta", [](double pagina, double directo) {
-        std::printf("\ncuenta %s: pagina %.1f ms, consulta directa %.1f ms, razon %.2f, pico de memoria %.1f MB\n",
-                    qPrintable(gCuenta), pagina, directo, pagina / directo, PicoMemoriaMB());
+        std::printf("\ncuenta %s (%lld movimientos): pagina %.1f ms, consulta directa %.1f ms, razon %.2f, "
+                    "pico de memoria %.1f MB\n",
+                    qPrintable(gCuenta), static_cast<long long>(gMovimientos), pagina, directo, pagina / directo,
+                    PicoMemoriaMB());
     });
     benchmark::RunSpecifiedBenchmarks(&informe);
     benchmark::Shutdown();
