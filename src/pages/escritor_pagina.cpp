@@ -175,6 +175,20 @@ void EscritorPagina::agregaEscapado(QStringView texto)
     escapa(texto.mid(i), linea_);
 }
 
+void EscritorPagina::agregaTextoUtf8(QByteArrayView utf8)
+{
+    exigeAbierto();
+    const qsizetype n = utf8.size();
+    const char *p = utf8.data();
+    qsizetype i = 0;
+    for (; i < n; ++i) {
+        const unsigned char c = static_cast<unsigned char>(p[i]);
+        if (c < 0x20 || c >= 0x7F || c == '&' || c == '<' || c == '>' || c == '"' || c == '\'') break;
+    }
+    linea_.append(p, i);
+    if (i < n) escapa(QString::fromUtf8(p + i, n - i), linea_);
+}
+
 EscritorPagina &EscritorPagina::operator<<(const Marcado &marcado)
 {
     agrega(marcado.texto());

@@ -79,6 +79,8 @@ public:
     EscritorPagina &operator<<(const Marcado &marcado);
     EscritorPagina &operator<<(const QString &valor);    // escaped
     EscritorPagina &operator<<(const QVariant &valor);   // TextoValor, escaped
+    // A value's text in UTF-8, escaped as the QString form is.
+    void agregaTextoUtf8(QByteArrayView utf8);
     // A bare literal must say whether it is markup or a value.
     EscritorPagina &operator<<(const char *) = delete;
 

@@ -427,6 +427,27 @@ QVariant Recordset::valor(int i) const
     return d->filas.at(d->pos).at(r);
 }
 
+bool Recordset::valorCrudo(int i, ValorCrudo &v) const
+{
+    if (!estaAbierto() || !d->adelante || !d->nativa || !d->nativa->st || d->eof || d->bof || i < 0 ||
+        i >= FieldCount())
+        return false;
+    sqlite3_stmt *st = d->nativa->st;
+    const int r = real(d.get(), i);
+    switch (sqlite3_column_type(st, r)) {
+    case SQLITE_INTEGER: v.clase = ValorCrudo::Entero; v.entero = sqlite3_column_int64(st, r); break;
+    case SQLITE_FLOAT: v.clase = ValorCrudo::Real; v.real = sqlite3_column_double(st, r); break;
+    case SQLITE_NULL: v.clase = ValorCrudo::Nulo; break;
+    case SQLITE_BLOB: v.clase = ValorCrudo::Binario; break;
+    default: {
+        v.clase = ValorCrudo::Texto;
+        const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(st, r));
+        v.utf8 = QByteArrayView(t, sqlite3_column_bytes(st, r));
+    }
+    }
+    return true;
+}
+
 QVariant Recordset::valor(const QString &nombre) const
 {
     const int i = indiceCampo(nombre);

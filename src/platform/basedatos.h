@@ -164,6 +164,19 @@ public:
     Field Fields(const QString &nombre);      // the first column of that name
     QVariant valor(int i) const;
     QVariant valor(const QString &nombre) const;
+
+    // A value of the current row as the embedded engine holds it, without
+    // making a QVariant: for writers that go through many values once.
+    // Only on the embedded engine's forward-only reads (false elsewhere);
+    // the text stays valid until the recordset moves. What it holds is
+    // what valor() would give: qlonglong, double, QString, QByteArray, Null.
+    struct ValorCrudo {
+        enum Clase { Nulo, Entero, Real, Texto, Binario } clase = Nulo;
+        qint64 entero = 0;
+        double real = 0;
+        QByteArrayView utf8;
+    };
+    bool valorCrudo(int i, ValorCrudo &v) const;
     QVariant operator[](const QString &nombre) const { return valor(nombre); }
     QString nombreCampo(int i) const;
     int indiceCampo(const QString &nombre) const;   // -1 when absent

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <cstdio>
 #include <optional>
 
 namespace {
@@ -85,6 +86,8 @@ private:
     void celdasSumas();
     void celdasTotalesSumas(const QVector<Currency> &totales);
     void preparaColumnas();
+    struct ColumnaDetalle;
+    bool celdaCruda(const ColumnaDetalle &col, int p, const Recordset::ValorCrudo &crudo);
     const QString &abreCelda(bool derecha);
     QString clave(const QList<int> &indices, const QString &anterior, QVariantList &valores) const;
     int indice(const QString &columna) const;
@@ -412,6 +415,8 @@ void Planilla::celdasColumnas()
     };
     for (int p = 0; p < celdas_.size(); ++p) {
         const ColumnaDetalle &col = celdas_.at(p);
+        Recordset::ValorCrudo crudo;
+        if (!col.utilidad && rs_.valorCrudo(col.indice, crudo) && celdaCruda(col, p, crudo)) continue;
         const QVariant v = rs_.valor(col.indice);
         // The type of this row's value (the embedded engine types each value).
         const int tipo = v.isNull() || !v.isValid() ? rs_.tipoCampo(col.indice) : TipoCampo::DeTipo(v.metaType());
@@ -443,6 +448,51 @@ void Planilla::celdasColumnas()
         // Only the totals list's columns show a total.
         if (col.suma && p + 1 < grupo_.size()) grupo_[p + 1] += MontoDe(v).redondeado(2);
     }
+}
+
+// The cell of a value read without a QVariant (a number or a text of the
+// embedded engine), written as the general path below writes it; false
+// for what that path must take (Null, binary).
+bool Planilla::celdaCruda(const ColumnaDetalle &col, int p, const Recordset::ValorCrudo &crudo)
+{
+    Currency monto;
+    switch (crudo.clase) {
+    case Recordset::ValorCrudo::Real: {
+        monto = Currency::desdeDouble(crudo.real);
+        w_ << Marcado(abreCelda(true));
+        if (col.importeUtilidad) w_ << (*formatoDos_)(monto) << u" $ </TD>"_html;
+        else if (formatoImporte_) w_ << (*formatoImporte_)(monto) << u" </TD>"_html;
+        else w_ << Importe(monto, DecimalesMoneda::DeLaSesion, true) << u" </TD>"_html;
+        w_.FinLinea();
+        break;
+    }
+    case Recordset::ValorCrudo::Entero: {
+        monto = Currency::desdeEntero(crudo.entero);
+        if (!col.detalleArt) {
+            char digitos[24];
+            const int n = std::snprintf(digitos, sizeof digitos, "%lld", static_cast<long long>(crudo.entero));
+            w_ << Marcado(abreCelda(true));
+            w_.agregaTextoUtf8(QByteArrayView(digitos, n));
+            w_ << u" </TD>"_html;
+            w_.FinLinea();
+        }
+        break;
+    }
+    case Recordset::ValorCrudo::Texto: {
+        if (col.suma) monto = DLL_Utilidades::ConvierteMoneda(QString::fromUtf8(crudo.utf8));
+        if (!col.detalleArt) {
+            w_ << Marcado(abreCelda(false));
+            w_.agregaTextoUtf8(crudo.utf8);
+            w_ << u" </TD>"_html;
+            w_.FinLinea();
+        }
+        break;
+    }
+    default:
+        return false;
+    }
+    if (col.suma && p + 1 < grupo_.size()) grupo_[p + 1] += monto.redondeado(2);
+    return true;
 }
 
 // The cells of a total row in the sum layout: blanks under the row columns

@@ -1,0 +1,98 @@
+// The cells of the planilla page, by the kind of each value: texts escaped,
+// integers as they are, reals as amounts, Null empty with its column's
+// alignment, the margin over the cost, and the group and final totals.
+
+#include "core/contexto_prueba.h"
+#include "core/formato.h"
+#include "reportkeys/escritor_planilla.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kMovimientos = QStringLiteral(
+    "CREATE TABLE M (Grupo VARCHAR(10) COLLATE SERVIDOR, Tc VARCHAR(4) COLLATE SERVIDOR,"
+    " Texto VARCHAR(40) COLLATE SERVIDOR, Entero INTEGER, Importe DOUBLE, Nada VARCHAR(10) COLLATE SERVIDOR,"
+    " DetalleArt VARCHAR(10) COLLATE SERVIDOR, ImporteUtilidad DOUBLE, Costo DOUBLE, Utilidad DOUBLE);"
+    "INSERT INTO M VALUES ('G1', 'FC', 'a & b <c>', 7, 1234.5, NULL, 'oculto', 10.25, 100, 25);"
+    "INSERT INTO M VALUES ('G1', 'NC', '\u00f1and\u00fa', -3, -0.005, NULL, 'x', 0, 0, 5);"
+    "INSERT INTO M VALUES ('G2', 'FC', 'x', 0, 2, NULL, 'y', 1, 50, NULL)");
+
+QStringList lineas(const QString &ruta)
+{
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"));
+}
+
+TEST(EscritorPlanilla, CeldasPorClaseDeValorYTotales)
+{
+    ContextoPrueba c{kMovimientos};
+    c.ctx.sesion.gCantidadDecimales = QStringLiteral("2");
+    EstadoPlanilla estado;
+    estado.CamposCorte1 = QStringLiteral("Grupo");
+    estado.CamposSuma = QStringLiteral("Entero,Importe");
+    EntornoPlanilla entorno;
+    entorno.archivoLog = c.db.carpeta() + QStringLiteral("/V_TESKA_SQL.log");
+    entorno.tipoComprobanteVacio = false;   // no current-balance row
+    entorno.reporta = [](const ErrorEjecucion &e) {
+        ADD_FAILURE() << e.Descripcion.toStdString();
+        return 3;
+    };
+    QString titulo = QStringLiteral("PRUEBA");
+    const QString archivo = c.db.carpeta() + QStringLiteral("/pagina.html");
+    const ResultadoPlanilla r = writeHTMLNew(
+        c.db.base(), estado, archivo, titulo,
+        {QStringLiteral("SELECT Tc, Grupo, Texto, Entero, Importe, Nada, DetalleArt, ImporteUtilidad, Costo, Utilidad "
+                        "FROM M ORDER BY Grupo, Tc"),
+         {}},
+        false, entorno);
+    ASSERT_TRUE(r.completa);
+    EXPECT_EQ(r.filasLeidas, 3);
+
+    const FormatoImporte importe(DecimalesMoneda::DeLaSesion, true), dos(2, false);
+    const auto monto = [](const char *t) { return Currency::desdeTexto(QString::fromLatin1(t)); };
+    const auto celda = [](const QString &clase, bool derecha, const QString &texto) {
+        return QStringLiteral("<TD CLASS=") + clase + (derecha ? QStringLiteral(" ALIGN=Right >") : QStringLiteral(" ALIGN=left >")) +
+               texto;
+    };
+    const QString impar = QStringLiteral("TableRowImpar"), par = QStringLiteral("TableRowPar");
+    const QStringList l = lineas(archivo);
+    const QStringList filas[] = {
+        {QStringLiteral("<TD CLASS=TableRowImpar ALIGN=left >FC </TD>"),
+         celda(impar, false, QStringLiteral("a &amp; b &lt;c&gt; </TD>")), celda(impar, true, QStringLiteral("7 </TD>")),
+         celda(impar, true, importe(monto("1234.5")) + QStringLiteral(" </TD>")), celda(impar, false, QStringLiteral(" </TD>")),
+         celda(impar, true, dos(monto("10.25")) + QStringLiteral(" $ </TD>")),
+         celda(impar, true, importe(monto("100")) + QStringLiteral(" </TD>")),
+         celda(impar, true, dos(monto("25")) + QStringLiteral(" % </TD>"))},
+        {QStringLiteral("<TD CLASS=TableRowPar ALIGN=left >NC </TD>"),
+         celda(par, false, QStringLiteral("&#241;and&#250; </TD>")), celda(par, true, QStringLiteral("-3 </TD>")),
+         celda(par, true, importe(monto("-0.005")) + QStringLiteral(" </TD>")), celda(par, false, QStringLiteral(" </TD>")),
+         celda(par, true, dos(monto("0")) + QStringLiteral(" $ </TD>")),
+         celda(par, true, importe(monto("0")) + QStringLiteral(" </TD>")), celda(par, true, QStringLiteral("0 %</TD>"))},
+    };
+    for (const QStringList &fila : filas) {
+        const qsizetype i = l.indexOf(fila.first());
+        ASSERT_GE(i, 0) << fila.first().toStdString();
+        EXPECT_EQ(l.mid(i, fila.size()), fila);
+    }
+    // The third row's margin has no value: it goes as 0 over its cost.
+    EXPECT_TRUE(l.contains(celda(impar, true, dos(monto("0")) + QStringLiteral(" % </TD>"))));
+    EXPECT_FALSE(l.join(u'\n').contains(QStringLiteral("oculto")));
+
+    // Totals of the listed columns only: integers and amounts alike, each
+    // row's amount rounded to cents before it is added.
+    const QString total = QStringLiteral("<TD CLASS=TableSubcaption ALIGN=right>");
+    const qsizetype grupo = l.indexOf(QStringLiteral("<TD CLASS=TableSubcaption>TOTALES GRUPO </TD>"));
+    ASSERT_GE(grupo, 0);
+    EXPECT_EQ(l.mid(grupo + 1, 3), (QStringList{QStringLiteral("<TD CLASS=TableSubcaption ALIGN=right>  </TD>"),
+                                                 total + importe(monto("4")) + QStringLiteral(" </TD>"),
+                                                 total + importe(monto("1234.5")) + QStringLiteral(" </TD>")}));
+    const qsizetype final_ = l.indexOf(QStringLiteral("<TD CLASS=TableSubcaption>TOTAL FINAL </TD>"));
+    ASSERT_GE(final_, 0);
+    EXPECT_EQ(l.mid(final_ + 2, 2), (QStringList{total + importe(monto("4")) + QStringLiteral(" </TD>"),
+                                                  total + importe(monto("1236.5")) + QStringLiteral(" </TD>")}));
+}
+
+}  // namespace
