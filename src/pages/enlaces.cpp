@@ -15,6 +15,18 @@ bool esLlano(char16_t c)
     }
 }
 
+// Appends the link form of `texto` to `r`.
+void codificaEn(QString &r, QStringView texto)
+{
+    for (QChar ch : texto) {
+        const char16_t c = ch.unicode();
+        if (c == u' ') r += QChar(MarcaEnlace::Blanco);
+        else if (c == u'/') r += QChar(MarcaEnlace::Barra);
+        else if (esLlano(c)) r += ch;
+        else r += u'~' + QStringLiteral("%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
+    }
+}
+
 int valorHex(QChar c)
 {
     const char16_t u = c.unicode();
@@ -46,13 +58,7 @@ QString CodificaTextoEnlace(QStringView texto)
 {
     QString r;
     r.reserve(texto.size());
-    for (QChar ch : texto) {
-        const char16_t c = ch.unicode();
-        if (c == u' ') r += QChar(MarcaEnlace::Blanco);
-        else if (c == u'/') r += QChar(MarcaEnlace::Barra);
-        else if (esLlano(c)) r += ch;
-        else r += u'~' + QStringLiteral("%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
-    }
+    codificaEn(r, texto);
     return r;
 }
 
@@ -91,9 +97,12 @@ QString LinkCampoValor(const QList<ParCampoValor> &pares)
 {
     if (pares.isEmpty()) return {};
     QString r(QChar(MarcaEnlace::Inicio));
-    for (const ParCampoValor &p : pares)
-        r += CodificaTextoEnlace(p.campo) + QChar(MarcaEnlace::Separador) + CodificaTextoEnlace(p.valor) +
-             QChar(MarcaEnlace::Separador);
+    for (const ParCampoValor &p : pares) {
+        codificaEn(r, p.campo);
+        r += QChar(MarcaEnlace::Separador);
+        codificaEn(r, p.valor);
+        r += QChar(MarcaEnlace::Separador);
+    }
     return r;
 }
 

@@ -117,6 +117,7 @@ private:
     };
     QVector<ColumnaDetalle> celdas_;
     QList<int> indCorte1_, indCorte2_, indLink_;
+    QList<ParCampoValor> paresLink_;   // the row's link pairs (kept to reuse its room)
     int indCosto_ = -1, indCuenta_ = -1, indCodigoTPV_ = -1;
     std::optional<FormatoImporte> formatoImporte_, formatoDos_;
     // The cell openings of the current row class, right-aligned and not.
@@ -403,8 +404,8 @@ void Planilla::celdasColumnas()
 {
     const int c0 = detalle_.value(0, -1);
     if (c0 < 0) return;
-    w_ << M(QStringLiteral("<TD CLASS=") + claseFila_ + QStringLiteral(" ALIGN=left >"));
-    if (!linkFila_.isEmpty()) w_ << M(QStringLiteral("<A HREF=") + linkFila_ + u'>') << u"<B>"_html;
+    w_ << Marcado(abreCelda(false));
+    if (!linkFila_.isEmpty()) w_ << u"<A HREF="_html << Marcado(linkFila_) << u"><B>"_html;
     w_ << rs_.valor(c0);
     if (!linkFila_.isEmpty()) w_ << u"</B>"_html;
     w_ << u" </TD>"_html;
@@ -619,10 +620,10 @@ ResultadoPlanilla Planilla::escribe(const QString &archivo, const SentenciaPlani
                     r.cancelada = true;
                     return;
                 }
-                QList<ParCampoValor> pares;
+                paresLink_.clear();
                 for (int k = 0; k < indLink_.size(); ++k)
-                    pares << ParCampoValor{listaLink_.at(k), TextoNoNulo(rs_.valor(indLink_.at(k)))};
-                linkFila_ = LinkCampoValor(pares);
+                    paresLink_ << ParCampoValor{listaLink_.at(k), TextoNoNulo(rs_.valor(indLink_.at(k)))};
+                linkFila_ = LinkCampoValor(paresLink_);
                 w_.Linea(u"<TR>"_html);
                 if (haySumas_) celdasSumas();
                 else celdasColumnas();
