@@ -164,14 +164,16 @@ struct LecturaSqlite {
         if (st) sqlite3_finalize(st);
         st = nullptr;
     }
-    // Steps to the next row; false at the end (or when the step fails).
-    bool siguiente()
+    // Steps to the next row: SQLITE_ROW, SQLITE_DONE at the end, or the
+    // code of the failure (with its message in *mensaje).
+    int siguiente(QString *mensaje)
     {
-        if (!st) return false;
+        if (!st) return SQLITE_DONE;
         const int rc = sqlite3_step(st);
-        if (rc == SQLITE_ROW) return true;
+        if (rc == SQLITE_ROW) return rc;
+        if (rc != SQLITE_DONE) *mensaje = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(st)));
         termina();   // the read lock goes with the last row
-        return false;
+        return rc;
     }
     QVariant valor(int i) const
     {
@@ -327,7 +329,17 @@ void Recordset::MoveNext()
         if (d->eof) throw ErrorEjecucion(3021, QStringLiteral("BOF o EOF es True, o el registro actual se elimino"));
         d->enPrimera = false;
         d->bof = false;
-        if (d->nativa ? !d->nativa->siguiente() : !d->q->next()) d->eof = true;
+        if (!d->nativa) {
+            if (!d->q->next()) d->eof = true;
+            return;
+        }
+        QString mensaje;
+        const int rc = d->nativa->siguiente(&mensaje);
+        if (rc == SQLITE_ROW) return;
+        d->eof = true;
+        // A row that cannot be read ends the read with an error, not as if
+        // the rows had ended there.
+        if (rc != SQLITE_DONE) d->base->fallaLectura(rc, mensaje);
         return;
     }
     if (Eof()) throw ErrorEjecucion(3021, QStringLiteral("BOF o EOF es True, o el registro actual se elimino"));
@@ -873,6 +885,14 @@ bool DLL_BaseDatos::AbreRecordset(const QString &sql, Recordset &rs, int cursor,
     d.borradas = QVector<bool>(d.filas.size(), false);
     d.pos = d.filas.isEmpty() ? -1 : 0;
     return true;
+}
+
+void DLL_BaseDatos::fallaLectura(int codigo, const QString &mensaje)
+{
+    registraError(QSqlError(QStringLiteral("Unable to fetch row"), mensaje, QSqlError::StatementError,
+                            QString::number(codigo)),
+                  QString());
+    throw ErrorEjecucion(mapeaErrorSqlite(codigo, mensaje), mensaje, QStringLiteral("DLL_BaseDatos"));
 }
 
 // A forward-only read-only statement on the embedded engine, read straight

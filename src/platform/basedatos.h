@@ -338,6 +338,8 @@ private:
                                     QVariantList *args) const;
     QString condicionFilaActual(const Recordset::Datos &d, QVariantList *claves);
     bool abreLecturaSqlite(const QString &texto, const QVariantList &parametros, Recordset::Datos &d);
+    // Records a failed row of a forward-only read and raises it.
+    [[noreturn]] void fallaLectura(int codigo, const QString &mensaje);
     void abrePorClave(const QString &tabla, const QString &columnas, const QString &columnaClave,
                       const QVariant &valor, int tipo, const QString &condicion, Recordset &rs, bool editable);
     bool borraFila(Recordset &rs);

@@ -201,6 +201,16 @@ TEST_F(DataLayer, ForwardOnlyReadErrorsAndClosedConnection)
         }
         EXPECT_FALSE(base().Errors().Item(0).Description.isEmpty()) << c.sql;
     }
+    // A row that fails to be read is an error, not the end of the rows.
+    Recordset fechas;
+    ASSERT_TRUE(base().AbreRecordset(
+        QStringLiteral("SELECT CONVERT(datetime, f, 103) FROM (SELECT '01/02/2024' AS f UNION ALL SELECT 'no es fecha')"),
+        fechas));
+    EXPECT_FALSE(fechas.Eof());
+    EXPECT_THROW(fechas.MoveNext(), ErrorEjecucion);
+    EXPECT_TRUE(fechas.Eof());
+    EXPECT_EQ(base().Errors().Count(), 1);
+
     // A read left open does not keep the connection from closing; it then
     // reports itself closed rather than reading freed memory.
     Recordset abierto;
