@@ -89,8 +89,11 @@ private:
     struct ColumnaDetalle;
     bool celdaCruda(const ColumnaDetalle &col, int p, const Recordset::ValorCrudo &crudo);
     const QString &abreCelda(bool derecha);
-    QString clave(const QList<int> &indices, const QString &anterior, QVariantList &valores) const;
+    QString clave(const QList<int> &indices, const QStringList &nombres, const QString &anterior,
+                  QVariantList &valores) const;
     int indice(const QString &columna) const;
+    // The value at a position found beforehand; -1 fails as `columna` missing.
+    QVariant valorEn(int i, const QString &columna) const { return i < 0 ? valor(columna) : rs_.valor(i); }
     QVariant valor(const QString &columna) const { return rs_.valor(indice(columna)); }
     void progreso(const QString &t) { if (ent_.estado) ent_.estado(t); }
     void eventos() { if (ent_.procesaEventos) ent_.procesaEventos(); }
@@ -118,7 +121,7 @@ private:
     QVector<ColumnaDetalle> celdas_;
     QList<int> indCorte1_, indCorte2_, indLink_;
     QList<ParCampoValor> paresLink_;   // the row's link pairs (kept to reuse its room)
-    int indCosto_ = -1, indCuenta_ = -1, indCodigoTPV_ = -1;
+    int indCosto_ = -1, indCuenta_ = -1;
     std::optional<FormatoImporte> formatoImporte_, formatoDos_;
     // The cell openings of the current row class, right-aligned and not.
     QString claseCeldas_, abreDerecha_, abreIzquierda_;
@@ -140,11 +143,12 @@ private:
 // The break key of the row: " " + each value's text, trimmed. `valores`
 // keeps the values it was made of, so that a row with the same values (the
 // usual case) keeps the key without making it again.
-QString Planilla::clave(const QList<int> &indices, const QString &anterior, QVariantList &valores) const
+QString Planilla::clave(const QList<int> &indices, const QStringList &nombres, const QString &anterior,
+                        QVariantList &valores) const
 {
     QVariantList actuales;
     actuales.reserve(indices.size());
-    for (int i : indices) actuales << rs_.valor(i);
+    for (int k = 0; k < indices.size(); ++k) actuales << valorEn(indices.at(k), nombres.at(k));
     if (!anterior.isEmpty() && actuales == valores) return anterior;
     valores = actuales;
     QString k;
@@ -162,21 +166,20 @@ int Planilla::indice(const QString &columna) const
 }
 
 // The column positions the rows read by name, the detail cells' flags and
-// the amount formats, once the result's columns are known. A missing break
-// or link column fails here, before the first row, as it would at it.
+// the amount formats, once the result's columns are known. A missing column
+// is kept as -1 and fails where the row reads it, as a lookup by name would.
 void Planilla::preparaColumnas()
 {
     const auto indices = [this](const QStringList &lista) {
         QList<int> r;
-        for (const QString &c : lista) r << indice(c);
+        for (const QString &c : lista) r << rs_.indiceCampo(c.trimmed());
         return r;
     };
     indCorte1_ = indices(corte1_);
     indCorte2_ = indices(corte2_);
-    if (!e_.CamposLink.isEmpty()) indLink_ = indices(listaLink_);
+    indLink_ = e_.CamposLink.isEmpty() ? QList<int>() : indices(listaLink_);
     indCosto_ = rs_.indiceCampo(QStringLiteral("Costo"));
     indCuenta_ = rs_.indiceCampo(QStringLiteral("Cuenta"));
-    indCodigoTPV_ = rs_.indiceCampo(QStringLiteral("CodigoTPV"));
     celdas_.clear();
     for (int p = 1; p < detalle_.size(); ++p) {
         const QString &n = columnas_.at(detalle_.at(p));
@@ -273,7 +276,7 @@ void Planilla::corte()
     if (!corte1_.isEmpty()) {
         clave1Ant_ = clave1_;
         cuenta1Ant_ = cuenta1_;
-        clave1_ = clave(indCorte1_, clave1Ant_, valores1_);
+        clave1_ = clave(indCorte1_, corte1_, clave1Ant_, valores1_);
         cuenta1_ = TextoNoNulo(valores1_.first()).trimmed();
     }
     if (clave1Ant_.compare(clave1_, Qt::CaseInsensitive) != 0) {
@@ -286,7 +289,7 @@ void Planilla::corte()
     }
     if (!corte2_.isEmpty()) {
         clave2Ant_ = clave2_;
-        clave2_ = clave(indCorte2_, clave2Ant_, valores2_);
+        clave2_ = clave(indCorte2_, corte2_, clave2Ant_, valores2_);
     }
     if (clave2Ant_.compare(clave2_, Qt::CaseInsensitive) != 0) {
         if (!clave2Ant_.isEmpty()) totalGrupo(cuenta1_);
@@ -426,8 +429,7 @@ void Planilla::celdasColumnas()
         if (col.utilidad) {
             Currency pct;
             const Currency costo =
-                indCosto_ < 0 ? DLL_Utilidades::ConvierteMoneda(TextoNoNulo(valor(QStringLiteral("Costo"))))
-                              : DLL_Utilidades::ConvierteMoneda(TextoNoNulo(rs_.valor(indCosto_)));
+                DLL_Utilidades::ConvierteMoneda(TextoNoNulo(valorEn(indCosto_, QStringLiteral("Costo"))));
             const bool conCosto = costo > Currency();
             if (conCosto) pct = ((MontoDe(v) * Currency::desdeEntero(100)) / costo).redondeado(2);
             sumaPorcGrupo_ += pct;
@@ -605,7 +607,7 @@ ResultadoPlanilla Planilla::escribe(const QString &archivo, const SentenciaPlani
                 bool clasificada = false;
                 if (ent_.pintarClasificacion) {
                     QString codigo, color;
-                    const QVariant cuenta = indCuenta_ < 0 ? valor(QStringLiteral("Cuenta")) : rs_.valor(indCuenta_);
+                    const QVariant cuenta = valorEn(indCuenta_, QStringLiteral("Cuenta"));
                     ObtenerClasificacion(base_, TextoNoNulo(cuenta).trimmed(), codigo, color);
                     if (!codigo.isEmpty()) {
                         claseFila_ = QStringLiteral("TableRowClasificacion") + codigo;
@@ -622,7 +624,7 @@ ResultadoPlanilla Planilla::escribe(const QString &archivo, const SentenciaPlani
                 }
                 paresLink_.clear();
                 for (int k = 0; k < indLink_.size(); ++k)
-                    paresLink_ << ParCampoValor{listaLink_.at(k), TextoNoNulo(rs_.valor(indLink_.at(k)))};
+                    paresLink_ << ParCampoValor{listaLink_.at(k), TextoNoNulo(valorEn(indLink_.at(k), listaLink_.at(k)))};
                 linkFila_ = LinkCampoValor(paresLink_);
                 w_.Linea(u"<TR>"_html);
                 if (haySumas_) celdasSumas();

@@ -96,3 +96,39 @@ TEST(EscritorPlanilla, CeldasPorClaseDeValorYTotales)
 }
 
 }  // namespace
+
+namespace {
+
+// A break column the result lacks fails at the first row it is read, is
+// reported, and ends the page without harm; an empty result never reads it.
+TEST(EscritorPlanilla, ColumnaDeCorteQueFaltaSeInformaEnLaPrimeraFila)
+{
+    ContextoPrueba c{kMovimientos};
+    for (const char *donde : {"", " WHERE 0"}) {
+        EstadoPlanilla estado;
+        estado.CamposCorte1 = QStringLiteral("NoExiste");
+        EntornoPlanilla entorno;
+        entorno.archivoLog = c.db.carpeta() + QStringLiteral("/V_TESKA_SQL.log");
+        entorno.tipoComprobanteVacio = false;
+        QStringList errores;
+        entorno.reporta = [&](const ErrorEjecucion &e) {
+            errores << e.Descripcion;
+            return 3;
+        };
+        QString titulo = QStringLiteral("PRUEBA");
+        const QString archivo = c.db.carpeta() + QStringLiteral("/pagina.html");
+        const ResultadoPlanilla r = writeHTMLNew(
+            c.db.base(), estado, archivo, titulo,
+            {QStringLiteral("SELECT Tc, Texto FROM M") + QString::fromLatin1(donde), {}}, false, entorno);
+        if (*donde) {
+            EXPECT_TRUE(r.completa);
+            EXPECT_TRUE(errores.isEmpty());
+        } else {
+            EXPECT_FALSE(r.completa);
+            ASSERT_EQ(errores.size(), 1);
+            EXPECT_TRUE(errores.first().contains(QStringLiteral("NoExiste")));
+        }
+    }
+}
+
+}  // namespace
