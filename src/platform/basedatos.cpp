@@ -7,6 +7,7 @@
 
 #include <QAtomicInteger>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -18,6 +19,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -1250,4 +1253,121 @@ QVector<DLL_BaseDatos::ColumnaTabla> DLL_BaseDatos::ColumnasTabla(const QString 
         rs.MoveNext();
     }
     return r;
+}
+
+// ---- queries read beside the caller ----------------------------------------
+
+struct LecturaParalela::Datos {
+    DLL_BaseDatos &base;
+    QString sql;
+    QVariantList valores;
+    bool abierta = false;              // the own connection was tried
+    sqlite3 *db = nullptr;             // the own connection (embedded engine only)
+    std::thread hilo;
+    bool enHilo = false;               // the last query runs on the thread
+    std::atomic<bool> detener{false};  // checked by the engine as it works
+    // What the thread leaves:
+    QVariantList fila;
+    int codigo = SQLITE_OK;
+    QString mensaje;
+
+    explicit Datos(DLL_BaseDatos &b) : base(b) {}
+    ~Datos()
+    {
+        para();
+        if (db) sqlite3_close_v2(db);
+    }
+    static int interrumpe(void *datos) { return static_cast<Datos *>(datos)->detener.load() ? 1 : 0; }
+    void para()
+    {
+        if (!hilo.joinable()) return;
+        detener = true;
+        hilo.join();
+        detener = false;
+    }
+    void abre()
+    {
+        abierta = true;
+        if (!base.Conectado() || base.conexion_.motor() != Motor::Sqlite || base.archivo_.isEmpty()) return;
+        if (sqlite3_open_v2(QFile::encodeName(base.archivo_).constData(), &db,
+                            SQLITE_OPEN_READONLY | SQLITE_OPEN_FULLMUTEX, nullptr) != SQLITE_OK ||
+            teska::registraExtensionesSqlite(db) != SQLITE_OK) {
+            sqlite3_close_v2(db);
+            db = nullptr;
+            return;
+        }
+        sqlite3_extended_result_codes(db, 1);
+        sqlite3_busy_timeout(db, base.conexion_.CommandTimeout() * 1000);
+        sqlite3_progress_handler(db, 1000, &Datos::interrumpe, this);
+    }
+    // The thread's work: the statement and its values, already made ready.
+    void lee(const QByteArray &texto, const QVariantList &listos)
+    {
+        sqlite3_stmt *st = nullptr;
+        const auto falla = [&] {
+            codigo = sqlite3_errcode(db);
+            mensaje = QString::fromUtf8(sqlite3_errmsg(db));
+            if (st) sqlite3_finalize(st);
+        };
+        if (sqlite3_prepare_v2(db, texto.constData(), int(texto.size()), &st, nullptr) != SQLITE_OK) return falla();
+        for (int i = 0; i < listos.size(); ++i)
+            if (enlazaSqlite(st, i + 1, listos.at(i)) != SQLITE_OK) return falla();
+        const int rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW) {
+            LecturaSqlite lectura;
+            lectura.st = st;
+            for (int i = 0; i < sqlite3_column_count(st); ++i) fila << lectura.valor(i);
+            lectura.st = nullptr;
+        } else if (rc != SQLITE_DONE) {
+            return falla();
+        }
+        sqlite3_finalize(st);
+    }
+};
+
+LecturaParalela::LecturaParalela(DLL_BaseDatos &base) : d(std::make_unique<Datos>(base)) {}
+
+LecturaParalela::~LecturaParalela() = default;
+
+void LecturaParalela::inicia(const QString &sql, const QVariantList &valores)
+{
+    d->para();
+    d->sql = sql;
+    d->valores = valores;
+    d->enHilo = false;
+    d->fila.clear();
+    d->codigo = SQLITE_OK;
+    d->mensaje.clear();
+    QString error, procedimiento;
+    QVariantList argumentos;
+    const QString texto = d->base.PreparaSQL(sql, &error);
+    if (!error.isEmpty() || DialectoSql::esLlamadaProcedimiento(sql, &procedimiento, &argumentos)) return;
+    if (!d->abierta) d->abre();
+    if (!d->db) return;
+    QVariantList listos;
+    for (const QVariant &v : valores) listos << d->base.valorParaMotor(v);
+    d->enHilo = true;
+    d->hilo = std::thread([datos = d.get(), t = texto.toUtf8(), listos] { datos->lee(t, listos); });
+}
+
+bool LecturaParalela::resultado(QVariantList &fila)
+{
+    fila.clear();
+    if (!d->enHilo) {
+        Recordset rs;
+        if (!d->base.AbreRecordset(d->sql, rs, Cursor::SoloAdelante, Bloqueo::SoloLectura, d->valores)) return false;
+        if (!rs.Eof())
+            for (int i = 0; i < rs.FieldCount(); ++i) fila << rs.valor(i);
+        return true;
+    }
+    if (d->hilo.joinable()) d->hilo.join();
+    d->base.conexion_.Errors().Clear();
+    if (d->codigo != SQLITE_OK) {
+        d->base.registraError(QSqlError(QStringLiteral("Unable to execute statement"), d->mensaje,
+                                        QSqlError::StatementError, QString::number(d->codigo)),
+                              d->sql);
+        return false;
+    }
+    fila = d->fila;
+    return true;
 }

@@ -4,6 +4,7 @@
 #include "platform/error_ejecucion.h"
 #include "support/base_prueba.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSqlField>
 #include <QSqlRecord>
@@ -219,6 +220,51 @@ TEST_F(DataLayer, ForwardOnlyReadErrorsAndClosedConnection)
     EXPECT_THROW(abierto.valor(0), ErrorEjecucion);
     abierto.MoveNext();
     EXPECT_TRUE(abierto.Eof());
+}
+
+// First rows read on a connection of its own, beside the caller: the same
+// row as the caller's own read, one query after another on the same
+// object, errors reported as the caller's, and a query still running when
+// the next starts (or when the object goes) is stopped, not waited for.
+TEST_F(DataLayer, LecturaParalelaLeeComoLaConexion)
+{
+    const QString sql = QStringLiteral("SELECT CODIGO, DESCRIPCION, SALDO, FECHAALTA FROM MA_CUENTAS WHERE CODIGO = ?");
+    const QString larga = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
+                                         "SELECT COUNT(*) FROM n");
+    QElapsedTimer reloj;
+    reloj.start();
+    LecturaParalela lectura(base());
+    QVariantList fila;
+    lectura.inicia(larga);
+    lectura.inicia(sql, {QStringLiteral("112010001")});
+    ASSERT_TRUE(lectura.resultado(fila));
+    Recordset rs;
+    ASSERT_TRUE(base().AbreRecordset(sql, rs, Cursor::SoloAdelante, Bloqueo::SoloLectura, {QStringLiteral("112010001")}));
+    ASSERT_EQ(fila.size(), rs.FieldCount());
+    for (int i = 0; i < fila.size(); ++i) EXPECT_EQ(fila.at(i), rs.valor(i)) << i;
+
+    lectura.inicia(sql, {QStringLiteral("no existe")});
+    EXPECT_TRUE(lectura.resultado(fila));
+    EXPECT_TRUE(fila.isEmpty());
+
+    lectura.inicia(QStringLiteral("SELECT * FROM NO_EXISTE"));
+    EXPECT_FALSE(lectura.resultado(fila));
+    ASSERT_EQ(base().Errors().Count(), 1);
+    EXPECT_EQ(base().Errors().Item(0).NativeError, 208);
+
+    // A procedure of the embedded engine runs on the caller's connection.
+    RegistroProcedimientos::registra(QStringLiteral("sp_PruebaParalela"),
+        [](DLL_BaseDatos &, const QVariantList &args, ResultadoProcedimiento &r, QString *) {
+            r.columnas = {QStringLiteral("Valor")};
+            r.filas.append({args.value(0)});
+            return true;
+        });
+    lectura.inicia(QStringLiteral("EXEC sp_PruebaParalela 'hola'"));
+    ASSERT_TRUE(lectura.resultado(fila));
+    EXPECT_EQ(fila, QVariantList{QStringLiteral("hola")});
+
+    lectura.inicia(larga);
+    EXPECT_LT(reloj.elapsed(), 5000);
 }
 
 TEST_F(DataLayer, BoundValuesAndLookups)
