@@ -10,6 +10,9 @@
 #include <QRegularExpression>
 #include <QTime>
 
+#include <QVarLengthArray>
+
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -102,27 +105,26 @@ QString FormatoImporte::operator()(const Currency &importe) const
     const int64_t v = importe.redondeado(exactos).diezmilesimos();
     const uint64_t a = v < 0 ? uint64_t(0) - uint64_t(v) : uint64_t(v);
     char digitos[24];
-    const int largo = std::snprintf(digitos, sizeof digitos, "%llu", static_cast<unsigned long long>(a / Currency::kEscala));
-    QString r;
-    r.reserve(largo + largo / 3 + n_ + 3);
-    if (v < 0) r += u'-';
+    const int largo = int(std::to_chars(digitos, digitos + sizeof digitos, a / uint64_t(Currency::kEscala)).ptr - digitos);
+    QVarLengthArray<char16_t, 64> r;
+    if (v < 0) r.append(u'-');
     for (int i = 0; i < largo; ++i) {
-        if (miles_ && i > 0 && (largo - i) % 3 == 0) r += separadorMiles_;
-        r += QLatin1Char(digitos[i]);
+        if (miles_ && i > 0 && (largo - i) % 3 == 0) r.append(reinterpret_cast<const char16_t *>(separadorMiles_.utf16()), separadorMiles_.size());
+        r.append(char16_t(digitos[i]));
     }
     if (n_ > 0) {
-        r += separadorDecimal_;
+        r.append(reinterpret_cast<const char16_t *>(separadorDecimal_.utf16()), separadorDecimal_.size());
         int fraccion = int(a % Currency::kEscala);
         for (int i = 0; i < n_; ++i) {
             if (i < 4) {
-                r += QLatin1Char(char('0' + fraccion / 1000));
+                r.append(char16_t(u'0' + fraccion / 1000));
                 fraccion = fraccion % 1000 * 10;
             } else {
-                r += u'0';
+                r.append(u'0');
             }
         }
     }
-    return r;
+    return QString(reinterpret_cast<const QChar *>(r.constData()), r.size());
 }
 
 QString FmtMoneda(const QString &Valor, int Decimales, int Miles, int Ancho)

@@ -1,5 +1,7 @@
 #include "pages/enlaces.h"
 
+#include <algorithm>
+
 namespace {
 
 bool esLlano(char16_t c)
@@ -18,6 +20,10 @@ bool esLlano(char16_t c)
 // Appends the link form of `texto` to `r`.
 void codificaEn(QString &r, QStringView texto)
 {
+    if (std::all_of(texto.begin(), texto.end(), [](QChar ch) { return esLlano(ch.unicode()); })) {
+        r += texto;   // the usual field name or code: nothing to mark
+        return;
+    }
     for (QChar ch : texto) {
         const char16_t c = ch.unicode();
         if (c == u' ') r += QChar(MarcaEnlace::Blanco);
@@ -96,7 +102,11 @@ QString DecodificaTextoEnlace(QStringView texto)
 QString LinkCampoValor(const QList<ParCampoValor> &pares)
 {
     if (pares.isEmpty()) return {};
-    QString r(QChar(MarcaEnlace::Inicio));
+    qsizetype largo = 1;
+    for (const ParCampoValor &p : pares) largo += p.campo.size() + p.valor.size() + 2;
+    QString r;
+    r.reserve(largo + 8);
+    r += QChar(MarcaEnlace::Inicio);
     for (const ParCampoValor &p : pares) {
         codificaEn(r, p.campo);
         r += QChar(MarcaEnlace::Separador);

@@ -7,6 +7,7 @@
 #include <QLocale>
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -185,7 +186,9 @@ void EscritorPagina::agregaTextoUtf8(QByteArrayView utf8)
         const unsigned char c = static_cast<unsigned char>(p[i]);
         if (c < 0x20 || c >= 0x7F || c == '&' || c == '<' || c == '>' || c == '"' || c == '\'') break;
     }
-    linea_.append(p, i);
+    const qsizetype inicio = linea_.size();
+    linea_.resize(inicio + i);
+    std::memcpy(linea_.data() + inicio, p, size_t(i));
     if (i < n) escapa(QString::fromUtf8(p + i, n - i), linea_);
 }
 
@@ -222,7 +225,11 @@ void EscritorPagina::vuelca()
 void EscritorPagina::FinLinea()
 {
     exigeAbierto();
-    linea_.append("\r\n", 2);
+    const qsizetype n = linea_.size();
+    linea_.resize(n + 2);
+    char *d = linea_.data() + n;
+    d[0] = '\r';
+    d[1] = '\n';
     if (linea_.size() >= kBufferPagina) vuelca();
 }
 

@@ -17,7 +17,9 @@
 #include <QFile>
 #include <QRegularExpression>
 
-#include <cstdio>
+#include <charconv>
+#include <deque>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -86,11 +88,22 @@ private:
     void celdasSumas();
     void celdasTotalesSumas(const QVector<Currency> &totales);
     void preparaColumnas();
+    bool conSaldo() const;
+    SentenciaPlanilla sentenciaSaldo(const QString &cuentaGrupo) const;
+    void iniciaSaldo(const QString &cuentaGrupo);
+    Currency saldo(const QString &cuentaGrupo);
     struct ColumnaDetalle;
     bool celdaCruda(const ColumnaDetalle &col, int p, const Recordset::ValorCrudo &crudo);
-    const QString &abreCelda(bool derecha);
+    const QString &abreCelda(bool derecha) const;
+    void preparaFila();
+    void escribeValor(int i);
+    // The values a break key was made of, and their UTF-8 when texts.
+    struct ValoresCorte {
+        QVariantList valores;
+        QList<QByteArray> textos;
+    };
     QString clave(const QList<int> &indices, const QStringList &nombres, const QString &anterior,
-                  QVariantList &valores) const;
+                  ValoresCorte &valores) const;
     int indice(const QString &columna) const;
     // The value at a position found beforehand; -1 fails as `columna` missing.
     QVariant valorEn(int i, const QString &columna) const { return i < 0 ? valor(columna) : rs_.valor(i); }
@@ -123,8 +136,12 @@ private:
     QList<ParCampoValor> paresLink_;   // the row's link pairs (kept to reuse its room)
     int indCosto_ = -1, indCuenta_ = -1;
     std::optional<FormatoImporte> formatoImporte_, formatoDos_;
-    // The cell openings of the current row class, right-aligned and not.
-    QString claseCeldas_, abreDerecha_, abreIzquierda_;
+    // The cell openings of each row class met, right-aligned and not.
+    struct AperturasClase {
+        QString clase, derecha, izquierda;
+    };
+    std::deque<AperturasClase> aperturas_;   // stable addresses
+    const AperturasClase *celdasFila_ = nullptr;
     bool haySumas_ = false;
     bool sumasPreparadas_ = false;
     QString filtroUnidadValor_;
@@ -132,7 +149,12 @@ private:
     QString claseFila_ = QStringLiteral("TableRowPar");
     QString linkFila_;
     QString clave1_, clave1Ant_, clave2_, clave2Ant_;
-    QVariantList valores1_, valores2_;   // the break values the keys were made of
+    ValoresCorte valores1_, valores2_;   // the break values the keys were made of
+    // The balance of the current group's account, read beside its rows.
+    std::unique_ptr<LecturaParalela> saldos_;
+    enum class EstadoSaldo { Ninguno, Leyendo, Leido } saldoEstado_ = EstadoSaldo::Ninguno;
+    QString saldoCuenta_;
+    Currency saldoMonto_;
     QString cuenta1_, cuenta1Ant_;   // the account (first break value) of the group
     QVector<Currency> grupo_, final_;
     Currency sumaPorcGrupo_, sumaPorcFinal_;
@@ -144,15 +166,29 @@ private:
 // keeps the values it was made of, so that a row with the same values (the
 // usual case) keeps the key without making it again.
 QString Planilla::clave(const QList<int> &indices, const QStringList &nombres, const QString &anterior,
-                        QVariantList &valores) const
+                        ValoresCorte &valores) const
 {
+    // Texts read as the engine holds them, compared with the last key's.
+    if (!anterior.isEmpty() && valores.textos.size() == indices.size()) {
+        bool iguales = true;
+        for (int k = 0; k < indices.size() && iguales; ++k) {
+            Recordset::ValorCrudo c;
+            iguales = indices.at(k) >= 0 && !valores.textos.at(k).isNull() && rs_.valorCrudo(indices.at(k), c) &&
+                      c.clase == Recordset::ValorCrudo::Texto && c.utf8 == QByteArrayView(valores.textos.at(k));
+        }
+        if (iguales) return anterior;
+    }
     QVariantList actuales;
     actuales.reserve(indices.size());
     for (int k = 0; k < indices.size(); ++k) actuales << valorEn(indices.at(k), nombres.at(k));
-    if (!anterior.isEmpty() && actuales == valores) return anterior;
-    valores = actuales;
+    if (!anterior.isEmpty() && actuales == valores.valores) return anterior;
+    valores.valores = actuales;
+    valores.textos.clear();
     QString k;
-    for (const QVariant &v : std::as_const(valores)) k += u' ' + TextoNoNulo(v).trimmed();
+    for (const QVariant &v : std::as_const(valores.valores)) {
+        valores.textos << (v.typeId() == QMetaType::QString && !v.isNull() ? v.toString().toUtf8() : QByteArray());
+        k += u' ' + TextoNoNulo(v).trimmed();
+    }
     return k;
 }
 
@@ -201,14 +237,21 @@ void Planilla::preparaColumnas()
     formatoDos_.emplace(2, false);
 }
 
-const QString &Planilla::abreCelda(bool derecha)
+const QString &Planilla::abreCelda(bool derecha) const { return derecha ? celdasFila_->derecha : celdasFila_->izquierda; }
+
+// The cell openings of the row's class, made once per class: the plain
+// rows only ever take two.
+void Planilla::preparaFila()
 {
-    if (claseCeldas_ != claseFila_) {
-        claseCeldas_ = claseFila_;
-        abreDerecha_ = QStringLiteral("<TD CLASS=") + claseFila_ + QStringLiteral(" ALIGN=Right >");
-        abreIzquierda_ = QStringLiteral("<TD CLASS=") + claseFila_ + QStringLiteral(" ALIGN=left >");
-    }
-    return derecha ? abreDerecha_ : abreIzquierda_;
+    if (celdasFila_ && celdasFila_->clase == claseFila_) return;
+    for (AperturasClase &a : aperturas_)
+        if (a.clase == claseFila_) {
+            celdasFila_ = &a;
+            return;
+        }
+    aperturas_.push_back({claseFila_, QStringLiteral("<TD CLASS=") + claseFila_ + QStringLiteral(" ALIGN=Right >"),
+                          QStringLiteral("<TD CLASS=") + claseFila_ + QStringLiteral(" ALIGN=left >")});
+    celdasFila_ = &aperturas_.back();
 }
 
 void Planilla::captionTable()
@@ -277,7 +320,7 @@ void Planilla::corte()
         clave1Ant_ = clave1_;
         cuenta1Ant_ = cuenta1_;
         clave1_ = clave(indCorte1_, corte1_, clave1Ant_, valores1_);
-        cuenta1_ = TextoNoNulo(valores1_.first()).trimmed();
+        cuenta1_ = TextoNoNulo(valores1_.valores.first()).trimmed();
     }
     if (clave1Ant_.compare(clave1_, Qt::CaseInsensitive) != 0) {
         if (!clave1Ant_.isEmpty()) {
@@ -286,6 +329,7 @@ void Planilla::corte()
             totalGrupo(cuenta1Ant_);
         }
         encabezado1();
+        if (!corte1_.isEmpty()) iniciaSaldo(cuenta1_);
     }
     if (!corte2_.isEmpty()) {
         clave2Ant_ = clave2_;
@@ -340,37 +384,74 @@ void Planilla::totalGrupo(const QString &cuentaGrupo)
     w_.Linea(u"</TR>"_html);
 
     // The account's current balance.
-    if (!haySumas_ && !titulo_.left(6).trimmed().startsWith(u"CTACTE", Qt::CaseInsensitive) && ent_.tipoComprobanteVacio &&
-        !e_.FechasVisibles) {
+    if (conSaldo()) {
         w_.Linea(u"<TD CLASS=TableSubcaption>SALDO ACTUAL </TD>"_html);
         for (int p = 1; p < columnaSaldo_; ++p) w_.Linea(u"<TD CLASS=TableSubcaption></TD>"_html);
-        static const QRegularExpression digitos(QStringLiteral("^[0-9]+$"));
-        const QString moneda = e_.MonedaPlanilla.trimmed();
-        const QString columna = (moneda == u"1" || !digitos.match(moneda).hasMatch())
-                                    ? QStringLiteral("Importe")
-                                    : QStringLiteral("Importe") + moneda;
-        SentenciaPlanilla s;
-        if (!e_.WhereExtra.isEmpty()) {
-            s.sql = QStringLiteral("select sum(%1) as Importe,cuenta from VT_ASIENTOS_MONEDA where %2 group by cuenta ")
-                        .arg(columna, e_.WhereExtra);
-            s.valores = e_.WhereExtraValores;
-        } else {
-            s.sql = QStringLiteral("select sum(%1) as Importe,cuenta from VT_ASIENTOS_MONEDA where cuenta=?").arg(columna);
-            s.valores << cuentaGrupo;
-            if (!filtroUnidadValor_.isEmpty()) {
-                s.sql += QStringLiteral(" and (UNEGOCIO= ?)");
-                s.valores << filtroUnidadValor_;
-            }
-            s.sql += QStringLiteral(" group by cuenta ");
-        }
-        Recordset saldo;
-        if (!base_.AbreRecordset(s.sql, saldo, Cursor::SoloAdelante, Bloqueo::SoloLectura, s.valores))
-            LanzaErrorBase(base_);
-        const Currency monto = saldo.Eof() ? Currency() : MontoDe(saldo.valor(0));
+        const Currency monto = saldo(cuentaGrupo);
         w_ << u"<TD CLASS=TableSubcaption ALIGN=right>"_html << Importe(monto, DecimalesMoneda::DeLaSesion, true)
            << u" </TD>"_html;
         w_.FinLinea();
     }
+}
+
+// Whether the group totals close with the account's current balance.
+bool Planilla::conSaldo() const
+{
+    return !haySumas_ && !titulo_.left(6).trimmed().startsWith(u"CTACTE", Qt::CaseInsensitive) &&
+           ent_.tipoComprobanteVacio && !e_.FechasVisibles;
+}
+
+// The statement of an account's current balance, in the page's currency.
+SentenciaPlanilla Planilla::sentenciaSaldo(const QString &cuentaGrupo) const
+{
+    static const QRegularExpression digitos(QStringLiteral("^[0-9]+$"));
+    const QString moneda = e_.MonedaPlanilla.trimmed();
+    const QString columna = (moneda == u"1" || !digitos.match(moneda).hasMatch()) ? QStringLiteral("Importe")
+                                                                                 : QStringLiteral("Importe") + moneda;
+    SentenciaPlanilla s;
+    if (!e_.WhereExtra.isEmpty()) {
+        s.sql = QStringLiteral("select sum(%1) as Importe,cuenta from VT_ASIENTOS_MONEDA where %2 group by cuenta ")
+                    .arg(columna, e_.WhereExtra);
+        s.valores = e_.WhereExtraValores;
+    } else {
+        s.sql = QStringLiteral("select sum(%1) as Importe,cuenta from VT_ASIENTOS_MONEDA where cuenta=?").arg(columna);
+        s.valores << cuentaGrupo;
+        if (!filtroUnidadValor_.isEmpty()) {
+            s.sql += QStringLiteral(" and (UNEGOCIO= ?)");
+            s.valores << filtroUnidadValor_;
+        }
+        s.sql += QStringLiteral(" group by cuenta ");
+    }
+    return s;
+}
+
+// Starts reading a group's balance when the group begins, so that it is
+// read beside the group's rows rather than after them.
+void Planilla::iniciaSaldo(const QString &cuentaGrupo)
+{
+    if (!conSaldo()) return;
+    if (!saldos_) saldos_ = std::make_unique<LecturaParalela>(base_);
+    const SentenciaPlanilla s = sentenciaSaldo(cuentaGrupo);
+    saldos_->inicia(s.sql, s.valores);
+    saldoCuenta_ = cuentaGrupo;
+    saldoEstado_ = EstadoSaldo::Leyendo;
+}
+
+// The balance of the group's account: the one started with the group, or
+// the one read for the same account before (a second-level group closes
+// with its account's balance too).
+Currency Planilla::saldo(const QString &cuentaGrupo)
+{
+    if (saldoEstado_ == EstadoSaldo::Ninguno || saldoCuenta_ != cuentaGrupo) iniciaSaldo(cuentaGrupo);
+    if (saldoEstado_ == EstadoSaldo::Leyendo) {
+        QVariantList fila;
+        const bool ok = saldos_->resultado(fila);
+        saldoEstado_ = EstadoSaldo::Ninguno;
+        if (!ok) LanzaErrorBase(base_);
+        saldoMonto_ = fila.isEmpty() ? Currency() : MontoDe(fila.at(0));
+        saldoEstado_ = EstadoSaldo::Leido;
+    }
+    return saldoMonto_;
 }
 
 void Planilla::totalFinal()
@@ -409,7 +490,7 @@ void Planilla::celdasColumnas()
     if (c0 < 0) return;
     w_ << Marcado(abreCelda(false));
     if (!linkFila_.isEmpty()) w_ << u"<A HREF="_html << Marcado(linkFila_) << u"><B>"_html;
-    w_ << rs_.valor(c0);
+    escribeValor(c0);
     if (!linkFila_.isEmpty()) w_ << u"</B>"_html;
     w_ << u" </TD>"_html;
     w_.FinLinea();
@@ -453,6 +534,26 @@ void Planilla::celdasColumnas()
     }
 }
 
+// A value as the page shows it (TextoValor, escaped); texts and integers
+// straight from the engine where it can.
+void Planilla::escribeValor(int i)
+{
+    Recordset::ValorCrudo c;
+    if (rs_.valorCrudo(i, c)) {
+        if (c.clase == Recordset::ValorCrudo::Texto) {
+            w_.agregaTextoUtf8(c.utf8);
+            return;
+        }
+        if (c.clase == Recordset::ValorCrudo::Entero) {
+            char digitos[24];
+            const auto fin = std::to_chars(digitos, digitos + sizeof digitos, c.entero).ptr;
+            w_.agregaTextoUtf8(QByteArrayView(digitos, fin - digitos));
+            return;
+        }
+    }
+    w_ << rs_.valor(i);
+}
+
 // The cell of a value read without a QVariant (a number or a text of the
 // embedded engine), written as the general path below writes it; false
 // for what that path must take (Null, binary).
@@ -472,10 +573,8 @@ bool Planilla::celdaCruda(const ColumnaDetalle &col, int p, const Recordset::Val
     case Recordset::ValorCrudo::Entero: {
         monto = Currency::desdeEntero(crudo.entero);
         if (!col.detalleArt) {
-            char digitos[24];
-            const int n = std::snprintf(digitos, sizeof digitos, "%lld", static_cast<long long>(crudo.entero));
             w_ << Marcado(abreCelda(true));
-            w_.agregaTextoUtf8(QByteArrayView(digitos, n));
+            escribeValor(col.indice);
             w_ << u" </TD>"_html;
             w_.FinLinea();
         }
@@ -485,7 +584,7 @@ bool Planilla::celdaCruda(const ColumnaDetalle &col, int p, const Recordset::Val
         if (col.suma) monto = DLL_Utilidades::ConvierteMoneda(QString::fromUtf8(crudo.utf8));
         if (!col.detalleArt) {
             w_ << Marcado(abreCelda(false));
-            w_.agregaTextoUtf8(crudo.utf8);
+            escribeValor(col.indice);
             w_ << u" </TD>"_html;
             w_.FinLinea();
         }
@@ -616,6 +715,7 @@ ResultadoPlanilla Planilla::escribe(const QString &archivo, const SentenciaPlani
                 }
                 if (!clasificada)
                     claseFila_ = claseFila_ == u"TableRowPar" ? QStringLiteral("TableRowImpar") : QStringLiteral("TableRowPar");
+                preparaFila();
                 eventos();
                 corte();
                 if (e_.CancelarProceso) {
