@@ -158,6 +158,32 @@ TEST_F(MotorDemo, CuentaCorrienteDeUnaCuentaCuadraConLaSumaDirecta)
     EXPECT_TRUE(linea.endsWith(QStringLiteral("\r\n")));
 }
 
+// With every account on the page, each group closes with its own
+// account's balance, though the balances are read beside the rows.
+TEST_F(MotorDemo, CadaGrupoCierraConElSaldoDeSuCuenta)
+{
+    const ResultadoPlanilla r = IniciaPlanilla(base, QStringLiteral("CCDET"), p, estado, entorno);
+    ASSERT_TRUE(r.completa);
+    const QStringList lineas = pagina(estado.ArchTemp).split(QStringLiteral("\r\n"));
+    const QString cabecera = QStringLiteral("<TD CLASS=TableCaptionPrincipal><B> ");
+    QString cuenta;
+    int saldos = 0;
+    for (qsizetype i = 0; i < lineas.size(); ++i) {
+        if (lineas.at(i).startsWith(cabecera)) cuenta = lineas.at(i).mid(cabecera.size()).section(u' ', 0, 0);
+        if (lineas.at(i) != QStringLiteral("<TD CLASS=TableSubcaption>SALDO ACTUAL </TD>")) continue;
+        qsizetype j = i + 1;
+        while (j < lineas.size() && lineas.at(j) == QStringLiteral("<TD CLASS=TableSubcaption></TD>")) ++j;
+        ASSERT_LT(j, lineas.size());
+        const Currency saldo = Currency::desdeVariant(
+            valor(QStringLiteral("SELECT SUM(Importe) FROM VT_ASIENTOS_MONEDA WHERE cuenta = ?"), {cuenta}));
+        EXPECT_EQ(lineas.at(j), QStringLiteral("<TD CLASS=TableSubcaption ALIGN=right>") + FmtMoneda(saldo.aTexto(4)) +
+                                    QStringLiteral(" </TD>"))
+            << cuenta.toStdString();
+        ++saldos;
+    }
+    EXPECT_GT(saldos, 3);
+}
+
 TEST_F(MotorDemo, SentenciasComoLasEscribeElSistema)
 {
     PlanPlanilla plan = ArmaPlanilla(QStringLiteral("CTACTEVDOR"), p, estado);
