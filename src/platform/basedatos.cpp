@@ -1269,7 +1269,6 @@ struct LecturaParalela::Datos {
     // What the thread leaves:
     QVariantList fila;
     int codigo = SQLITE_OK;
-    QString mensaje;
 
     explicit Datos(DLL_BaseDatos &b) : base(b) {}
     ~Datos()
@@ -1306,7 +1305,7 @@ struct LecturaParalela::Datos {
         sqlite3_stmt *st = nullptr;
         const auto falla = [&] {
             codigo = sqlite3_errcode(db);
-            mensaje = QString::fromUtf8(sqlite3_errmsg(db));
+            if (codigo == SQLITE_OK) codigo = SQLITE_ERROR;
             if (st) sqlite3_finalize(st);
         };
         if (sqlite3_prepare_v2(db, texto.constData(), int(texto.size()), &st, nullptr) != SQLITE_OK) return falla();
@@ -1337,7 +1336,6 @@ void LecturaParalela::inicia(const QString &sql, const QVariantList &valores)
     d->enHilo = false;
     d->fila.clear();
     d->codigo = SQLITE_OK;
-    d->mensaje.clear();
     QString error, procedimiento;
     QVariantList argumentos;
     const QString texto = d->base.PreparaSQL(sql, &error);
@@ -1353,21 +1351,20 @@ void LecturaParalela::inicia(const QString &sql, const QVariantList &valores)
 bool LecturaParalela::resultado(QVariantList &fila)
 {
     fila.clear();
-    if (!d->enHilo) {
-        Recordset rs;
-        if (!d->base.AbreRecordset(d->sql, rs, Cursor::SoloAdelante, Bloqueo::SoloLectura, d->valores)) return false;
-        if (!rs.Eof())
-            for (int i = 0; i < rs.FieldCount(); ++i) fila << rs.valor(i);
-        return true;
+    if (d->enHilo) {
+        if (d->hilo.joinable()) d->hilo.join();
+        d->enHilo = false;
+        if (d->codigo == SQLITE_OK) {
+            d->base.conexion_.Errors().Clear();
+            fila = d->fila;
+            return true;
+        }
+        // Whatever failed on the own connection (a file it may not read,
+        // a busy lock) is tried again, and reported, on the caller's.
     }
-    if (d->hilo.joinable()) d->hilo.join();
-    d->base.conexion_.Errors().Clear();
-    if (d->codigo != SQLITE_OK) {
-        d->base.registraError(QSqlError(QStringLiteral("Unable to execute statement"), d->mensaje,
-                                        QSqlError::StatementError, QString::number(d->codigo)),
-                              d->sql);
-        return false;
-    }
-    fila = d->fila;
+    Recordset rs;
+    if (!d->base.AbreRecordset(d->sql, rs, Cursor::SoloAdelante, Bloqueo::SoloLectura, d->valores)) return false;
+    if (!rs.Eof())
+        for (int i = 0; i < rs.FieldCount(); ++i) fila << rs.valor(i);
     return true;
 }

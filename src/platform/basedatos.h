@@ -364,7 +364,8 @@ public:
     void inicia(const QString &sql, const QVariantList &valores = {});
     // Waits for the query started last: true with the first row's values in
     // `fila` (empty when there is no row), or false with the error in the
-    // connection's Errors(), as AbreRecordset reports it.
+    // connection's Errors(), as AbreRecordset reports it. A query that failed
+    // on the own connection is run again on `base`, and its error is that.
     bool resultado(QVariantList &fila);
 
 private:

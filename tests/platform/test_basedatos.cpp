@@ -252,6 +252,13 @@ TEST_F(DataLayer, LecturaParalelaLeeComoLaConexion)
     ASSERT_EQ(base().Errors().Count(), 1);
     EXPECT_EQ(base().Errors().Item(0).NativeError, 208);
 
+    // What only the caller's connection sees is read there after all.
+    ASSERT_TRUE(base().EjecutaSQL(QStringLiteral("CREATE TEMP TABLE SOLO_AQUI (X INTEGER)")));
+    ASSERT_TRUE(base().EjecutaSQL(QStringLiteral("INSERT INTO SOLO_AQUI VALUES (7)")));
+    lectura.inicia(QStringLiteral("SELECT X FROM SOLO_AQUI"));
+    ASSERT_TRUE(lectura.resultado(fila));
+    EXPECT_EQ(fila, QVariantList{qlonglong(7)});
+
     // A procedure of the embedded engine runs on the caller's connection.
     RegistroProcedimientos::registra(QStringLiteral("sp_PruebaParalela"),
         [](DLL_BaseDatos &, const QVariantList &args, ResultadoProcedimiento &r, QString *) {
