@@ -97,6 +97,8 @@ private:
     const QString &abreCelda(bool derecha) const;
     void preparaFila();
     void escribeValor(int i);
+    bool escribeCrudo(const Recordset::ValorCrudo &c);
+    void celdaImporte(const ColumnaDetalle &col, const Marcado &abre, Currency monto);
     // The values a break key was made of, and their UTF-8 when texts.
     struct ValoresCorte {
         QVariantList valores;
@@ -495,9 +497,6 @@ void Planilla::celdasColumnas()
     w_ << u" </TD>"_html;
     w_.FinLinea();
 
-    const auto importe = [this](Currency c) {
-        return formatoImporte_ ? (*formatoImporte_)(c) : Importe(c, DecimalesMoneda::DeLaSesion, true);
-    };
     for (int p = 0; p < celdas_.size(); ++p) {
         const ColumnaDetalle &col = celdas_.at(p);
         Recordset::ValorCrudo crudo;
@@ -519,12 +518,8 @@ void Planilla::celdasColumnas()
             else if (numerico) w_ << abre << u"0 %</TD>"_html;
             else w_ << abre << u"100 %</TD>"_html;
             w_.FinLinea();
-        } else if (numerico && col.importeUtilidad) {
-            w_ << abre << (*formatoDos_)(MontoDe(v)) << u" $ </TD>"_html;
-            w_.FinLinea();
         } else if (numerico) {
-            w_ << abre << importe(MontoDe(v)) << u" </TD>"_html;
-            w_.FinLinea();
+            celdaImporte(col, abre, MontoDe(v));
         } else if (!col.detalleArt) {
             w_ << abre << v << u" </TD>"_html;
             w_.FinLinea();
@@ -534,24 +529,40 @@ void Planilla::celdasColumnas()
     }
 }
 
+// The cell of an amount: the margin amount with two decimals and "$", any
+// other with the session's decimals and thousands.
+void Planilla::celdaImporte(const ColumnaDetalle &col, const Marcado &abre, Currency monto)
+{
+    w_ << abre;
+    if (col.importeUtilidad) w_ << (*formatoDos_)(monto) << u" $ </TD>"_html;
+    else if (formatoImporte_) w_ << (*formatoImporte_)(monto) << u" </TD>"_html;
+    else w_ << Importe(monto, DecimalesMoneda::DeLaSesion, true) << u" </TD>"_html;
+    w_.FinLinea();
+}
+
 // A value as the page shows it (TextoValor, escaped); texts and integers
 // straight from the engine where it can.
 void Planilla::escribeValor(int i)
 {
     Recordset::ValorCrudo c;
-    if (rs_.valorCrudo(i, c)) {
-        if (c.clase == Recordset::ValorCrudo::Texto) {
-            w_.agregaTextoUtf8(c.utf8);
-            return;
-        }
-        if (c.clase == Recordset::ValorCrudo::Entero) {
-            char digitos[24];
-            const auto fin = std::to_chars(digitos, digitos + sizeof digitos, c.entero).ptr;
-            w_.agregaTextoUtf8(QByteArrayView(digitos, fin - digitos));
-            return;
-        }
-    }
+    if (rs_.valorCrudo(i, c) && escribeCrudo(c)) return;
     w_ << rs_.valor(i);
+}
+
+// A text or an integer as TextoValor writes it; false for other values.
+bool Planilla::escribeCrudo(const Recordset::ValorCrudo &c)
+{
+    if (c.clase == Recordset::ValorCrudo::Texto) {
+        w_.agregaTextoUtf8(c.utf8);
+        return true;
+    }
+    if (c.clase == Recordset::ValorCrudo::Entero) {
+        char digitos[24];
+        const auto fin = std::to_chars(digitos, digitos + sizeof digitos, c.entero).ptr;
+        w_.agregaTextoUtf8(QByteArrayView(digitos, fin - digitos));
+        return true;
+    }
+    return false;
 }
 
 // The cell of a value read without a QVariant (a number or a text of the
@@ -561,30 +572,19 @@ bool Planilla::celdaCruda(const ColumnaDetalle &col, int p, const Recordset::Val
 {
     Currency monto;
     switch (crudo.clase) {
-    case Recordset::ValorCrudo::Real: {
+    case Recordset::ValorCrudo::Real:
         monto = Currency::desdeDouble(crudo.real);
-        w_ << Marcado(abreCelda(true));
-        if (col.importeUtilidad) w_ << (*formatoDos_)(monto) << u" $ </TD>"_html;
-        else if (formatoImporte_) w_ << (*formatoImporte_)(monto) << u" </TD>"_html;
-        else w_ << Importe(monto, DecimalesMoneda::DeLaSesion, true) << u" </TD>"_html;
-        w_.FinLinea();
+        celdaImporte(col, Marcado(abreCelda(true)), monto);
         break;
-    }
-    case Recordset::ValorCrudo::Entero: {
-        monto = Currency::desdeEntero(crudo.entero);
-        if (!col.detalleArt) {
-            w_ << Marcado(abreCelda(true));
-            escribeValor(col.indice);
-            w_ << u" </TD>"_html;
-            w_.FinLinea();
-        }
-        break;
-    }
+    case Recordset::ValorCrudo::Entero:
     case Recordset::ValorCrudo::Texto: {
-        if (col.suma) monto = DLL_Utilidades::ConvierteMoneda(QString::fromUtf8(crudo.utf8));
+        // Integers are aligned right but written as they are, not as amounts.
+        const bool entero = crudo.clase == Recordset::ValorCrudo::Entero;
+        if (entero) monto = Currency::desdeEntero(crudo.entero);
+        else if (col.suma) monto = DLL_Utilidades::ConvierteMoneda(QString::fromUtf8(crudo.utf8));
         if (!col.detalleArt) {
-            w_ << Marcado(abreCelda(false));
-            escribeValor(col.indice);
+            w_ << Marcado(abreCelda(entero));
+            escribeCrudo(crudo);
             w_ << u" </TD>"_html;
             w_.FinLinea();
         }
