@@ -107,13 +107,14 @@ QString FormatoImporte::operator()(const Currency &importe) const
     char digitos[24];
     const int largo = int(std::to_chars(digitos, digitos + sizeof digitos, a / uint64_t(Currency::kEscala)).ptr - digitos);
     QVarLengthArray<char16_t, 64> r;
+    const auto agrega = [&r](const QString &t) { r.append(reinterpret_cast<const char16_t *>(t.utf16()), t.size()); };
     if (v < 0) r.append(u'-');
     for (int i = 0; i < largo; ++i) {
-        if (miles_ && i > 0 && (largo - i) % 3 == 0) r.append(reinterpret_cast<const char16_t *>(separadorMiles_.utf16()), separadorMiles_.size());
+        if (miles_ && i > 0 && (largo - i) % 3 == 0) agrega(separadorMiles_);
         r.append(char16_t(digitos[i]));
     }
     if (n_ > 0) {
-        r.append(reinterpret_cast<const char16_t *>(separadorDecimal_.utf16()), separadorDecimal_.size());
+        agrega(separadorDecimal_);
         int fraccion = int(a % Currency::kEscala);
         for (int i = 0; i < n_; ++i) {
             if (i < 4) {
