@@ -178,20 +178,37 @@ struct LecturaSqlite {
         termina();   // the read lock goes with the last row
         return rc;
     }
-    QVariant valor(int i) const
+    // Value i of the current row as the engine holds it.
+    Recordset::ValorCrudo crudo(int i) const
     {
+        Recordset::ValorCrudo v;
         switch (sqlite3_column_type(st, i)) {
-        case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(st, i)));
-        case SQLITE_FLOAT: return QVariant(sqlite3_column_double(st, i));
-        case SQLITE_NULL: return QVariant(QMetaType::fromType<QString>());
+        case SQLITE_INTEGER: v.clase = Recordset::ValorCrudo::Entero; v.entero = sqlite3_column_int64(st, i); break;
+        case SQLITE_FLOAT: v.clase = Recordset::ValorCrudo::Real; v.real = sqlite3_column_double(st, i); break;
+        case SQLITE_NULL: v.clase = Recordset::ValorCrudo::Nulo; break;
         case SQLITE_BLOB: {
-            const void *b = sqlite3_column_blob(st, i);
-            return QVariant(QByteArray(static_cast<const char *>(b), sqlite3_column_bytes(st, i)));
+            v.clase = Recordset::ValorCrudo::Binario;
+            const auto *b = static_cast<const char *>(sqlite3_column_blob(st, i));   // before its size
+            v.utf8 = QByteArrayView(b, sqlite3_column_bytes(st, i));
+            break;
         }
         default: {
-            const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(st, i));
-            return QVariant(QString::fromUtf8(t, sqlite3_column_bytes(st, i)));
+            v.clase = Recordset::ValorCrudo::Texto;
+            const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(st, i));   // before its size
+            v.utf8 = QByteArrayView(t, sqlite3_column_bytes(st, i));
         }
+        }
+        return v;
+    }
+    QVariant valor(int i) const
+    {
+        const Recordset::ValorCrudo v = crudo(i);
+        switch (v.clase) {
+        case Recordset::ValorCrudo::Entero: return QVariant(qlonglong(v.entero));
+        case Recordset::ValorCrudo::Real: return QVariant(v.real);
+        case Recordset::ValorCrudo::Nulo: return QVariant(QMetaType::fromType<QString>());
+        case Recordset::ValorCrudo::Binario: return QVariant(v.utf8.toByteArray());
+        default: return QVariant(QString::fromUtf8(v.utf8));
         }
     }
 };
@@ -447,19 +464,7 @@ bool Recordset::valorCrudo(int i, ValorCrudo &v) const
     if (!estaAbierto() || !d->adelante || !d->nativa || !d->nativa->st || d->eof || d->bof || i < 0 ||
         i >= FieldCount())
         return false;
-    sqlite3_stmt *st = d->nativa->st;
-    const int r = real(d.get(), i);
-    switch (sqlite3_column_type(st, r)) {
-    case SQLITE_INTEGER: v.clase = ValorCrudo::Entero; v.entero = sqlite3_column_int64(st, r); break;
-    case SQLITE_FLOAT: v.clase = ValorCrudo::Real; v.real = sqlite3_column_double(st, r); break;
-    case SQLITE_NULL: v.clase = ValorCrudo::Nulo; break;
-    case SQLITE_BLOB: v.clase = ValorCrudo::Binario; break;
-    default: {
-        v.clase = ValorCrudo::Texto;
-        const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(st, r));
-        v.utf8 = QByteArrayView(t, sqlite3_column_bytes(st, r));
-    }
-    }
+    v = d->nativa->crudo(real(d.get(), i));
     return true;
 }
 

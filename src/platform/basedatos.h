@@ -174,7 +174,7 @@ public:
         enum Clase { Nulo, Entero, Real, Texto, Binario } clase = Nulo;
         qint64 entero = 0;
         double real = 0;
-        QByteArrayView utf8;
+        QByteArrayView utf8;   // a text's UTF-8, or a binary value's bytes
     };
     bool valorCrudo(int i, ValorCrudo &v) const;
     QVariant operator[](const QString &nombre) const { return valor(nombre); }
