@@ -5,7 +5,7 @@
 #include "core/errores.h"
 #include "core/sesion.h"
 #include "mainwindow/frm_v_teska.h"
-#include "mainwindow/navegador.h"
+#include "ui/framework/navegador.h"
 #include "ui/framework/servicios_ventanas.h"
 #include "ui/search/consulta.h"
 

@@ -12,7 +12,7 @@
 
 #include "mainwindow/comandos_pagina.h"
 #include "mainwindow/disposicion_ventana.h"
-#include "mainwindow/navegador.h"
+#include "ui/framework/navegador.h"
 #include "pages/cls_cons_cptes_vtas.h"
 #include "pages/enlaces.h"
 #include "reportkeys/estado_planilla.h"

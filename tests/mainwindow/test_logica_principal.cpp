@@ -7,7 +7,7 @@
 #include "mainwindow/comandos_pagina.h"
 #include "mainwindow/disposicion_ventana.h"
 #include "mainwindow/listas_principal.h"
-#include "mainwindow/navegador.h"
+#include "ui/framework/navegador.h"
 #include "mainwindow/panel_parametros.h"
 
 #include <QFile>

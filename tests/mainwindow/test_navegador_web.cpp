@@ -4,7 +4,7 @@
 
 #include "core/demo_prueba.h"
 #include "mainwindow/frm_v_teska.h"
-#include "mainwindow/navegador.h"
+#include "ui/framework/navegador.h"
 #include "pages/escritor_pagina.h"
 #include "pages/marco_pagina.h"
 

@@ -1,8 +1,9 @@
 #pragma once
-// The browser pane of the main window: it shows the page files of the
-// temporary folder and offers the page commands (back, forward, print, print
-// preview, page setup, find). The links of our pages are commands: a followed
-// link is handed to the window (`comando`) and the pane never goes there.
+// The browser pane of the windows that show our pages (the main window and
+// the detail viewers): it shows the page files of the temporary folder and
+// offers the page commands (back, forward, print, print preview, page setup,
+// find). The links of our pages are commands: a followed link is handed to
+// the window (`comando`) and the pane never goes there.
 //
 // PanelNavegador is what the window needs of the pane; NavegadorWeb is the
 // pane itself, over Qt WebEngine. Tests that need no browser give the window

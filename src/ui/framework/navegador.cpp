@@ -1,6 +1,5 @@
-#include "mainwindow/navegador.h"
+#include "ui/framework/navegador.h"
 
-#include "pages/archivo_pagina.h"
 #include "platform/sistema.h"
 
 #include <QCoreApplication>
@@ -184,9 +183,9 @@ void NavegadorWeb::Imprimir()
 {
     if (QPrinterInfo::availablePrinters().isEmpty()) {
         // No printer: the page goes to a PDF file of the temporary folder.
-        const QString pdf = ReservaArchivoPagina(DLL_Sistema::CarpetaTemporal(),
-                                                 QStringLiteral("Impresion_%1.pdf")
-                                                     .arg(QTime::currentTime().toString(QStringLiteral("HHmmss"))));
+        const QString pdf = DLL_Sistema::ArchivoTemporalUnico(
+            QStringLiteral("Impresion_%1_").arg(QTime::currentTime().toString(QStringLiteral("HHmmss"))),
+            QStringLiteral(".pdf"));
         if (pdf.isEmpty()) {
             emit aviso(QStringLiteral("No se pudo crear el archivo de impresion"));
             return;
