@@ -293,67 +293,122 @@ void fnConvert(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 }
 
 // ---- LIKE as the server does it: case ignored, [set] classes ---------------
+//
+// The pattern is read token by token straight from its UTF-8: "%", "_", a
+// [set] (or [^set], with ranges), or one literal character (an escaped one
+// included). The match is the two-pointer one: tokens match one character
+// each, and on a mismatch only the last "%" seen takes one character more,
+// so that no pattern costs more than (text length) x (pattern length) steps.
+// As on the server, blanks at the end of the text do not count.
+
+struct TokenLike {
+    enum Clase { Fin, Estrella, Uno, Literal, Conjunto } clase = Fin;
+    char32_t c = 0;     // Literal
+    Lector conjunto{};  // Conjunto: what lies between "[" (and "^") and "]"
+    bool niega = false;
+};
+
+// The next token of the pattern, which moves past it.
+TokenLike leeToken(Lector &pat, char32_t escape)
+{
+    TokenLike t;
+    if (pat.vacio()) return t;
+    const Lector antes = pat;
+    const char32_t c = pat.siguiente();
+    if (escape && c == escape && !pat.vacio()) {
+        t.clase = TokenLike::Literal;
+        t.c = pat.siguiente();
+        return t;
+    }
+    if (c == U'%') { t.clase = TokenLike::Estrella; return t; }
+    if (c == U'_') { t.clase = TokenLike::Uno; return t; }
+    if (c == U'[') {
+        // The set ends at the first "]" that is not its first character.
+        Lector p = pat;
+        bool primero = true;
+        if (!p.vacio()) {
+            Lector q = p;
+            if (q.siguiente() == U'^') { t.niega = true; p = q; primero = false; }
+        }
+        const Lector inicio = p;
+        while (!p.vacio()) {
+            const Lector antesDe = p;
+            const char32_t s = p.siguiente();
+            if (s == U']' && !primero) {
+                t.clase = TokenLike::Conjunto;
+                t.conjunto = Lector{inicio.p, antesDe.p};
+                pat = p;
+                return t;
+            }
+            primero = false;
+        }
+        pat = antes;   // no closing "]": a literal "["
+        pat.siguiente();
+    }
+    t.clase = TokenLike::Literal;
+    t.c = c;
+    return t;
+}
+
+bool enConjunto(Lector s, char32_t t)
+{
+    char32_t previo = 0;
+    while (!s.vacio()) {
+        const char32_t c = s.siguiente();
+        if (c == U'-' && previo && !s.vacio()) {
+            const char32_t hasta = s.siguiente();
+            if (t >= previo && t <= hasta) return true;
+            previo = 0;
+            continue;
+        }
+        if (c == t) return true;
+        previo = c;
+    }
+    return false;
+}
+
+bool soloBlancos(Lector t)
+{
+    while (!t.vacio())
+        if (*t.p++ != ' ') return false;
+    return true;
+}
 
 bool comparaLike(Lector pat, Lector txt, char32_t escape)
 {
-    while (!pat.vacio()) {
-        Lector antes = pat;
-        char32_t c = pat.siguiente();
-        if (escape && c == escape && !pat.vacio()) {
-            c = pat.siguiente();
-            if (txt.vacio() || txt.siguiente() != c) return false;
+    bool hayEstrella = false;
+    Lector patEstrella{}, txtEstrella{};   // after the last "%", and where its match ends
+    for (;;) {
+        Lector p = pat;
+        const TokenLike tok = leeToken(p, escape);
+        if (tok.clase == TokenLike::Estrella) {
+            for (Lector q = p; leeToken(q, escape).clase == TokenLike::Estrella; q = p) p = q;   // "%%" is "%"
+            if (p.vacio()) return true;
+            hayEstrella = true;
+            pat = patEstrella = p;
+            txtEstrella = txt;
             continue;
         }
-        if (c == U'%') {
-            while (!pat.vacio()) {            // collapse "%%"
-                Lector p2 = pat;
-                if (p2.siguiente() != U'%') break;
-                pat = p2;
-            }
-            if (pat.vacio()) return true;
-            for (;;) {
-                if (comparaLike(pat, txt, escape)) return true;
-                if (txt.vacio()) return false;
-                txt.siguiente();
-            }
-        }
-        if (txt.vacio()) return false;
-        const char32_t t = txt.siguiente();
-        if (c == U'_') continue;
-        if (c == U'[') {
-            Lector p2 = pat;
-            bool niega = false, hallado = false, cerrado = false;
-            char32_t previo = 0;
-            bool primero = true;
-            while (!p2.vacio()) {
-                char32_t s = p2.siguiente();
-                if (s == U']' && !primero) { cerrado = true; break; }
-                if (primero && s == U'^') { niega = true; primero = false; continue; }
-                primero = false;
-                if (s == U'-' && previo && !p2.vacio()) {
-                    Lector p3 = p2;
-                    char32_t hasta = p3.siguiente();
-                    if (hasta != U']') {
-                        if (t >= previo && t <= hasta) hallado = true;
-                        p2 = p3;
-                        previo = 0;
-                        continue;
-                    }
-                }
-                if (s == t) hallado = true;
-                previo = s;
-            }
-            if (cerrado) {
-                if (hallado == niega) return false;
-                pat = p2;
+        if (tok.clase == TokenLike::Fin) {
+            if (soloBlancos(txt)) return true;
+        } else if (!txt.vacio()) {
+            Lector t = txt;
+            const char32_t c = t.siguiente();
+            const bool coincide = tok.clase == TokenLike::Uno
+                                  || (tok.clase == TokenLike::Literal && c == tok.c)
+                                  || (tok.clase == TokenLike::Conjunto && enConjunto(tok.conjunto, c) != tok.niega);
+            if (coincide) {
+                pat = p;
+                txt = t;
                 continue;
             }
-            pat = antes;                       // no closing "]": a literal "["
-            pat.siguiente();
         }
-        if (c != t) return false;
+        // No match here: the last "%" takes one more character.
+        if (!hayEstrella || txtEstrella.vacio()) return false;
+        txtEstrella.siguiente();
+        txt = txtEstrella;
+        pat = patEstrella;
     }
-    return txt.vacio();
 }
 
 void fnLike(sqlite3_context *ctx, int argc, sqlite3_value **argv)
