@@ -214,31 +214,30 @@ ValorJSON ArregloJSON::Item(int posicion) const
 
 namespace {
 
-thread_local QString tErrores;
-thread_local int tProfundidad = 0;
-thread_local bool tDemasiadoProfundo = false;
-
 const QString kFinLinea = QStringLiteral("\r\n");
 
 bool dentro(const QString &t, int p) { return p >= 1 && p <= t.size(); }
 QChar en(const QString &t, int p) { return dentro(t, p) ? t.at(p - 1) : QChar(); }
-QString restoDesde(const QString &t, int p) { return t.mid(qMax(p, 1) - 1); }
-QString siguientes20(const QString &t, int p) { return t.mid(qMax(p, 1) - 1, 20); }
+// The next characters from the position, as error lines quote them.
+QString extracto(const QString &t, int p) { return t.mid(qMax(p, 1) - 1, JSON::kLargoExtracto); }
 
-void agregaLinea(const QString &linea) { tErrores += linea + kFinLinea; }
+void agregaLinea(JSON::Lectura &l, const QString &linea) { l.errores += linea + kFinLinea; }
 
 // Counts one level of nesting for the life of a container step.
 class Nivel {
 public:
-    explicit Nivel(int posicion)
+    Nivel(JSON::Lectura &l, int posicion) : l_(l)
     {
-        if (++tProfundidad > JSON::kProfundidadMaxima && !tDemasiadoProfundo) {
-            tDemasiadoProfundo = true;
-            agregaLinea(QStringLiteral("Nesting too deep at position ") + QString::number(posicion));
+        if (++l_.profundidad > JSON::kProfundidadMaxima && !l_.demasiadoProfundo) {
+            l_.demasiadoProfundo = true;
+            agregaLinea(l_, QStringLiteral("Nesting too deep at position ") + QString::number(posicion));
         }
     }
-    ~Nivel() { --tProfundidad; }
-    bool detener() const { return tDemasiadoProfundo; }
+    ~Nivel() { --l_.profundidad; }
+    bool detener() const { return l_.demasiadoProfundo; }
+
+private:
+    JSON::Lectura &l_;
 };
 
 } // namespace
@@ -288,32 +287,32 @@ void SaltarBlancos(const QString &texto, int &posicion)
     }
 }
 
-ValorJSON ParsearValor(const QString &texto, int &posicion)
+ValorJSON ParsearValor(Lectura &l, const QString &texto, int &posicion)
 {
     SaltarBlancos(texto, posicion);
     switch (en(texto, posicion).unicode()) {
-    case u'{': return ParsearObjeto(texto, posicion);
-    case u'[': return ParsearArreglo(texto, posicion);
+    case u'{': return ParsearObjeto(l, texto, posicion);
+    case u'[': return ParsearArreglo(l, texto, posicion);
     case u'"':
     case u'\'': return ValorJSON::texto(ParsearCadena(texto, posicion));
     case u't':
-    case u'f': return ValorJSON::booleano(ParsearBooleano(texto, posicion));
-    case u'n': return ParsearNulo(texto, posicion);
+    case u'f': return ValorJSON::booleano(ParsearBooleano(l, texto, posicion));
+    case u'n': return ParsearNulo(l, texto, posicion);
     default: return ParsearNumero(texto, posicion);
     }
 }
 
-ValorJSON ParsearObjeto(const QString &texto, int &posicion)
+ValorJSON ParsearObjeto(Lectura &l, const QString &texto, int &posicion)
 {
     auto objeto = std::make_shared<ObjetoJSON>();
     const ValorJSON resultado = ValorJSON::objeto(objeto);
     SaltarBlancos(texto, posicion);
     if (en(texto, posicion) != u'{') {
-        agregaLinea(QStringLiteral("Invalid Object at position ") + QString::number(posicion) + QStringLiteral(" : ") +
-                    restoDesde(texto, posicion));
+        agregaLinea(l, QStringLiteral("Invalid Object at position ") + QString::number(posicion) + QStringLiteral(" : ") +
+                    extracto(texto, posicion));
         return resultado;
     }
-    const Nivel nivel(posicion);
+    const Nivel nivel(l, posicion);
     ++posicion;
     while (!nivel.detener()) {
         SaltarBlancos(texto, posicion);
@@ -325,31 +324,31 @@ ValorJSON ParsearObjeto(const QString &texto, int &posicion)
             ++posicion;
             SaltarBlancos(texto, posicion);
         } else if (!dentro(texto, posicion)) {
-            agregaLinea(QStringLiteral("Missing '}': ") + texto.right(20));
+            agregaLinea(l, QStringLiteral("Missing '}': ") + texto.right(20));
             return resultado;
         }
-        const QString nombre = ParsearClave(texto, posicion);
+        const QString nombre = ParsearClave(l, texto, posicion);
         try {
-            objeto->Add(nombre, ParsearValor(texto, posicion));
+            objeto->Add(nombre, ParsearValor(l, texto, posicion));
         } catch (const ErrorEjecucion &e) {
-            agregaLinea(e.Descripcion + QStringLiteral(": ") + nombre);
+            agregaLinea(l, e.Descripcion + QStringLiteral(": ") + nombre);
             return resultado;
         }
     }
     return resultado;
 }
 
-ValorJSON ParsearArreglo(const QString &texto, int &posicion)
+ValorJSON ParsearArreglo(Lectura &l, const QString &texto, int &posicion)
 {
     auto arreglo = std::make_shared<ArregloJSON>();
     const ValorJSON resultado = ValorJSON::arreglo(arreglo);
     SaltarBlancos(texto, posicion);
     if (en(texto, posicion) != u'[') {
-        agregaLinea(QStringLiteral("Invalid Array at position ") + QString::number(posicion) + QStringLiteral(" : ") +
-                    siguientes20(texto, posicion));
+        agregaLinea(l, QStringLiteral("Invalid Array at position ") + QString::number(posicion) + QStringLiteral(" : ") +
+                    extracto(texto, posicion));
         return resultado;
     }
-    const Nivel nivel(posicion);
+    const Nivel nivel(l, posicion);
     ++posicion;
     while (!nivel.detener()) {
         SaltarBlancos(texto, posicion);
@@ -361,25 +360,25 @@ ValorJSON ParsearArreglo(const QString &texto, int &posicion)
             ++posicion;
             SaltarBlancos(texto, posicion);
         } else if (!dentro(texto, posicion)) {
-            agregaLinea(QStringLiteral("Missing ']': ") + texto.right(20));
+            agregaLinea(l, QStringLiteral("Missing ']': ") + texto.right(20));
             return resultado;
         }
         const int antes = posicion;
         try {
-            const ValorJSON v = ParsearValor(texto, posicion);
+            const ValorJSON v = ParsearValor(l, texto, posicion);
             // A "t", "f" or "n" that is not true, false or null reads nothing:
             // its line is written, and reading it again would never end.
             if (posicion == antes && dentro(texto, posicion)) return resultado;
             arreglo->Add(v);
         } catch (const ErrorEjecucion &e) {
-            agregaLinea(e.Descripcion + QStringLiteral(": ") + siguientes20(texto, posicion));
+            agregaLinea(l, e.Descripcion + QStringLiteral(": ") + extracto(texto, posicion));
             return resultado;
         }
     }
     return resultado;
 }
 
-QString ParsearClave(const QString &texto, int &posicion)
+QString ParsearClave(Lectura &l, const QString &texto, int &posicion)
 {
     SaltarBlancos(texto, posicion);
     bool dobles = false, simples = false;
@@ -393,7 +392,7 @@ QString ParsearClave(const QString &texto, int &posicion)
             if (!comillas) {
                 SaltarBlancos(texto, posicion);
                 if (en(texto, posicion) != u':') {
-                    agregaLinea(QStringLiteral("Invalid Key at position ") + QString::number(posicion) +
+                    agregaLinea(l, QStringLiteral("Invalid Key at position ") + QString::number(posicion) +
                                 QStringLiteral(" : ") + nombre);
                     return nombre;
                 }
@@ -478,7 +477,7 @@ ValorJSON ParsearNumero(const QString &texto, int &posicion)
     return ValorJSON::numero(DecimalJSON::desdeTexto(recogido));
 }
 
-bool ParsearBooleano(const QString &texto, int &posicion)
+bool ParsearBooleano(Lectura &l, const QString &texto, int &posicion)
 {
     SaltarBlancos(texto, posicion);
     if (texto.mid(posicion - 1, 4) == u"true") {
@@ -489,40 +488,35 @@ bool ParsearBooleano(const QString &texto, int &posicion)
         posicion += 5;
         return false;
     }
-    agregaLinea(QStringLiteral("Invalid Boolean at position ") + QString::number(posicion) + QStringLiteral(" : ") +
-                restoDesde(texto, posicion));
+    agregaLinea(l, QStringLiteral("Invalid Boolean at position ") + QString::number(posicion) + QStringLiteral(" : ") +
+                extracto(texto, posicion));
     return false;
 }
 
-ValorJSON ParsearNulo(const QString &texto, int &posicion)
+ValorJSON ParsearNulo(Lectura &l, const QString &texto, int &posicion)
 {
     SaltarBlancos(texto, posicion);
     if (texto.mid(posicion - 1, 4) == u"null") {
         posicion += 4;
         return ValorJSON::nulo();
     }
-    agregaLinea(QStringLiteral("Invalid null value at position ") + QString::number(posicion) + QStringLiteral(" : ") +
-                restoDesde(texto, posicion));
+    agregaLinea(l, QStringLiteral("Invalid null value at position ") + QString::number(posicion) + QStringLiteral(" : ") +
+                extracto(texto, posicion));
     return {};
 }
 
 } // namespace JSON
 
-ValorJSON ParsearJSON(const QString &texto)
+ValorJSON ParsearJSON(const QString &texto, QString *errores)
 {
-    tErrores.clear();
-    tProfundidad = 0;
-    tDemasiadoProfundo = false;
+    JSON::Lectura l;
+    ValorJSON r;
     int posicion = 1;
     JSON::SaltarBlancos(texto, posicion);
     const QChar c = en(texto, posicion);
-    if (c == u'{') return JSON::ParsearObjeto(texto, posicion);
-    if (c == u'[') return JSON::ParsearArreglo(texto, posicion);
-    tErrores = QStringLiteral("Invalid JSON");
-    return {};
-}
-
-QString ErroresJSON()
-{
-    return tErrores;
+    if (c == u'{') r = JSON::ParsearObjeto(l, texto, posicion);
+    else if (c == u'[') r = JSON::ParsearArreglo(l, texto, posicion);
+    else l.errores = QStringLiteral("Invalid JSON");
+    if (errores) *errores = std::move(l.errores);
+    return r;
 }

@@ -2,7 +2,7 @@
 // The lenient JSON reader. Besides standard JSON it takes single-quoted
 // strings, unquoted member names, comments, parentheses as blanks and missing
 // commas. It never throws to its caller: problems become lines of an error
-// text (ErroresJSON) and the reader returns what it managed to read.
+// text given back to the caller, and the reader returns what it managed to read.
 // There is no writer.
 
 #include <QList>
@@ -106,25 +106,36 @@ private:
 };
 
 // Reads an object or an array; anything else gives an empty value and the
-// error text "Invalid JSON". Empties the error text when it starts.
-ValorJSON ParsearJSON(const QString &texto);
-// The error text of the last ParsearJSON call ("" when there was no problem).
-QString ErroresJSON();
+// error text "Invalid JSON". The problems found go to `errores` (emptied
+// first), one line each, every line quoting at most a short excerpt of the
+// text; nothing of the reading is kept after the call.
+ValorJSON ParsearJSON(const QString &texto, QString *errores = nullptr);
 
 // The reading steps. `posicion` is the 1-based index of the next character;
-// each step leaves it after what it read. They append to the error text.
+// each step leaves it after what it read. They append to the reading's
+// error text.
 namespace JSON {
+
+// What one reading holds while it runs.
+struct Lectura {
+    QString errores;
+    int profundidad = 0;
+    bool demasiadoProfundo = false;
+};
+
 void SaltarBlancos(const QString &texto, int &posicion);
-ValorJSON ParsearValor(const QString &texto, int &posicion);
-ValorJSON ParsearObjeto(const QString &texto, int &posicion);
-ValorJSON ParsearArreglo(const QString &texto, int &posicion);
-QString ParsearClave(const QString &texto, int &posicion);
+ValorJSON ParsearValor(Lectura &l, const QString &texto, int &posicion);
+ValorJSON ParsearObjeto(Lectura &l, const QString &texto, int &posicion);
+ValorJSON ParsearArreglo(Lectura &l, const QString &texto, int &posicion);
+QString ParsearClave(Lectura &l, const QString &texto, int &posicion);
 QString ParsearCadena(const QString &texto, int &posicion);
 // Raises error 13 (or 6) when the collected text is not a number.
 ValorJSON ParsearNumero(const QString &texto, int &posicion);
-bool ParsearBooleano(const QString &texto, int &posicion);
-ValorJSON ParsearNulo(const QString &texto, int &posicion);
+bool ParsearBooleano(Lectura &l, const QString &texto, int &posicion);
+ValorJSON ParsearNulo(Lectura &l, const QString &texto, int &posicion);
 
 // Objects and arrays nested deeper than this stop with an error line.
 inline constexpr int kProfundidadMaxima = 500;
+// How much of the text an error line quotes.
+inline constexpr int kLargoExtracto = 20;
 } // namespace JSON

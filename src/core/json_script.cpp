@@ -50,8 +50,8 @@ cJSONScript::cJSONScript()
 
 QString cJSONScript::Eval(const QString &sJSON)
 {
-    const ValorJSON guion = ParsearJSON(sJSON);
-    const QString errores = ErroresJSON();
+    QString errores;
+    const ValorJSON guion = ParsearJSON(sJSON, &errores);
     if (!errores.isEmpty() || guion.esVacio()) {
         Cajas().Muestra(errores, EstiloCaja::Aceptar + EstiloCaja::Exclamacion, QStringLiteral("Parser Error"));
         return {};

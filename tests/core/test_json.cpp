@@ -106,6 +106,7 @@ TEST(StringBuilder, TheStringYHeapMinimize)
 
 TEST(JsonParser, ObjetosLenientes)
 {
+    QString errores;
     struct Caso { const char *texto; QStringList nombres; const char *errores; };
     const Caso casos[] = {
         {"({'a':1})", {"a"}, ""},
@@ -119,33 +120,34 @@ TEST(JsonParser, ObjetosLenientes)
         {"{\"a\" 1}", {"a"}, "Invalid Key at position 6 : a\r\n"},
     };
     for (const Caso &c : casos) {
-        const ValorJSON v = ParsearJSON(QString::fromUtf8(c.texto));
+        const ValorJSON v = ParsearJSON(QString::fromUtf8(c.texto), &errores);
         ASSERT_TRUE(v.esObjeto()) << c.texto;
         QStringList nombres;
         for (const auto &m : v.aObjeto()->miembros()) nombres << m.first;
         EXPECT_EQ(nombres, c.nombres) << c.texto;
-        EXPECT_EQ(s(ErroresJSON()), c.errores) << c.texto;
+        EXPECT_EQ(s(errores), c.errores) << c.texto;
     }
-    const ValorJSON v = ParsearJSON(QStringLiteral("({'a':1})"));
+    const ValorJSON v = ParsearJSON(QStringLiteral("({'a':1})"), &errores);
     EXPECT_EQ(s(v.aObjeto()->Item(QStringLiteral("a")).aNumero().texto()), "1");
-    const ValorJSON coma = ParsearJSON(QStringLiteral("{'a':1,}"));
+    const ValorJSON coma = ParsearJSON(QStringLiteral("{'a':1,}"), &errores);
     EXPECT_TRUE(coma.aObjeto()->Item(QStringLiteral("}")).esVacio());
 }
 
 TEST(JsonParser, ArreglosCadenasYNumeros)
 {
-    EXPECT_TRUE(ParsearJSON(QStringLiteral("x")).esVacio());
-    EXPECT_EQ(s(ErroresJSON()), "Invalid JSON");
-    EXPECT_TRUE(ParsearJSON(QStringLiteral("   ")).esVacio());
-    EXPECT_EQ(s(ErroresJSON()), "Invalid JSON");
+    QString errores;
+    EXPECT_TRUE(ParsearJSON(QStringLiteral("x"), &errores).esVacio());
+    EXPECT_EQ(s(errores), "Invalid JSON");
+    EXPECT_TRUE(ParsearJSON(QStringLiteral("   "), &errores).esVacio());
+    EXPECT_EQ(s(errores), "Invalid JSON");
 
-    ValorJSON v = ParsearJSON(QStringLiteral("[1, 2"));
+    ValorJSON v = ParsearJSON(QStringLiteral("[1, 2"), &errores);
     ASSERT_EQ(v.aArreglo()->Count(), 2);
     EXPECT_EQ(s(v.aArreglo()->Item(1).aNumero().texto()), "1");
     EXPECT_TRUE(v.aArreglo()->Item(2).esVacio());
-    EXPECT_EQ(s(ErroresJSON()), "Missing ']': [1, 2\r\n");
+    EXPECT_EQ(s(errores), "Missing ']': [1, 2\r\n");
 
-    v = ParsearJSON(QStringLiteral("['it''s', \"d'q\"]"));
+    v = ParsearJSON(QStringLiteral("['it''s', \"d'q\"]"), &errores);
     ASSERT_EQ(v.aArreglo()->Count(), 3);
     EXPECT_EQ(s(v.aArreglo()->Item(1).aTexto()), "it");
     EXPECT_EQ(s(v.aArreglo()->Item(2).aTexto()), "s");
@@ -157,7 +159,7 @@ TEST(JsonParser, ArreglosCadenasYNumeros)
         {"['\\u41zz']", "A"}, {"['sin cerrar", "sin cerrar"}, {"['']", ""},
     };
     for (const Cadena &c : cadenas) {
-        v = ParsearJSON(QString::fromUtf8(c.texto));
+        v = ParsearJSON(QString::fromUtf8(c.texto), &errores);
         EXPECT_EQ(s(v.aArreglo()->Item(1).aTexto()), c.valor) << c.texto;
     }
 
@@ -173,8 +175,8 @@ TEST(JsonParser, ArreglosCadenasYNumeros)
         {"[1e40]", "", "Desbordamiento: ]\r\n"},
     };
     for (const Numero &c : numeros) {
-        v = ParsearJSON(QString::fromUtf8(c.texto));
-        EXPECT_EQ(s(ErroresJSON()), c.errores) << c.texto;
+        v = ParsearJSON(QString::fromUtf8(c.texto), &errores);
+        EXPECT_EQ(s(errores), c.errores) << c.texto;
         if (*c.valor) EXPECT_EQ(s(v.aArreglo()->Item(1).aNumero().texto()), c.valor) << c.texto;
         else EXPECT_EQ(v.aArreglo()->Count(), 0) << c.texto;
     }
@@ -182,33 +184,64 @@ TEST(JsonParser, ArreglosCadenasYNumeros)
 
 TEST(JsonParser, ErroresQueNoDetienenLaLectura)
 {
-    const ValorJSON v = ParsearJSON(QStringLiteral("{'a': tru}"));
+    QString errores;
+    const ValorJSON v = ParsearJSON(QStringLiteral("{'a': tru}"), &errores);
     EXPECT_TRUE(v.aObjeto()->Item(QStringLiteral("a")).esBooleano());
     EXPECT_FALSE(v.aObjeto()->Item(QStringLiteral("a")).aBooleano());
-    EXPECT_TRUE(ErroresJSON().startsWith(QStringLiteral("Invalid Boolean at position 7 : tru}\r\n")))
-        << s(ErroresJSON());
-    EXPECT_GT(ErroresJSON().count(QStringLiteral("\r\n")), 1);
+    EXPECT_TRUE(errores.startsWith(QStringLiteral("Invalid Boolean at position 7 : tru}\r\n")))
+        << s(errores);
+    EXPECT_GT(errores.count(QStringLiteral("\r\n")), 1);
 
-    ParsearJSON(QStringLiteral("{'a': nul}"));
-    EXPECT_TRUE(ErroresJSON().startsWith(QStringLiteral("Invalid null value at position 7 : nul}\r\n")));
+    ParsearJSON(QStringLiteral("{'a': nul}"), &errores);
+    EXPECT_TRUE(errores.startsWith(QStringLiteral("Invalid null value at position 7 : nul}\r\n")));
 
     // An element that reads nothing stops its array rather than loop.
     const char *sinFin[] = {"[tru, 1]", "[nulo]", "[fals", "{'a':[t]}"};
     for (const char *t : sinFin) {
-        ParsearJSON(QString::fromUtf8(t));
-        EXPECT_FALSE(ErroresJSON().isEmpty()) << t;
+        ParsearJSON(QString::fromUtf8(t), &errores);
+        EXPECT_FALSE(errores.isEmpty()) << t;
     }
 
     // The innermost container stops; the one around it goes on.
-    const ValorJSON afuera = ParsearJSON(QStringLiteral("[[1, -2-3 , 'b']"));
+    const ValorJSON afuera = ParsearJSON(QStringLiteral("[[1, -2-3 , 'b']"), &errores);
     ASSERT_EQ(afuera.aArreglo()->Count(), 2);
     EXPECT_EQ(afuera.aArreglo()->Item(1).aArreglo()->Count(), 1);
     EXPECT_EQ(s(afuera.aArreglo()->Item(2).aTexto()), "b");
-    EXPECT_EQ(s(ErroresJSON()), "No coinciden los tipos:  , 'b']\r\n");
+    EXPECT_EQ(s(errores), "No coinciden los tipos:  , 'b']\r\n");
 
     // Deep nesting ends with one line instead of exhausting the stack.
-    ParsearJSON(QString(200000, u'['));
-    EXPECT_TRUE(ErroresJSON().startsWith(QStringLiteral("Nesting too deep at position 501\r\n"))) << s(ErroresJSON().left(80));
+    ParsearJSON(QString(200000, u'['), &errores);
+    EXPECT_TRUE(errores.startsWith(QStringLiteral("Nesting too deep at position 501\r\n"))) << s(errores.left(80));
+}
+
+TEST(JsonParser, LineasDeErrorAcotadas)
+{
+    // Every bad member used to quote the whole rest of the text: the error
+    // text grew with the square of the input. Each line now quotes at most
+    // 20 characters, so it grows with the input.
+    // Members k1, k2, ... each with a bad value ("%1" is the member's number).
+    const char *const miembros[] = {"k%1:t ", "k%1:nul ", "k%1:fa ", "k%1:[n] "};
+    for (const char *miembro : miembros) {
+        QString texto = QStringLiteral("{");
+        for (int i = 0; i < 3000; ++i) texto += QString::fromLatin1(miembro).arg(i);
+        QString errores;
+        ParsearJSON(texto, &errores);
+        const QStringList lineas = errores.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        ASSERT_GE(lineas.size(), 3000) << miembro;
+        qsizetype mayor = 0;
+        for (const QString &l : lineas) mayor = qMax(mayor, l.size());
+        EXPECT_LE(mayor, 80) << miembro << ": " << s(lineas.first());
+        EXPECT_LE(errores.size(), 10 * texto.size()) << miembro;
+    }
+    // The excerpt keeps the start of what follows.
+    QString errores;
+    ParsearJSON(QStringLiteral("{'a': tru, 'b': 'una cadena bastante larga'}"), &errores);
+    EXPECT_TRUE(errores.startsWith(QStringLiteral("Invalid Boolean at position 7 : tru, 'b': 'una caden\r\n")))
+        << s(errores);
+
+    // Each call gives its own problems; a good text after a bad one gives none.
+    ParsearJSON(QStringLiteral("[1]"), &errores);
+    EXPECT_TRUE(errores.isEmpty());
 }
 
 TEST(JsonParser, CualquierTextoTermina)
