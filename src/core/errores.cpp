@@ -124,12 +124,32 @@ QString PalabraRespuesta(int respuesta)
     }
 }
 
+QString TextoEnUnaLinea(const QString &texto)
+{
+    QString r;
+    r.reserve(texto.size());
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        switch (texto.at(i).unicode()) {
+        case u'\r':
+            if (i + 1 < texto.size() && texto.at(i + 1) == u'\n') ++i;
+            r += u' ';
+            break;
+        case u'\n': case u'\v': case u'\f': case 0x85: case 0x2028: case 0x2029:
+            r += u' ';
+            break;
+        default:
+            r += texto.at(i);
+        }
+    }
+    return r;
+}
+
 QString LineaLogErrores(const QDateTime &momento, const QString &Rutina, const QString &mensaje, int respuesta)
 {
     QString rutina;
-    if (!Rutina.trimmed().isEmpty()) rutina = QStringLiteral("- ") + Rutina.trimmed();
+    if (!Rutina.trimmed().isEmpty()) rutina = QStringLiteral("- ") + TextoEnUnaLinea(Rutina).trimmed();
     return momento.toString(QStringLiteral("MM-dd-yyyy")) + u' ' + momento.toString(QStringLiteral("HH:mm:ss"))
-           + QStringLiteral(" Rutina: ") + rutina + QStringLiteral(" Mensaje ") + mensaje.trimmed()
+           + QStringLiteral(" Rutina: ") + rutina + QStringLiteral(" Mensaje ") + TextoEnUnaLinea(mensaje).trimmed()
            + QStringLiteral(" Respondio : ") + PalabraRespuesta(respuesta) + QStringLiteral("\r\n");
 }
 

@@ -95,10 +95,15 @@ QString TituloError(const ErrorEjecucion &CodErr, const QString &Rutina);
 // "Cancelar", "Si", "No", or empty.
 QString PalabraRespuesta(int respuesta);
 // One line of QXERR.LOG, ended by CR LF:
-// "mm-dd-yyyy hh:mm:ss Rutina: - <routine> Mensaje <message> Respondio : <word>".
+// "mm-dd-yyyy hh:mm:ss Rutina: - <routine> Mensaje <message> Respondio : <word>",
+// the routine and the message each in one line (TextoEnUnaLinea).
 QString LineaLogErrores(const QDateTime &momento, const QString &Rutina, const QString &mensaje, int respuesta);
 // QXERR.LOG in the user's own temporary folder.
 QString RutaLogErrores();
+// A value as a log line holds it: every line break (CR, LF, vertical tab,
+// form feed, next line, line and paragraph separators; CR LF counts as one)
+// becomes a blank, so that no logged value can start a line of its own.
+QString TextoEnUnaLinea(const QString &texto);
 
 // ---- the error trap -------------------------------------------------------
 

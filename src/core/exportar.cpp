@@ -93,20 +93,6 @@ bool ExportarArchivo(const QString &Reporte, const QString &Archivo, int Formato
 
 namespace {
 
-// A classification code inside a class name: plain codes stay as they are,
-// any other character is escaped so that it cannot break the sheet.
-QString codigoEnClase(const QString &codigo)
-{
-    QString r;
-    for (QChar c : codigo) {
-        const char16_t u = c.unicode();
-        const bool simple = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') ||
-                            u == u'_' || u == u'-';
-        r += simple ? QString(c) : QStringLiteral("\\%1 ").arg(u, 0, 16);
-    }
-    return r;
-}
-
 bool escribeHoja(const QString &ruta, const QStringList &lineas)
 {
     QSaveFile f(ruta);
@@ -118,9 +104,17 @@ bool escribeHoja(const QString &ruta, const QStringList &lineas)
 
 } // namespace
 
+QString ClaseClasificacion(const QString &codigo)
+{
+    QString r = QStringLiteral("TableRowClasificacion");
+    for (const QChar c : codigo)
+        if ((c.isLetterOrNumber() && c.unicode() < 0x100) || c == u'_') r += c;
+    return r;
+}
+
 QString ReglaClasificacion(const QString &codigo, const QString &colorHtml)
 {
-    return QStringLiteral(".TableRowClasificacion") + codigoEnClase(codigo.trimmed()) + QStringLiteral("{ background: ") +
+    return u'.' + ClaseClasificacion(codigo) + QStringLiteral("{ background: ") +
            colorHtml + QStringLiteral("; font-size: 10; FONT-FAMILY: Verdana; font-color: black;}");
 }
 

@@ -39,8 +39,12 @@ bool ExportarArchivo(const QString &Reporte, const QString &Archivo, int Formato
 // Returns the file written, empty when none was.
 QString EscribirEstiloVedeRozo(const QString &Carpeta);
 QString EscribirEstiloVedeRozo(DLL_BaseDatos &base, const QString &Carpeta);
-// The row class of one classification: ".TableRowClasificacion<code>{ background: <colour>; ...}",
-// the code escaped so that no stored code can end the rule or start another.
+// The row class of one classification, as the pages and the style sheet
+// name it: "TableRowClasificacion" and the code's letters, digits and "_"
+// (whatever else a stored code holds is left out, so that it can neither
+// end the page's attribute nor the sheet's rule).
+QString ClaseClasificacion(const QString &codigo);
+// The rule of that class: ".TableRowClasificacion<code>{ background: <colour>; ...}".
 QString ReglaClasificacion(const QString &codigo, const QString &colorHtml);
 // The sheet's lines (without line ends) for the classification rows given
 // as (code, colour text) pairs.

@@ -212,6 +212,7 @@ void FrmV_TESKA::creaPanelParametros()
     auto etiqueta = [this](const QString &texto, const QString &nombre) {
         auto *l = new QLabel(texto, FrmParam);
         l->setObjectName(nombre);
+        l->setTextFormat(Qt::PlainText);   // some show names read from the database
         return l;
     };
     for (const CampoParametro &c : kCampos) {

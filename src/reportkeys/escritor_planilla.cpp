@@ -1,6 +1,7 @@
 #include "reportkeys/escritor_planilla.h"
 
 #include "core/configuracion.h"
+#include "core/exportar.h"
 #include "core/formato.h"
 #include "pages/enlaces.h"
 #include "pages/escritor_pagina.h"
@@ -709,7 +710,7 @@ ResultadoPlanilla Planilla::escribe(const QString &archivo, const SentenciaPlani
                     const QVariant cuenta = valorEn(indCuenta_, QStringLiteral("Cuenta"));
                     ObtenerClasificacion(base_, TextoNoNulo(cuenta).trimmed(), codigo, color);
                     if (!codigo.isEmpty()) {
-                        claseFila_ = QStringLiteral("TableRowClasificacion") + codigo;
+                        claseFila_ = ClaseClasificacion(codigo);
                         clasificada = true;
                     }
                 }
@@ -761,8 +762,7 @@ QString LineaLogPlanilla(const QDateTime &momento, const SentenciaPlanilla &s)
         for (const QVariant &x : s.valores) v << TextoValor(x);
         linea += QStringLiteral(" [") + v.join(QStringLiteral(", ")) + u']';
     }
-    linea.replace(u'\r', u' ').replace(u'\n', u' ');
-    return linea;
+    return TextoEnUnaLinea(linea);
 }
 
 ResultadoPlanilla writeHTMLNew(DLL_BaseDatos &base, EstadoPlanilla &estado, const QString &archivo, QString &titulo,

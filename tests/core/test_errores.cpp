@@ -54,6 +54,27 @@ TEST(MuestraError, LineaDelLogPorRespuesta)
         EXPECT_EQ(LineaLogErrores(t, QString::fromUtf8(c.rutina), QStringLiteral(" M "), c.respuesta).toStdString(), c.linea);
 }
 
+TEST(MuestraError, LineaDelLogNoSePuedeFalsificar)
+{
+    // A value holding a line break would start a line of its own in the log:
+    // every kind of line break becomes a blank.
+    const QDateTime t(QDate(2024, 3, 10), QTime(14, 5, 9));
+    const QString falsa = QStringLiteral("01-01-2024 00:00:00 Rutina: - Falsa Mensaje nada Respondio : Ignorar");
+    for (const QString &corte : {QStringLiteral("\r\n"), QStringLiteral("\n"), QStringLiteral("\r"), QStringLiteral("\v"),
+                                 QStringLiteral("\f"), QString(QChar(0x85)), QString(QChar(0x2028)), QString(QChar(0x2029))}) {
+        const QString linea = LineaLogErrores(t, QStringLiteral("Rut") + corte + falsa,
+                                              QStringLiteral("usuario") + corte + falsa, Respuesta::Abortar);
+        EXPECT_TRUE(linea.endsWith(QStringLiteral("Respondio : Abortar\r\n")));
+        const QString cuerpo = linea.chopped(2);
+        for (QChar c : cuerpo)
+            EXPECT_FALSE(c == u'\r' || c == u'\n' || c == u'\v' || c == u'\f' || c.unicode() == 0x85 ||
+                         c.unicode() == 0x2028 || c.unicode() == 0x2029)
+                << "character " << int(c.unicode());
+        EXPECT_TRUE(cuerpo.startsWith(QStringLiteral("03-10-2024 14:05:09 Rutina: - Rut 01-01-2024"))) << cuerpo.toStdString();
+    }
+    EXPECT_EQ(TextoEnUnaLinea(QStringLiteral("a\r\nb\nc")), QStringLiteral("a b c"));
+}
+
 TEST(MuestraError, ErrorCeroNoMuestraNiEscribe)
 {
     ContextoPrueba p;

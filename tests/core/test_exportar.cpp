@@ -62,7 +62,7 @@ TEST(PaginasAyuda, LineasDeLaHojaDeEstilo)
     EXPECT_EQ(s(l.first()), "/* Davizur id Ezozidoduzi: style sheet */");
     EXPECT_EQ(s(l[21]), ".TableNormal{ background: #E6E6E6; font-size: 10; FONT-FAMILY: Verdana; font-color: black;}");
     EXPECT_EQ(s(l[22]), ".TableRowClasificacionA1{ background: #FF0000; font-size: 10; FONT-FAMILY: Verdana; font-color: black;}");
-    EXPECT_EQ(s(l[23]), ".TableRowClasificacionC\\7d x{ background: #00FF00; font-size: 10; FONT-FAMILY: Verdana; font-color: black;}");
+    EXPECT_EQ(s(l[23]), ".TableRowClasificacionCx{ background: #00FF00; font-size: 10; FONT-FAMILY: Verdana; font-color: black;}");
     EXPECT_EQ(s(l[24]), ".TableRowAbierto{  font-size: 10; FONT-FAMILY: Verdana; font-color: black;}");
     EXPECT_EQ(s(l.last()), ".BotonDisabled {background-color:#CCCCFF; color:#000000;}");
 }

@@ -230,6 +230,17 @@ TEST_F(VentanaPrincipal, CuentaDeLanzamientoCorreSuCuentaCorriente)
     EXPECT_EQ(ejecutados, QStringList{QStringLiteral("CCDET")});
 }
 
+TEST_F(VentanaPrincipal, RazonSocialSeMuestraComoTextoLlano)
+{
+    abre(kLanzamientoDemo + QStringLiteral(" @ParametroAdicional=112010001;"));
+    const QString nombre = QStringLiteral("<b>Acme</b> <img src=x>");
+    ASSERT_TRUE(ctx.gBase().EjecutaSQL(QStringLiteral("UPDATE MA_CUENTAS SET DESCRIPCION = ? WHERE CODIGO = '112010001'"),
+                                       {nombre}));
+    ventana->DatosCliente();
+    EXPECT_EQ(ventana->lblRazonSocial->text(), nombre.toUpper());
+    EXPECT_EQ(ventana->lblRazonSocial->textFormat(), Qt::PlainText) << "a name is never read as markup";
+}
+
 TEST_F(VentanaPrincipal, CuentaDeProveedorDejaElArbolDeClientes)
 {
     const QString proveedor =

@@ -3,8 +3,10 @@
 // alignment, the margin over the cost, and the group and final totals.
 
 #include "core/contexto_prueba.h"
+#include "core/exportar.h"
 #include "core/formato.h"
 #include "reportkeys/escritor_planilla.h"
+#include "reportkeys/pagina_planilla.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -128,6 +130,55 @@ TEST(EscritorPlanilla, ColumnaDeCorteQueFaltaSeInformaEnLaPrimeraFila)
             ASSERT_EQ(errores.size(), 1);
             EXPECT_TRUE(errores.first().contains(QStringLiteral("NoExiste")));
         }
+    }
+}
+
+// A classification code is data: in the row's class it keeps only letters,
+// digits and "_", and the style sheet names the same class.
+TEST(EscritorPlanilla, ClaseDeClasificacionSinMarcado)
+{
+    const QString hostil = QStringLiteral("X><img src=x onerror=alert(1)><B");
+    ContextoPrueba c{QStringLiteral(
+        "CREATE TABLE TA_CLASIFICACIONES (codigo VARCHAR(40) COLLATE SERVIDOR PRIMARY KEY, Color INTEGER);"
+        "CREATE TABLE MA_CUENTASADIC (CODIGO VARCHAR(15) COLLATE SERVIDOR PRIMARY KEY,"
+        " clasificacion VARCHAR(40) COLLATE SERVIDOR);"
+        "CREATE TABLE C (Cuenta VARCHAR(15) COLLATE SERVIDOR, Texto VARCHAR(10) COLLATE SERVIDOR)")};
+    c.db.ejecuta(QStringLiteral("INSERT INTO C VALUES ('1', 'uno')"));
+    ASSERT_TRUE(c.db.base().EjecutaSQL(QStringLiteral("INSERT INTO MA_CUENTASADIC VALUES ('1', ?)"), {hostil}));
+    ASSERT_TRUE(c.db.base().EjecutaSQL(QStringLiteral("INSERT INTO TA_CLASIFICACIONES VALUES (?, 255)"), {hostil}));
+    EstadoPlanilla estado;
+    EntornoPlanilla entorno;
+    entorno.archivoLog = c.db.carpeta() + QStringLiteral("/V_TESKA_SQL.log");
+    entorno.pintarClasificacion = true;
+    entorno.tipoComprobanteVacio = false;
+    QString titulo = QStringLiteral("PRUEBA");
+    const QString archivo = c.db.carpeta() + QStringLiteral("/pagina.html");
+    ASSERT_TRUE(writeHTMLNew(c.db.base(), estado, archivo, titulo, {QStringLiteral("SELECT Cuenta, Texto FROM C"), {}},
+                             false, entorno)
+                    .completa);
+    const QString pagina = lineas(archivo).join(u'\n');
+    const QString clase = QStringLiteral("TableRowClasificacionXimgsrcxonerroralert1B");
+    EXPECT_EQ(ClaseClasificacion(hostil), clase);
+    EXPECT_TRUE(pagina.contains(QStringLiteral("<TD CLASS=") + clase + u' ')) << pagina.toStdString();
+    EXPECT_FALSE(pagina.contains(QStringLiteral("<img"), Qt::CaseInsensitive));
+    EXPECT_FALSE(pagina.contains(QStringLiteral("onerror=")));
+    const QStringList hoja = LineasEstiloPlanilla({{hostil, QStringLiteral("255")}});
+    EXPECT_TRUE(hoja.contains(u'.' + clase + QStringLiteral("{ background: #FF0000; font-size: 10; FONT-FAMILY: Verdana; "
+                                                           "font-color: black;}")))
+        << hoja.join(u'\n').toStdString();
+}
+
+// The SQL log keeps one line per statement, whatever line breaks its values hold.
+TEST(EscritorPlanilla, LineaDelLogSqlNoSePuedeFalsificar)
+{
+    const QDateTime t(QDate(2024, 3, 10), QTime(14, 5, 9));
+    const QString falsa = QStringLiteral("10/03/2024 14:05:09 | DELETE FROM TA_USUARIOS");
+    for (const QString &corte : {QStringLiteral("\r\n"), QStringLiteral("\v"), QStringLiteral("\f"),
+                                 QString(QChar(0x85)), QString(QChar(0x2028)), QString(QChar(0x2029))}) {
+        const QString linea =
+            LineaLogPlanilla(t, {QStringLiteral("SELECT 1") + corte + falsa, {QString(QStringLiteral("x") + corte + falsa)}});
+        EXPECT_EQ(linea, TextoEnUnaLinea(linea));
+        EXPECT_TRUE(linea.startsWith(QStringLiteral("10/03/2024 14:05:09 | SELECT 1 10/03/2024"))) << linea.toStdString();
     }
 }
 

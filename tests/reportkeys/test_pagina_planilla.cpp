@@ -90,7 +90,7 @@ TEST(EstiloPlanilla, UnaLineaPorClasificacionConColor)
                   QStringList{QStringLiteral(".TableRowClasificacion0001{ background: #FF0000") + sufijo,
                               QStringLiteral(".TableRowClasificacion0003{ background: #FF8040") + sufijo,
                               QStringLiteral(".TableRowClasificacion0004{ background: #000000") + sufijo,
-                              QStringLiteral(".TableRowClasificacionX\\7d Y{ background: #00FF00") + sufijo} +
+                              QStringLiteral(".TableRowClasificacionXY{ background: #00FF00") + sufijo} +
                   kCola));
 }
 
