@@ -47,6 +47,14 @@ int main(int argc, char **argv)
     DLL_BaseDatos &base = contexto.gBase();
     const EstadoSesion &s = contexto.sesion;
     if (comprobar) {
+        // A check passes only with its session recorded.
+        if (s.gIdControlAcceso == 0) {
+            for (const CajaMensajesGuionada::Llamada &m : sinVentanas.llamadas)
+                std::fprintf(stderr, "V_TESKA: %s\n", qPrintable(m.mensaje.trimmed()));
+            std::fprintf(stderr, "V_TESKA: No se pudo registrar la sesión en la base de datos.\n");
+            FijaContexto(nullptr);
+            return FinPrograma::ErrorInesperado;
+        }
         std::printf("Base: %s   Usuario: %s   Caja: %s   Puesto: %s   Sesion: %lld\n", qPrintable(base.BaseDeDatos),
                     qPrintable(s.gUsuarioSistema), qPrintable(s.gCaja), qPrintable(s.gIdentidadPuesto),
                     static_cast<long long>(s.gIdControlAcceso));

@@ -20,6 +20,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <iterator>
 #include <thread>
 
 namespace {
@@ -56,8 +58,25 @@ QHash<QString, QString> partesCadena(const QString &cadena)
     return r;
 }
 
+// Milliseconds of a clock that only goes forward.
+qint64 msAhora()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+bool esOcupada(int codigo) { return (codigo & 0xff) == SQLITE_BUSY || (codigo & 0xff) == SQLITE_LOCKED; }
+
+QString mensajeOcupada(int segundos)
+{
+    return QStringLiteral("La base de datos está ocupada por otro proceso y no se liberó en %1 segundos. "
+                          "Intente de nuevo más tarde.")
+        .arg(segundos);
+}
+
 int mapeaErrorSqlite(int codigo, const QString &texto)
 {
+    if (esOcupada(codigo)) return ErrorNativo::TiempoBloqueoAgotado;
     switch (codigo) {
     case SQLITE_CONSTRAINT_PRIMARYKEY:
     case SQLITE_CONSTRAINT_UNIQUE:
@@ -77,6 +96,7 @@ int mapeaErrorSqlite(int codigo, const QString &texto)
         || texto.contains(QStringLiteral("CHECK constraint failed"), Qt::CaseInsensitive))
         return ErrorNativo::ConflictoRestriccion;
     if (texto.contains(QStringLiteral("NOT NULL constraint failed"), Qt::CaseInsensitive)) return ErrorNativo::ValorNuloNoPermitido;
+    if (texto.contains(QStringLiteral("database is locked"), Qt::CaseInsensitive)) return ErrorNativo::TiempoBloqueoAgotado;
     if (texto.contains(QStringLiteral("no such table"), Qt::CaseInsensitive)) return ErrorNativo::ObjetoInexistente;
     if (texto.contains(QStringLiteral("no such column"), Qt::CaseInsensitive)) return ErrorNativo::ColumnaInexistente;
     if (texto.contains(QStringLiteral("syntax error"), Qt::CaseInsensitive)) return ErrorNativo::SintaxisIncorrecta;
@@ -109,11 +129,35 @@ QString Errores::descripciones() const
     return l.join(u'\n');
 }
 
-void Conexion::setCommandTimeout(int segundos)
+// The embedded engine's busy handler reads the time-out as it waits.
+void Conexion::setCommandTimeout(int segundos) { timeout_ = segundos; }
+
+bool Conexion::ocupada() const
 {
-    timeout_ = segundos;
-    if (abierta() && motor_ == Motor::Sqlite)
-        if (sqlite3 *h = manejadorSqlite(db_)) sqlite3_busy_timeout(h, qMax(0, segundos) * 1000);
+    return ocupadaDesde_ >= 0 && msAhora() - ocupadaDesde_ < qint64(qMax(0, timeout_)) * 1000;
+}
+
+// Called by the embedded engine while another process holds the lock a
+// statement needs: waits (in growing steps) until the time-out has passed
+// since the statement met the lock, once. When the wait runs out the
+// connection is marked busy, and the statements that meet a held lock
+// while it stays so fail at once.
+int Conexion::esperaBloqueo(void *conexion, int intentos)
+{
+    auto *c = static_cast<Conexion *>(conexion);
+    const qint64 ahora = msAhora();
+    if (intentos == 0) c->inicioEspera_ = ahora;
+    if (c->ocupada()) return 0;
+    const qint64 limite = qint64(qMax(0, c->timeout_)) * 1000;
+    const qint64 esperado = ahora - c->inicioEspera_;
+    if (esperado >= limite) {
+        c->ocupadaDesde_ = ahora;
+        return 0;
+    }
+    static constexpr int kPasos[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    const qint64 paso = intentos < int(std::size(kPasos)) ? kPasos[intentos] : 100;
+    std::this_thread::sleep_for(std::chrono::milliseconds(qMin(paso, limite - esperado)));
+    return 1;
 }
 
 void Conexion::setIsolationLevel(int nivel)
@@ -708,15 +752,32 @@ bool DLL_BaseDatos::abreEmbebido(const QString &nombreBase)
         return false;
     }
     sqlite3_extended_result_codes(h, 1);
-    sqlite3_busy_timeout(h, conexion_.timeout_ * 1000);
-    QSqlQuery q(conexion_.db_);
-    if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
-        errorConexion_ = QStringLiteral("El archivo %1 no es una base de datos: %2").arg(ruta, q.lastError().text());
-        registraErrorTexto(0, errorConexion_);
-        q = QSqlQuery();
+    conexion_.ocupadaDesde_ = -1;
+    sqlite3_busy_handler(h, &Conexion::esperaBloqueo, &conexion_);
+    // The file must read as a database, and no other process may hold it
+    // for writing past the time-out: the session writes as it starts.
+    const auto ocupada = [&] {
+        errorConexion_ = QStringLiteral("No se pudo abrir %1. ").arg(ruta) + mensajeOcupada(conexion_.timeout_);
+        registraErrorTexto(ErrorNativo::TiempoBloqueoAgotado, errorConexion_);
         conexion_.Close();
         return false;
+    };
+    {
+        QSqlQuery q(conexion_.db_);
+        if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+            const QSqlError e = q.lastError();
+            q = QSqlQuery();
+            if (esOcupada(e.nativeErrorCode().toInt())) return ocupada();
+            errorConexion_ = QStringLiteral("El archivo %1 no es una base de datos: %2").arg(ruta, e.text());
+            registraErrorTexto(0, errorConexion_);
+            conexion_.Close();
+            return false;
+        }
     }
+    if (sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK)
+        sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+    else if (esOcupada(sqlite3_extended_errcode(h)))
+        return ocupada();
     archivo_ = ruta;
     return true;
 }
@@ -776,6 +837,8 @@ QString DLL_BaseDatos::registraError(const QSqlError &err, const QString &sql)
     if (!ok) codigo = 0;
     e.NativeError = conexion_.motor() == Motor::Sqlite ? mapeaErrorSqlite(codigo, texto) : codigo;
     e.Description = texto;
+    if (conexion_.motor() == Motor::Sqlite && e.NativeError == ErrorNativo::TiempoBloqueoAgotado)
+        e.Description = mensajeOcupada(conexion_.timeout_);
     e.Source = QStringLiteral("DLL_BaseDatos");
     conexion_.Errors().agrega(e);
     return texto;
@@ -1083,6 +1146,7 @@ bool DLL_BaseDatos::EjecutaSQL(const QString &sql, const QVariantList &parametro
         if (!q.exec()) { registraError(q.lastError(), listo); return false; }
         if (filasAfectadas && q.numRowsAffected() > 0) *filasAfectadas += q.numRowsAffected();
     }
+    conexion_.ocupadaDesde_ = -1;   // it wrote: the next held lock is waited for again
     return true;
 }
 
@@ -1365,7 +1429,9 @@ bool LecturaParalela::resultado(QVariantList &fila)
             return true;
         }
         // Whatever failed on the own connection (a file it may not read,
-        // a busy lock) is tried again, and reported, on the caller's.
+        // a busy lock) is tried again, and reported, on the caller's; a
+        // lock waited for already is not waited for a second time.
+        if (esOcupada(d->codigo)) d->base.conexion_.ocupadaDesde_ = msAhora();
     }
     Recordset rs;
     if (!d->base.AbreRecordset(d->sql, rs, Cursor::SoloAdelante, Bloqueo::SoloLectura, d->valores)) return false;

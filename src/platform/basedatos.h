@@ -53,6 +53,7 @@ inline constexpr int ObjetoInexistente = 208;      // invalid object name
 inline constexpr int ColumnaInexistente = 207;     // invalid column name
 inline constexpr int SintaxisIncorrecta = 102;     // incorrect syntax
 inline constexpr int NoSoportado = 50001;          // construct the engine cannot carry over
+inline constexpr int TiempoBloqueoAgotado = 1222;  // another process held the lock past the timeout
 }
 
 // ---- the connection -------------------------------------------------------
@@ -65,8 +66,14 @@ public:
     Errores &Errors() { return errores_; }
     const Errores &Errors() const { return errores_; }
 
+    // Seconds a statement waits for a lock that another process holds.
     int CommandTimeout() const { return timeout_; }
     void setCommandTimeout(int segundos);
+    // True when a wait for another process's lock has just run out: for the
+    // next CommandTimeout seconds, or until a statement writes, the embedded
+    // engine's statements fail at once on a held lock instead of each
+    // waiting again.
+    bool ocupada() const;
     // 256 is read uncommitted.
     int IsolationLevel() const { return aislamiento_; }
     void setIsolationLevel(int nivel);
@@ -86,8 +93,12 @@ public:
 
 private:
     friend class DLL_BaseDatos;
+    friend class LecturaParalela;
     // Ends the embedded engine's reads still open on the connection.
     void terminaLecturas();
+    static int esperaBloqueo(void *conexion, int intentos);
+    qint64 inicioEspera_ = 0;      // ms: when the current wait began
+    qint64 ocupadaDesde_ = -1;     // ms: when a wait last ran out; -1 none
     QSqlDatabase db_;
     QString nombreConexion_;
     std::vector<std::weak_ptr<LecturaSqlite>> lecturas_;

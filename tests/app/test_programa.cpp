@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -46,6 +47,32 @@ TEST(Programa, ArrancaYSeConecta)
     EXPECT_TRUE(mala.error.contains(QStringLiteral("El usuario o clave en la base de datos es incorrecto!")))
         << mala.error.toStdString();
     EXPECT_FALSE(mala.error.contains(QStringLiteral("mala"))) << "no password is shown";
+}
+
+// A check whose session row cannot be written says so and fails, rather
+// than printing the session as started.
+TEST(Programa, ComprobarSinSesionRegistradaFalla)
+{
+    QTemporaryDir dir;
+    OpcionesDemo op;
+    op.lineas = 200;
+    QString error;
+    const QString ruta = dir.filePath(QStringLiteral("DEMO.db"));
+    ASSERT_TRUE(ConstruyeBaseDemo(ruta, op, &error)) << error.toStdString();
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(ruta.toUtf8().constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TRIGGER sin_sesiones BEFORE INSERT ON Control_Acceso "
+                           "BEGIN SELECT RAISE(ABORT, 'no se admiten sesiones'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    const Salida s = ejecuta({QStringLiteral("--comprobar"),
+                              QStringLiteral("@Server=SQLITE; @DbName=DEMO; @UsuarioLogeado=ADMIN; @Password=DEMO;")},
+                             dir.path());
+    EXPECT_NE(s.codigo, 0) << s.salida.toStdString();
+    EXPECT_TRUE(s.error.contains(QStringLiteral("No se pudo registrar la sesión"))) << s.error.toStdString();
+    EXPECT_FALSE(s.salida.contains(QStringLiteral("Sesion:"))) << s.salida.toStdString();
 }
 
 TEST(Programa, FallasConMensajeYCodigo)

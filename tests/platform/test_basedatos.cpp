@@ -2,6 +2,7 @@
 
 #include "platform/basedatos.h"
 #include "platform/error_ejecucion.h"
+#include "platform/sqlite_funciones.h"
 #include "support/base_prueba.h"
 
 #include <QElapsedTimer>
@@ -9,6 +10,7 @@
 #include <QSqlField>
 #include <QSqlRecord>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -330,6 +332,65 @@ TEST_F(DataLayer, ProceduresLiveInCode)
     EXPECT_EQ(rs.valor(QStringLiteral("valor")).toString(), QStringLiteral("hola"));
     EXPECT_FALSE(base().AbreRecordset(QStringLiteral("EXEC NO_HAY"), rs));
     EXPECT_TRUE(base().Errors().Item(0).Description.contains(QStringLiteral("NO_HAY")));
+}
+
+// A database that another writer holds: the wait for its lock is bounded by
+// the command timeout and spent once, and what fails says that the database
+// is busy, not that it is no database.
+TEST(OpenDatabase, HeldByAnotherWriterIsBusyAfterOneWait)
+{
+    BasePrueba db(QString::fromUtf8(kEsquema));
+    sqlite3 *otro = nullptr;
+    ASSERT_EQ(sqlite3_open(db.archivo().toUtf8().constData(), &otro), SQLITE_OK);
+    teska::registraExtensionesSqlite(otro);
+    const auto otroEjecuta = [&](const char *sql) { ASSERT_EQ(sqlite3_exec(otro, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql; };
+    const auto abre = [&](DLL_BaseDatos &b) {
+        b.Servidor = QStringLiteral("SQLITE");
+        b.BaseDeDatos = db.archivo();
+        b.conexion().setCommandTimeout(1);
+        bool blanco = false;
+        b.OpenServerADODB(blanco, 3, QString());
+    };
+
+    // Held for reading and writing, or for writing only: the database does not open.
+    for (const char *toma : {"BEGIN EXCLUSIVE", "BEGIN IMMEDIATE"}) {
+        otroEjecuta(toma);
+        DLL_BaseDatos b;
+        abre(b);
+        EXPECT_FALSE(b.Conectado()) << toma;
+        EXPECT_TRUE(b.ultimoErrorConexion().contains(QStringLiteral("ocupada"))) << b.ultimoErrorConexion().toStdString();
+        EXPECT_FALSE(b.ultimoErrorConexion().contains(QStringLiteral("no es una base de datos")));
+        otroEjecuta("ROLLBACK");
+    }
+
+    // Taken while the connection is open: the writes fail as busy (the
+    // server's lock time-out), the reads that the lock allows still work.
+    DLL_BaseDatos &base = db.base();
+    base.conexion().setCommandTimeout(1);
+    otroEjecuta("BEGIN IMMEDIATE");
+    otroEjecuta("UPDATE TA_CONFIGURACION SET VALOR = 'otro' WHERE CLAVE = 'VACIO'");
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(base.EjecutaSQL(QStringLiteral("UPDATE TA_CONFIGURACION SET VALOR = 'x' WHERE CLAVE = 'EMPRESA'")));
+        ASSERT_EQ(base.Errors().Count(), 1);
+        EXPECT_EQ(base.Errors().Item(0).NativeError, ErrorNativo::TiempoBloqueoAgotado);
+        EXPECT_TRUE(base.Errors().Item(0).Description.contains(QStringLiteral("ocupada")))
+            << base.Errors().Item(0).Description.toStdString();
+        EXPECT_TRUE(base.conexion().ocupada()) << "the wait was spent: the next statement fails without another";
+    }
+    Recordset rs;
+    ASSERT_TRUE(base.AbreRecordset(QStringLiteral("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'EMPRESA'"), rs));
+    EXPECT_EQ(rs.valor(0).toString(), QStringLiteral("Demo S.A."));
+    rs.Close();
+    otroEjecuta("COMMIT");
+    otroEjecuta("BEGIN EXCLUSIVE");
+    EXPECT_FALSE(base.AbreRecordset(QStringLiteral("SELECT VALOR FROM TA_CONFIGURACION"), rs));
+    ASSERT_EQ(base.Errors().Count(), 1);
+    EXPECT_EQ(base.Errors().Item(0).NativeError, ErrorNativo::TiempoBloqueoAgotado);
+    otroEjecuta("ROLLBACK");
+    // Free again: the statements run, and the next lock is waited for again.
+    EXPECT_TRUE(base.EjecutaSQL(QStringLiteral("UPDATE TA_CONFIGURACION SET VALOR = 'x' WHERE CLAVE = 'EMPRESA'")));
+    EXPECT_FALSE(base.conexion().ocupada());
+    sqlite3_close(otro);
 }
 
 TEST(OpenDatabase, MissingFileIsAClearErrorAndNothingIsCreated)
