@@ -10,20 +10,32 @@
 #include "ui/search/consulta.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 int main(int argc, char **argv)
 {
-    PreparaNavegadorWeb();
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("V_TESKA"));
-    QApplication::setApplicationVersion(QStringLiteral(TESKA_VERSION));
-
     // The launch text is the whole command line; "--comprobar" only connects,
-    // logs in and reports, for scripts, without any window.
-    QStringList args = app.arguments().mid(1);
-    const bool comprobar = args.removeAll(QStringLiteral("--comprobar")) > 0;
+    // logs in and reports, for scripts, without any window: it needs no
+    // display, so it runs on a plain core application.
+    bool comprobar = false;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--comprobar") == 0) comprobar = true;
+    std::unique_ptr<QCoreApplication> app;
+    if (comprobar) {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    } else {
+        PreparaNavegadorWeb();
+        app = std::make_unique<QApplication>(argc, argv);
+    }
+    QCoreApplication::setApplicationName(QStringLiteral("V_TESKA"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TESKA_VERSION));
+
+    QStringList args = app->arguments().mid(1);
+    args.removeAll(QStringLiteral("--comprobar"));
     const QString lanzamiento = args.join(u' ');
 
     ContextoAplicacion contexto;
@@ -68,7 +80,7 @@ int main(int argc, char **argv)
     FrmV_TESKA ventana;
     ventana.showMaximized();
     ventana.Form_Load();
-    const int rc = app.exec();
+    const int rc = app->exec();
     // Closing the window ends the session; this covers a run ended otherwise.
     ventana.FinalizarAplicacion();
     FijaContexto(nullptr);

@@ -12,11 +12,17 @@ namespace {
 
 struct Salida { int codigo; QString error; QString salida; };
 
-Salida ejecuta(const QStringList &args, const QString &carpeta = {})
+// `pantalla` false runs the program as a script on a machine without any
+// display would: no platform chosen, no X or Wayland display.
+Salida ejecuta(const QStringList &args, const QString &carpeta = {}, bool pantalla = true)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (pantalla) {
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    } else {
+        for (const char *v : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) env.remove(QLatin1StringView(v));
+    }
     if (!carpeta.isEmpty()) {
         for (const char *v : {"V_TESKA_HOME", "V_TESKA_DATOS", "V_TESKA_INI_DIR", "TMPDIR"})
             env.insert(QLatin1StringView(v), carpeta);
@@ -47,6 +53,21 @@ TEST(Programa, ArrancaYSeConecta)
     EXPECT_TRUE(mala.error.contains(QStringLiteral("El usuario o clave en la base de datos es incorrecto!")))
         << mala.error.toStdString();
     EXPECT_FALSE(mala.error.contains(QStringLiteral("mala"))) << "no password is shown";
+}
+
+// The check opens no window, so it needs no display.
+TEST(Programa, ComprobarSinPantalla)
+{
+    QTemporaryDir dir;
+    OpcionesDemo op;
+    op.lineas = 200;
+    QString error;
+    ASSERT_TRUE(ConstruyeBaseDemo(dir.filePath(QStringLiteral("DEMO.db")), op, &error)) << error.toStdString();
+    const Salida s = ejecuta({QStringLiteral("--comprobar"),
+                              QStringLiteral("@Server=SQLITE; @DbName=DEMO; @UsuarioLogeado=ADMIN; @Password=DEMO;")},
+                             dir.path(), false);
+    EXPECT_EQ(s.codigo, 0) << s.error.toStdString();
+    EXPECT_TRUE(s.salida.contains(QStringLiteral("Usuario: ADMIN"))) << s.salida.toStdString();
 }
 
 // A check whose session row cannot be written says so and fails, rather
