@@ -2,6 +2,7 @@
 
 #include "busquedas.h"
 #include "calendario.h"
+#include "demo_visor.h"
 #include "generador.h"
 #include "lote_sqlite.h"
 #include "principal.h"
@@ -153,6 +154,7 @@ bool ConstruyeBaseDemo(const QString &ruta, const OpcionesDemo &op, QString *err
             g.construye();
             datosPrincipal(c.db, avisos);
             datosBusquedas(c.db, avisos);
+            datosVisor(c.db, avisos);
             // A smaller cache splits each index sort into runs that the
             // sorter's worker threads order in parallel.
             ejecuta(c.db, "PRAGMA cache_size=-16384");

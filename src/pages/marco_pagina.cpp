@@ -77,6 +77,13 @@ QStringList LineasEstiloArticulos()
     return l;
 }
 
+QStringList LineasEstiloDetalle()
+{
+    QStringList l = LineasEstiloArticulos();
+    l.removeAt(18);   // no TableRow2 either
+    return l;
+}
+
 QString EscribeHojaEstilo(const QString &carpeta, const QString &nombre, const QStringList &lineas)
 {
     const QString ruta = DLL_Utilidades::CarpetaConBarra(carpeta) + nombre;

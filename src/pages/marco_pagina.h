@@ -17,6 +17,7 @@ enum class FamiliaCabecera {
     Ventana,     // the main window's pages: Style_VedeROZO.css
     Clientes,    // the customer pages and the voucher viewer: Style.css
     Articulos,   // the sold-articles window: Style_VedeROZO.css
+    Detalle,     // the detail viewers (entry, receipt, stock, older voucher page): Style_VedeROZO.css
 };
 
 // The product name that the heads' generator line carries.
@@ -29,9 +30,11 @@ inline const QString kProductoPaginas = QStringLiteral("V_TESKA");
 QString CabeceraHTML(FamiliaCabecera familia, const QString &Titulo, bool conMarcos,
                      const QDate &hoy = QDate::currentDate());
 
-// The 31 lines of Style.css, and the 30 lines of the sold-articles sheet.
+// The 31 lines of Style.css, the 30 lines of the sold-articles sheet and the
+// 29 lines of the detail viewers' sheet.
 QStringList LineasEstiloClientes();
 QStringList LineasEstiloArticulos();
+QStringList LineasEstiloDetalle();
 
 // Writes the lines as the file `nombre` in `carpeta` (a trailing separator
 // added when missing), replacing it; returns its path. Failures raise

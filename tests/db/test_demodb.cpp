@@ -20,6 +20,12 @@ namespace {
 
 const QDate kHasta(2026, 6, 30);
 
+// The voucher lines the generator made: the fixed showcase vouchers of branch
+// 0090 (the voucher viewer's) come on top of them.
+const std::string kLineasGeneradas =
+    "SELECT (SELECT COUNT(*) FROM V_MV_CPTEINSUMOS WHERE substr(IDCOMPROBANTE, 1, 4) <> '0090') + "
+    "(SELECT COUNT(*) FROM C_MV_CPTEINSUMOS WHERE substr(IDCOMPROBANTE, 1, 4) <> '0090')";
+
 // A built demo database, opened with the server collation and functions.
 class Base {
 public:
@@ -146,13 +152,13 @@ TEST_F(DemoDb, SameSeedAndDateGiveTheSameData)
 
 TEST_F(DemoDb, MakesExactlyTheLinesAskedForAndScales)
 {
-    const long long lineas = b().entero("SELECT (SELECT COUNT(*) FROM V_MV_CPTEINSUMOS) + (SELECT COUNT(*) FROM C_MV_CPTEINSUMOS)");
+    const long long lineas = b().entero(kLineasGeneradas);
     EXPECT_EQ(lineas, kLineas);
     EXPECT_GT(b().entero("SELECT COUNT(*) FROM V_MV_CPTEINSUMOS"), 3 * b().entero("SELECT COUNT(*) FROM C_MV_CPTEINSUMOS"));
 
     Base doble(dir_->filePath(QStringLiteral("e/DEMO.db")), 2 * kLineas);
     ASSERT_TRUE(doble.ok());
-    EXPECT_EQ(doble.entero("SELECT (SELECT COUNT(*) FROM V_MV_CPTEINSUMOS) + (SELECT COUNT(*) FROM C_MV_CPTEINSUMOS)"),
+    EXPECT_EQ(doble.entero(kLineasGeneradas),
               2 * kLineas);
     const double cabeceras = double(b().entero("SELECT COUNT(*) FROM V_MV_CPTE"));
     const double cabecerasDoble = double(doble.entero("SELECT COUNT(*) FROM V_MV_CPTE"));
@@ -292,5 +298,5 @@ TEST_F(DemoDb, ReplacesAnExistingFile)
     f.close();
     Base nueva(ruta, 400);
     ASSERT_TRUE(nueva.ok()) << nueva.error().toStdString();
-    EXPECT_EQ(nueva.entero("SELECT (SELECT COUNT(*) FROM V_MV_CPTEINSUMOS) + (SELECT COUNT(*) FROM C_MV_CPTEINSUMOS)"), 400);
+    EXPECT_EQ(nueva.entero(kLineasGeneradas), 400);
 }

@@ -1,0 +1,143 @@
+#pragma once
+// The detail viewer windows: one business document as a page, in a window
+// with a tool bar (find, print preview, print, page setup, mail, close) above
+// a browser pane. The family shares this shell; each member names its
+// captions, its page file, its style sheet, its page writer and how it reads
+// the links of its page (despacho_visor.h).
+//
+// - FrmConsCpteVtasDetalle, the voucher viewer: one shared window, which the
+//   main window's voucher links show (MuestraDetalleComprobante).
+// - FrmControlDiferenciasCBTEDetalle, the older voucher viewer: a new window
+//   for each voucher link of a viewer's page.
+// - The receipt, accounting-entry and stock-movement viewers open through
+//   AperturasVisores(); until their windows are set there, the operator is
+//   told that they are not available yet.
+//
+// Every window writes its own page file in the user's work folder (a later
+// window never rewrites what an earlier one shows) and removes it when it
+// closes. Links are commands: they never navigate.
+
+#include "ui/framework/navegador.h"
+#include "vouchers/viewer/cls_vede_rozo_htm.h"
+#include "vouchers/viewer/despacho_visor.h"
+
+#include <QPointer>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QToolBar;
+class clsConsCptesVtas;
+
+// The differences between the members of the family (sizes in twips).
+struct MiembroVisor {
+    VisorDetalle visor = VisorDetalle::Comprobante;
+    QString nombre;               // the window's object name
+    QString captionInicial;       // before the first Mostrar
+    QString prefijoCaption;       // Mostrar's caption: this, the type, a blank, branch, number and letter
+    QString archivoPagina;        // the page file's name (made unique per window)
+    bool hojaDetalle = false;     // Style_VedeROZO.css in the detail pages' folder; else Style.css
+    bool mail = false;            // the "MAIL" button sends the page
+    QSizeF ventana;
+    QRectF barra, panel;
+};
+
+class FrmVisorDetalle : public QWidget {
+    Q_OBJECT
+public:
+    ~FrmVisorDetalle() override;
+
+    const MiembroVisor &miembro() const { return miembro_; }
+    // The user's work folder and this window's page file, set by Mostrar.
+    QString CarpetaTrabajo;
+    QString ArchivoPagina;
+
+    QToolBar *Toolbar1 = nullptr;
+    PanelNavegador &wbExplorer() { return *navegador_; }
+
+    // A tool-bar button by its key (letter case ignored).
+    void Toolbar1_ButtonClick(const QString &clave);
+    // A followed link of the page.
+    void wbExplorer_BeforeNavigate2(const QUrl &url);
+
+    // Where the windows get their browser pane; tests put a pane of their own.
+    using FabricaPanel = std::function<std::unique_ptr<PanelNavegador>(QWidget *padre)>;
+    static FabricaPanel &fabricaPanel();
+
+protected:
+    FrmVisorDetalle(MiembroVisor miembro, QWidget *parent);
+
+    // What every Mostrar does, each step passed over when it fails: the work
+    // folder and this window's page file, the caption (the prefix and
+    // `clave`), the style sheet, the page (written by `escribe` into the
+    // path it gets), and the page shown in the pane.
+    void muestra(const QString &clave, const std::function<void(const QString &ruta)> &escribe);
+    void Navegar(const QString &ruta);
+
+    void closeEvent(QCloseEvent *evento) override;
+    void keyPressEvent(QKeyEvent *evento) override;
+    void resizeEvent(QResizeEvent *evento) override;
+
+private:
+    void creaControles();
+    void acomoda();
+    void accion(const AccionEnlaceVisor &a);
+
+    MiembroVisor miembro_;
+    std::unique_ptr<PanelNavegador> navegador_;
+    std::unique_ptr<clsConsCptesVtas> hojaClientes_;
+    std::unique_ptr<clsVedeRozo_HTM> hojaDetalle_;
+};
+
+// The voucher viewer of the main window's links: one shared window.
+class FrmConsCpteVtasDetalle : public FrmVisorDetalle {
+    Q_OBJECT
+public:
+    explicit FrmConsCpteVtasDetalle(QWidget *parent = nullptr);
+    ~FrmConsCpteVtasDetalle() override;
+
+    // The shared window, created on first use; null when there is none.
+    static FrmConsCpteVtasDetalle &Instancia();
+    static FrmConsCpteVtasDetalle *InstanciaActual();
+
+    // Writes the voucher's page and shows it in the pane (the window itself
+    // is shown by the caller).
+    void Mostrar(const QString &iTc, const QString &iSucursal, const QString &iNumero, const QString &iLetra,
+                 bool EsVenta);
+
+private:
+    static QPointer<FrmConsCpteVtasDetalle> instancia_;
+};
+
+// The older voucher viewer: a new window for each link that opens it.
+class FrmControlDiferenciasCBTEDetalle : public FrmVisorDetalle {
+    Q_OBJECT
+public:
+    explicit FrmControlDiferenciasCBTEDetalle(QWidget *parent = nullptr);
+
+    void Mostrar(const QString &iTc, const QString &iSucursal, const QString &iNumero, const QString &iLetra,
+                 bool EsVenta, const QString &Cuenta = {});
+};
+
+// How the viewers open one another, send a page and start the article
+// program. Each can be replaced (by a later viewer, the sending form, a
+// test); one left empty tells the operator that it is not available yet.
+struct AperturasVisor {
+    std::function<void(const ArgumentosVisor &, bool modal)> comprobanteAnterior;
+    std::function<void(const ArgumentosVisor &)> recibo;
+    std::function<void(const ArgumentosVisor &)> stock;
+    std::function<void(const ArgumentosVisor &)> asiento;
+    std::function<void(const QString &codigo)> articulo;
+    // The sending form, with the account (none) and the page file.
+    std::function<void(const QString &Cuenta, const QString &Arch)> EnviarMail_Especial;
+};
+AperturasVisor &AperturasVisores();
+
+// The main window's voucher link: the shared voucher viewer shows the voucher
+// and comes to the front.
+void MuestraDetalleComprobante(const QString &iTc, const QString &iSucursal, const QString &iNumero,
+                               const QString &iLetra, bool EsVenta);

@@ -1,0 +1,217 @@
+// The viewer windows, offscreen, on the demo database, with a browser pane
+// that records what it is asked to show: the shared voucher viewer, the
+// windows its links open (each with its own page file), the tool bar and
+// the keys.
+
+#include "core/demo_prueba.h"
+#include "pages/enlaces_visor.h"
+#include "vouchers/viewer/frm_visor_detalle.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+namespace {
+
+class PanelGrabador : public PanelNavegador {
+public:
+    PanelGrabador() : caja(new QWidget) {}
+    QWidget *widget() override { return caja; }
+    void Navega(const QUrl &url) override { urls << url; }
+    QUrl urlActual() const override { return urls.isEmpty() ? QUrl() : urls.last(); }
+    void Atras() override {}
+    void Adelante() override {}
+    void Imprimir() override { pedidos << QStringLiteral("imprimir"); }
+    void VistaPreliminar() override { pedidos << QStringLiteral("vista"); }
+    void ConfigurarPagina() override { pedidos << QStringLiteral("pagina"); }
+    void BuscarTexto() override { pedidos << QStringLiteral("buscar"); }
+    // A link of the shown page, followed.
+    void sigue(const QString &enlace)
+    {
+        emit comando(QUrl::fromLocalFile(QFileInfo(urlActual().toLocalFile()).absolutePath() + u'/' + enlace));
+    }
+    QWidget *caja;
+    QList<QUrl> urls;
+    QStringList pedidos;
+};
+
+PanelGrabador &panel(FrmVisorDetalle &v) { return static_cast<PanelGrabador &>(v.wbExplorer()); }
+
+QString lee(const QString &ruta)
+{
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+}
+
+QList<FrmControlDiferenciasCBTEDetalle *> anteriores()
+{
+    QList<FrmControlDiferenciasCBTEDetalle *> r;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *v = qobject_cast<FrmControlDiferenciasCBTEDetalle *>(w); v && v->isVisible()) r << v;
+    return r;
+}
+
+class VentanasVisor : public EntornoDemo {
+protected:
+    void SetUp() override
+    {
+        EntornoDemo::SetUp();
+        ASSERT_FALSE(arranca(kLanzamientoDemo).has_value());
+        fabricaAnterior_ = FrmVisorDetalle::fabricaPanel();
+        FrmVisorDetalle::fabricaPanel() = [](QWidget *) { return std::make_unique<PanelGrabador>(); };
+        aperturasAnteriores_ = AperturasVisores();
+    }
+    void TearDown() override
+    {
+        QList<QPointer<FrmVisorDetalle>> abiertas;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *v = qobject_cast<FrmVisorDetalle *>(w)) abiertas << v;
+        for (const QPointer<FrmVisorDetalle> &v : abiertas) delete v.data();
+        FrmVisorDetalle::fabricaPanel() = fabricaAnterior_;
+        AperturasVisores() = aperturasAnteriores_;
+        EntornoDemo::TearDown();
+    }
+    static void procesa() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    FrmVisorDetalle::FabricaPanel fabricaAnterior_;
+    AperturasVisor aperturasAnteriores_;
+};
+
+TEST_F(VentanasVisor, VisorCompartidoDelComprobante)
+{
+    MuestraDetalleComprobante(QStringLiteral("OT"), QStringLiteral("0090"), QStringLiteral("00000001"),
+                              QStringLiteral("X"), true);
+    FrmConsCpteVtasDetalle *v = FrmConsCpteVtasDetalle::InstanciaActual();
+    ASSERT_NE(v, nullptr);
+    EXPECT_TRUE(v->isVisible());
+    EXPECT_EQ(v->windowTitle(), QStringLiteral("Detalle del Comprobante OT 009000000001X"));
+    const QString archivo = v->ArchivoPagina;
+    EXPECT_EQ(QFileInfo(archivo).absolutePath() + u'/', v->CarpetaTrabajo);
+    EXPECT_TRUE(QFileInfo(archivo).fileName().startsWith(QStringLiteral("FrmConsCpteVtasDetalle")));
+    EXPECT_EQ(panel(*v).urls, QList<QUrl>{QUrl::fromLocalFile(archivo)});
+    EXPECT_TRUE(lee(archivo).contains(QStringLiteral("<U>Orden de Trabajo - 009000000001 X</U>")));
+    EXPECT_TRUE(QFileInfo::exists(v->CarpetaTrabajo + QStringLiteral("Style.css")));
+
+    // A second voucher: the same window rewrites its own file.
+    MuestraDetalleComprobante(QStringLiteral("RM"), QStringLiteral("0090"), QStringLiteral("00000001"),
+                              QStringLiteral("R"), true);
+    EXPECT_EQ(FrmConsCpteVtasDetalle::InstanciaActual(), v);
+    EXPECT_EQ(v->ArchivoPagina, archivo);
+    EXPECT_EQ(panel(*v).urls.size(), 2);
+    EXPECT_TRUE(lee(archivo).contains(QStringLiteral("Comprobante ANULADO")));
+
+    // Tool bar: the seven buttons in order; find, print and setup go to the pane.
+    QStringList claves;
+    for (QAction *a : v->Toolbar1->actions()) claves << a->objectName();
+    EXPECT_EQ(claves, (QStringList{"BUSCAR_TEXTO", "VISTA_PRELIMINAR", "IMPRIMIR", "IMPR_CFG", "MAIL", "CONSULTAR", "SALIR"}));
+    for (const char *k : {"buscar_texto", "IMPRIMIR", "VISTA_PRELIMINAR", "IMPR_CFG", "CONSULTAR", "OTRA"})
+        v->Toolbar1_ButtonClick(QString::fromLatin1(k));
+    EXPECT_EQ(panel(*v).pedidos, (QStringList{"buscar", "imprimir", "vista", "pagina"}));
+
+    // Mail: until the sending form exists, the operator is told so.
+    v->Toolbar1_ButtonClick(QStringLiteral("MAIL"));
+    ASSERT_FALSE(cajas.llamadas.isEmpty());
+    EXPECT_EQ(cajas.llamadas.last().mensaje, QStringLiteral("El envio de la pagina por correo todavia no esta disponible."));
+    QStringList enviados;
+    AperturasVisores().EnviarMail_Especial = [&](const QString &c, const QString &a) { enviados << c << a; };
+    v->Toolbar1_ButtonClick(QStringLiteral("Mail"));
+    EXPECT_EQ(enviados, (QStringList{QString(), archivo}));
+
+    // Closing: the window and its page go; the next link makes a new window.
+    v->Toolbar1_ButtonClick(QStringLiteral("SALIR"));
+    procesa();
+    EXPECT_EQ(FrmConsCpteVtasDetalle::InstanciaActual(), nullptr);
+    EXPECT_FALSE(QFileInfo::exists(archivo));
+    MuestraDetalleComprobante(QStringLiteral("OT"), QStringLiteral("0090"), QStringLiteral("00000001"),
+                              QStringLiteral("X"), true);
+    FrmConsCpteVtasDetalle *nuevo = FrmConsCpteVtasDetalle::InstanciaActual();
+    ASSERT_NE(nuevo, nullptr);
+    // The Cancel key (Ctrl+Break) closes it as well.
+    QKeyEvent pulsa(QEvent::KeyPress, Qt::Key_Cancel, Qt::NoModifier);
+    QApplication::sendEvent(nuevo, &pulsa);
+    procesa();
+    EXPECT_EQ(FrmConsCpteVtasDetalle::InstanciaActual(), nullptr);
+}
+
+TEST_F(VentanasVisor, EnlacesAbrenVentanasConArchivoPropio)
+{
+    MuestraDetalleComprobante(QStringLiteral("OT"), QStringLiteral("0090"), QStringLiteral("00000001"),
+                              QStringLiteral("X"), true);
+    FrmConsCpteVtasDetalle *v = FrmConsCpteVtasDetalle::InstanciaActual();
+    ASSERT_NE(v, nullptr);
+    const QString id = QStringLiteral("0090");
+
+    // Two purchase links: two windows, not modal, each with its own page.
+    panel(*v).sigue(LinkVisorComprobante(QStringLiteral("FCC"), id, QStringLiteral("00000001"), QStringLiteral("A")));
+    panel(*v).sigue(LinkVisorComprobante(QStringLiteral("NCC"), id, QStringLiteral("00000001"), QStringLiteral("A")));
+    QList<FrmControlDiferenciasCBTEDetalle *> w = anteriores();
+    ASSERT_EQ(w.size(), 2);
+    if (w[0]->windowTitle().startsWith(QStringLiteral("Detalle del Comprobante NCC"))) std::swap(w[0], w[1]);
+    EXPECT_EQ(w[0]->windowTitle(), QStringLiteral("Detalle del Comprobante FCC 009000000001A"));
+    EXPECT_EQ(w[1]->windowTitle(), QStringLiteral("Detalle del Comprobante NCC 009000000001A"));
+    EXPECT_NE(w[0]->ArchivoPagina, w[1]->ArchivoPagina);
+    for (FrmControlDiferenciasCBTEDetalle *x : w) {
+        EXPECT_EQ(x->windowModality(), Qt::NonModal);
+        EXPECT_EQ(panel(*x).urls, QList<QUrl>{QUrl::fromLocalFile(x->ArchivoPagina)});
+        // Beside its own style sheet, apart from the main window's.
+        const QString carpeta = QFileInfo(x->ArchivoPagina).absolutePath();
+        EXPECT_EQ(carpeta, v->CarpetaTrabajo + QStringLiteral("detalle"));
+        EXPECT_EQ(lee(carpeta + QStringLiteral("/Style_VedeROZO.css")).count(QStringLiteral("\r\n")), 29);
+    }
+    EXPECT_TRUE(lee(w[0]->ArchivoPagina).contains(QStringLiteral("<U>Factura de Compra - 009000000001 A</U>")));
+    EXPECT_TRUE(lee(w[1]->ArchivoPagina).contains(QStringLiteral("<U>Nota de Credito de Compra - 009000000001 A</U>")));
+    // The older page's own account link: that supplier's voucher.
+    panel(*w[0]).sigue(LinkVisorComprobante(QStringLiteral("FCC"), id, QStringLiteral("00000001"),
+                                            QStringLiteral("A"), QStringLiteral("211010002")));
+    QList<FrmControlDiferenciasCBTEDetalle *> tres = anteriores();
+    ASSERT_EQ(tres.size(), 3);
+    tres.removeOne(w[0]);
+    tres.removeOne(w[1]);
+    EXPECT_TRUE(lee(tres[0]->ArchivoPagina).contains(QStringLiteral("COLSPAN=10 NOWRAP>211010002</TD>")));
+
+    // Closing one window removes its page only.
+    const QString primero = w[0]->ArchivoPagina;
+    w[0]->close();
+    procesa();
+    EXPECT_FALSE(QFileInfo::exists(primero));
+    EXPECT_TRUE(QFileInfo::exists(w[1]->ArchivoPagina));
+
+    // A sales link from the voucher viewer opens its window modally.
+    panel(*v).sigue(LinkVisorComprobante(QStringLiteral("RM"), id, QStringLiteral("00000001"), QStringLiteral("R")));
+    FrmControlDiferenciasCBTEDetalle *modal = nullptr;
+    for (FrmControlDiferenciasCBTEDetalle *x : anteriores())
+        if (x->windowTitle().contains(QStringLiteral(" RM "))) modal = x;
+    ASSERT_NE(modal, nullptr);
+    EXPECT_EQ(modal->windowModality(), Qt::ApplicationModal);
+
+    // Viewers of later issues say they are not there yet; nothing opens.
+    const int antes = anteriores().size();
+    panel(*v).sigue(LinkVisorComprobante(QStringLiteral("CB"), id, QStringLiteral("00000001"), QStringLiteral("X")));
+    EXPECT_EQ(cajas.llamadas.last().mensaje, QStringLiteral("El detalle del recibo todavia no esta disponible."));
+    panel(*v).sigue(LinkVisorAsiento(QStringLiteral("FC"), id, QStringLiteral("00000001"), QStringLiteral("A")));
+    EXPECT_EQ(cajas.llamadas.last().mensaje, QStringLiteral("El detalle del asiento contable todavia no esta disponible."));
+    panel(*v).sigue(LinkVisorComprobante(QStringLiteral("IR"), id, QStringLiteral("00000001"), QStringLiteral("X")));
+    EXPECT_EQ(cajas.llamadas.last().mensaje,
+              QStringLiteral("El detalle del movimiento de stock todavia no esta disponible."));
+    const int mensajes = cajas.llamadas.size();
+    panel(*v).sigue(LinkVisorComprobante(QStringLiteral("ZZ"), id, QStringLiteral("00000001"), QStringLiteral("X")));
+    EXPECT_EQ(cajas.llamadas.size(), mensajes);
+    panel(*v).sigue(LinkVisorComprobante(QStringLiteral("FCXYZ"), id, QStringLiteral("00000001"), QStringLiteral("X")));
+    EXPECT_EQ(cajas.llamadas.last().mensaje, QStringLiteral("El enlace de la pagina no es valido."));
+    EXPECT_EQ(anteriores().size(), antes);
+    // A later viewer set in its place opens with the link's values.
+    ArgumentosVisor recibido;
+    AperturasVisores().recibo = [&](const ArgumentosVisor &a) { recibido = a; };
+    panel(*v).sigue(LinkVisorComprobante(QStringLiteral("CB"), id, QStringLiteral("00000001"), QStringLiteral("X")));
+    EXPECT_EQ(recibido, (ArgumentosVisor{QStringLiteral("CB"), id, QStringLiteral("00000001"), QStringLiteral("X"), true,
+                                         false, QString()}));
+    // The older viewer's mail button does nothing.
+    const int llamadas = cajas.llamadas.size();
+    w[1]->Toolbar1_ButtonClick(QStringLiteral("MAIL"));
+    EXPECT_EQ(cajas.llamadas.size(), llamadas);
+}
+
+} // namespace
