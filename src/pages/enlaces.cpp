@@ -174,18 +174,23 @@ ComandoEnlace LeeTextoEnlace(QStringView texto)
     return c;
 }
 
-ComandoEnlace LeeEnlace(const QUrl &url)
+std::optional<QString> TextoDeEnlace(const QUrl &url)
 {
     // Our links are relative: the browser reports them inside the page's
     // folder, and a link is always one path segment.
     if (!url.isValid() || url.scheme().compare(QStringLiteral("file"), Qt::CaseInsensitive) != 0 ||
-        url.hasQuery() || url.hasFragment()) {
-        ComandoEnlace c;
-        c.texto = url.toString();
-        return c;
-    }
+        url.hasQuery() || url.hasFragment())
+        return std::nullopt;
     const QString ruta = url.path(QUrl::FullyDecoded);
-    return LeeTextoEnlace(QStringView(ruta).mid(ruta.lastIndexOf(u'/') + 1));
+    return ruta.mid(ruta.lastIndexOf(u'/') + 1);
+}
+
+ComandoEnlace LeeEnlace(const QUrl &url)
+{
+    if (const std::optional<QString> t = TextoDeEnlace(url)) return LeeTextoEnlace(*t);
+    ComandoEnlace c;
+    c.texto = url.toString();
+    return c;
 }
 
 QString ValorCampoEnlace(const QList<ParCampoValor> &pares, const QString &campo)

@@ -25,6 +25,8 @@
 #include <QStringView>
 #include <QUrl>
 
+#include <optional>
+
 namespace MarcaEnlace {
 inline constexpr char16_t Barra = 252;       // "/" inside a link
 inline constexpr char16_t Blanco = 253;      // " " inside a link
@@ -83,8 +85,12 @@ struct ComandoEnlace {
     QString letra() const { return idComprobante.mid(12, 1); }
 };
 
-// Reads a link as the browser reports it (resolved against the page's
-// folder) or as its bare text.
+// The text of a followed link as the browser reports it (resolved against
+// the page's folder): its last path segment; none for an address that is
+// not a link of our pages.
+std::optional<QString> TextoDeEnlace(const QUrl &url);
+
+// Reads a link as the browser reports it or as its bare text.
 ComandoEnlace LeeEnlace(const QUrl &url);
 ComandoEnlace LeeTextoEnlace(QStringView texto);
 

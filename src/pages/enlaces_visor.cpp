@@ -95,14 +95,8 @@ EnlaceVisor LeeTextoEnlaceVisor(QStringView texto)
 
 EnlaceVisor LeeEnlaceVisor(const QUrl &url)
 {
-    // The pages' links are relative: the browser reports them inside the
-    // page's folder, and a link is always one path segment.
-    if (!url.isValid() || url.scheme().compare(QStringLiteral("file"), Qt::CaseInsensitive) != 0 ||
-        url.hasQuery() || url.hasFragment()) {
-        EnlaceVisor e;
-        e.texto = url.toString();
-        return e;
-    }
-    const QString ruta = url.path(QUrl::FullyDecoded);
-    return LeeTextoEnlaceVisor(QStringView(ruta).mid(ruta.lastIndexOf(u'/') + 1));
+    if (const std::optional<QString> t = TextoDeEnlace(url)) return LeeTextoEnlaceVisor(*t);
+    EnlaceVisor e;
+    e.texto = url.toString();
+    return e;
 }

@@ -13,6 +13,7 @@
 #include "vouchers/viewer/pagina_comprobante.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -48,35 +49,31 @@ const Boton kBotones[] = {
     {"SALIR", "Salir", QStyle::SP_DialogCloseButton, "application-exit"},
 };
 
-MiembroVisor miembroComprobante()
-{
-    MiembroVisor m;
-    m.visor = VisorDetalle::Comprobante;
-    m.nombre = QStringLiteral("FrmConsCpteVtasDetalle");
-    m.captionInicial = QStringLiteral("Detalle del Comprobante");
-    m.prefijoCaption = QStringLiteral("Detalle del Comprobante ");
-    m.archivoPagina = QStringLiteral("FrmConsCpteVtasDetalle.htm");
-    m.mail = true;
-    m.ventana = {9540, 6720};
-    m.barra = {0, 0, 4545, 570};
-    m.panel = {120, 600, 5745, 5895};
-    return m;
-}
+const MiembroVisor kComprobante{
+    .visor = VisorDetalle::Comprobante,
+    .nombre = QStringLiteral("FrmConsCpteVtasDetalle"),
+    .captionInicial = QStringLiteral("Detalle del Comprobante"),
+    .prefijoCaption = QStringLiteral("Detalle del Comprobante "),
+    .archivoPagina = QStringLiteral("FrmConsCpteVtasDetalle.htm"),
+    .hojaDetalle = false,
+    .mail = true,
+    .ventana = {9540, 6720},
+    .barra = {0, 0, 4545, 570},
+    .panel = {120, 600, 5745, 5895},
+};
 
-MiembroVisor miembroComprobanteAnterior()
-{
-    MiembroVisor m;
-    m.visor = VisorDetalle::ComprobanteAnterior;
-    m.nombre = QStringLiteral("FrmControlDiferenciasCBTEDetalle");
-    m.captionInicial = QStringLiteral("Detalle del Comprobante");
-    m.prefijoCaption = QStringLiteral("Detalle del Comprobante ");
-    m.archivoPagina = QStringLiteral("FrmControlDiferenciasCBTEDetalle.htm");
-    m.hojaDetalle = true;
-    m.ventana = {8895, 6750};
-    m.barra = {0, 120, 4545, 570};
-    m.panel = {-15, 720, 5745, 5895};
-    return m;
-}
+const MiembroVisor kComprobanteAnterior{
+    .visor = VisorDetalle::ComprobanteAnterior,
+    .nombre = QStringLiteral("FrmControlDiferenciasCBTEDetalle"),
+    .captionInicial = QStringLiteral("Detalle del Comprobante"),
+    .prefijoCaption = QStringLiteral("Detalle del Comprobante "),
+    .archivoPagina = QStringLiteral("FrmControlDiferenciasCBTEDetalle.htm"),
+    .hojaDetalle = true,
+    .mail = false,
+    .ventana = {8895, 6750},
+    .barra = {0, 120, 4545, 570},
+    .panel = {-15, 720, 5745, 5895},
+};
 
 // The article program, when it is installed beside this one; nothing
 // otherwise.
@@ -109,6 +106,19 @@ FrmVisorDetalle::FrmVisorDetalle(MiembroVisor miembro, QWidget *parent)
     : QWidget(parent, Qt::Window), miembro_(std::move(miembro))
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    // The windows still open when the program ends go before its browser
+    // profile does.
+    static const bool alSalir = [] {
+        if (QCoreApplication *app = QCoreApplication::instance())
+            QObject::connect(app, &QCoreApplication::aboutToQuit, [] {
+                QList<QPointer<FrmVisorDetalle>> abiertas;
+                for (QWidget *w : QApplication::topLevelWidgets())
+                    if (auto *v = qobject_cast<FrmVisorDetalle *>(w)) abiertas << v;
+                for (const QPointer<FrmVisorDetalle> &v : abiertas) delete v.data();
+            });
+        return true;
+    }();
+    Q_UNUSED(alSalir);
     setObjectName(miembro_.nombre);
     setWindowTitle(miembro_.captionInicial);
     navegador_ = fabricaPanel()(this);
@@ -278,7 +288,7 @@ void FrmVisorDetalle::accion(const AccionEnlaceVisor &a)
 
 QPointer<FrmConsCpteVtasDetalle> FrmConsCpteVtasDetalle::instancia_;
 
-FrmConsCpteVtasDetalle::FrmConsCpteVtasDetalle(QWidget *parent) : FrmVisorDetalle(miembroComprobante(), parent) {}
+FrmConsCpteVtasDetalle::FrmConsCpteVtasDetalle(QWidget *parent) : FrmVisorDetalle(kComprobante, parent) {}
 
 FrmConsCpteVtasDetalle::~FrmConsCpteVtasDetalle() = default;
 
@@ -304,7 +314,7 @@ void FrmConsCpteVtasDetalle::Mostrar(const QString &iTc, const QString &iSucursa
 }
 
 FrmControlDiferenciasCBTEDetalle::FrmControlDiferenciasCBTEDetalle(QWidget *parent)
-    : FrmVisorDetalle(miembroComprobanteAnterior(), parent)
+    : FrmVisorDetalle(kComprobanteAnterior, parent)
 {
 }
 

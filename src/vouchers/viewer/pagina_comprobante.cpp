@@ -167,33 +167,36 @@ PaginaComprobante::Sentencia PaginaComprobante::conClaveLineas(QString sql) cons
 PaginaComprobante::Sentencia PaginaComprobante::SentenciaInsumos() const
 {
     if (!pedido_.EsVenta)
-        return conClaveLineas(QStringLiteral(
-            "SELECT IDARTICULO,DESCRIPCION,IDUNIDAD,CANTIDAD,IMPORTE,TOTAL from C_mv_CPTEInsumos  with(nolock) WHERE TC="));
+        return lineas(QStringLiteral("IDARTICULO,DESCRIPCION,IDUNIDAD,CANTIDAD,IMPORTE,TOTAL"), {},
+                      QStringLiteral("C_mv_CPTEInsumos"));
     if (!principal())
-        return conClaveLineas(QStringLiteral("SELECT IDARTICULO,DESCRIPCION,IDUNIDAD,CANTIDAD,IMPORTE,TOTAL,IMPORTEDTO "
-                                             "from V_MV_CPTEInsumos  with(nolock) WHERE TC="));
-    Sentencia s = conClaveLineas(QStringLiteral("SELECT IDARTICULO,DESCRIPCION,ALICIVA,IMPORTE_S_IVA,IDUNIDAD,CANTIDAD,"
-                                                "IMPORTE,TOTAL,IMPORTEDTO from V_MV_CPTEInsumos  with(nolock) WHERE TC="));
+        return lineas(QStringLiteral("IDARTICULO,DESCRIPCION,IDUNIDAD,CANTIDAD,IMPORTE,TOTAL,IMPORTEDTO"),
+                      QStringLiteral("V_MV_CPTEInsumos"), {});
+    Sentencia s = lineas(QStringLiteral("IDARTICULO,DESCRIPCION,ALICIVA,IMPORTE_S_IVA,IDUNIDAD,CANTIDAD,IMPORTE,TOTAL,"
+                                        "IMPORTEDTO"),
+                         QStringLiteral("V_MV_CPTEInsumos"), {});
     s.sql += QStringLiteral(" order by V_MV_CPTEInsumos.id");
     return s;
 }
 
+// A line table's statement: the columns, then the table of the voucher's side.
+PaginaComprobante::Sentencia PaginaComprobante::lineas(const QString &columnas, const QString &tablaVentas,
+                                                      const QString &tablaCompras) const
+{
+    return conClaveLineas(QStringLiteral("SELECT ") + columnas + QStringLiteral(" from ") +
+                          (pedido_.EsVenta ? tablaVentas : tablaCompras) + QStringLiteral("  with(nolock) WHERE TC="));
+}
+
 PaginaComprobante::Sentencia PaginaComprobante::SentenciaTareas() const
 {
-    return conClaveLineas(pedido_.EsVenta
-                              ? QStringLiteral("SELECT IDTAREA,DESCRIPCION,HORAS,VALORHORA,TOTAL from V_MV_CPTETareas  "
-                                               "with(nolock) WHERE TC=")
-                              : QStringLiteral("SELECT IDTAREA,DESCRIPCION,HORAS,VALORHORA,TOTAL from C_mv_CPTETareas  "
-                                               "with(nolock) WHERE TC="));
+    return lineas(QStringLiteral("IDTAREA,DESCRIPCION,HORAS,VALORHORA,TOTAL"), QStringLiteral("V_MV_CPTETareas"),
+                  QStringLiteral("C_mv_CPTETareas"));
 }
 
 PaginaComprobante::Sentencia PaginaComprobante::SentenciaObservaciones() const
 {
-    return conClaveLineas(pedido_.EsVenta
-                              ? QStringLiteral("SELECT TIPO_OBS,OBSERVACION,IMPORTE from V_MV_CPTE_Observ  with(nolock) "
-                                               "WHERE TC=")
-                              : QStringLiteral("SELECT TIPO_OBS,OBSERVACION,IMPORTE from C_mv_CPTE_Observ  with(nolock) "
-                                               "WHERE TC="));
+    return lineas(QStringLiteral("TIPO_OBS,OBSERVACION,IMPORTE"), QStringLiteral("V_MV_CPTE_Observ"),
+                  QStringLiteral("C_mv_CPTE_Observ"));
 }
 
 // ---- the page -----------------------------------------------------------------

@@ -107,6 +107,7 @@ private:
     bool principal() const { return pedido_.escritor == EscritorComprobante::Principal; }
     QString idComprobante() const { return pedido_.iSucursal + pedido_.iNumero + pedido_.iLetra; }
     Sentencia conClaveLineas(QString sql) const;
+    Sentencia lineas(const QString &columnas, const QString &tablaVentas, const QString &tablaCompras) const;
 
     DLL_BaseDatos &base_;
     PedidoPaginaComprobante pedido_;
