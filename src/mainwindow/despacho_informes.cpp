@@ -35,18 +35,18 @@ RamaInforme RamaDeClave(const QString &clave)
     return RamaInforme::Listado;
 }
 
-CondicionSQL CondicionResumen(const QString &cuenta, const QString &desde, const QString &hasta)
+CondicionPlanilla CondicionResumen(const QString &cuenta, const QString &desde, const QString &hasta)
 {
     static const QString tipos =
         QStringLiteral("tc=''FC'' or tc=''FP'' or tc=''NC'' or tc=''ND'' or tc=''TK'' or tc=''TKFC''");
-    CondicionSQL c;
+    CondicionPlanilla c;
     const QString cta = cuenta.trimmed();
     if (!cta.isEmpty()) {
         c.texto = QStringLiteral("cabcuenta=?");
         c.valores << cta;
     }
     QString fhd = desde.trimmed(), fhh = hasta.trimmed();
-    const CondicionSQL periodo = ObtenerPeriodo(fhd, fhh);
+    const CondicionPlanilla periodo = ObtenerPeriodo(fhd, fhh);
     if (c.texto.isEmpty()) c = periodo;
     else c.agrega(QStringLiteral(" and "), periodo);
     if (c.texto.isEmpty()) c.texto = u' ' + tipos;
@@ -54,7 +54,7 @@ CondicionSQL CondicionResumen(const QString &cuenta, const QString &desde, const
     return c;
 }
 
-QString SentenciaResumen(const CondicionSQL &condicion)
+QString SentenciaResumen(const CondicionPlanilla &condicion)
 {
     return QStringLiteral("EXEC PR_CROSSTAB  'VT_planilla_ventas','Periodo_Fecha','CabCuenta,CabNombre','Importe','SUM','") +
            condicion.texto + u'\'';

@@ -32,6 +32,6 @@ inline const QString kTiposComprobantePorDefecto = QStringLiteral("FC,NC,ND,TK,T
 // The condition of the sales summary by period ("RESUMEN"), the sixth
 // argument of its PR_CROSSTAB call: the account (bound), the months of the
 // period (bound) and the sales voucher types, its fixed quotes doubled.
-CondicionSQL CondicionResumen(const QString &cuenta, const QString &desde, const QString &hasta);
+CondicionPlanilla CondicionResumen(const QString &cuenta, const QString &desde, const QString &hasta);
 // The summary's statement: the condition travels as the quoted sixth argument.
-QString SentenciaResumen(const CondicionSQL &condicion);
+QString SentenciaResumen(const CondicionPlanilla &condicion);

@@ -800,7 +800,7 @@ void FrmV_TESKA::Ejecutar(QString &Cual)
         primeraPagina_.clear();
         TreeView1->setEnabled(false);
         const QString cuenta = TextoControl(txtfields.value(gTexto().ClsID(QStringLiteral("CODIGO"), txtfields)));
-        const CondicionSQL c = CondicionResumen(cuenta, FhOcx1->Fh_Desde, FhOcx1->Fh_Hasta);
+        const CondicionPlanilla c = CondicionResumen(cuenta, FhOcx1->Fh_Desde, FhOcx1->Fh_Hasta);
         Titulo = QStringLiteral("Analisis de Ventas");
         TreeView1->setEnabled(true);
         MSChart1->hide();

@@ -34,7 +34,7 @@ ConsultaConfig ArmaConsultaConfig(const QString &agrupar1, const QString &agrupa
     r.columnas = columnas.trimmed();
 
     const QString fhd = desde.trimmed(), fhh = hasta.trimmed(), cta = cuenta.trimmed();
-    CondicionSQL fechas;
+    CondicionPlanilla fechas;
     if (!fhd.isEmpty() && !fhh.isEmpty()) {
         fechas.texto = QStringLiteral("Fecha >= ? and fecha <=?");
         fechas.valores << FechaParaCondicion(fhd) << FechaParaCondicion(fhh);
@@ -45,7 +45,7 @@ ConsultaConfig ArmaConsultaConfig(const QString &agrupar1, const QString &agrupa
         fechas.texto = QStringLiteral("Fecha <=?");
         fechas.valores << FechaParaCondicion(fhh);
     }
-    CondicionSQL donde;
+    CondicionPlanilla donde;
     if (!cta.isEmpty()) {
         donde.texto = QStringLiteral(" where cuenta=?");
         donde.valores << cta;

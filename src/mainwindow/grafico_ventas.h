@@ -18,7 +18,7 @@ void Codificar(const QString &Campo, QString &Devuelve);
 // condition on the dates and the account (bound), and its " group by" text.
 struct ConsultaConfig {
     QString columnas;
-    CondicionSQL sentencia;
+    CondicionPlanilla sentencia;
     QString agrupamiento;   // " group by " + columnas
 };
 

@@ -6,7 +6,7 @@
 
 #include <QStringList>
 
-void CondicionSQL::agrega(const QString &union_, const CondicionSQL &otra)
+void CondicionPlanilla::agrega(const QString &union_, const CondicionPlanilla &otra)
 {
     if (otra.texto.isEmpty()) return;
     texto += union_ + otra.texto;
@@ -47,9 +47,9 @@ bool EsUna(const QString &cual, std::initializer_list<const char16_t *> claves)
 
 }  // namespace
 
-CondicionSQL ArmaWH(const QString &cual, bool esProce, const PanelParametros &panel, EstadoPlanilla &estado)
+CondicionPlanilla ArmaWH(const QString &cual, bool esProce, const PanelParametros &panel, EstadoPlanilla &estado)
 {
-    CondicionSQL r;
+    CondicionPlanilla r;
     estado.Comilla = esProce ? QStringLiteral("''") : QStringLiteral("'");
 
     // Date range.
@@ -111,12 +111,12 @@ CondicionSQL ArmaWH(const QString &cual, bool esProce, const PanelParametros &pa
     return r;
 }
 
-CondicionSQL ObtenerPeriodo(QString &fhd, QString &fhh)
+CondicionPlanilla ObtenerPeriodo(QString &fhd, QString &fhh)
 {
     const auto mes = [](const QString &d) { return d.right(4) + u'/' + d.mid(3, 2); };
     if (!fhd.isEmpty()) fhd = mes(fhd);
     if (!fhh.isEmpty()) fhh = mes(fhh);
-    CondicionSQL r;
+    CondicionPlanilla r;
     if (!fhd.isEmpty() && !fhh.isEmpty()) {
         r.texto = QStringLiteral(" periodo_fecha >=? and periodo_fecha <=?");
         r.valores << fhd << fhh;

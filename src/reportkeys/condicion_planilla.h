@@ -14,13 +14,13 @@
 
 struct EstadoPlanilla;
 
-struct CondicionSQL {
+struct CondicionPlanilla {
     QString texto;          // without the word WHERE; "" when nothing applies
     QVariantList valores;   // one per "?" in `texto`, in order
 
     bool vacia() const { return texto.trimmed().isEmpty(); }
     // Appends another condition's text and values.
-    void agrega(const QString &union_, const CondicionSQL &otra);
+    void agrega(const QString &union_, const CondicionPlanilla &otra);
 };
 
 // What the WHERE builder reads from the parameter panel.
@@ -44,9 +44,9 @@ QVariant FechaParaCondicion(const QString &texto);
 // The WHERE builder. Sets `estado.Comilla` ("''" in the procedure form,
 // "'" otherwise: the quote the key conditions of the suite use) and
 // `estado.Cli` (the trimmed account text, also when empty).
-CondicionSQL ArmaWH(const QString &cual, bool esProce, const PanelParametros &panel, EstadoPlanilla &estado);
+CondicionPlanilla ArmaWH(const QString &cual, bool esProce, const PanelParametros &panel, EstadoPlanilla &estado);
 
 // The period condition on `periodo_fecha` of VT_planilla_ventas: each given
 // day "dd/mm/yyyy" is rewritten in place to its month text "yyyy/mm" (by
 // character position), and the condition compares the period with them.
-CondicionSQL ObtenerPeriodo(QString &fhd, QString &fhh);
+CondicionPlanilla ObtenerPeriodo(QString &fhd, QString &fhh);

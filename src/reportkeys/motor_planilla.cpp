@@ -35,9 +35,9 @@ namespace {
 bool Es(const QString &cual, const char *clave) { return cual.compare(QLatin1StringView(clave), Qt::CaseInsensitive) == 0; }
 
 // The date range of a key's own condition.
-CondicionSQL CondicionFecha(const QString &d, const QString &h)
+CondicionPlanilla CondicionFecha(const QString &d, const QString &h)
 {
-    CondicionSQL c;
+    CondicionPlanilla c;
     if (d.isEmpty() && !h.isEmpty()) {
         c.texto = QStringLiteral("Fecha<=?");
         c.valores << FechaParaCondicion(h);
@@ -51,7 +51,7 @@ CondicionSQL CondicionFecha(const QString &d, const QString &h)
     return c;
 }
 
-void CondicionPuntoVenta(const QString &combo, CondicionSQL &clave)
+void CondicionPuntoVenta(const QString &combo, CondicionPlanilla &clave)
 {
     const QString t = combo.right(5).trimmed();
     if (t.isEmpty() || t.compare(QStringLiteral("Todas"), Qt::CaseInsensitive) == 0) return;
@@ -102,7 +102,7 @@ PlanPlanilla ArmaPlanilla(const QString &cual, const ParametrosInforme &p, Estad
     PlanPlanilla plan;
     e.GrupoSQL.clear();
     e.OrdenSQL.clear();
-    CondicionSQL clave;
+    CondicionPlanilla clave;
     QVariantList valoresCampos;   // bound values of the select list, before those of the condition
     QString llamadaCrossTab;
     bool filtroComprobantes = false;
@@ -223,8 +223,8 @@ PlanPlanilla ArmaPlanilla(const QString &cual, const ParametrosInforme &p, Estad
         return plan;
     } else {
         // The voucher list, filtered by the parameter panel.
-        CondicionSQL filtro;
-        const CondicionSQL c = CondicionFecha(d, h);
+        CondicionPlanilla filtro;
+        const CondicionPlanilla c = CondicionFecha(d, h);
         if (!p.tiposComprobante.trimmed().isEmpty()) {
             const QStringList tipos = p.tiposComprobante.split(u',');
             for (int i = 0; i < tipos.size(); ++i) {
@@ -234,12 +234,12 @@ PlanPlanilla ArmaPlanilla(const QString &cual, const ParametrosInforme &p, Estad
             filtro.texto += u')';
         }
         if (!c.texto.isEmpty()) {
-            CondicionSQL n = c;
+            CondicionPlanilla n = c;
             n.agrega(QStringLiteral(" and "), filtro);
             filtro = n;
         }
         if (p.panel.vendedorVisible && !p.panel.vendedores.trimmed().isEmpty()) {
-            CondicionSQL v;
+            CondicionPlanilla v;
             const QStringList vs = p.panel.vendedores.split(u',');
             for (int i = 0; i < vs.size(); ++i) {
                 v.texto += i == 0 ? QStringLiteral(" (IdVendedor=?") : QStringLiteral(" or IdVendedor=?");
@@ -267,7 +267,7 @@ PlanPlanilla ArmaPlanilla(const QString &cual, const ParametrosInforme &p, Estad
 
     // The WHERE condition.
     e.Comilla = QStringLiteral("'");
-    CondicionSQL where;
+    CondicionPlanilla where;
     if (!filtroComprobantes) {
         PanelParametros panel = p.panel;
         if (plan.blanqueaCuenta) panel.cuenta.clear();
@@ -275,7 +275,7 @@ PlanPlanilla ArmaPlanilla(const QString &cual, const ParametrosInforme &p, Estad
         where = ArmaWH(cual, esProce, panel, e);
     }
     const bool esCcdet = Es(cual.trimmed(), "CCDET");
-    CondicionSQL extra{e.WhereExtra, e.WhereExtraValores};
+    CondicionPlanilla extra{e.WhereExtra, e.WhereExtraValores};
     if (!EsClavePlanilla(cual)) extra = {};
     bool extraPuesto = false;
     if (!where.texto.isEmpty() && e.Comilla != u"''") {

@@ -155,7 +155,7 @@ TEST_F(Despacho, PlanillaDesdeElArbolYCancelacion)
 TEST(CondicionResumen, CuentaPeriodoYTipos)
 {
     const QString tipos = QStringLiteral("tc=''FC'' or tc=''FP'' or tc=''NC'' or tc=''ND'' or tc=''TK'' or tc=''TKFC''");
-    CondicionSQL c = CondicionResumen(QStringLiteral(" 112010001 "), {}, {});
+    CondicionPlanilla c = CondicionResumen(QStringLiteral(" 112010001 "), {}, {});
     EXPECT_EQ(c.texto, QStringLiteral("cabcuenta=? and (") + tipos + u')');
     EXPECT_EQ(c.valores, QVariantList{QStringLiteral("112010001")});
     c = CondicionResumen({}, {}, {});

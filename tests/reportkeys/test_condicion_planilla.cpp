@@ -2,11 +2,18 @@
 // condition of the monthly crosstab, and the field/value links they lead to.
 
 #include "pages/enlaces.h"
+#include "platform/formula_seleccion.h"
 #include "reportkeys/condicion_planilla.h"
 #include "reportkeys/estado_planilla.h"
 #include "support/base_prueba.h"
 
 #include <gtest/gtest.h>
+
+#include <type_traits>
+
+// The planilla's condition and the selection formula's condition are two
+// types: a program that links both must not see one name defined twice.
+static_assert(!std::is_same_v<CondicionPlanilla, CondicionSQL>);
 
 namespace {
 
@@ -53,7 +60,7 @@ TEST(ArmaWH, TablaDeCasos)
     for (const CasoWhere &c : casos) {
         EstadoPlanilla e;
         e.Cli = QStringLiteral("anterior");
-        const CondicionSQL r = ArmaWH(c.cual, c.esProce, c.panel, e);
+        const CondicionPlanilla r = ArmaWH(c.cual, c.esProce, c.panel, e);
         EXPECT_EQ(r.texto, c.texto) << c.nombre;
         EXPECT_EQ(r.valores, c.valores) << c.nombre;
         EXPECT_EQ(r.texto.count(u'?'), r.valores.size()) << c.nombre;
@@ -72,7 +79,7 @@ TEST(ArmaWH, LosValoresLleganLigadosALaBase)
         "INSERT INTO T VALUES ('2024-04-01 00:00:00', '   1', 'O''Brien');"
         "INSERT INTO T VALUES ('2024-03-15 00:00:00', '   1', 'Otra')"));
     EstadoPlanilla e;
-    const CondicionSQL c = ArmaWH(QStringLiteral("CCDET"), false,
+    const CondicionPlanilla c = ArmaWH(QStringLiteral("CCDET"), false,
                                   {"01/03/2024", "31/03/2024", "1,2", true, "o'brien"}, e);
     Recordset rs;
     ASSERT_TRUE(b.base().AbreRecordset(QStringLiteral("SELECT COUNT(*) FROM T WHERE ") + c.texto, rs,
@@ -97,7 +104,7 @@ TEST(ObtenerPeriodo, TablaDeCasos)
     };
     for (const Caso &c : casos) {
         QString fhd = c.fhd, fhh = c.fhh;
-        const CondicionSQL r = ObtenerPeriodo(fhd, fhh);
+        const CondicionPlanilla r = ObtenerPeriodo(fhd, fhh);
         EXPECT_EQ(r.texto, c.texto) << c.fhd.toStdString();
         EXPECT_EQ(r.valores, c.valores) << c.fhd.toStdString();
         EXPECT_EQ(fhd, c.mesDesde);

@@ -66,7 +66,7 @@ TEST(PR_CROSSTAB, SieteArgumentosConValoresLigados)
     RegistraProcedimientosInformes();
     BasePrueba b(kVentas);
     QString fhd = QStringLiteral("01/02/2024"), fhh = QStringLiteral("31/03/2024");
-    CondicionSQL c{QStringLiteral("cabcuenta=?"), {QStringLiteral("c2")}};
+    CondicionPlanilla c{QStringLiteral("cabcuenta=?"), {QStringLiteral("c2")}};
     c.agrega(QStringLiteral(" and "), ObtenerPeriodo(fhd, fhh));
     QVariantList args{"VT_planilla_ventas", "Periodo_Fecha", "CabCuenta,CabNombre", "Importe", "SUM", c.texto, ""};
     args += c.valores;
