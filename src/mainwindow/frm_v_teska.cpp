@@ -761,6 +761,8 @@ void FrmV_TESKA::CmdAcepta_Click()
 void FrmV_TESKA::Ejecutar(QString &Cual)
 {
     planilla.MonedaPlanilla = QString::number(CmbMoneda->currentIndex() + 1);
+    // Dates typed and not yet confirmed count.
+    FhOcx1->txtFechas_LostFocus(0);
     const auto texto = [this](const char *dataField) {
         return TextoControl(txtfields.value(gTexto().ClsID(QString::fromLatin1(dataField), txtfields))).trimmed();
     };
@@ -793,8 +795,12 @@ void FrmV_TESKA::Ejecutar(QString &Cual)
     }
     switch (RamaDeClave(Cual)) {
     case RamaInforme::Planilla: ejecutaPlanilla(Cual); break;
-    case RamaInforme::ListadoCpte:
-    case RamaInforme::Listado: listado(); break;
+    case RamaInforme::ListadoCpte: listado(); break;
+    case RamaInforme::Listado:
+        // The listing of a voucher key is the page the mail command offers.
+        listado();
+        PaginaMail = ArchTemp;
+        break;
     case RamaInforme::Resumen: {
         segundaPagina_.clear();
         primeraPagina_.clear();

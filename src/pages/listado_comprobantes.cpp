@@ -24,15 +24,6 @@ QString SinComasExtremas(QString t)
     return t;
 }
 
-// The numeric pattern "0…0": a text of digits filled with leading zeros to
-// the width; anything else as it stands.
-QString RellenaCeros(const QString &t, int ancho)
-{
-    bool digitos = !t.isEmpty();
-    for (QChar c : t) digitos = digitos && c.isDigit();
-    return digitos ? t.rightJustified(ancho, u'0') : t;
-}
-
 class Condicion {
 public:
     void agrega(const QString &texto, const QVariantList &valores = {})
@@ -68,6 +59,14 @@ enum Col { cFecha, cTc, cId, cCuenta, cNombre, cVendedor, cMoneda, cImporte, cUs
            cArticulo, cDescripcion, cUnidad, cCantidad, cCosto, cImporteLinea, cTotal, cAlicIva };
 
 }  // namespace
+
+// The numeric pattern "0…0".
+QString NumeroConCeros(const QString &t, int ancho)
+{
+    bool digitos = !t.isEmpty();
+    for (QChar c : t) digitos = digitos && c.isDigit();
+    return digitos ? t.rightJustified(ancho, u'0') : t;
+}
 
 bool ListadoModoPresupuesto(const QString &Tc_Origen)
 {
@@ -107,9 +106,9 @@ SentenciaListado CondicionListadoComprobantes(const FiltrosListadoComprobantes &
             c.agrega(QStringLiteral(" V_MV_CPTE.tc=?"), {DLL_Utilidades::FormateaCodigo(t.trimmed(), 4)});
     }
     if (!f.Suc_Origen.isEmpty())
-        c.agrega(QStringLiteral("  substring(V_MV_CPTE.IDCOMPROBANTE,1,4)=?"), {RellenaCeros(f.Suc_Origen, 4)});
+        c.agrega(QStringLiteral("  substring(V_MV_CPTE.IDCOMPROBANTE,1,4)=?"), {NumeroConCeros(f.Suc_Origen, 4)});
     if (!f.Numero_Origen.isEmpty())
-        c.agrega(QStringLiteral(" substring(V_MV_CPTE.IDCOMPROBANTE,5,8)=?"), {RellenaCeros(f.Numero_Origen, 8)});
+        c.agrega(QStringLiteral(" substring(V_MV_CPTE.IDCOMPROBANTE,5,8)=?"), {NumeroConCeros(f.Numero_Origen, 8)});
     if (!f.Letra_Origen.isEmpty())
         c.agrega(QStringLiteral("  substring(V_MV_CPTE.IDCOMPROBANTE,13,1)=?"), {f.Letra_Origen});
     if (!f.Usuario.isEmpty()) {

@@ -38,6 +38,11 @@ struct SentenciaListado {
     QVariantList valores;   // one per "?" of `sql`, in order
 };
 
+// A branch or number typed in the panel as the voucher id stores it: a text
+// of digits filled with leading zeros to the width (4 for the branch, 8 for
+// the number); anything else as it stands.
+QString NumeroConCeros(const QString &t, int ancho);
+
 // Budget mode: the type filter is "PR" (letter case ignored).
 bool ListadoModoPresupuesto(const QString &Tc_Origen);
 

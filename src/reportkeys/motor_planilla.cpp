@@ -1,5 +1,6 @@
 #include "reportkeys/motor_planilla.h"
 
+#include "pages/listado_comprobantes.h"
 #include "platform/basedatos.h"
 #include "platform/fechas.h"
 #include "platform/utilidades.h"
@@ -249,14 +250,23 @@ PlanPlanilla ArmaPlanilla(const QString &cual, const ParametrosInforme &p, Estad
             v.agrega(QStringLiteral(" and "), filtro);
             filtro = v;
         }
-        const std::pair<const QString *, const char *> campos[] = {
-            {&p.sucursal, "sucursal=?"}, {&p.numero, "NUMERO=?"}, {&p.letra, "Letra=?"}, {&p.panel.cuenta, "cuenta=?"}};
-        for (const auto &[valor, condicion] : campos) {
-            const QString x = valor->trimmed();
+        // Branch, number and letter are the parts of the voucher id (the
+        // table has no columns of their own); branch and number as stored,
+        // filled with zeros.
+        const struct {
+            const QString *valor;
+            const char *condicion;
+            int ceros;
+        } campos[] = {{&p.sucursal, "SUBSTRING(IDComprobante,1,4)=?", 4},
+                      {&p.numero, "SUBSTRING(IDComprobante,5,8)=?", 8},
+                      {&p.letra, "SUBSTRING(IDComprobante,13,1)=?", 0},
+                      {&p.panel.cuenta, "cuenta=?", 0}};
+        for (const auto &c : campos) {
+            const QString x = c.valor->trimmed();
             if (x.isEmpty()) continue;
             filtro.texto += (filtro.texto.isEmpty() ? QStringLiteral(" ") : QStringLiteral(" and ")) +
-                            QLatin1StringView(condicion);
-            filtro.valores << x;
+                            QLatin1StringView(c.condicion);
+            filtro.valores << (c.ceros ? NumeroConCeros(x, c.ceros) : x);
         }
         Registro(e, QStringLiteral("V_MV_CPTE"),
                  QStringLiteral("Fecha,TC,IDComprobante,Cuenta,Nombre,Importe,Moneda,Usuario,Anulada,IdVendedor"), {},

@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QStatusBar>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -174,8 +175,7 @@ TEST_F(Despacho, ResumenPorPeriodoCuadraConLaSumaDirecta)
     abre(kLanzamientoDemo);
     ASSERT_TRUE(ventana->SeleccionaNodo(QStringLiteral("RESUMEN")));
     ventana->TreeView1_NodeClick(ventana->TreeView1->currentItem());
-    ventana->FhOcx1->Fh_Desde = QStringLiteral("01/01/2025");
-    ventana->FhOcx1->Fh_Hasta = QStringLiteral("30/06/2025");
+    ventana->FhOcx1->CargarPeriodo(QString(), QStringLiteral("01/01/2025"), QStringLiteral("30/06/2025"));
     ventana->CmdAcepta_Click();
     EXPECT_TRUE(cajas.llamadas.isEmpty());
     ASSERT_FALSE(navegador->urls.isEmpty());
@@ -202,8 +202,8 @@ TEST_F(Despacho, TipoDeComprobanteEscritoDaElListadoDeComprobantes)
     ventana->TreeView1_NodeClick(ventana->TreeView1->currentItem());
     PonTextoControl(ventana->txtfields.value(gTexto().ClsID(QStringLiteral("tc_origen"), ventana->txtfields)),
                     QStringLiteral(" FC "));
-    ventana->FhOcx1->Fh_Desde = QStringLiteral("01/07/2023");
-    ventana->FhOcx1->Fh_Hasta = QStringLiteral("30/06/2025");
+    ventana->FhOcx1->CargarPeriodo(QString(), QStringLiteral("01/07/2023"), QStringLiteral("30/06/2025"));
+    const QString mail = ventana->PaginaMail;
     const qsizetype antes = navegador->urls.size();
     ventana->CmdAcepta_Click();
     EXPECT_TRUE(cajas.llamadas.isEmpty());
@@ -214,6 +214,48 @@ TEST_F(Despacho, TipoDeComprobanteEscritoDaElListadoDeComprobantes)
     EXPECT_TRUE(html.contains(QStringLiteral("<A HREF=_TCorigen_FC")));
     EXPECT_FALSE(html.contains(QStringLiteral("_TCorigen_NC")));
     EXPECT_EQ(ventana->LblEstadoDet->text(), QStringLiteral("Finalizado"));
+    // A listing of typed voucher types is not offered for mail.
+    EXPECT_EQ(ventana->PaginaMail, mail);
+}
+
+// Only the listing of a voucher key of the tree (or of the root, or of no
+// node) becomes the page the mail command offers; "CPTES" does not.
+TEST_F(Despacho, ListadoDeUnaClaveDeComprobanteEsLaPaginaDelCorreo)
+{
+    abre(kLanzamientoDemo);
+    ventana->FhOcx1->CargarPeriodo(QString(), QStringLiteral("01/07/2023"), QStringLiteral("30/06/2025"));
+    for (const char *clave : {"FC", "NC", "CPTES"}) {
+        ASSERT_TRUE(ventana->SeleccionaNodo(QString::fromLatin1(clave))) << clave;
+        ventana->TreeView1_NodeClick(ventana->TreeView1->currentItem());
+        ventana->PaginaMail = QStringLiteral("anterior.htm");
+        ventana->CmdAcepta_Click();
+        EXPECT_TRUE(cajas.llamadas.isEmpty()) << clave;
+        EXPECT_EQ(navegador->urls.last().toLocalFile(), ventana->ArchTemp) << clave;
+        const bool paraCorreo = qstrcmp(clave, "CPTES") != 0;
+        EXPECT_EQ(ventana->PaginaMail, paraCorreo ? ventana->ArchTemp : QStringLiteral("anterior.htm")) << clave;
+    }
+    ventana->TreeView1->setCurrentItem(nullptr);
+    ventana->PaginaMail.clear();
+    ventana->CmdAcepta_Click();
+    EXPECT_EQ(ventana->PaginaMail, ventana->ArchTemp);
+}
+
+// F9 pressed while the caret is still in a date box: the dates typed count,
+// though the box has not lost the focus.
+TEST_F(Despacho, FechasEscritasSinConfirmarCuentanAlEjecutar)
+{
+    abre(kLanzamientoDemo);
+    ASSERT_TRUE(ventana->SeleccionaNodo(QStringLiteral("CCDET")));
+    ventana->TreeView1_NodeClick(ventana->TreeView1->currentItem());
+    ventana->FhOcx1->CargarPeriodo(QString(), QStringLiteral("01/01/2020"), QStringLiteral("31/01/2020"));
+    ventana->FhOcx1->txtFechas_LostFocus(0);
+    ventana->FhOcx1->txtFechas[0]->setText(QStringLiteral("01/01/2025"));
+    ventana->FhOcx1->txtFechas[1]->setText(QStringLiteral("30/06/2025"));
+    ventana->CmdAcepta_Click();
+    ASSERT_FALSE(navegador->urls.isEmpty());
+    EXPECT_TRUE(pagina(navegador->urls.last()).contains(QStringLiteral("Periodo 01/01/2025 al 30/06/2025")));
+    EXPECT_EQ(ventana->FhOcx1->Fh_Desde, QStringLiteral("01/01/2025"));
+    EXPECT_EQ(ventana->FhOcx1->Fh_Hasta, QStringLiteral("30/06/2025"));
 }
 
 TEST(Codificar, TitulosDeAgrupamiento)

@@ -230,6 +230,40 @@ TEST_F(MotorDemo, SentenciasComoLasEscribeElSistema)
     EXPECT_EQ(ColumnaImporte(QStringLiteral("CTACTEx"), QStringLiteral("2;DROP")), QStringLiteral("Importe"));
 }
 
+// The voucher list of a key the engine does not know, narrowed by the
+// branch, number and letter typed in the panel: the parts of the voucher id.
+TEST_F(MotorDemo, ListaDeComprobantesPorSucursalNumeroYLetra)
+{
+    const QString id = valor(QStringLiteral("SELECT IDCOMPROBANTE FROM V_MV_CPTE WHERE TC = 'FC' ORDER BY FECHA DESC")).toString();
+    ASSERT_EQ(id.size(), 13);
+    const QString suc = QString::number(id.left(4).toInt()), num = QString::number(id.mid(4, 8).toInt());
+    const QString letra = id.right(1);
+    struct Caso {
+        QString sucursal, numero, letra;
+        QString donde;   // the same vouchers, read directly
+    };
+    const QList<Caso> casos{
+        {suc, {}, {}, QStringLiteral("substr(IDCOMPROBANTE,1,4) = '%1'").arg(id.left(4))},
+        {{}, num, {}, QStringLiteral("substr(IDCOMPROBANTE,5,8) = '%1'").arg(id.mid(4, 8))},
+        {{}, {}, letra, QStringLiteral("substr(IDCOMPROBANTE,13,1) = '%1'").arg(letra)},
+        {id.left(4), id.mid(4, 8), letra, QStringLiteral("IDCOMPROBANTE = '%1'").arg(id)},
+    };
+    for (const Caso &c : casos) {
+        errores.clear();
+        p.sucursal = c.sucursal;
+        p.numero = c.numero;
+        p.letra = c.letra;
+        p.tiposComprobante = QStringLiteral("FC");
+        const ResultadoPlanilla r = IniciaPlanilla(base, QStringLiteral("FC"), p, estado, entorno);
+        EXPECT_TRUE(errores.isEmpty()) << c.donde.toStdString() << ": " << errores.join(u'|').toStdString();
+        EXPECT_TRUE(r.completa) << c.donde.toStdString();
+        const int filas = valor(QStringLiteral("SELECT COUNT(*) FROM V_MV_CPTE WHERE TC = 'FC' AND ") + c.donde).toInt();
+        EXPECT_GT(filas, 0) << c.donde.toStdString();
+        EXPECT_EQ(r.filasLeidas, filas) << c.donde.toStdString();
+        EXPECT_TRUE(pagina(estado.ArchTemp).contains(id)) << c.donde.toStdString();
+    }
+}
+
 TEST_F(MotorDemo, CancelarDetieneLaPagina)
 {
     int filas = 0;

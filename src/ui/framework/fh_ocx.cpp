@@ -96,6 +96,11 @@ void FhOcx::copiaCajas()
     Fh_Hasta = txtFechas[1]->text();
 }
 
+void FhOcx::txtFechas_LostFocus(int)
+{
+    copiaCajas();
+}
+
 void FhOcx::ComboText(const QString &Periodo)
 {
     const int i = RangoFechas::IndicePeriodo(Periodo);
@@ -171,7 +176,7 @@ bool FhOcx::eventFilter(QObject *objeto, QEvent *evento)
         });
         return false;
     case QEvent::FocusOut:
-        copiaCajas();
+        txtFechas_LostFocus(caja);
         return false;
     case QEvent::KeyPress: {
         auto *k = static_cast<QKeyEvent *>(evento);

@@ -57,6 +57,10 @@ public:
 
     // What the operator does with the list: choosing a period by its position.
     void EligePeriodo(int indice);
+    // What a date box does when it loses the focus: both boxes' texts become
+    // Fh_Desde and Fh_Hasta (`Index` does not matter). A host calls it before
+    // it reads the range, so that dates typed and not yet confirmed count.
+    void txtFechas_LostFocus(int Index);
 
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
