@@ -3,6 +3,7 @@
 #include "busquedas.h"
 #include "calendario.h"
 #include "demo_visor.h"
+#include "demo_ctacte.h"
 #include "generador.h"
 #include "lote_sqlite.h"
 #include "principal.h"
@@ -155,6 +156,7 @@ bool ConstruyeBaseDemo(const QString &ruta, const OpcionesDemo &op, QString *err
             datosPrincipal(c.db, avisos);
             datosBusquedas(c.db, avisos);
             datosVisor(c.db, avisos);
+            datosCtaCte(c.db, p.hasta, avisos);
             // A smaller cache splits each index sort into runs that the
             // sorter's worker threads order in parallel.
             ejecuta(c.db, "PRAGMA cache_size=-16384");
