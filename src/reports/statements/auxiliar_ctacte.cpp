@@ -159,6 +159,20 @@ private:
         return QStringLiteral(" AND ") + columna + QStringLiteral(" = ?");
     }
 
+    // This workstation's rows (of the business unit, when one is given).
+    QString filasDelPuesto(QVariantList &valores) const
+    {
+        valores << id_;
+        return QStringLiteral("AUX_MAYORES.USUARIO = ?") + unidad(QStringLiteral("AUX_MAYORES.UNEGOCIO"), valores);
+    }
+    // A figure set to 0 on those rows before the totals that have one go in.
+    void enCero(const QString &columna)
+    {
+        QVariantList v;
+        const QString filas = filasDelPuesto(v);
+        sql(QStringLiteral("UPDATE AUX_MAYORES SET %1 = 0 WHERE ").arg(columna) + filas, v);
+    }
+
     // ---- preamble --------------------------------------------------------
 
     void preambulo()
@@ -244,44 +258,23 @@ private:
         pasos.push_back([this] { cartel(kGenerando, QStringLiteral("5 % Completado"), kEspere); });
         pasos.push_back([this] {
             const bool analitico = p_.TipoReporte == TipoReporteCtaCte::Analitico;
-            const QString columnas = QStringLiteral("CUENTA,FECHA,TC,SUCURSAL,NUMERO,LETRA,IMPORTE,") +
-                                     (analitico ? QStringLiteral("0,") : QStringLiteral("PAGO,"));
-            QVariantList v{id_};
-            v += cuentas();
-            QString s = QStringLiteral("INSERT INTO AUX_MAYORES (CUENTA,FECHA,TC,SUCURSAL,NUMERO,LETRA,") + columnaDebe_ +
-                        u',' + columnaHaber_ + QStringLiteral(",SALDO_PARCIAL,VENCIMIENTO,USUARIO,") +
-                        (compras_ ? QStringLiteral("UNEGOCIO") : QStringLiteral("IDVENDEDOR")) +
-                        QStringLiteral(") SELECT ") + columnas + QStringLiteral("SALDO,ISNULL(Vencimiento,FECHA),?,") +
-                        (compras_ ? QStringLiteral("UNEGOCIO FROM CO_CPTES_SALDOS_UNEG")
-                                  : QStringLiteral("IDVENDEDOR FROM VE_CPTES_SALDOS_UNEG")) +
-                        QStringLiteral(" WITH(NOLOCK) WHERE (IMPORTE > 0) AND ") + rango(QStringLiteral("CUENTA"));
-            if (!compras_ && unVendedor()) {
-                s += QStringLiteral(" AND IDVENDEDOR = ?");
-                v << p_.VendedorDesde;
-            }
-            sql(s, v);
+            insertaPendientes(columnaDebe_ + u',' + columnaHaber_,
+                              QStringLiteral("IMPORTE,") + (analitico ? QStringLiteral("0") : QStringLiteral("PAGO")) +
+                                  QStringLiteral(",SALDO,ISNULL(Vencimiento,FECHA)"),
+                              QStringLiteral("VE_CPTES_SALDOS_UNEG"), QStringLiteral("CO_CPTES_SALDOS_UNEG"),
+                              QStringLiteral("(IMPORTE > 0) AND "));
         });
         pasos.push_back([this] { cartel(kGenerando, QStringLiteral("35 % Completado"), kEspere); });
         pasos.push_back([this] {
             // The open amount of a credit to the credit column, its negative
             // to the line's balance, whatever sign the view keeps it with.
             const bool analitico = p_.TipoReporte == TipoReporteCtaCte::Analitico;
-            QVariantList v{id_};
-            v += cuentas();
-            QString s = QStringLiteral("INSERT INTO AUX_MAYORES (CUENTA,FECHA,TC,SUCURSAL,NUMERO,LETRA,") + columnaHaber_ +
-                        QStringLiteral(",SALDO_PARCIAL,VENCIMIENTO,USUARIO,") +
-                        (compras_ ? QStringLiteral("UNEGOCIO") : QStringLiteral("IDVENDEDOR")) +
-                        QStringLiteral(") SELECT CUENTA,FECHA,TC,SUCURSAL,NUMERO,LETRA,ABS(SALDO),") +
-                        (compras_ && analitico ? QStringLiteral("0") : QStringLiteral("-ABS(SALDO)")) +
-                        QStringLiteral(",FECHA,?,") +
-                        (compras_ ? QStringLiteral("UNEGOCIO FROM CO_CPTES_CREDITOS_PENDIENTES")
-                                  : QStringLiteral("IDVENDEDOR FROM VE_CPTES_CREDITOS_PENDIENTES_SINREMITOS")) +
-                        QStringLiteral(" WITH(NOLOCK) WHERE ") + rango(QStringLiteral("CUENTA"));
-            if (!compras_ && unVendedor()) {
-                s += QStringLiteral(" AND IDVENDEDOR = ?");
-                v << p_.VendedorDesde;
-            }
-            sql(s, v);
+            insertaPendientes(columnaHaber_,
+                              QStringLiteral("ABS(SALDO),") +
+                                  (compras_ && analitico ? QStringLiteral("0") : QStringLiteral("-ABS(SALDO)")) +
+                                  QStringLiteral(",FECHA"),
+                              QStringLiteral("VE_CPTES_CREDITOS_PENDIENTES_SINREMITOS"),
+                              QStringLiteral("CO_CPTES_CREDITOS_PENDIENTES"), QString());
         });
         pasos.push_back([this] {
             const QString columna = p_.Proyeccion ? QStringLiteral("VENCIMIENTO") : QStringLiteral("FECHA");
@@ -296,6 +289,27 @@ private:
         pasos.push_back([this] { cartel(kGenerando, QStringLiteral("90 % Completado"), kEspere); });
         calculaSaldoActual(pasos);
         pasos.push_back([this] { cartel(kGenerando, QStringLiteral("100 % Completado"), kEspere); });
+    }
+
+    // Rows of a pending-balance view: the voucher key, `columnas` (the
+    // amount columns before SALDO_PARCIAL and VENCIMIENTO) from `seleccion`,
+    // and the owner; for sales with one vendor, only that vendor's.
+    void insertaPendientes(const QString &columnas, const QString &seleccion, const QString &vistaVentas,
+                           const QString &vistaCompras, const QString &condicion)
+    {
+        const QString propia = compras_ ? QStringLiteral("UNEGOCIO") : QStringLiteral("IDVENDEDOR");
+        QVariantList v{id_};
+        v += cuentas();
+        QString s = QStringLiteral("INSERT INTO AUX_MAYORES (CUENTA,FECHA,TC,SUCURSAL,NUMERO,LETRA,") + columnas +
+                    QStringLiteral(",SALDO_PARCIAL,VENCIMIENTO,USUARIO,") + propia +
+                    QStringLiteral(") SELECT CUENTA,FECHA,TC,SUCURSAL,NUMERO,LETRA,") + seleccion + QStringLiteral(",?,") +
+                    propia + QStringLiteral(" FROM ") + (compras_ ? vistaCompras : vistaVentas) +
+                    QStringLiteral(" WITH(NOLOCK) WHERE ") + condicion + rango(QStringLiteral("CUENTA"));
+        if (!compras_ && unVendedor()) {
+            s += QStringLiteral(" AND IDVENDEDOR = ?");
+            v << p_.VendedorDesde;
+        }
+        sql(s, v);
     }
 
     // The ledger line's detail on the work rows (only where they have none).
@@ -386,12 +400,7 @@ private:
                                "WITH(NOLOCK) WHERE (TITULO = 0) AND ") + rango(QStringLiteral("CODIGO")),
                 QVariantList{id_} + cuentas());
         });
-        pasos.push_back([this] {
-            if (!detallado_) return;
-            QVariantList v{id_};
-            const QString filas = QStringLiteral("AUX_MAYORES.USUARIO = ?") + unidad(QStringLiteral("AUX_MAYORES.UNEGOCIO"), v);
-            sql(QStringLiteral("UPDATE AUX_MAYORES SET SALDO_ACTUAL = 0 WHERE ") + filas, v);
-        });
+        pasos.push_back([this] { if (detallado_) enCero(QStringLiteral("SALDO_ACTUAL")); });
         pasos.push_back([this] {
             if (!detallado_) return;
             const bool uno = unVendedor();
@@ -406,9 +415,7 @@ private:
             s += QStringLiteral(" GROUP BY CUENTA") + (uno ? QStringLiteral(", IDVENDEDOR") : QString()) +
                  QStringLiteral(") x WHERE x.CUENTA = AUX_MAYORES.CUENTA") +
                  (uno ? QStringLiteral(" AND x.IDVENDEDOR = AUX_MAYORES.IDVENDEDOR") : QString()) +
-                 QStringLiteral(" AND AUX_MAYORES.USUARIO = ?");
-            v << id_;
-            s += unidad(QStringLiteral("AUX_MAYORES.UNEGOCIO"), v);
+                 QStringLiteral(" AND ") + filasDelPuesto(v);
             sql(s, v);
         });
         // From the balance views: the accounts with movements, and on every
@@ -420,12 +427,7 @@ private:
                 QVariantList{id_} + cuentas());
         });
         pasos.push_back([this] { if (!detallado_) cartel(kGenerando, QStringLiteral("97% Completado"), kEspere); });
-        pasos.push_back([this] {
-            if (detallado_) return;
-            QVariantList v{id_};
-            const QString filas = QStringLiteral("AUX_MAYORES.USUARIO = ?") + unidad(QStringLiteral("AUX_MAYORES.UNEGOCIO"), v);
-            sql(QStringLiteral("UPDATE AUX_MAYORES SET SALDO_ACTUAL = 0 WHERE ") + filas, v);
-        });
+        pasos.push_back([this] { if (!detallado_) enCero(QStringLiteral("SALDO_ACTUAL")); });
         pasos.push_back([this] {
             if (detallado_) return;
             QVariantList v;
@@ -452,18 +454,14 @@ private:
     {
         if (!compras_) cartel(kGenerando, QStringLiteral("89% Completado"), kEspere);
         const QDate hoy = e_.hoy.isValid() ? e_.hoy : QDate::currentDate();
-        QVariantList v{id_};
-        const QString filas = QStringLiteral("AUX_MAYORES.USUARIO = ?") + unidad(QStringLiteral("AUX_MAYORES.UNEGOCIO"), v);
-        sql(QStringLiteral("UPDATE AUX_MAYORES SET SALDO_ANTERIOR = 0 WHERE ") + filas, v);
-
+        enCero(QStringLiteral("SALDO_ANTERIOR"));
         QVariantList w{hoy};
         QString s = QStringLiteral("UPDATE AUX_MAYORES SET SALDO_ANTERIOR = x.SALDO FROM (SELECT CuentaOrigen, "
                                    "ISNULL(SUM(Importe), 0) AS SALDO FROM ") +
                     (compras_ ? QStringLiteral("V_ChequesEntregados") : QStringLiteral("V_ChequesRecibidos")) +
                     QStringLiteral(" WITH(NOLOCK) WHERE Vencimiento > ?");
         s += unidad(QStringLiteral("UNEGOCIO"), w);
-        s += QStringLiteral(" GROUP BY CuentaOrigen) x WHERE x.CuentaOrigen = AUX_MAYORES.CUENTA AND ") + filas;
-        w += v;
+        s += QStringLiteral(" GROUP BY CuentaOrigen) x WHERE x.CuentaOrigen = AUX_MAYORES.CUENTA AND ") + filasDelPuesto(w);
         sql(s, w);
     }
 

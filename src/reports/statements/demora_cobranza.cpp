@@ -4,7 +4,6 @@
 #include "platform/basedatos.h"
 #include "platform/utilidades.h"
 
-#include <cfenv>
 #include <cmath>
 #include <limits>
 
@@ -15,15 +14,9 @@ constexpr qint64 kMaximo16 = std::numeric_limits<qint16>::max();
 
 bool EnRango16(qint64 v) { return v >= kMinimo16 && v <= kMaximo16; }
 
-// To the nearest whole number, an exact half to the even one.
-double RedondeoPar(double v)
-{
-    const int antes = std::fegetround();
-    std::fesetround(FE_TONEAREST);
-    const double r = std::nearbyint(v);
-    std::fesetround(antes);
-    return r;
-}
+// To the nearest whole number, an exact half to the even one (the default
+// rounding mode).
+double RedondeoPar(double v) { return std::nearbyint(v); }
 
 // An amount as the workstation writes a plain number: no thousands
 // separator, no trailing zeros.

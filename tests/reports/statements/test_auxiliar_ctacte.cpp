@@ -3,17 +3,14 @@
 // workstations' rows, and the failure paths.
 
 #include "core/cartel_espera.h"
+#include "core/demo_prueba.h"
 #include "core/errores.h"
 #include "core/sesion.h"
-#include "demodb.h"
 #include "platform/basedatos.h"
 #include "reports/statements/auxiliar_ctacte.h"
 
-#include <QDir>
-#include <QFile>
 #include <QMap>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -40,36 +37,18 @@ public:
 
 using Importes = QMap<QString, Currency>;
 
-class CtaCteDemo : public ::testing::Test {
+// On the start-up tests' demo copy, with the session's database open.
+class CtaCteDemo : public EntornoDemo {
 protected:
-    static void SetUpTestSuite()
-    {
-        plantilla_ = new QTemporaryDir;
-        OpcionesDemo op;
-        op.lineas = 3000;
-        op.hasta = kHasta;
-        QString error;
-        ASSERT_TRUE(ConstruyeBaseDemo(plantilla_->filePath(QStringLiteral("DEMO.db")), op, &error))
-            << error.toStdString();
-    }
-    static void TearDownTestSuite()
-    {
-        delete plantilla_;
-        plantilla_ = nullptr;
-    }
-
     void SetUp() override
     {
-        ASSERT_TRUE(QFile::copy(plantilla_->filePath(QStringLiteral("DEMO.db")), dir.filePath(QStringLiteral("DEMO.db"))));
-        qputenv("TMPDIR", dir.path().toLocal8Bit());
+        EntornoDemo::SetUp();
         DLL_BaseDatos &b = ctx.gBase();
         b.Servidor = QStringLiteral("SQLITE");
         b.BaseDeDatos = dir.filePath(QStringLiteral("DEMO.db"));
         bool blanco = false;
         b.OpenServerADODB(blanco, 3, QString());
         ASSERT_TRUE(b.Conectado());
-        ctx.cajaMensajes = &cajas;
-        FijaContexto(&ctx);
         clienteA = texto("SELECT CODIGO FROM MA_CUENTAS WHERE TIPOVISTA = 'CL' ORDER BY CODIGO LIMIT 1 OFFSET 1");
         clienteB = texto("SELECT CODIGO FROM MA_CUENTAS WHERE TIPOVISTA = 'CL' ORDER BY CODIGO LIMIT 1 OFFSET 2");
         proveedor = texto("SELECT CODIGO FROM MA_CUENTAS WHERE TIPOVISTA = 'PR' ORDER BY CODIGO LIMIT 1");
@@ -80,8 +59,7 @@ protected:
     {
         // Another workstation's rows are never touched by a run.
         EXPECT_EQ(otrosPuestos(), ajenas);
-        FijaContexto(nullptr);
-        qunsetenv("TMPDIR");
+        EntornoDemo::TearDown();
     }
 
     DLL_BaseDatos &base() { return ctx.gBase(); }
@@ -94,7 +72,7 @@ protected:
         e.usaFacturaProforma = true;
         e.tituloClientes = QStringLiteral("112010000");
         e.tituloProveedores = QStringLiteral("211010000");
-        e.cartel = &cartel;
+        e.cartel = &banner;
         e.hoy = kHasta;
         return e;
     }
@@ -119,15 +97,6 @@ protected:
     }
     void corre(ParametrosCtaCte &p) { corre(p, entorno()); }
 
-    QVariant valor(const QString &sql, const QVariantList &v = {})
-    {
-        Recordset rs;
-        if (!base().AbreRecordset(sql, rs, Cursor::SoloAdelante, Bloqueo::SoloLectura, v)) {
-            ADD_FAILURE() << base().Errors().descripciones().toStdString() << " " << sql.toStdString();
-            return {};
-        }
-        return rs.Eof() ? QVariant() : rs.valor(0);
-    }
     QString texto(const QString &sql, const QVariantList &v = {}) { return valor(sql, v).toString(); }
     int cuenta(const QString &sql, const QVariantList &v = {}) { return valor(sql, v).toInt(); }
     Currency importe(const QString &sql, const QVariantList &v = {}) { return Currency::desdeVariant(valor(sql, v)); }
@@ -173,11 +142,7 @@ protected:
                         {fecha, desde, hasta});
     }
 
-    static inline QTemporaryDir *plantilla_ = nullptr;
-    QTemporaryDir dir;
-    ContextoAplicacion ctx;
-    CajaMensajesGuionada cajas{{}, Respuesta::Abortar};
-    CartelPrueba cartel;
+    CartelPrueba banner;
     QString clienteA, clienteB, proveedor;
     QStringList ajenas;
 };
@@ -346,9 +311,9 @@ TEST_F(CtaCteDemo, ProyeccionPorVencimiento)
 
 TEST_F(CtaCteDemo, MovimientosDelPeriodo)
 {
-    const QVariantList periodo{QDate(2025, 1, 1), QDate(2025, 3, 31)};
+    const QVariantList periodo{QDate(2024, 1, 1), QDate(2025, 3, 31)};
     ParametrosCtaCte p = parametros(TipoReporteCtaCte::CuentaCorriente);
-    p.FechaDesde = QStringLiteral("01/01/2025");
+    p.FechaDesde = QStringLiteral("01/01/2024");
     p.FechaHasta = QStringLiteral("31/03/2025");
     corre(p);
     const QString lineas = QStringLiteral("SELECT CUENTA, IMPORTE FROM MV_ASIENTOS WHERE [DEBE-HABER] = '%1' AND ESRESUMEN = 0 "
@@ -398,26 +363,26 @@ TEST_F(CtaCteDemo, MovimientosDelPeriodo)
 TEST_F(CtaCteDemo, AgregadosPorLosProcedimientos)
 {
     ParametrosCtaCte p = parametros(TipoReporteCtaCte::CuentaCorriente);
-    p.FechaDesde = QStringLiteral("01/04/2025");
+    p.FechaDesde = QStringLiteral("01/01/2025");
     p.IncluirRemitos = true;
     p.VerDetalle = true;
     p.VerAplicacion = true;
     corre(p);
-    EXPECT_TRUE(cartel.eventos.contains(QStringLiteral("mostrar:Agregando remitos Pendientes de Facturar|...")));
+    EXPECT_TRUE(banner.eventos.contains(QStringLiteral("mostrar:Agregando remitos Pendientes de Facturar|...")));
     // Delivery notes not yet invoiced of the period.
     EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM AUX_MAYORES WHERE USUARIO = ? AND TC = 'RM' "
                                     "AND SECUENCIA IS NULL AND AP_TCO IS NULL"),
                      {kPuesto}),
-              cuenta(QStringLiteral("SELECT COUNT(*) FROM V_REMITOSPENDIENTES2 WHERE fecha >= '2025-04-01' "
+              cuenta(QStringLiteral("SELECT COUNT(*) FROM V_REMITOSPENDIENTES2 WHERE fecha >= '2025-01-01' "
                                     "AND CUENTA BETWEEN '112010001' AND '112019999'")));
     // Article lines of the vouchers and of those notes, and the applications of the receipts.
     EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM AUX_MAYORES WHERE USUARIO = ? AND SECUENCIA IS NOT NULL"), {kPuesto}),
               cuenta(QStringLiteral("SELECT COUNT(*) FROM V_MV_CPTEINSUMOS i WHERE EXISTS (SELECT 1 FROM MV_ASIENTOS a "
                                     "WHERE a.TC = i.TC AND a.SUCURSAL || a.NUMERO || a.LETRA = i.IDCOMPROBANTE "
-                                    "AND a.ESRESUMEN = 0 AND a.FECHA BETWEEN '2025-04-01' AND '2025-06-30' "
+                                    "AND a.ESRESUMEN = 0 AND a.FECHA BETWEEN '2025-01-01' AND '2025-06-30' "
                                     "AND a.CUENTA BETWEEN '112010001' AND '112019999') OR EXISTS (SELECT 1 FROM "
                                     "V_REMITOSPENDIENTES2 r WHERE r.TC = i.TC AND r.idcomprobante = i.IDCOMPROBANTE "
-                                    "AND r.fecha >= '2025-04-01' AND r.CUENTA BETWEEN '112010001' AND '112019999')")));
+                                    "AND r.fecha >= '2025-01-01' AND r.CUENTA BETWEEN '112010001' AND '112019999')")));
     EXPECT_EQ(importe(QStringLiteral("SELECT SUM(Adicional2) FROM AUX_MAYORES WHERE USUARIO = ? AND AP_TCO IS NOT NULL "
                                      "AND TC = 'CB' AND NUMERO = '00000001' AND SUCURSAL = '0009'"),
                       {kPuesto}),
@@ -651,26 +616,26 @@ TEST_F(CtaCteDemo, PreambuloYCartel)
     corre(p);
     ASSERT_GT(filasPuesto(), 0);
     p = parametros(0, QStringLiteral("112010001"), QString());
-    cartel.eventos.clear();
+    banner.eventos.clear();
     corre(p);
     EXPECT_EQ(filasPuesto(), 0);
     EXPECT_EQ(cuentasPuesto(), cuenta(QStringLiteral("SELECT COUNT(*) FROM MA_CUENTAS WHERE CODIGO >= '112010001'")));
-    EXPECT_EQ(cartel.eventos, (QStringList{QStringLiteral("inicio:Generando Reporte de Saldos"), QStringLiteral("cerrar")}));
+    EXPECT_EQ(banner.eventos, (QStringList{QStringLiteral("inicio:Generando Reporte de Saldos"), QStringLiteral("cerrar")}));
 
     // The banner's lines of a balance run, and none without MostrarCartel.
-    cartel.eventos.clear();
+    banner.eventos.clear();
     p = parametros(TipoReporteCtaCte::SaldosControlCredito);
     corre(p);
-    EXPECT_EQ(cartel.eventos,
+    EXPECT_EQ(banner.eventos,
               (QStringList{QStringLiteral("inicio:Generando Reporte de Saldos"),
                            QStringLiteral("mostrar:Generando Reporte|95% Completado"),
                            QStringLiteral("mostrar:Generando Reporte|96% Completado"),
                            QStringLiteral("mostrar:Generando Reporte|97% Completado"),
                            QStringLiteral("mostrar:Generando Reporte|89% Completado"), QStringLiteral("cerrar")}));
-    cartel.eventos.clear();
+    banner.eventos.clear();
     p.MostrarCartel = false;
     corre(p);
-    EXPECT_TRUE(cartel.eventos.isEmpty());
+    EXPECT_TRUE(banner.eventos.isEmpty());
     EXPECT_TRUE(cajas.llamadas.isEmpty());
 }
 
@@ -693,8 +658,8 @@ TEST_F(CtaCteDemo, UnaFallaALaMitadVaciaLasFilasDelPuesto)
     EXPECT_TRUE(cajas.llamadas[0].mensaje.endsWith(QStringLiteral("\r\n\r\nPor favor, vuelva a intentarlo")));
     EXPECT_EQ(cajas.llamadas[0].titulo, QStringLiteral("Aviso al operador"));
     EXPECT_EQ(cajas.llamadas[0].estilo, EstiloCaja::Critico);
-    EXPECT_EQ(cartel.eventos.last(), QStringLiteral("cerrar"));
-    EXPECT_FALSE(cartel.eventos.contains(QStringLiteral("mostrar:Generando Reporte|80 % Completado")));
+    EXPECT_EQ(banner.eventos.last(), QStringLiteral("cerrar"));
+    EXPECT_FALSE(banner.eventos.contains(QStringLiteral("mostrar:Generando Reporte|80 % Completado")));
 
     // A date that is not a date fails the same way.
     cajas.llamadas.clear();
@@ -715,7 +680,7 @@ TEST_F(CtaCteDemo, ErrorDeEjecucionAbandonadoOIgnorado)
         return respuestas.size() == 1 ? Respuesta::Abortar : Respuesta::Ignorar;
     };
     // The third progress line raises: abandoned, the rows go and the caller knows.
-    cartel.fallaEn = 3;
+    banner.fallaEn = 3;
     ParametrosCtaCte p = parametros(TipoReporteCtaCte::CuentaCorriente);
     GeneraAuxiliarCtaCte(p, e);
     EXPECT_TRUE(p.HuboError);
@@ -723,10 +688,10 @@ TEST_F(CtaCteDemo, ErrorDeEjecucionAbandonadoOIgnorado)
     EXPECT_TRUE(cajas.llamadas.isEmpty()) << "told once, by the error reporter";
     EXPECT_EQ(filasPuesto(), 0);
     EXPECT_EQ(cuentasPuesto(), 0);
-    EXPECT_EQ(cartel.eventos.last(), QStringLiteral("cerrar"));
+    EXPECT_EQ(banner.eventos.last(), QStringLiteral("cerrar"));
 
     // Ignored: the run goes on with the next step and ends well.
-    cartel.mostrados = 0;
+    banner.mostrados = 0;
     p = parametros(TipoReporteCtaCte::CuentaCorriente);
     GeneraAuxiliarCtaCte(p, e);
     EXPECT_FALSE(p.HuboError);
