@@ -11,6 +11,7 @@ PACKAGES=(
   libcurl4-openssl-dev libxlsxwriter-dev libqrencode-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core
+  zlib1g-dev poppler-utils
 )
 
 missing=()

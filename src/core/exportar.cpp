@@ -16,12 +16,7 @@
 
 std::optional<FormatoSalida> FormatoDeCodigo(int Formato)
 {
-    switch (Formato) {
-    case FormatoExportacion::Pdf: return FormatoSalida::Pdf;
-    case FormatoExportacion::Html: return FormatoSalida::Html;
-    case FormatoExportacion::Planilla: return FormatoSalida::Xlsx;
-    default: return std::nullopt;
-    }
+    return FormatoDeTipoArchivo(Formato);
 }
 
 namespace {
@@ -30,7 +25,7 @@ bool existeReporte(const QString &Reporte)
 {
     QString ruta = Reporte.trimmed();
     ruta.replace(u'\\', u'/');
-    return (!ruta.isEmpty() && QFileInfo(ruta).isFile()) || RegistroDisenos::busca(NombreReporte(Reporte)).has_value();
+    return (!ruta.isEmpty() && QFileInfo(ruta).isFile()) || ExisteDefinicionReporte(NombreReporte(Reporte));
 }
 
 // The export itself: raises the layer's failure as a run-time error.

@@ -5,6 +5,7 @@
 // HTML colour.
 
 #include "platform/salida_reporte.h"
+#include "platform/salida_reporte_componente.h"
 
 #include <QString>
 
@@ -20,12 +21,12 @@ inline constexpr int Html = 22;
 inline constexpr int Planilla = 25;
 inline constexpr int Pdf = 31;
 }
-// The output format of an export code; nullopt for a code that cannot be written.
+// The output format of an export code (FormatoDeTipoArchivo); nullopt for a code that cannot be written.
 std::optional<FormatoSalida> FormatoDeCodigo(int Formato);
 
 // Exports the report file Reporte into Archivo in the format Formato, over
 // the workstation's rows of the session database. A report that does not
-// exist (no file and no layout of that name) is told to the operator and
+// exist (no file and no definition of that name) is told to the operator and
 // nothing else happens. Failures are not told: the result says whether the
 // file was written.
 bool ExportarReporte(const QString &Reporte, const QString &Archivo, int Formato);

@@ -43,6 +43,17 @@ DLL_Sistema &ContextoAplicacion::gSistema()
     return *sistema_;
 }
 
+DLL_Print &ContextoAplicacion::gImpresion()
+{
+    if (!impresion_) {
+        impresion_ = std::make_unique<DLL_Print>();
+        impresion_->pPathSistema = DLL_Utilidades::CarpetaConBarra(DLL_Sistema::CarpetaPrograma());
+    }
+    // Reports read the work-table rows of this workstation.
+    impresion_->Usuario = sesion.gIdentidadPuesto;
+    return *impresion_;
+}
+
 DLL_ArchivoIni &ContextoAplicacion::gIni()
 {
     if (!ini_) ini_ = std::make_unique<DLL_ArchivoIni>();
@@ -69,6 +80,7 @@ QStringList ContextoAplicacion::libera(int hastaOrden)
     propia(OrdenLiberacion::gUtil, "gUtil", util_);
     propia(OrdenLiberacion::gBase, "gBase", base_);
     propia(OrdenLiberacion::gSistema, "gSistema", sistema_);
+    propia(OrdenLiberacion::gImpresion, "gImpresion", impresion_);
     propia(OrdenLiberacion::AlFinal, "gBaseEstadisticas", estadisticas_);
     std::stable_sort(todas.begin(), todas.end(),
                      [](const Liberacion &a, const Liberacion &b) { return a.orden < b.orden; });

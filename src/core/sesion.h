@@ -6,6 +6,7 @@
 #include "core/campo_valor.h"
 #include "platform/archivo_ini.h"
 #include "platform/basedatos.h"
+#include "platform/salida_reporte_componente.h"
 #include "platform/sistema.h"
 #include "platform/utilidades.h"
 
@@ -89,6 +90,8 @@ public:
     DLL_Utilidades &gUtil();
     DLL_Sistema &gSistema();
     DLL_ArchivoIni &gIni();
+    // The report-output component; its report folder is the program folder.
+    DLL_Print &gImpresion();
 
     bool baseCreada() const { return base_ != nullptr; }
 
@@ -111,6 +114,7 @@ private:
     std::unique_ptr<DLL_Utilidades> util_;
     std::unique_ptr<DLL_Sistema> sistema_;
     std::unique_ptr<DLL_ArchivoIni> ini_;
+    std::unique_ptr<DLL_Print> impresion_;
     struct Liberacion { int orden; QString nombre; std::function<void()> libera; bool propia = false; };
     std::vector<Liberacion> externas_;
     QStringList libera(int hastaOrden);

@@ -3,16 +3,9 @@
 #include <QDate>
 #include <QDateTime>
 #include <QRegularExpression>
-
-#include <optional>
+#include <QSet>
 
 namespace {
-
-bool esNombreTabla(const QString &t)
-{
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    return re.match(t).hasMatch();
-}
 
 bool esNombreCampo(const QString &c)
 {
@@ -20,12 +13,19 @@ bool esNombreCampo(const QString &c)
     return re.match(c).hasMatch();
 }
 
-enum class Clase { Campo, Texto, Numero, Operador, Palabra, Simbolo, Fin };
+bool esNombreFormula(const QString &c)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_ ]*$"));
+    return re.match(c).hasMatch();
+}
+
+enum class Clase { Campo, Formula, Texto, Numero, Fecha, Operador, Palabra, Simbolo, Fin };
 
 struct Token {
     Clase clase = Clase::Fin;
-    QString texto;        // the word, operator, symbol or literal text
+    QString texto;        // the word, operator, symbol, literal text or formula name
     QString tabla;        // fields only
+    QVariant fecha;       // date literals in "#"
     int posicion = 0;     // 1-based, for messages
 };
 
@@ -33,6 +33,22 @@ struct Falla {
     QString detalle;
     int posicion;
 };
+
+// "#31/01/2026#", "#2026-01-31#", "#2026/01/31 10:30#", "#31/01/2026 10:30:15#".
+QVariant fechaEntreNumerales(const QString &t)
+{
+    static const QRegularExpression re(QStringLiteral(
+        "^\\s*(?:(\\d{4})[-/](\\d{1,2})[-/](\\d{1,2})|(\\d{1,2})/(\\d{1,2})/(\\d{4}))(?:\\s+(\\d{1,2}):(\\d{2})(?::(\\d{2}))?)?\\s*$"));
+    const QRegularExpressionMatch m = re.match(t);
+    if (!m.hasMatch()) return {};
+    const bool iso = !m.captured(1).isEmpty();
+    const QDate d = iso ? QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt())
+                        : QDate(m.captured(6).toInt(), m.captured(5).toInt(), m.captured(4).toInt());
+    if (!d.isValid()) return {};
+    if (m.captured(7).isEmpty()) return d;
+    const QTime h(m.captured(7).toInt(), m.captured(8).toInt(), m.captured(9).toInt());
+    return h.isValid() ? QVariant(QDateTime(d, h)) : QVariant();
+}
 
 class Lector {
 public:
@@ -54,12 +70,19 @@ public:
                 const qsizetype fin = f_.indexOf(u'}', i_);
                 if (fin < 0) throw Falla{QStringLiteral("falta la llave de cierre"), t.posicion};
                 const QString dentro = f_.mid(i_ + 1, fin - i_ - 1).trimmed();
-                const qsizetype punto = dentro.indexOf(u'.');
-                t.clase = Clase::Campo;
-                t.tabla = punto < 0 ? QString() : dentro.left(punto).trimmed();
-                t.texto = dentro.mid(punto + 1).trimmed();
-                if (punto < 0 || !esNombreTabla(t.tabla) || !esNombreCampo(t.texto))
-                    throw Falla{QStringLiteral("campo no válido {%1}").arg(dentro), t.posicion};
+                if (dentro.startsWith(u'@')) {
+                    t.clase = Clase::Formula;
+                    t.texto = dentro.mid(1).trimmed();
+                    if (!esNombreFormula(t.texto))
+                        throw Falla{QStringLiteral("nombre de fórmula no válido {%1}").arg(dentro), t.posicion};
+                } else {
+                    const qsizetype punto = dentro.indexOf(u'.');
+                    t.clase = Clase::Campo;
+                    t.tabla = punto < 0 ? QString() : dentro.left(punto).trimmed();
+                    t.texto = dentro.mid(punto + 1).trimmed();
+                    if (punto < 0 || !EsNombreTabla(t.tabla) || !esNombreCampo(t.texto))
+                        throw Falla{QStringLiteral("campo no válido {%1}").arg(dentro), t.posicion};
+                }
                 i_ = fin + 1;
             } else if (c == u'\'' || c == u'"') {
                 ++i_;
@@ -77,6 +100,14 @@ public:
                     t.texto += f_.at(i_++);
                 }
                 t.clase = Clase::Texto;
+            } else if (c == u'#') {
+                const qsizetype fin = f_.indexOf(u'#', i_ + 1);
+                if (fin < 0) throw Falla{QStringLiteral("fecha sin cerrar"), t.posicion};
+                t.texto = f_.mid(i_ + 1, fin - i_ - 1);
+                t.fecha = fechaEntreNumerales(t.texto);
+                if (!t.fecha.isValid()) throw Falla{QStringLiteral("fecha no válida #%1#").arg(t.texto), t.posicion};
+                t.clase = Clase::Fecha;
+                i_ = fin + 1;
             } else if (c.isDigit() || (c == u'.' && i_ + 1 < f_.size() && f_.at(i_ + 1).isDigit())) {
                 while (i_ < f_.size() && (f_.at(i_).isDigit() || f_.at(i_) == u'.')) t.texto += f_.at(i_++);
                 t.clase = Clase::Numero;
@@ -89,7 +120,7 @@ public:
             } else if (c.isLetter() || c == u'_') {
                 while (i_ < f_.size() && (f_.at(i_).isLetterOrNumber() || f_.at(i_) == u'_')) t.texto += f_.at(i_++);
                 t.clase = Clase::Palabra;
-            } else if (QStringLiteral("()[],-").contains(c)) {
+            } else if (QStringLiteral("()[],-+*/&").contains(c)) {
                 t.texto = c;
                 ++i_;
                 t.clase = Clase::Simbolo;
@@ -105,121 +136,466 @@ private:
     qsizetype i_ = 0;
 };
 
+// One translated piece: its SQL, the values of its "?" in order, its type.
+struct Nodo {
+    QString sql;
+    QVariantList par;
+    TipoFormula tipo = TipoFormula::Desconocido;
+    bool predicado = false;            // a condition (comparison, and/or...), not a value
+    std::optional<QVariant> constante; // made of literals only
+    QStringList partesConcat;          // the parts when this is a CONCAT of ours
+    int posicion = 0;
+};
+
+QString textoConstante(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::QDate: return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case QMetaType::QDateTime: return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+    default: return v.toString();
+    }
+}
+
 class Traductor {
 public:
-    Traductor(QList<Token> t, const ValidaCampo &valida) : t_(std::move(t)), valida_(valida) {}
+    Traductor(QList<Token> t, const ContextoFormula &ctx, QSet<QString> enCurso = {})
+        : t_(std::move(t)), ctx_(ctx), enCurso_(std::move(enCurso)) {}
 
-    CondicionSQL traduce()
+    Nodo todo()
     {
-        CondicionSQL c;
-        if (actual().clase != Clase::Fin) c.sql = disyuncion();
+        if (actual().clase == Clase::Fin) return {};
+        Nodo n = disyuncion();
         if (actual().clase != Clase::Fin) throw Falla{QStringLiteral("sobra '%1'").arg(actual().texto), actual().posicion};
-        c.parametros = parametros_;
-        c.tablas = tablas_;
-        return c;
+        return n;
     }
 
-    QString campo(const Token &t)
+    // A condition for a WHERE.
+    Nodo aCondicion(Nodo n) const
     {
-        if (valida_ && !valida_(t.tabla, t.texto))
-            throw Falla{QStringLiteral("el campo {%1.%2} no existe").arg(t.tabla, t.texto), t.posicion};
-        bool vista = false;
-        for (const QString &x : std::as_const(tablas_)) vista = vista || x.compare(t.tabla, Qt::CaseInsensitive) == 0;
-        if (!vista) tablas_ << t.tabla;
-        return CampoSQL(t.tabla, t.texto);
+        if (n.predicado) return n;
+        if (n.constante && n.constante->typeId() == QMetaType::Bool) {
+            Nodo r;
+            r.sql = n.constante->toBool() ? QStringLiteral("1 = 1") : QStringLiteral("1 = 0");
+            r.predicado = true;
+            r.tipo = TipoFormula::Logico;
+            return r;
+        }
+        if (n.tipo == TipoFormula::Logico) {
+            n.sql += QStringLiteral(" <> 0");
+            n.predicado = true;
+            n.constante.reset();
+            return n;
+        }
+        throw Falla{QStringLiteral("se esperaba una comparación"), n.posicion};
+    }
+
+    // A value for a SELECT list, a function argument or a comparison side.
+    static Nodo aValor(Nodo n)
+    {
+        if (!n.predicado) return n;
+        n.sql = QStringLiteral("CASE WHEN ") + n.sql + QStringLiteral(" THEN 1 ELSE 0 END");
+        n.predicado = false;
+        n.tipo = TipoFormula::Logico;
+        n.partesConcat.clear();
+        return n;
+    }
+
+    Nodo campo(const Token &t)
+    {
+        TipoFormula tipo = TipoFormula::Desconocido;
+        if (ctx_.campo) {
+            const std::optional<TipoFormula> dado = ctx_.campo(t.tabla, t.texto);
+            if (!dado) throw Falla{QStringLiteral("el campo {%1.%2} no existe").arg(t.tabla, t.texto), t.posicion};
+            tipo = *dado;
+        }
+        anotaTabla(t.tabla);
+        Nodo n;
+        n.sql = CampoSQL(t.tabla, t.texto);
+        n.tipo = tipo;
+        n.posicion = t.posicion;
+        return n;
     }
     const QStringList &tablas() const { return tablas_; }
 
 private:
     const Token &actual() const { return t_.at(qMin(i_, t_.size() - 1)); }
+    const Token &siguiente() const { return t_.at(qMin(i_ + 1, t_.size() - 1)); }
     Token toma() { return t_.at(qMin(i_++, t_.size() - 1)); }
-    bool esPalabra(const char *p) const
+    bool esPalabra(const Token &t, const char *p) const
     {
-        return actual().clase == Clase::Palabra && actual().texto.compare(QLatin1StringView(p), Qt::CaseInsensitive) == 0;
+        return t.clase == Clase::Palabra && t.texto.compare(QLatin1StringView(p), Qt::CaseInsensitive) == 0;
     }
+    bool esPalabra(const char *p) const { return esPalabra(actual(), p); }
     bool esSimbolo(QChar s) const { return actual().clase == Clase::Simbolo && actual().texto == s; }
     void espera(QChar s)
     {
         if (!esSimbolo(s)) throw Falla{QStringLiteral("se esperaba '%1'").arg(s), actual().posicion};
         ++i_;
     }
-
-    QString disyuncion()
+    void anotaTabla(const QString &tabla)
     {
-        QString s = conjuncion();
+        if (!tablas_.contains(tabla, Qt::CaseInsensitive)) tablas_ << tabla;
+    }
+
+    static Nodo literal(const QVariant &v, TipoFormula tipo, int posicion)
+    {
+        Nodo n;
+        n.sql = QStringLiteral("?");
+        n.par << v;
+        n.tipo = tipo;
+        n.constante = v;
+        n.posicion = posicion;
+        return n;
+    }
+
+    // a AND b, (a OR b).
+    Nodo logica(const Nodo &x, const char *op, const Nodo &y) const
+    {
+        const Nodo a = aCondicion(x), b = aCondicion(y);
+        Nodo n;
+        const bool o = qstrcmp(op, "OR") == 0;
+        n.sql = (o ? QStringLiteral("(") : QString()) + a.sql + u' ' + QLatin1StringView(op) + u' ' + b.sql +
+                (o ? QStringLiteral(")") : QString());
+        n.par = a.par + b.par;
+        n.predicado = true;
+        n.tipo = TipoFormula::Logico;
+        n.posicion = a.posicion;
+        return n;
+    }
+
+    Nodo disyuncion()
+    {
+        Nodo n = conjuncion();
         while (esPalabra("or")) {
             ++i_;
-            s = u'(' + s + QStringLiteral(" OR ") + conjuncion() + u')';
+            n = logica(n, "OR", conjuncion());
         }
-        return s;
+        return n;
     }
 
-    QString conjuncion()
+    Nodo conjuncion()
     {
-        QString s = negacion();
+        Nodo n = negacion();
         while (esPalabra("and")) {
             ++i_;
-            s = s + QStringLiteral(" AND ") + negacion();
+            n = logica(n, "AND", negacion());
         }
-        return s;
+        return n;
     }
 
-    QString negacion()
+    Nodo negacion()
     {
         if (esPalabra("not")) {
-            ++i_;
-            return QStringLiteral("NOT (") + negacion() + u')';
-        }
-        if (esSimbolo(u'(')) {
-            ++i_;
-            const QString s = disyuncion();
-            espera(u')');
-            return u'(' + s + u')';
+            const int posicion = toma().posicion;
+            Nodo a = aCondicion(negacion());
+            Nodo n;
+            n.sql = QStringLiteral("NOT (") + a.sql + u')';
+            n.par = a.par;
+            n.predicado = true;
+            n.tipo = TipoFormula::Logico;
+            n.posicion = posicion;
+            return n;
         }
         return comparacion();
     }
 
-    // An operand in SQL: a field, or "?" with its value bound.
-    QString operando()
+    Nodo comparacion()
     {
-        const Token t = actual();
-        if (t.clase == Clase::Campo) {
+        const Nodo izquierda = aditiva();
+        auto predicado = [&](const QString &sql, const QVariantList &par) {
+            Nodo n;
+            n.sql = sql;
+            n.par = par;
+            n.predicado = true;
+            n.tipo = TipoFormula::Logico;
+            n.posicion = izquierda.posicion;
+            return n;
+        };
+        const Nodo a = aValor(izquierda);
+        if (actual().clase == Clase::Operador) {
+            const QString op = toma().texto;
+            const Nodo b = aValor(aditiva());
+            return predicado(a.sql + u' ' + op + u' ' + b.sql, a.par + b.par);
+        }
+        if (esPalabra("in")) {
             ++i_;
-            return campo(t);
+            if (esSimbolo(u'[')) {
+                ++i_;
+                QStringList lista;
+                QVariantList par = a.par;
+                while (!esSimbolo(u']')) {
+                    if (!lista.isEmpty()) espera(u',');
+                    const Nodo e = aValor(aditiva());
+                    lista << e.sql;
+                    par += e.par;
+                }
+                ++i_;
+                if (lista.isEmpty()) return predicado(QStringLiteral("1 = 0"), {});
+                return predicado(a.sql + QStringLiteral(" IN (") + lista.join(QStringLiteral(", ")) + u')', par);
+            }
+            const Nodo desde = aValor(aditiva());
+            if (!esPalabra("to")) throw Falla{QStringLiteral("se esperaba 'to'"), actual().posicion};
+            ++i_;
+            const Nodo hasta = aValor(aditiva());
+            return predicado(a.sql + QStringLiteral(" BETWEEN ") + desde.sql + QStringLiteral(" AND ") + hasta.sql,
+                             a.par + desde.par + hasta.par);
         }
-        if (t.clase == Clase::Palabra && t_.value(i_ + 1).clase == Clase::Simbolo && t_.value(i_ + 1).texto == u"(" &&
-            !esPalabra("date") && !esPalabra("datetime"))
-            throw Falla{QStringLiteral("la función '%1' no está admitida").arg(t.texto), t.posicion};
-        if (std::optional<QVariant> v = literal()) {
-            parametros_ << *v;
-            return QStringLiteral("?");
+        if (esPalabra("like")) {
+            ++i_;
+            const Token patron = toma();
+            if (patron.clase != Clase::Texto) throw Falla{QStringLiteral("'like' espera un texto"), patron.posicion};
+            QString p;
+            for (QChar c : patron.texto) {
+                if (c == u'*') p += u'%';
+                else if (c == u'?') p += u'_';
+                else if (c == u'%' || c == u'_' || c == u'\\') p += u'\\' + QString(c);
+                else p += c;
+            }
+            return predicado(a.sql + QStringLiteral(" LIKE ? ESCAPE '\\'"), a.par + QVariantList{p});
         }
-        throw Falla{t.clase == Clase::Fin ? QStringLiteral("la fórmula termina antes de tiempo")
-                                          : QStringLiteral("no se entiende '%1'").arg(t.texto),
-                    t.posicion};
+        return izquierda;
     }
 
-    std::optional<QVariant> literal()
+    // a & b, and "+" between texts: one CONCAT, flattened.
+    static Nodo une(const Nodo &x, const Nodo &y)
+    {
+        Nodo a = aValor(x), b = aValor(y);
+        Nodo n;
+        n.partesConcat = (a.partesConcat.isEmpty() ? QStringList{a.sql} : a.partesConcat) +
+                         (b.partesConcat.isEmpty() ? QStringList{b.sql} : b.partesConcat);
+        n.sql = QStringLiteral("CONCAT(") + n.partesConcat.join(QStringLiteral(", ")) + u')';
+        n.par = a.par + b.par;
+        n.tipo = TipoFormula::Texto;
+        n.posicion = a.posicion;
+        if (a.constante && b.constante) n.constante = textoConstante(*a.constante) + textoConstante(*b.constante);
+        return n;
+    }
+
+    static Nodo numerico(const Nodo &x, const QString &sql, const Nodo &y)
+    {
+        Nodo n;
+        n.sql = sql;
+        n.par = x.par + y.par;
+        n.tipo = TipoFormula::Numero;
+        n.posicion = x.posicion;
+        return n;
+    }
+
+    void exigeNumero(const Nodo &n, const QString &op) const
+    {
+        if (n.tipo == TipoFormula::Texto || n.tipo == TipoFormula::Fecha)
+            throw Falla{QStringLiteral("'%1' se aplica a números").arg(op), n.posicion};
+    }
+
+    Nodo aditiva()
+    {
+        Nodo n = multiplicativa();
+        for (;;) {
+            if (actual().clase != Clase::Simbolo) return n;
+            const QString op = actual().texto;
+            if (op != u"+" && op != u"-" && op != u"&") return n;
+            const int posicion = toma().posicion;
+            const Nodo b = multiplicativa();
+            if (op == u"&") {
+                n = une(n, b);
+                continue;
+            }
+            const Nodo a = aValor(n), c = aValor(b);
+            if (op == u"+" && (a.tipo == TipoFormula::Texto || c.tipo == TipoFormula::Texto)) {
+                n = une(a, c);
+                continue;
+            }
+            if (op == u"+" && a.tipo == TipoFormula::Desconocido && c.tipo == TipoFormula::Desconocido)
+                throw Falla{QStringLiteral("no se sabe si '+' suma números o une textos"), posicion};
+            exigeNumero(a, op);
+            exigeNumero(c, op);
+            n = numerico(a, a.sql + u' ' + op + u' ' + c.sql, c);
+        }
+    }
+
+    Nodo multiplicativa()
+    {
+        Nodo n = unario();
+        while (esSimbolo(u'*') || esSimbolo(u'/')) {
+            const QString op = toma().texto;
+            const Nodo a = aValor(n), b = aValor(unario());
+            exigeNumero(a, op);
+            exigeNumero(b, op);
+            // Division as the engine does it: never by whole numbers, and no
+            // value (instead of a failed report) when dividing by zero.
+            n = op == u"*" ? numerico(a, a.sql + QStringLiteral(" * ") + b.sql, b)
+                           : numerico(a, a.sql + QStringLiteral(" * 1.0 / NULLIF(") + b.sql + QStringLiteral(", 0)"), b);
+        }
+        return n;
+    }
+
+    Nodo unario()
+    {
+        if (esSimbolo(u'-')) {
+            const int posicion = toma().posicion;
+            if (actual().clase == Clase::Numero) {
+                Nodo n = numero(toma());
+                const QVariant v = n.par.first();
+                n.par[0] = v.typeId() == QMetaType::Double ? QVariant(-v.toDouble()) : QVariant(-v.toLongLong());
+                n.constante = n.par[0];
+                n.posicion = posicion;
+                return n;
+            }
+            Nodo a = aValor(unario());
+            exigeNumero(a, QStringLiteral("-"));
+            a.sql = QStringLiteral("(-") + a.sql + u')';
+            a.tipo = TipoFormula::Numero;
+            a.constante.reset();
+            a.posicion = posicion;
+            return a;
+        }
+        return primario();
+    }
+
+    Nodo numero(const Token &n)
+    {
+        bool ok = false;
+        QVariant v;
+        if (n.texto.contains(u'.')) v = n.texto.toDouble(&ok);
+        else v = n.texto.toLongLong(&ok);
+        if (!ok) throw Falla{QStringLiteral("número no válido %1").arg(n.texto), n.posicion};
+        return literal(v, TipoFormula::Numero, n.posicion);
+    }
+
+    Nodo primario()
     {
         const Token t = actual();
-        if (t.clase == Clase::Texto) {
+        switch (t.clase) {
+        case Clase::Campo:
             ++i_;
-            return QVariant(t.texto);
+            return campo(t);
+        case Clase::Formula:
+            ++i_;
+            return formula(t);
+        case Clase::Texto:
+            ++i_;
+            return literal(t.texto, TipoFormula::Texto, t.posicion);
+        case Clase::Numero:
+            ++i_;
+            return numero(t);
+        case Clase::Fecha:
+            ++i_;
+            return literal(t.fecha, TipoFormula::Fecha, t.posicion);
+        case Clase::Fin:
+            throw Falla{QStringLiteral("la fórmula termina antes de tiempo"), t.posicion};
+        case Clase::Simbolo:
+            if (t.texto == u"(") {
+                ++i_;
+                Nodo n = disyuncion();
+                espera(u')');
+                n.sql = u'(' + n.sql + u')';
+                n.partesConcat.clear();
+                n.posicion = t.posicion;
+                return n;
+            }
+            break;
+        case Clase::Palabra:
+            if (esPalabra("true") || esPalabra("false"))
+                return literal(toma().texto.compare(QLatin1StringView("true"), Qt::CaseInsensitive) == 0,
+                               TipoFormula::Logico, t.posicion);
+            if (esPalabra("if")) return condicional();
+            if (siguiente().clase == Clase::Simbolo && siguiente().texto == u"(") {
+                if (esPalabra("date") || esPalabra("datetime")) return literal(fecha(), TipoFormula::Fecha, t.posicion);
+                return funcion();
+            }
+            break;
+        default:
+            break;
         }
-        if (t.clase == Clase::Numero || (esSimbolo(u'-') && t_.value(i_ + 1).clase == Clase::Numero)) {
-            const bool menos = t.clase == Clase::Simbolo;
-            if (menos) ++i_;
-            const Token n = toma();
-            bool ok = false;
-            QVariant v;
-            if (n.texto.contains(u'.')) v = (menos ? -1 : 1) * n.texto.toDouble(&ok);
-            else v = (menos ? -1 : 1) * n.texto.toLongLong(&ok);
-            if (!ok) throw Falla{QStringLiteral("número no válido %1").arg(n.texto), n.posicion};
-            return v;
+        throw Falla{QStringLiteral("no se entiende '%1'").arg(t.texto), t.posicion};
+    }
+
+    Nodo formula(const Token &t)
+    {
+        const QString clave = t.texto.toUpper();
+        if (enCurso_.contains(clave)) throw Falla{QStringLiteral("la fórmula {@%1} se nombra a sí misma").arg(t.texto), t.posicion};
+        const std::optional<QString> texto = ctx_.formula ? ctx_.formula(t.texto) : std::nullopt;
+        if (!texto) throw Falla{QStringLiteral("la fórmula {@%1} no existe").arg(t.texto), t.posicion};
+        QSet<QString> enCurso = enCurso_;
+        enCurso.insert(clave);
+        try {
+            Traductor dentro(Lector(*texto).tokens(), ctx_, enCurso);
+            Nodo n = dentro.todo();
+            if (n.sql.isEmpty()) throw Falla{QStringLiteral("está vacía"), 1};
+            for (const QString &tabla : dentro.tablas()) anotaTabla(tabla);
+            // Kept whole wherever it is used.
+            if (!n.partesConcat.isEmpty() || n.par.size() != 1 || n.sql != u"?") n.sql = u'(' + n.sql + u')';
+            n.partesConcat.clear();
+            n.posicion = t.posicion;
+            return n;
+        } catch (const Falla &f) {
+            throw Falla{QStringLiteral("en la fórmula {@%1}, %2 (posición %3)").arg(t.texto, f.detalle).arg(f.posicion),
+                        t.posicion};
         }
-        if (esPalabra("true") || esPalabra("false")) return QVariant(toma().texto.toLower() == u"true");
-        if (esPalabra("date") || esPalabra("datetime")) return fecha();
-        return std::nullopt;
+    }
+
+    Nodo condicional()
+    {
+        const int posicion = toma().posicion;
+        const Nodo c = aCondicion(disyuncion());
+        if (!esPalabra("then")) throw Falla{QStringLiteral("se esperaba 'then'"), actual().posicion};
+        ++i_;
+        const Nodo a = aValor(disyuncion());
+        Nodo n;
+        n.sql = QStringLiteral("CASE WHEN ") + c.sql + QStringLiteral(" THEN ") + a.sql;
+        n.par = c.par + a.par;
+        n.tipo = a.tipo;
+        if (esPalabra("else")) {
+            ++i_;
+            const Nodo b = aValor(disyuncion());
+            n.sql += QStringLiteral(" ELSE ") + b.sql;
+            n.par += b.par;
+            if (n.tipo == TipoFormula::Desconocido) n.tipo = b.tipo;
+        }
+        n.sql += QStringLiteral(" END");
+        n.posicion = posicion;
+        return n;
+    }
+
+    Nodo funcion()
+    {
+        const Token nombre = toma();
+        espera(u'(');
+        const Nodo x = aValor(disyuncion());
+        if (esSimbolo(u','))
+            throw Falla{QStringLiteral("la función '%1' espera un solo argumento").arg(nombre.texto), actual().posicion};
+        espera(u')');
+        Nodo n;
+        n.par = x.par;
+        n.posicion = nombre.posicion;
+        auto es = [&](const char *p) { return esPalabra(nombre, p); };
+        if (es("tonumber")) {
+            n.tipo = TipoFormula::Numero;
+            n.sql = x.tipo == TipoFormula::Numero ? x.sql : QStringLiteral("CAST(") + x.sql + QStringLiteral(" AS DECIMAL(19,4))");
+        } else if (es("trimleft") || es("ltrim")) {
+            n.tipo = TipoFormula::Texto;
+            n.sql = QStringLiteral("LTRIM(") + x.sql + u')';
+        } else if (es("trimright") || es("rtrim")) {
+            n.tipo = TipoFormula::Texto;
+            n.sql = QStringLiteral("RTRIM(") + x.sql + u')';
+        } else if (es("trim")) {
+            n.tipo = TipoFormula::Texto;
+            n.sql = QStringLiteral("LTRIM(RTRIM(") + x.sql + QStringLiteral("))");
+        } else if (es("abs")) {
+            exigeNumero(x, nombre.texto);
+            n.tipo = TipoFormula::Numero;
+            n.sql = QStringLiteral("ABS(") + x.sql + u')';
+        } else if (es("year") || es("month") || es("day")) {
+            n.tipo = TipoFormula::Numero;
+            n.sql = nombre.texto.toUpper() + u'(' + x.sql + u')';
+        } else if (es("isnull")) {
+            n.tipo = TipoFormula::Logico;
+            n.predicado = true;
+            n.sql = x.sql + QStringLiteral(" IS NULL");
+        } else {
+            throw Falla{QStringLiteral("la función '%1' no está admitida").arg(nombre.texto), nombre.posicion};
+        }
+        return n;
     }
 
     QVariant fecha()
@@ -244,85 +620,88 @@ private:
         throw Falla{QStringLiteral("fecha no válida"), nombre.posicion};
     }
 
-    QString comparacion()
-    {
-        const int posicion = actual().posicion;
-        if ((esPalabra("true") || esPalabra("false")) && t_.value(i_ + 1).clase != Clase::Operador)
-            return toma().texto.toLower() == u"true" ? QStringLiteral("1 = 1") : QStringLiteral("1 = 0");
-        const QString izquierda = operando();
-        if (actual().clase == Clase::Operador) {
-            const QString op = toma().texto;
-            return izquierda + u' ' + op + u' ' + operando();
-        }
-        if (esPalabra("in")) {
-            ++i_;
-            if (esSimbolo(u'[')) {
-                ++i_;
-                QStringList lista;
-                while (!esSimbolo(u']')) {
-                    if (!lista.isEmpty()) espera(u',');
-                    lista << operando();
-                }
-                ++i_;
-                return lista.isEmpty() ? QStringLiteral("1 = 0")
-                                       : izquierda + QStringLiteral(" IN (") + lista.join(QStringLiteral(", ")) + u')';
-            }
-            const QString desde = operando();
-            if (!esPalabra("to")) throw Falla{QStringLiteral("se esperaba 'to'"), actual().posicion};
-            ++i_;
-            return izquierda + QStringLiteral(" BETWEEN ") + desde + QStringLiteral(" AND ") + operando();
-        }
-        if (esPalabra("like")) {
-            ++i_;
-            const Token patron = toma();
-            if (patron.clase != Clase::Texto)
-                throw Falla{QStringLiteral("'like' espera un texto"), patron.posicion};
-            QString p;
-            for (QChar c : patron.texto) {
-                if (c == u'*') p += u'%';
-                else if (c == u'?') p += u'_';
-                else if (c == u'%' || c == u'_' || c == u'\\') p += u'\\' + QString(c);
-                else p += c;
-            }
-            parametros_ << p;
-            return izquierda + QStringLiteral(" LIKE ? ESCAPE '\\'");
-        }
-        throw Falla{QStringLiteral("se esperaba una comparación"), posicion};
-    }
-
     QList<Token> t_;
     qsizetype i_ = 0;
-    const ValidaCampo &valida_;
-    QVariantList parametros_;
+    const ContextoFormula &ctx_;
+    QSet<QString> enCurso_;   // named formulas being translated, in capitals
     QStringList tablas_;
 };
 
-QString mensaje(const QString &formula, const Falla &f)
+ContextoFormula contextoDe(const ValidaCampo &valida)
 {
-    return QStringLiteral("La fórmula de selección no se puede usar: %1 (posición %2).\n%3")
-        .arg(f.detalle)
-        .arg(f.posicion)
-        .arg(formula);
+    ContextoFormula c;
+    if (valida)
+        c.campo = [valida](const QString &t, const QString &f) -> std::optional<TipoFormula> {
+            if (!valida(t, f)) return std::nullopt;
+            return TipoFormula::Desconocido;
+        };
+    return c;
 }
 
 } // namespace
 
+bool EsNombreTabla(const QString &t)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return re.match(t).hasMatch();
+}
+
 QString CampoSQL(const QString &tabla, const QString &campo)
 {
-    if (!esNombreTabla(tabla) || !esNombreCampo(campo)) return {};
+    if (!EsNombreTabla(tabla) || !esNombreCampo(campo)) return {};
     return u'[' + tabla + QStringLiteral("].[") + campo + u']';
+}
+
+TipoFormula TipoDeclarado(const QString &tipoSql)
+{
+    const QString t = tipoSql.toUpper();
+    if (t.contains(QLatin1StringView("CHAR")) || t.contains(QLatin1StringView("TEXT"))) return TipoFormula::Texto;
+    if (t.contains(QLatin1StringView("DATE")) || t.contains(QLatin1StringView("TIME"))) return TipoFormula::Fecha;
+    if (t.contains(QLatin1StringView("BIT")) || t.contains(QLatin1StringView("BOOL"))) return TipoFormula::Logico;
+    for (const char *n : {"INT", "DEC", "NUM", "MONEY", "FLOAT", "REAL", "DOUBLE"})
+        if (t.contains(QLatin1StringView(n))) return TipoFormula::Numero;
+    return TipoFormula::Desconocido;
 }
 
 ResultadoFormula TraduceFormulaSeleccion(const QString &formula, const ValidaCampo &valida)
 {
+    return TraduceFormulaSeleccion(formula, contextoDe(valida));
+}
+
+ResultadoFormula TraduceFormulaSeleccion(const QString &formula, const ContextoFormula &contexto)
+{
     ResultadoFormula r;
     try {
-        Lector lector(formula);
-        Traductor t(lector.tokens(), valida);
-        r.condicion = t.traduce();
+        Traductor t(Lector(formula).tokens(), contexto);
+        Nodo n = t.todo();
+        if (!n.sql.isEmpty()) n = t.aCondicion(n);
+        r.condicion = {n.sql, n.par, t.tablas()};
         r.ok = true;
     } catch (const Falla &f) {
-        r.error = mensaje(formula, f);
+        r.error = QStringLiteral("La fórmula de selección no se puede usar: %1 (posición %2).\n%3")
+                      .arg(f.detalle)
+                      .arg(f.posicion)
+                      .arg(formula);
+    }
+    return r;
+}
+
+ResultadoExpresion TraduceExpresion(const QString &expresion, const ContextoFormula &contexto, const QString &nombre)
+{
+    ResultadoExpresion r;
+    try {
+        Traductor t(Lector(expresion).tokens(), contexto);
+        const Nodo n = Traductor::aValor(t.todo());
+        if (n.sql.isEmpty()) throw Falla{QStringLiteral("está vacía"), 1};
+        r.expresion = {n.sql, n.par, t.tablas()};
+        r.tipo = n.tipo;
+        r.constante = n.constante;
+        r.ok = true;
+    } catch (const Falla &f) {
+        r.error = QStringLiteral("La fórmula %1 no se puede usar: %2 (posición %3).\n%4")
+                      .arg(nombre, f.detalle)
+                      .arg(f.posicion)
+                      .arg(expresion);
     }
     return r;
 }
@@ -331,6 +710,7 @@ ResultadoFormula TraduceCamposOrden(const QStringList &campos, const ValidaCampo
 {
     ResultadoFormula r;
     QStringList partes;
+    const ContextoFormula contexto = contextoDe(valida);
     for (const QString &c : campos) {
         QString campo = c.trimmed();
         const bool desc = campo.startsWith(u'-');
@@ -339,8 +719,8 @@ ResultadoFormula TraduceCamposOrden(const QStringList &campos, const ValidaCampo
             const QList<Token> t = Lector(campo).tokens();
             if (t.size() != 2 || t.at(0).clase != Clase::Campo)
                 throw Falla{QStringLiteral("un campo de orden es un campo entre llaves"), 1};
-            Traductor tr({}, valida);
-            partes << tr.campo(t.at(0)) + (desc ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+            Traductor tr({}, contexto);
+            partes << tr.campo(t.at(0)).sql + (desc ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
             for (const QString &tabla : tr.tablas())
                 if (!r.condicion.tablas.contains(tabla, Qt::CaseInsensitive)) r.condicion.tablas << tabla;
         } catch (const Falla &f) {
@@ -351,4 +731,13 @@ ResultadoFormula TraduceCamposOrden(const QStringList &campos, const ValidaCampo
     r.condicion.sql = partes.join(QStringLiteral(", "));
     r.ok = true;
     return r;
+}
+
+bool PartesLineaFormula(const QString &linea, QString &nombre, QString &valor)
+{
+    const qsizetype igual = linea.indexOf(u'=');
+    if (igual < 0) return false;
+    nombre = linea.left(igual).trimmed();
+    valor = linea.mid(igual + 1).trimmed();
+    return esNombreFormula(nombre);
 }

@@ -1,15 +1,14 @@
 #include "platform/salida_reporte.h"
 
 #include "platform/basedatos.h"
+#include "platform/currency.h"
 #include "platform/formula_seleccion.h"
+#include "platform/salida_reporte_paginas.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QFontMetrics>
 #include <QHash>
 #include <QLocale>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QTemporaryFile>
@@ -19,32 +18,18 @@
 
 #include <cstdio>
 
-// ---- layouts ----------------------------------------------------------------
-
 namespace {
 
-QHash<QString, DisenoReporte> &disenos()
-{
-    static QHash<QString, DisenoReporte> d;
-    return d;
-}
+ResultadoSalida falla(const QString &error) { return {false, error, false}; }
+ResultadoSalida bien() { return {true, {}, false}; }
 
-ResultadoSalida falla(const QString &error) { return {false, error}; }
-ResultadoSalida bien() { return {true, {}}; }
+PresentadorReporte *&presentador()
+{
+    static PresentadorReporte *p = nullptr;
+    return p;
+}
 
 } // namespace
-
-void RegistroDisenos::registra(const QString &nombreReporte, const DisenoReporte &diseno)
-{
-    disenos().insert(nombreReporte.trimmed().toUpper(), diseno);
-}
-
-std::optional<DisenoReporte> RegistroDisenos::busca(const QString &nombreReporte)
-{
-    const auto it = disenos().constFind(nombreReporte.trimmed().toUpper());
-    if (it == disenos().cend()) return std::nullopt;
-    return *it;
-}
 
 QString NombreReporte(const QString &archivoReporte)
 {
@@ -53,28 +38,44 @@ QString NombreReporte(const QString &archivoReporte)
     return QFileInfo(n).completeBaseName();
 }
 
+QVector<LineaReporte> TablaReporte::lineasADibujar() const
+{
+    if (!lineas.isEmpty()) return lineas;
+    QVector<LineaReporte> r(filas.size());
+    for (int i = 0; i < r.size(); ++i) r[i].fila = i;
+    return r;
+}
+
+bool TablaReporte::apaisado() const
+{
+    if (orientacion != Orientacion::Automatica) return orientacion == Orientacion::Horizontal;
+    return columnas.size() > 6;
+}
+
+void FijaPresentadorReporte(PresentadorReporte *p) { presentador() = p; }
+PresentadorReporte *PresentadorReporteActual() { return presentador(); }
+
 // ---- cells ------------------------------------------------------------------
 
 namespace {
 
-bool esNumero(const QVariant &v)
+bool esEntero(const QVariant &v)
 {
     switch (v.typeId()) {
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
         return true;
     default:
-        return v.typeId() == qMetaTypeId<Currency>();
+        return false;
     }
 }
 
-double comoDouble(const QVariant &v)
+bool esNumero(const QVariant &v)
 {
-    return v.typeId() == qMetaTypeId<Currency>() ? v.value<Currency>().aDouble() : v.toDouble();
+    return esEntero(v) || v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float ||
+           v.typeId() == qMetaTypeId<Currency>();
 }
 
 QString textoFecha(const QDateTime &d)
@@ -82,6 +83,43 @@ QString textoFecha(const QDateTime &d)
     return d.time() == QTime(0, 0) ? d.toString(QStringLiteral("dd/MM/yyyy"))
                                    : d.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
 }
+
+// A date of any of the forms the engines give: QDate, QDateTime, ISO text.
+QDateTime comoFecha(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::QDate) return QDateTime(v.toDate(), QTime(0, 0));
+    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime();
+    static const QRegularExpression iso(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}( \\d{2}:\\d{2}:\\d{2}(\\.\\d+)?)?$"));
+    const QString t = v.toString();
+    if (!iso.match(t).hasMatch()) return {};
+    return QDateTime::fromString(t.left(19).size() == 10 ? t + QStringLiteral(" 00:00:00") : t.left(19),
+                                 QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+// An exact number with `decimales` decimals and the user's separators.
+QString textoNumero(const Currency &c, int decimales)
+{
+    const QLocale l;
+    QString t = c.aTexto(decimales);
+    const bool negativo = t.startsWith(u'-');
+    if (negativo) t.remove(0, 1);
+    const qsizetype punto = t.indexOf(u'.');
+    QString entero = punto < 0 ? t : t.left(punto);
+    const QString fraccion = punto < 0 ? QString() : t.mid(punto + 1);
+    if (!(l.numberOptions() & QLocale::OmitGroupSeparator))
+        for (qsizetype i = entero.size() - 3; i > 0; i -= 3) entero.insert(i, l.groupSeparator());
+    QString r = negativo && c.diezmilesimos() != 0 ? QStringLiteral("-") : QString();
+    r += entero;
+    if (!fraccion.isEmpty()) r += l.decimalPoint() + fraccion;
+    return r;
+}
+
+// A number as money; Null gives 0.
+Currency aMoneda(const QVariant &v)
+{
+    return v.typeId() == qMetaTypeId<Currency>() ? v.value<Currency>() : Currency::desdeVariant(v);
+}
+
 
 } // namespace
 
@@ -96,17 +134,49 @@ QString TextoCelda(const QVariant &valor)
     case QMetaType::Bool: return valor.toBool() ? QStringLiteral("Sí") : QStringLiteral("No");
     default: break;
     }
-    if (valor.typeId() == qMetaTypeId<Currency>()) return QLocale().toString(comoDouble(valor), 'f', 2);
+    if (valor.typeId() == qMetaTypeId<Currency>()) return textoNumero(valor.value<Currency>(), 2);
     if (esNumero(valor)) return valor.toString();
     const QString t = valor.toString();
     // Dates come back from the embedded engine as ISO text.
-    static const QRegularExpression iso(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}( \\d{2}:\\d{2}:\\d{2})?$"));
-    if (iso.match(t).hasMatch()) {
-        const QDateTime d = QDateTime::fromString(t.size() == 10 ? t + QStringLiteral(" 00:00:00") : t,
-                                                  QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        if (d.isValid()) return textoFecha(d);
-    }
+    const QDateTime d = comoFecha(valor);
+    if (d.isValid()) return textoFecha(d);
     return t;
+}
+
+QString TextoCelda(const QVariant &valor, const FormatoColumna &formato)
+{
+    if (valor.isNull()) return {};
+    switch (formato.formato) {
+    case FormatoCelda::Auto: return TextoCelda(valor);
+    case FormatoCelda::Texto: return valor.toString();
+    case FormatoCelda::Numero:
+    case FormatoCelda::Importe: {
+        bool ok = true;
+        const Currency c = esNumero(valor) ? aMoneda(valor) : Currency::desdeTexto(valor.toString().trimmed(), &ok);
+        if (!ok) return valor.toString();
+        int decimales = formato.decimales;
+        if (decimales < 0) decimales = formato.formato == FormatoCelda::Importe || !esEntero(valor) ? 2 : 0;
+        return textoNumero(c, decimales);
+    }
+    case FormatoCelda::Fecha:
+    case FormatoCelda::FechaHora: {
+        const QDateTime d = comoFecha(valor);
+        if (!d.isValid()) return valor.toString();
+        return d.toString(formato.formato == FormatoCelda::Fecha ? QStringLiteral("dd/MM/yyyy")
+                                                                 : QStringLiteral("dd/MM/yyyy HH:mm"));
+    }
+    }
+    return valor.toString();
+}
+
+bool CeldaNumerica(const QVariant &valor, const FormatoColumna &formato)
+{
+    switch (formato.formato) {
+    case FormatoCelda::Numero:
+    case FormatoCelda::Importe: return true;
+    case FormatoCelda::Auto: return esNumero(valor);
+    default: return false;
+    }
 }
 
 // ---- writers ----------------------------------------------------------------
@@ -119,6 +189,53 @@ QString cierraArchivo(QSaveFile &f)
     return {};
 }
 
+// The cells of one line: a row's values, or a footer's caption and totals.
+QStringList textosLinea(const TablaReporte &t, const LineaReporte &l)
+{
+    QStringList r;
+    const int n = int(t.columnas.size());
+    if (l.clase == LineaReporte::Detalle) {
+        const QVariantList &fila = t.filas.at(l.fila);
+        for (int i = 0; i < n; ++i) r << TextoCelda(fila.value(i), t.formato(i));
+        return r;
+    }
+    for (int i = 0; i < n; ++i) r << TextoCelda(l.totales.value(i), t.formato(i));
+    return r;
+}
+
+void escribeHtmlTabla(QTextStream &s, const TablaReporte &t, bool principal)
+{
+    if (principal) {
+        s << "<h1>" << t.titulo.toHtmlEscaped() << "</h1>\n";
+        for (const QString &linea : t.encabezado) s << "<p>" << linea.toHtmlEscaped() << "</p>\n";
+    } else {
+        s << "<h2>" << t.titulo.toHtmlEscaped() << "</h2>\n";
+    }
+    s << "<table>\n<thead><tr>";
+    for (const QString &c : t.columnas) s << "<th>" << c.toHtmlEscaped() << "</th>";
+    s << "</tr></thead>\n<tbody>\n";
+    const int n = int(t.columnas.size());
+    for (const LineaReporte &l : t.lineasADibujar()) {
+        if (l.clase == LineaReporte::CabeceraGrupo) {
+            s << "<tr class=\"g" << l.nivel << "\"><td colspan=\"" << qMax(n, 1) << "\">" << l.texto.toHtmlEscaped()
+              << "</td></tr>\n";
+            continue;
+        }
+        const bool total = l.clase != LineaReporte::Detalle;
+        s << (total ? (l.clase == LineaReporte::TotalGeneral ? "<tr class=\"tg\">" : "<tr class=\"t\">") : "<tr>");
+        const QStringList textos = textosLinea(t, l);
+        for (int i = 0; i < n; ++i) {
+            const QVariant v = total ? l.totales.value(i) : t.filas.at(l.fila).value(i);
+            QString texto = textos.at(i);
+            // A footer's caption goes in its first empty cell.
+            if (total && i == 0 && texto.isEmpty()) texto = l.texto;
+            s << (CeldaNumerica(v, t.formato(i)) ? "<td class=\"n\">" : "<td>") << texto.toHtmlEscaped() << "</td>";
+        }
+        s << "</tr>\n";
+    }
+    s << "</tbody>\n</table>\n";
+}
+
 ResultadoSalida escribeHtml(const TablaReporte &t, const QString &archivo)
 {
     QSaveFile f(archivo);
@@ -127,168 +244,87 @@ ResultadoSalida escribeHtml(const TablaReporte &t, const QString &archivo)
     s << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" << t.titulo.toHtmlEscaped()
       << "</title>\n<style>body{font-family:Verdana,sans-serif;font-size:10pt} table{border-collapse:collapse}"
          " th{background:#000066;color:#fff;text-align:left} td,th{padding:2px 6px;border:1px solid #ccc}"
-         " td.n{text-align:right}</style></head>\n<body>\n<h1>"
-      << t.titulo.toHtmlEscaped() << "</h1>\n";
-    for (const QString &linea : t.encabezado) s << "<p>" << linea.toHtmlEscaped() << "</p>\n";
-    s << "<table>\n<thead><tr>";
-    for (const QString &c : t.columnas) s << "<th>" << c.toHtmlEscaped() << "</th>";
-    s << "</tr></thead>\n<tbody>\n";
-    for (const QVariantList &fila : t.filas) {
-        s << "<tr>";
-        for (const QVariant &v : fila)
-            s << (esNumero(v) ? "<td class=\"n\">" : "<td>") << TextoCelda(v).toHtmlEscaped() << "</td>";
-        s << "</tr>\n";
-    }
-    s << "</tbody>\n</table>\n</body></html>\n";
+         " td.n{text-align:right} tr.g0 td,tr.g1 td,tr.g2 td{background:#EEEEEE;font-weight:bold}"
+         " tr.t td{font-weight:bold} tr.tg td{font-weight:bold;border-top:3px double #000}</style></head>\n<body>\n";
+    escribeHtmlTabla(s, t, true);
+    for (const TablaReporte &sub : t.subreportes) escribeHtmlTabla(s, sub, false);
+    s << "</body></html>\n";
     s.flush();
     const QString error = cierraArchivo(f);
     return error.isEmpty() ? bien() : falla(error);
 }
 
-ResultadoSalida escribeTexto(const TablaReporte &t, const QString &archivo)
+void escribeTextoTabla(QTextStream &s, const TablaReporte &t)
 {
     constexpr int kAnchoMaximo = 60;
     QVector<int> anchos;
     for (const QString &c : t.columnas) anchos << int(qMin<qsizetype>(c.size(), kAnchoMaximo));
+    const QVector<LineaReporte> lineas = t.lineasADibujar();
     QVector<QStringList> textos;
-    textos.reserve(t.filas.size());
-    for (const QVariantList &fila : t.filas) {
-        QStringList l;
-        for (int i = 0; i < fila.size(); ++i) {
-            l << TextoCelda(fila.at(i)).simplified().left(kAnchoMaximo);
-            if (i < anchos.size()) anchos[i] = qMax(anchos[i], int(l.back().size()));
+    textos.reserve(lineas.size());
+    for (const LineaReporte &l : lineas) {
+        QStringList celdas;
+        if (l.clase != LineaReporte::CabeceraGrupo) {
+            celdas = textosLinea(t, l);
+            if (l.clase != LineaReporte::Detalle && celdas.value(0).isEmpty() && !celdas.isEmpty()) celdas[0] = l.texto;
+            for (int i = 0; i < celdas.size(); ++i) {
+                celdas[i] = celdas[i].simplified().left(kAnchoMaximo);
+                if (i < anchos.size()) anchos[i] = qMax(anchos[i], int(celdas[i].size()));
+            }
         }
-        textos << l;
+        textos << celdas;
     }
-    QSaveFile f(archivo);
-    if (!f.open(QIODevice::WriteOnly)) return falla(QStringLiteral("No se pudo crear %1: %2").arg(archivo, f.errorString()));
-    QTextStream s(&f);
-    auto linea = [&](const QStringList &celdas, const QVariantList *valores) {
+    auto linea = [&](const QStringList &celdas, const LineaReporte *l) {
         QStringList partes;
         for (int i = 0; i < anchos.size(); ++i) {
             const QString c = celdas.value(i).left(anchos[i]);
-            const bool derecha = valores && esNumero(valores->value(i));
+            QVariant v;
+            if (l) v = l->clase == LineaReporte::Detalle ? t.filas.at(l->fila).value(i) : l->totales.value(i);
+            const bool derecha = l && CeldaNumerica(v, t.formato(i));
             partes << (derecha ? c.rightJustified(anchos[i]) : c.leftJustified(anchos[i]));
         }
         s << partes.join(QStringLiteral("  ")).trimmed() << "\n";
     };
-    s << t.titulo << "\n";
-    for (const QString &l : t.encabezado) s << l << "\n";
-    s << "\n";
     linea(t.columnas, nullptr);
     QStringList rayas;
     for (int a : anchos) rayas << QString(a, u'-');
     s << rayas.join(QStringLiteral("  ")) << "\n";
-    for (int i = 0; i < textos.size(); ++i) linea(textos.at(i), &t.filas.at(i));
-    s.flush();
-    const QString error = cierraArchivo(f);
-    return error.isEmpty() ? bien() : falla(error);
+    for (int i = 0; i < lineas.size(); ++i) {
+        if (lineas[i].clase == LineaReporte::CabeceraGrupo) s << lineas[i].texto << "\n";
+        else linea(textos.at(i), &lineas[i]);
+    }
 }
 
-ResultadoSalida escribePdf(const TablaReporte &t, const QString &archivo)
+ResultadoSalida escribeTexto(const TablaReporte &t, const QString &archivo)
 {
     QSaveFile f(archivo);
     if (!f.open(QIODevice::WriteOnly)) return falla(QStringLiteral("No se pudo crear %1: %2").arg(archivo, f.errorString()));
-    {
-        QPdfWriter pdf(&f);
-        pdf.setCreator(QStringLiteral("V_TESKA"));
-        pdf.setTitle(t.titulo);
-        pdf.setResolution(300);
-        pdf.setPageSize(QPageSize(QPageSize::A4));
-        pdf.setPageOrientation(t.columnas.size() > 6 ? QPageLayout::Landscape : QPageLayout::Portrait);
-        pdf.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
-
-        QPainter p;
-        if (!p.begin(&pdf)) return falla(QStringLiteral("No se pudo preparar el PDF %1").arg(archivo));
-        const int ancho = pdf.width(), alto = pdf.height();
-        QFont letra(QStringLiteral("Sans"), 8);
-        QFont negrita = letra;
-        negrita.setBold(true);
-        QFont titulo = negrita;
-        titulo.setPointSize(12);
-        const QFontMetrics fm(letra, &pdf), fmN(negrita, &pdf), fmT(titulo, &pdf);
-        const int margen = fm.horizontalAdvance(u'M') / 2;
-        const int altoFila = fm.height() + margen;
-
-        // Column widths from the header and the first rows, fitted to the page.
-        QVector<double> anchos;
-        for (const QString &c : t.columnas) anchos << fmN.horizontalAdvance(c) + 2 * margen;
-        for (int r = 0; r < qMin<qsizetype>(t.filas.size(), 500); ++r)
-            for (int i = 0; i < anchos.size(); ++i)
-                anchos[i] = qMax(anchos[i], double(fm.horizontalAdvance(TextoCelda(t.filas[r].value(i))) + 2 * margen));
-        double total = 0;
-        for (double a : anchos) total += a;
-        if (total > ancho)
-            for (double &a : anchos) a = a * ancho / total;
-
-        int pagina = 0;
-        int y = 0;
-        auto pie = [&] {
-            p.setFont(letra);
-            p.drawText(QRect(0, alto - altoFila, ancho, altoFila), Qt::AlignCenter,
-                       QStringLiteral("Página %1").arg(pagina));
-        };
-        auto encabezadoColumnas = [&] {
-            p.setFont(negrita);
-            double x = 0;
-            p.fillRect(QRect(0, y, int(qMin(total, double(ancho))), altoFila), QColor(0xEE, 0xEE, 0xEE));
-            for (int i = 0; i < anchos.size(); ++i) {
-                const QRect celda(int(x) + margen, y, int(anchos[i]) - 2 * margen, altoFila);
-                p.drawText(celda, Qt::AlignVCenter | Qt::AlignLeft,
-                           fmN.elidedText(t.columnas.at(i), Qt::ElideRight, celda.width()));
-                x += anchos[i];
-            }
-            y += altoFila;
-            p.setFont(letra);
-        };
-        auto paginaNueva = [&] {
-            if (pagina > 0) {
-                pie();
-                pdf.newPage();
-            }
-            ++pagina;
-            y = 0;
-            if (pagina == 1) {
-                p.setFont(titulo);
-                p.drawText(QRect(0, y, ancho, fmT.height()), Qt::AlignLeft, t.titulo);
-                y += fmT.height() + margen;
-                p.setFont(letra);
-                for (const QString &l : t.encabezado) {
-                    p.drawText(QRect(0, y, ancho, altoFila), Qt::AlignLeft, fm.elidedText(l, Qt::ElideRight, ancho));
-                    y += altoFila;
-                }
-                y += margen;
-            }
-            encabezadoColumnas();
-        };
-
-        paginaNueva();
-        for (const QVariantList &fila : t.filas) {
-            if (y + altoFila > alto - altoFila) paginaNueva();
-            double x = 0;
-            for (int i = 0; i < anchos.size(); ++i) {
-                const QVariant v = fila.value(i);
-                const QRect celda(int(x) + margen, y, int(anchos[i]) - 2 * margen, altoFila);
-                p.drawText(celda, Qt::AlignVCenter | (esNumero(v) ? Qt::AlignRight : Qt::AlignLeft),
-                           fm.elidedText(TextoCelda(v), Qt::ElideRight, celda.width()));
-                x += anchos[i];
-            }
-            y += altoFila;
-        }
-        pie();
-        if (!p.end()) return falla(QStringLiteral("No se pudo terminar el PDF %1").arg(archivo));
+    QTextStream s(&f);
+    s << t.titulo << "\n";
+    for (const QString &l : t.encabezado) s << l << "\n";
+    s << "\n";
+    escribeTextoTabla(s, t);
+    for (const TablaReporte &sub : t.subreportes) {
+        s << "\n" << sub.titulo << "\n\n";
+        escribeTextoTabla(s, sub);
     }
+    s.flush();
     const QString error = cierraArchivo(f);
     return error.isEmpty() ? bien() : falla(error);
 }
 
 ResultadoSalida escribeXlsx(const TablaReporte &t, const QString &archivo)
 {
-    const qsizetype filasTotales = 3 + t.encabezado.size() + t.filas.size();
-    if (t.columnas.size() > LXW_COL_MAX)
-        return falla(QStringLiteral("El reporte tiene %1 columnas: más de las que admite una planilla").arg(t.columnas.size()));
+    qsizetype filasTotales = 3 + t.encabezado.size() + t.lineasADibujar().size();
+    qsizetype columnas = t.columnas.size();
+    for (const TablaReporte &sub : t.subreportes) {
+        filasTotales += 3 + sub.lineasADibujar().size();
+        columnas = qMax(columnas, sub.columnas.size());
+    }
+    if (columnas > LXW_COL_MAX)
+        return falla(QStringLiteral("El reporte tiene %1 columnas: más de las que admite una planilla").arg(columnas));
     if (filasTotales > LXW_ROW_MAX)
-        return falla(QStringLiteral("El reporte tiene %1 filas: más de las que admite una planilla").arg(t.filas.size()));
+        return falla(QStringLiteral("El reporte tiene %1 filas: más de las que admite una planilla").arg(filasTotales));
 
     // Written beside the target and moved over it at the end: the target is
     // replaced whole or not at all.
@@ -307,32 +343,78 @@ ResultadoSalida escribeXlsx(const TablaReporte &t, const QString &archivo)
     lxw_worksheet *hoja = workbook_add_worksheet(libro, nullptr);
     lxw_format *negrita = workbook_add_format(libro);
     format_set_bold(negrita);
-    lxw_format *importe = workbook_add_format(libro);
-    format_set_num_format(importe, "#,##0.00");
+    auto formatoNumero = [&](int decimales, bool enNegrita) {
+        lxw_format *f = workbook_add_format(libro);
+        const QByteArray patron = decimales <= 0 ? QByteArray("#,##0")
+                                                 : QByteArray("#,##0.") + QByteArray(decimales, '0');
+        format_set_num_format(f, patron.constData());
+        if (enNegrita) format_set_bold(f);
+        return f;
+    };
+    lxw_format *fecha = workbook_add_format(libro);
+    format_set_num_format(fecha, "dd/mm/yyyy");
+    lxw_format *fechaHora = workbook_add_format(libro);
+    format_set_num_format(fechaHora, "dd/mm/yyyy hh:mm");
+    QHash<int, lxw_format *> numeros;   // decimals * 2 + bold
 
     auto texto = [&](lxw_row_t fila, lxw_col_t col, const QString &s, lxw_format *formato) {
         // A cell holds at most 32767 bytes: 8000 characters always fit.
         worksheet_write_string(hoja, fila, col, s.left(8000).toUtf8().constData(), formato);
     };
-    lxw_row_t fila = 0;
-    texto(fila++, 0, t.titulo, negrita);
-    for (const QString &l : t.encabezado) texto(fila++, 0, l, nullptr);
-    ++fila;
-    for (int c = 0; c < t.columnas.size(); ++c) texto(fila, lxw_col_t(c), t.columnas.at(c), negrita);
-    ++fila;
-    for (const QVariantList &valores : t.filas) {
-        for (int c = 0; c < valores.size(); ++c) {
-            const QVariant &v = valores.at(c);
-            if (v.isNull()) continue;
-            if (esNumero(v)) {
-                const bool entero = v.typeId() != QMetaType::Double && v.typeId() != QMetaType::Float &&
-                                    v.typeId() != qMetaTypeId<Currency>();
-                worksheet_write_number(hoja, fila, lxw_col_t(c), comoDouble(v), entero ? nullptr : importe);
-            } else {
-                texto(fila, lxw_col_t(c), TextoCelda(v), nullptr);
+    auto celda = [&](lxw_row_t fila, lxw_col_t col, const QVariant &v, const FormatoColumna &f, bool enNegrita) {
+        if (v.isNull()) return;
+        const bool numerica = CeldaNumerica(v, f);
+        if (numerica && (esNumero(v) || f.formato != FormatoCelda::Auto)) {
+            bool ok = true;
+            const Currency c = esNumero(v) ? aMoneda(v) : Currency::desdeTexto(v.toString().trimmed(), &ok);
+            if (ok) {
+                int decimales = f.decimales;
+                if (decimales < 0)
+                    decimales = f.formato == FormatoCelda::Importe || !esEntero(v) ? 2 : 0;
+                const int clave = decimales * 2 + (enNegrita ? 1 : 0);
+                if (!numeros.contains(clave)) numeros.insert(clave, formatoNumero(decimales, enNegrita));
+                worksheet_write_number(hoja, fila, col, c.aDouble(), numeros.value(clave));
+                return;
             }
         }
+        const QDateTime d = f.formato == FormatoCelda::Texto ? QDateTime() : comoFecha(v);
+        if (d.isValid() && f.formato != FormatoCelda::Numero && f.formato != FormatoCelda::Importe) {
+            lxw_datetime x{d.date().year(), d.date().month(), d.date().day(), d.time().hour(), d.time().minute(),
+                           double(d.time().second())};
+            const bool conHora = f.formato == FormatoCelda::FechaHora ||
+                                 (f.formato == FormatoCelda::Auto && d.time() != QTime(0, 0));
+            worksheet_write_datetime(hoja, fila, col, &x, conHora ? fechaHora : fecha);
+            return;
+        }
+        texto(fila, col, TextoCelda(v, f), enNegrita ? negrita : nullptr);
+    };
+
+    lxw_row_t fila = 0;
+    auto tabla = [&](const TablaReporte &tt, bool principal) {
+        texto(fila++, 0, tt.titulo, negrita);
+        if (principal)
+            for (const QString &l : tt.encabezado) texto(fila++, 0, l, nullptr);
         ++fila;
+        for (int c = 0; c < tt.columnas.size(); ++c) texto(fila, lxw_col_t(c), tt.columnas.at(c), negrita);
+        ++fila;
+        for (const LineaReporte &l : tt.lineasADibujar()) {
+            if (l.clase == LineaReporte::CabeceraGrupo) {
+                texto(fila++, 0, l.texto, negrita);
+                continue;
+            }
+            const bool total = l.clase != LineaReporte::Detalle;
+            for (int c = 0; c < tt.columnas.size(); ++c) {
+                const QVariant v = total ? l.totales.value(c) : tt.filas.at(l.fila).value(c);
+                if (total && c == 0 && v.isNull()) texto(fila, 0, l.texto, negrita);
+                else celda(fila, lxw_col_t(c), v, tt.formato(c), total);
+            }
+            ++fila;
+        }
+    };
+    tabla(t, true);
+    for (const TablaReporte &sub : t.subreportes) {
+        ++fila;
+        tabla(sub, false);
     }
     const lxw_error e = workbook_close(libro);
     if (e != LXW_NO_ERROR)
@@ -341,6 +423,25 @@ ResultadoSalida escribeXlsx(const TablaReporte &t, const QString &archivo)
         return falla(QStringLiteral("No se pudo reemplazar %1").arg(archivo));
     parcial.setAutoRemove(false);
     return bien();
+}
+
+ResultadoSalida escribePdf(const TablaReporte &t, const QString &archivo)
+{
+    QSaveFile f(archivo);
+    if (!f.open(QIODevice::WriteOnly)) return falla(QStringLiteral("No se pudo crear %1: %2").arg(archivo, f.errorString()));
+    QString error;
+    {
+        const PaginasReporte paginas(t);
+        QPdfWriter pdf(&f);
+        pdf.setCreator(QStringLiteral("V_TESKA"));
+        pdf.setTitle(t.titulo);
+        pdf.setResolution(300);
+        pdf.setPageLayout(paginas.pagina());
+        error = paginas.Imprime(pdf, 1, paginas.cantidad());
+    }
+    if (!error.isEmpty()) return falla(QStringLiteral("No se pudo preparar el PDF %1: %2").arg(archivo, error));
+    error = cierraArchivo(f);
+    return error.isEmpty() ? bien() : falla(error);
 }
 
 } // namespace
@@ -359,104 +460,374 @@ ResultadoSalida EscribeTablaReporte(const TablaReporte &tabla, FormatoSalida for
 
 // ---- reading ----------------------------------------------------------------
 
-ResultadoSalida LeeTablaReporte(DLL_BaseDatos &base, const SolicitudReporte &solicitud, TablaReporte &tabla)
+namespace {
+
+struct Falla {
+    QString error;
+};
+
+// A named formula's value as a fixed text, when it is one ('x', 12,
+// Date(...), 'a' & 'b'). A quoted value that the language cannot read
+// (a quote inside, as the callers write them without escaping) is its
+// text between the outer quotes.
+std::optional<QString> valorFijo(const QString &valor)
+{
+    const ResultadoExpresion r = TraduceExpresion(valor, ContextoFormula{}, {});
+    if (r.ok && r.constante) {
+        const QVariant &v = *r.constante;
+        if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime) return TextoCelda(v);
+        if (v.typeId() == QMetaType::Double) return QString::number(v.toDouble(), 'f', -1);
+        return v.toString();
+    }
+    const QString t = valor.trimmed();
+    if (!r.ok && t.size() >= 2 && (t.startsWith(u'\'') || t.startsWith(u'"')) && t.endsWith(t.at(0)))
+        return t.mid(1, t.size() - 2);
+    return std::nullopt;
+}
+
+// Texts of a definition with "{@Nombre}" replaced by the formula's fixed value.
+QString sustituyeFormulas(const QString &texto, const std::function<std::optional<QString>(const QString &)> &formula)
+{
+    static const QRegularExpression re(QStringLiteral("\\{@\\s*([A-Za-z_][A-Za-z0-9_ ]*?)\\s*\\}"));
+    QString r;
+    qsizetype desde = 0;
+    for (auto it = re.globalMatch(texto); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        r += texto.mid(desde, m.capturedStart() - desde);
+        const std::optional<QString> valor = formula(m.captured(1));
+        if (valor) r += valorFijo(*valor).value_or(QString());
+        desde = m.capturedEnd();
+    }
+    return r + texto.mid(desde);
+}
+
+// The group key as the engine compares texts: case and trailing blanks ignored.
+QString claveGrupo(const QVariant &v)
+{
+    if (v.isNull()) return QStringLiteral("\x01");
+    QString t = v.toString();
+    while (!t.isEmpty() && t.back() == u' ') t.chop(1);
+    return t.toCaseFolded();
+}
+
+class LectorReporte {
+public:
+    LectorReporte(DLL_BaseDatos &base, const SolicitudReporte &solicitud, const AvanceReporte &avance)
+        : base_(base), solicitud_(solicitud), avance_(avance)
+    {
+        // The request's formula lines: the last line of a name counts.
+        for (const QString &linea : solicitud.formulas) {
+            QString nombre, valor;
+            if (PartesLineaFormula(linea, nombre, valor)) pedidas_.insert(nombre.toUpper(), valor);
+        }
+    }
+
+    void lee(const DefinicionReporte &d, const QString &seleccion, const QStringList &orden, TablaReporte &t, bool principal)
+    {
+        nombre_ = d.nombre;
+        definicion_ = &d;
+        tablas_.clear();
+        tablas_.insert(d.origen.toUpper(), d.origen);
+        QStringList leidas{d.origen};
+        for (const UnionDefinicion &u : d.uniones) {
+            const QString alias = u.alias.isEmpty() ? u.tabla : u.alias;
+            tablas_.insert(alias.toUpper(), u.tabla);
+            leidas << alias;
+        }
+        const QStringList columnasOrigen = nombresColumnas(d.origen);
+        if (columnasOrigen.isEmpty()) throw Falla{QStringLiteral("No existe la tabla %1 del reporte %2").arg(d.origen, nombre_)};
+        for (const UnionDefinicion &u : d.uniones)
+            if (nombresColumnas(u.tabla).isEmpty())
+                throw Falla{QStringLiteral("No existe la tabla %1 del reporte %2").arg(u.tabla, nombre_)};
+
+        ContextoFormula ctx;
+        ctx.campo = [this](const QString &tabla, const QString &campo) -> std::optional<TipoFormula> {
+            const auto it = tablas_.constFind(tabla.toUpper());
+            if (it == tablas_.cend()) return TipoFormula::Desconocido;   // refused below, by name
+            for (const DLL_BaseDatos::ColumnaTabla &c : columnas(*it))
+                if (c.nombre.compare(campo, Qt::CaseInsensitive) == 0) return TipoDeclarado(c.tipo);
+            return std::nullopt;
+        };
+        ctx.formula = [this](const QString &n) { return formula(n); };
+        QStringList nombradas;
+        auto revisa = [&](const QString &que, const QString &error, const CondicionSQL &c) {
+            if (!error.isEmpty()) throw Falla{error};
+            for (const QString &tabla : c.tablas)
+                if (!tablas_.contains(tabla.toUpper()))
+                    throw Falla{QStringLiteral("%1 del reporte %2 nombra la tabla %3, que el reporte no lee (lee %4)")
+                                    .arg(que, nombre_, tabla, leidas.join(QStringLiteral(", ")))};
+        };
+        auto expresion = [&](const QString &texto, const QString &que) {
+            const ResultadoExpresion r = TraduceExpresion(texto, ctx, QStringLiteral("%1 del reporte %2").arg(que, nombre_));
+            revisa(QStringLiteral("La fórmula %1").arg(que), r.error, r.expresion);
+            return r.expresion;
+        };
+
+        // Title and header lines.
+        t = TablaReporte{};
+        t.titulo = sustituyeFormulas(d.titulo, ctx.formula).trimmed();
+        if (t.titulo.isEmpty()) t.titulo = nombre_;
+        if (principal) {
+            if (d.encabezado) {
+                for (const QString &l : *d.encabezado) {
+                    const QString linea = sustituyeFormulas(l, ctx.formula);
+                    if (!linea.trimmed().isEmpty()) t.encabezado << linea;
+                }
+            } else {
+                for (const QString &linea : solicitud_.formulas) {
+                    QString nombre, valor;
+                    if (!PartesLineaFormula(linea, nombre, valor)) continue;
+                    if (const std::optional<QString> fijo = valorFijo(valor)) t.encabezado << nombre + QStringLiteral(": ") + *fijo;
+                }
+            }
+        }
+        t.orientacion = d.orientacion;
+
+        // What is selected: the columns, then each group's value and caption.
+        QVector<ColumnaDefinicion> cols = d.columnas;
+        if (cols.isEmpty())
+            for (const QString &c : columnasOrigen) {
+                ColumnaDefinicion col;
+                col.titulo = c;
+                col.valor = u'{' + d.origen + u'.' + c + u'}';
+                cols << col;
+            }
+        QStringList lista;
+        QVariantList parametros;
+        auto agrega = [&](const CondicionSQL &c, const QString &alias) {
+            lista << c.sql + QStringLiteral(" AS [") + alias + u']';
+            parametros += c.parametros;
+        };
+        for (int i = 0; i < cols.size(); ++i) {
+            const ColumnaDefinicion &c = cols.at(i);
+            agrega(expresion(c.valor, QStringLiteral("de la columna \"%1\"").arg(c.titulo)), QStringLiteral("C%1").arg(i));
+            t.columnas << c.titulo;
+            t.formatos << c.formato;
+        }
+        QStringList ordenGrupos;
+        for (int g = 0; g < d.grupos.size(); ++g) {
+            const GrupoDefinicion &grupo = d.grupos.at(g);
+            const QString que = QStringLiteral("del grupo %1").arg(g + 1);
+            agrega(expresion(grupo.valor, que), QStringLiteral("G%1").arg(g));
+            agrega(expresion(grupo.texto.trimmed().isEmpty() ? grupo.valor : grupo.texto, que), QStringLiteral("T%1").arg(g));
+            ordenGrupos << QStringLiteral("[G%1]").arg(g);
+        }
+
+        // From, with the joins.
+        QString desde = u'[' + d.origen + u']';
+        for (const UnionDefinicion &u : d.uniones) {
+            const ResultadoFormula en = TraduceFormulaSeleccion(u.en, ctx);
+            revisa(QStringLiteral("La unión con %1").arg(u.tabla), en.error, en.condicion);
+            desde += (u.interna ? QStringLiteral(" INNER JOIN [") : QStringLiteral(" LEFT JOIN [")) + u.tabla + u']';
+            if (!u.alias.isEmpty()) desde += QStringLiteral(" AS [") + u.alias + u']';
+            desde += QStringLiteral(" ON ") + en.condicion.sql;
+            parametros += en.condicion.parametros;
+        }
+
+        // Where: the selection formula and the workstation's rows.
+        QStringList condiciones;
+        const ResultadoFormula formula = TraduceFormulaSeleccion(seleccion, ctx);
+        revisa(QStringLiteral("La fórmula de selección"), formula.error, formula.condicion);
+        if (!formula.condicion.sql.isEmpty()) {
+            condiciones << u'(' + formula.condicion.sql + u')';
+            parametros += formula.condicion.parametros;
+        }
+        const QString puesto = d.columnaPuesto.value_or(
+            columnasOrigen.contains(QStringLiteral("USUARIO"), Qt::CaseInsensitive) ? QStringLiteral("USUARIO") : QString());
+        if (!puesto.isEmpty() && !solicitud_.usuario.isEmpty()) {
+            if (!columnasOrigen.contains(puesto, Qt::CaseInsensitive))
+                throw Falla{QStringLiteral("La tabla %1 no tiene la columna %2").arg(d.origen, puesto)};
+            condiciones << CampoSQL(d.origen, puesto) + QStringLiteral(" = ?");
+            parametros << solicitud_.usuario;
+        }
+
+        // Order: the groups first, then the sort fields.
+        const ValidaCampo valida = [&](const QString &tabla, const QString &campo) {
+            return ctx.campo(tabla, campo).has_value();
+        };
+        const ResultadoFormula porOrden = TraduceCamposOrden(orden.isEmpty() ? d.orden : orden, valida);
+        revisa(QStringLiteral("El orden"), porOrden.error, porOrden.condicion);
+        if (!porOrden.condicion.sql.isEmpty()) ordenGrupos << porOrden.condicion.sql;
+
+        QString sql = QStringLiteral("SELECT ") + lista.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + desde;
+        if (!condiciones.isEmpty()) sql += QStringLiteral(" WHERE ") + condiciones.join(QStringLiteral(" AND "));
+        if (!ordenGrupos.isEmpty()) sql += QStringLiteral(" ORDER BY ") + ordenGrupos.join(QStringLiteral(", "));
+
+        Recordset rs;
+        if (!base_.AbreRecordset(sql, rs, Cursor::SoloAdelante, Bloqueo::SoloLectura, parametros))
+            throw Falla{QStringLiteral("No se pudieron leer los datos del reporte %1: %2").arg(nombre_, base_.Errors().descripciones())};
+        lineas(rs, cols, t);
+    }
+
+private:
+    QVector<DLL_BaseDatos::ColumnaTabla> columnas(const QString &tabla)
+    {
+        const QString clave = tabla.toUpper();
+        auto it = columnas_.find(clave);
+        if (it == columnas_.end()) it = columnas_.insert(clave, EsNombreTabla(tabla) ? base_.ColumnasTabla(tabla)
+                                                                                    : QVector<DLL_BaseDatos::ColumnaTabla>{});
+        return *it;
+    }
+    QStringList nombresColumnas(const QString &tabla)
+    {
+        QStringList r;
+        for (const DLL_BaseDatos::ColumnaTabla &c : columnas(tabla)) r << c.nombre;
+        return r;
+    }
+    std::optional<QString> formula(const QString &nombre) const
+    {
+        const auto it = pedidas_.constFind(nombre.toUpper());
+        if (it != pedidas_.cend()) return *it;
+        for (const auto &[n, valor] : definicion_->formulas)
+            if (n.compare(nombre, Qt::CaseInsensitive) == 0) return valor;
+        return std::nullopt;
+    }
+
+    // The rows, with the groups' headers and footers and the totals.
+    void lineas(Recordset &rs, const QVector<ColumnaDefinicion> &cols, TablaReporte &t)
+    {
+        const DefinicionReporte &d = *definicion_;
+        const int nc = int(cols.size()), ng = int(d.grupos.size());
+        bool conTotales = false;
+        for (const ColumnaDefinicion &c : cols) conTotales = conTotales || c.total;
+        // Totals per group level, the grand total last.
+        QVector<QVector<Currency>> sumas(ng + 1, QVector<Currency>(nc));
+        QStringList claves(ng), cabeceras(ng);
+        bool abiertos = false;
+        auto cierra = [&](int desdeNivel) {
+            for (int g = ng - 1; g >= desdeNivel; --g) {
+                if (d.grupos.at(g).pie && conTotales) {
+                    LineaReporte l;
+                    l.clase = LineaReporte::PieGrupo;
+                    l.nivel = g;
+                    l.texto = QStringLiteral("Total ") + cabeceras.at(g);
+                    l.totales = totales(sumas[g], cols);
+                    t.lineas << l;
+                }
+                sumas[g].fill(Currency());
+            }
+        };
+        qint64 leidas = 0;
+        for (; !rs.Eof(); rs.MoveNext()) {
+            QVariantList fila;
+            fila.reserve(nc);
+            for (int i = 0; i < nc; ++i) fila << rs.valor(i);
+            int cambio = ng;
+            for (int g = 0; g < ng && cambio == ng; ++g)
+                if (!abiertos || claveGrupo(rs.valor(nc + 2 * g)) != claves.at(g)) cambio = g;
+            if (abiertos && cambio < ng) cierra(cambio);
+            for (int g = cambio; g < ng; ++g) {
+                claves[g] = claveGrupo(rs.valor(nc + 2 * g));
+                cabeceras[g] = d.grupos.at(g).titulo + TextoCelda(rs.valor(nc + 2 * g + 1));
+                LineaReporte l;
+                l.clase = LineaReporte::CabeceraGrupo;
+                l.nivel = g;
+                l.texto = cabeceras[g];
+                t.lineas << l;
+            }
+            abiertos = true;
+            if (conTotales)
+                for (int i = 0; i < nc; ++i)
+                    if (cols.at(i).total) {
+                        const Currency v = aMoneda(fila.at(i));
+                        for (int g = 0; g <= ng; ++g) sumas[g][i] += v;
+                    }
+            LineaReporte l;
+            l.fila = int(t.filas.size());
+            t.lineas << l;
+            t.filas << fila;
+            if (++leidas % 256 == 0 && avance_ && !avance_(leidas)) throw Cancelado{};
+        }
+        rs.Close();
+        if (abiertos) cierra(0);
+        if (conTotales && d.totalGeneral && !t.filas.isEmpty()) {
+            LineaReporte l;
+            l.clase = LineaReporte::TotalGeneral;
+            l.texto = QStringLiteral("Total general");
+            l.totales = totales(sumas[ng], cols);
+            t.lineas << l;
+        }
+        if (ng == 0 && !conTotales) t.lineas.clear();   // plain rows
+    }
+
+    static QVariantList totales(const QVector<Currency> &sumas, const QVector<ColumnaDefinicion> &cols)
+    {
+        QVariantList r;
+        for (int i = 0; i < cols.size(); ++i) r << (cols.at(i).total ? QVariant::fromValue(sumas.at(i)) : QVariant());
+        return r;
+    }
+
+public:
+    struct Cancelado {};
+
+private:
+    DLL_BaseDatos &base_;
+    const SolicitudReporte &solicitud_;
+    const AvanceReporte &avance_;
+    QHash<QString, QString> pedidas_;            // request's formulas by name in capitals
+    QHash<QString, QString> tablas_;             // name the formulas use, in capitals -> table
+    QHash<QString, QVector<DLL_BaseDatos::ColumnaTabla>> columnas_;
+    QString nombre_;
+    const DefinicionReporte *definicion_ = nullptr;
+};
+
+} // namespace
+
+ResultadoSalida LeeTablaReporte(DLL_BaseDatos &base, const SolicitudReporte &solicitud, TablaReporte &tabla,
+                                const AvanceReporte &avance)
 {
     const QString nombre = NombreReporte(solicitud.archivoReporte);
-    const DisenoReporte diseno = RegistroDisenos::busca(nombre).value_or(DisenoReporte{});
-
-    QHash<QString, QStringList> columnasPorTabla;
-    auto columnasDe = [&](const QString &t) -> const QStringList & {
-        const QString clave = t.toUpper();
-        auto it = columnasPorTabla.find(clave);
-        if (it == columnasPorTabla.end()) {
-            QStringList c;
-            if (!CampoSQL(t, QStringLiteral("X")).isEmpty())
-                for (const auto &col : base.ColumnasTabla(t)) c << col.nombre;
-            it = columnasPorTabla.insert(clave, c);
+    DefinicionReporte definicion;
+    QString error;
+    if (!LeeDefinicionReporte(nombre, definicion, error)) return falla(error);
+    try {
+        LectorReporte lector(base, solicitud, avance);
+        TablaReporte t;
+        lector.lee(definicion, solicitud.formulaSeleccion, solicitud.camposOrden, t, true);
+        // Subreports, each with its own definition and selection formula.
+        for (const QString &pedido : solicitud.subreportes) {
+            if (pedido.trimmed().isEmpty()) continue;
+            const qsizetype barra = pedido.indexOf(u'|');
+            const QString nombreSub = (barra < 0 ? pedido : pedido.left(barra)).trimmed();
+            DefinicionReporte defSub;
+            if (!LeeDefinicionReporte(nombreSub, defSub, error))
+                return falla(QStringLiteral("Subreporte de %1: %2").arg(nombre, error));
+            TablaReporte sub;
+            lector.lee(defSub, barra < 0 ? QString() : pedido.mid(barra + 1), {}, sub, false);
+            t.subreportes.push_back(std::move(sub));
         }
-        return *it;
-    };
-    const ValidaCampo valida = [&](const QString &t, const QString &campo) {
-        return columnasDe(t).contains(campo, Qt::CaseInsensitive);
-    };
-
-    const ResultadoFormula formula = TraduceFormulaSeleccion(solicitud.formulaSeleccion, valida);
-    if (!formula.ok) return falla(formula.error);
-    const ResultadoFormula orden = TraduceCamposOrden(solicitud.camposOrden, valida);
-    if (!orden.ok) return falla(orden.error);
-
-    QStringList nombradas = formula.condicion.tablas;
-    for (const QString &t : orden.condicion.tablas)
-        if (!nombradas.contains(t, Qt::CaseInsensitive)) nombradas << t;
-    QString origen = diseno.tabla;
-    if (origen.isEmpty()) {
-        if (nombradas.size() != 1)
-            return falla(QStringLiteral("El reporte %1 no tiene diseño propio, y su fórmula de selección %2")
-                             .arg(nombre, nombradas.isEmpty() ? QStringLiteral("no nombra ninguna tabla")
-                                                              : QStringLiteral("nombra varias tablas: ") +
-                                                                    nombradas.join(QStringLiteral(", "))));
-        origen = nombradas.first();
+        tabla = std::move(t);
+    } catch (const Falla &f) {
+        return falla(f.error);
+    } catch (const LectorReporte::Cancelado &) {
+        return {false, QStringLiteral("El usuario ha cancelado el reporte"), true};
     }
-    for (const QString &t : std::as_const(nombradas))
-        if (t.compare(origen, Qt::CaseInsensitive) != 0)
-            return falla(QStringLiteral("La fórmula del reporte %1 nombra la tabla %2, que el reporte no lee (lee %3)")
-                             .arg(nombre, t, origen));
-
-    const QStringList columnasOrigen = columnasDe(origen);
-    if (columnasOrigen.isEmpty()) return falla(QStringLiteral("No existe la tabla %1 del reporte %2").arg(origen, nombre));
-    const QStringList columnas = diseno.columnas.isEmpty() ? columnasOrigen : diseno.columnas;
-    QStringList lista;
-    for (const QString &c : columnas) {
-        if (!columnasOrigen.contains(c, Qt::CaseInsensitive))
-            return falla(QStringLiteral("La tabla %1 no tiene la columna %2").arg(origen, c));
-        lista << CampoSQL(origen, c);
-    }
-
-    QStringList condiciones;
-    QVariantList parametros = formula.condicion.parametros;
-    if (!formula.condicion.sql.isEmpty()) condiciones << u'(' + formula.condicion.sql + u')';
-    if (!solicitud.usuario.isEmpty() && columnasOrigen.contains(QStringLiteral("USUARIO"), Qt::CaseInsensitive)) {
-        condiciones << CampoSQL(origen, QStringLiteral("USUARIO")) + QStringLiteral(" = ?");
-        parametros << solicitud.usuario;
-    }
-    QString sql = QStringLiteral("SELECT ") + lista.join(QStringLiteral(", ")) + QStringLiteral(" FROM [") + origen + u']';
-    if (!condiciones.isEmpty()) sql += QStringLiteral(" WHERE ") + condiciones.join(QStringLiteral(" AND "));
-    if (!orden.condicion.sql.isEmpty()) sql += QStringLiteral(" ORDER BY ") + orden.condicion.sql;
-
-    Recordset rs;
-    if (!base.AbreRecordset(sql, rs, Cursor::SoloAdelante, Bloqueo::SoloLectura, parametros))
-        return falla(QStringLiteral("No se pudieron leer los datos del reporte %1: %2").arg(nombre, base.Errors().descripciones()));
-
-    tabla = TablaReporte{};
-    tabla.titulo = diseno.titulo.isEmpty() ? nombre : diseno.titulo;
-    for (const QString &f : solicitud.formulas) {
-        const qsizetype igual = f.indexOf(u'=');
-        if (igual < 0) continue;
-        QString valor = f.mid(igual + 1).trimmed();
-        if (valor.size() >= 2 && (valor.startsWith(u'\'') || valor.startsWith(u'"')) && valor.endsWith(valor.at(0)))
-            valor = valor.mid(1, valor.size() - 2);
-        tabla.encabezado << f.left(igual).trimmed() + QStringLiteral(": ") + valor;
-    }
-    tabla.columnas = columnas;
-    for (; !rs.Eof(); rs.MoveNext()) {
-        QVariantList fila;
-        fila.reserve(rs.FieldCount());
-        for (int i = 0; i < rs.FieldCount(); ++i) fila << rs.valor(i);
-        tabla.filas << fila;
-    }
-    rs.Close();
     return bien();
 }
 
 ResultadoSalida GeneraReporte(DLL_BaseDatos &base, const SolicitudReporte &solicitud)
 {
-    if (solicitud.destino != DestinoReporte::Archivo)
-        return falla(QStringLiteral("El reporte %1 pide un destino que todavía no está disponible: %2")
-                         .arg(NombreReporte(solicitud.archivoReporte),
-                              solicitud.destino == DestinoReporte::Impresora ? QStringLiteral("impresora")
-                                                                             : QStringLiteral("pantalla")));
+    PresentadorReporte *p = presentador();
+    const QString nombre = NombreReporte(solicitud.archivoReporte);
+    if (solicitud.destino != DestinoReporte::Archivo && !p)
+        return falla(QStringLiteral("El reporte %1 pide un destino que no está disponible aquí: %2")
+                         .arg(nombre, solicitud.destino == DestinoReporte::Impresora ? QStringLiteral("impresora")
+                                                                                     : QStringLiteral("pantalla")));
+    if (solicitud.destino == DestinoReporte::Archivo && solicitud.archivoSalida.trimmed().isEmpty())
+        return falla(QStringLiteral("Falta el nombre del archivo de salida del reporte"));
     TablaReporte tabla;
-    const ResultadoSalida lectura = LeeTablaReporte(base, solicitud, tabla);
+    ResultadoSalida lectura;
+    if (p) {
+        lectura = LeeTablaReporte(base, solicitud, tabla, [&](qint64 filas) { return p->Avance(nombre, filas); });
+        p->FinLectura();
+    } else {
+        lectura = LeeTablaReporte(base, solicitud, tabla);
+    }
     if (!lectura.ok) return lectura;
+    switch (solicitud.destino) {
+    case DestinoReporte::Pantalla: return p->Muestra(tabla, solicitud);
+    case DestinoReporte::Impresora: return p->Imprime(tabla, solicitud);
+    case DestinoReporte::Archivo: break;
+    }
     return EscribeTablaReporte(tabla, solicitud.formato, solicitud.archivoSalida);
 }

@@ -3,21 +3,23 @@
 //
 // A report request is a plain value: the report file, the selection formula,
 // the named formulas, sort fields, subreports and the destination. The
-// renderer reads the rows from the per-user work tables (or any table or
-// view a layout names), with the selection formula turned into bound SQL
-// conditions, and writes them as PDF, HTML, XLSX or plain text.
-//
-// Layouts are kept per report name (the report file's base name). A report
-// without a registered layout gets the generic tabular one, over the one
-// table its selection formula names. Subreports are carried in the request
-// for the layouts that need them; the generic layout does not draw them.
+// report's definition (salida_reporte_definicion.h), found by the report
+// file's base name, says what it reads and how it is laid out. The renderer
+// reads the rows with the selection formula turned into bound SQL
+// conditions, breaks them into the definition's groups with their totals,
+// draws the subreports after the main rows and writes the result as PDF,
+// HTML, XLSX or plain text, or hands it to the preview window or the printer
+// through the presenter that the windowed program registers.
+
+#include "platform/salida_reporte_definicion.h"
 
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
 
-#include <optional>
+#include <functional>
+#include <vector>
 
 class DLL_BaseDatos;
 
@@ -25,57 +27,99 @@ enum class FormatoSalida { Pdf, Html, Xlsx, Texto };
 enum class DestinoReporte { Archivo, Pantalla, Impresora };
 
 struct SolicitudReporte {
-    QString archivoReporte;       // the report file; its base name picks the layout
+    QString archivoReporte;       // the report file; its base name picks the definition
     QString formulaSeleccion;     // the engine's selection formula (empty: every row)
-    QStringList formulas;         // named formulas, "Nombre = 'valor'"
+    QStringList formulas;         // named formulas, "Nombre = 'valor'" or "Nombre = {T.F} & ..."
     QStringList camposOrden;      // "+{T.F}" / "-{T.F}"
-    QStringList subreportes;
+    QStringList subreportes;      // "NOMBRE", or "NOMBRE|its own selection formula"
     DestinoReporte destino = DestinoReporte::Archivo;
     FormatoSalida formato = FormatoSalida::Pdf;
     QString archivoSalida;        // with DestinoReporte::Archivo
-    // The workstation identity: a table with a USUARIO column shows only its
-    // rows. Empty: no such filter.
+    // The workstation identity: a source with a workstation column shows
+    // only its rows. Empty: no such filter.
     QString usuario;
+    // The printer: its name (empty: the workstation's default), whether the
+    // print dialog is shown first, copies and the pages (0: from the first / to the last).
+    QString impresora;
+    bool eligeImpresora = false;
+    int copias = 1;
+    int desdePagina = 0;
+    int hastaPagina = 0;
+    // Parameter lines of a report read from a stored procedure, "@NOMBRE;valor;TRUE".
+    QStringList parametros;
 };
-
-struct DisenoReporte {
-    QString titulo;               // empty: the report's name
-    QString tabla;                // the table or view it reads; empty: the one the formula names
-    QStringList columnas;         // empty: every column of the table
-};
-
-// Layouts by report name (case ignored).
-namespace RegistroDisenos {
-void registra(const QString &nombreReporte, const DisenoReporte &diseno);
-std::optional<DisenoReporte> busca(const QString &nombreReporte);
-}
 
 // The report name of a report file: its base name without folder or extension.
 QString NombreReporte(const QString &archivoReporte);
 
-// What the renderer draws: a title, header lines, column names and rows.
+// One line of a report as drawn: a detail row, a group's header or footer, the grand total.
+struct LineaReporte {
+    enum Clase { Detalle, CabeceraGrupo, PieGrupo, TotalGeneral };
+    Clase clase = Detalle;
+    int nivel = 0;               // groups: 0 is the outermost
+    int fila = -1;               // Detalle: the row in TablaReporte::filas
+    QString texto;               // headers and footers
+    QVariantList totales;        // footers and the grand total: a Currency per summed column, Null elsewhere
+};
+
+// What the renderer draws: a title, header lines, column names and rows,
+// with the lines that place the rows in their groups, and the subreports.
 struct TablaReporte {
     QString titulo;
     QStringList encabezado;
     QStringList columnas;
+    QVector<FormatoColumna> formatos;   // per column; a missing one writes the value as it comes
     QVector<QVariantList> filas;
+    QVector<LineaReporte> lineas;       // empty: every row is a detail line
+    Orientacion orientacion = Orientacion::Automatica;
+    std::vector<TablaReporte> subreportes;
+
+    // The lines to draw (the rows themselves when `lineas` is empty).
+    QVector<LineaReporte> lineasADibujar() const;
+    FormatoColumna formato(int columna) const { return formatos.value(columna); }
+    // Landscape when the definition says so or, left to the renderer, with more than six columns.
+    bool apaisado() const;
 };
 
 struct ResultadoSalida {
     bool ok = false;
     QString error;                // for the operator when not ok
+    bool cancelado = false;       // the operator stopped the run
 };
 
-// Writes the rows in the format. The file is replaced whole or not at all.
+// Writes the report in the format. The file is replaced whole or not at all.
 ResultadoSalida EscribeTablaReporte(const TablaReporte &tabla, FormatoSalida formato, const QString &archivo);
 
 // The text of one cell as the reports show it: dates "dd/mm/yyyy" (with
 // "hh:mm" when there is a time), amounts with two decimals in the user's
 // format, Null as "".
 QString TextoCelda(const QVariant &valor);
+// The same in a column's format.
+QString TextoCelda(const QVariant &valor, const FormatoColumna &formato);
+// Whether a cell is aligned to the right (numbers and amounts).
+bool CeldaNumerica(const QVariant &valor, const FormatoColumna &formato);
 
-// Reads the request's rows through its layout.
-ResultadoSalida LeeTablaReporte(DLL_BaseDatos &base, const SolicitudReporte &solicitud, TablaReporte &tabla);
+// Called now and then while rows are read, with the rows read so far; false stops the run.
+using AvanceReporte = std::function<bool(qint64 filas)>;
 
-// Reads and writes: the whole run of a request.
+// Reads the request's rows through its definition.
+ResultadoSalida LeeTablaReporte(DLL_BaseDatos &base, const SolicitudReporte &solicitud, TablaReporte &tabla,
+                                const AvanceReporte &avance = {});
+
+// Shows and prints reports: the windowed program registers one.
+class PresentadorReporte {
+public:
+    virtual ~PresentadorReporte() = default;
+    // A read is under way (see AvanceReporte); FinLectura follows it always.
+    virtual bool Avance(const QString &nombreReporte, qint64 filas) = 0;
+    virtual void FinLectura() = 0;
+    virtual ResultadoSalida Muestra(const TablaReporte &tabla, const SolicitudReporte &solicitud) = 0;
+    virtual ResultadoSalida Imprime(const TablaReporte &tabla, const SolicitudReporte &solicitud) = 0;
+};
+// Not owned; null removes it.
+void FijaPresentadorReporte(PresentadorReporte *presentador);
+PresentadorReporte *PresentadorReporteActual();
+
+// Reads and sends to the destination: the whole run of a request. Without a
+// presenter, the screen and the printer are errors.
 ResultadoSalida GeneraReporte(DLL_BaseDatos &base, const SolicitudReporte &solicitud);

@@ -1,5 +1,6 @@
 #include "contexto_prueba.h"
 #include "core/exportar.h"
+#include "support/reportes_prueba.h"
 
 #include <QDir>
 #include <QFile>
@@ -107,7 +108,8 @@ TEST(ExportarReporte, ExportaPorElDisenoConLasFilasDelPuesto)
 {
     ContextoPrueba p(kEsquema);
     p.ctx.sesion.gIdentidadPuesto = QStringLiteral("PC|ANA");
-    RegistroDisenos::registra(QStringLiteral("RP_PRUEBA_TMP"), {QStringLiteral("Cuentas"), QStringLiteral("AUX_TMP"), {}});
+    CarpetaReportesPrueba reportes;
+    reportes.define(QStringLiteral("RP_PRUEBA_TMP"), R"({"titulo": "Cuentas", "origen": "AUX_TMP"})");
     QTemporaryDir dir;
     const QString html = dir.filePath(QStringLiteral("r.htm"));
     EXPECT_TRUE(ExportarReporte(QStringLiteral("C:\\Reportes\\RP_PRUEBA_TMP.rpt"), html, FormatoExportacion::Html));
@@ -127,7 +129,8 @@ TEST(ExportarReporte, ExportaPorElDisenoConLasFilasDelPuesto)
 TEST(ExportarReporte, ExportarArchivoPreguntaYReintenta)
 {
     ContextoPrueba p(kEsquema);
-    RegistroDisenos::registra(QStringLiteral("RP_PRUEBA_TMP"), {QStringLiteral("Cuentas"), QStringLiteral("AUX_TMP"), {}});
+    CarpetaReportesPrueba reportes;
+    reportes.define(QStringLiteral("RP_PRUEBA_TMP"), R"({"titulo": "Cuentas", "origen": "AUX_TMP"})");
     p.cajas.respuestas = {Respuesta::Reintentar, Respuesta::Abortar};
     QTemporaryDir dir;
     EXPECT_FALSE(ExportarArchivo(QStringLiteral("RP_PRUEBA_TMP.rpt"), dir.filePath(QStringLiteral("r.rpt")),

@@ -1,7 +1,10 @@
 #include "platform/formula_seleccion.h"
 #include "platform/http_post.h"
 #include "platform/salida_reporte.h"
+#include "platform/salida_reporte_componente.h"
+#include "platform/error_ejecucion.h"
 #include "support/base_prueba.h"
+#include "support/reportes_prueba.h"
 
 #include <QDate>
 #include <QFile>
@@ -60,9 +63,14 @@ TEST(FormulaSeleccion, FueraDelSubconjuntoEsUnErrorClaro)
 {
     struct Caso { const char *formula; const char *dice; };
     const Caso casos[] = {
-        {"( {A.X} + {A.Y}) <> 0", "carácter no admitido '+'"},
-        {"ABS({A.X}) > 3", "la función 'ABS' no está admitida"},
-        {"TrimLeft(TrimRight({A.X})) = 'a'", "la función 'TrimLeft' no está admitida"},
+        {"( {A.X} + {A.Y}) <> 0", "no se sabe si '+' suma números o une textos"},
+        {"Sum({A.X}) > 3", "la función 'Sum' no está admitida"},
+        {"ToNumber({A.X}, 2) > 3", "espera un solo argumento"},
+        {"{@NOHAY} = 1", "la fórmula {@NOHAY} no existe"},
+        {"{A.X} = #31/02/2026#", "fecha no válida #31/02/2026#"},
+        {"'a' * 2 > 1", "'*' se aplica a números"},
+        {"if {A.X} = 1 {A.Y}", "se esperaba 'then'"},
+        {"{A.X} like {A.Y}", "'like' espera un texto"},
         {"{A.X} = 'a' and", "termina antes de tiempo"},
         {"{A.X}", "se esperaba una comparación"},
         {"{A.X] = 1", "falta la llave de cierre"},
@@ -87,9 +95,71 @@ TEST(FormulaSeleccion, FueraDelSubconjuntoEsUnErrorClaro)
     EXPECT_FALSE(TraduceCamposOrden({QStringLiteral("T.A; DROP")}).ok);
 }
 
+TEST(FormulaSeleccion, TiposFuncionesYFormulasNombradas)
+{
+    ContextoFormula ctx;
+    ctx.campo = [](const QString &, const QString &campo) -> std::optional<TipoFormula> {
+        if (campo == u"TXT") return TipoFormula::Texto;
+        if (campo.startsWith(u'N')) return TipoFormula::Numero;
+        if (campo == u"F") return TipoFormula::Fecha;
+        if (campo == u"B") return TipoFormula::Logico;
+        return std::nullopt;
+    };
+    ctx.formula = [](const QString &nombre) -> std::optional<QString> {
+        if (nombre.compare(u"Grupo", Qt::CaseInsensitive) == 0) return QStringLiteral("{T.TXT} & ' ' & {T.TXT}");
+        if (nombre == u"A") return QStringLiteral("{@B} = 1");
+        if (nombre == u"B") return QStringLiteral("{@A}");
+        return std::nullopt;
+    };
+    const QString x = QStringLiteral("x");
+    struct Caso { const char *formula; const char *sql; QVariantList parametros; };
+    const Caso casos[] = {
+        {"ToNumber({T.TXT}) >= 1.5", "CAST([T].[TXT] AS DECIMAL(19,4)) >= ?", {1.5}},
+        {"tonumber({T.N}) * -1 < 0", "[T].[N] * ? < ?", {-1LL, 0LL}},
+        {"ABS({T.N}) > 3", "ABS([T].[N]) > ?", {3LL}},
+        {"TrimLeft(TrimRight({T.TXT})) = 'a'", "LTRIM(RTRIM([T].[TXT])) = ?", {QStringLiteral("a")}},
+        {"( {T.N} + {T.N2} - {T.N3}) <> 0", "([T].[N] + [T].[N2] - [T].[N3]) <> ?", {0LL}},
+        {"{T.TXT} + '-' + {T.TXT} = 'a-a'", "CONCAT([T].[TXT], ?, [T].[TXT]) = ?", {QStringLiteral("-"), QStringLiteral("a-a")}},
+        {"{T.F} >= #01/02/2026# and {T.F} < #2026-03-01 10:30#", "[T].[F] >= ? AND [T].[F] < ?",
+         {QDate(2026, 2, 1), QDateTime(QDate(2026, 3, 1), QTime(10, 30))}},
+        {"{T.B}", "[T].[B] <> 0", {}},
+        {"isnull({T.TXT}) or {T.N} / 2 > 1", "([T].[TXT] IS NULL OR [T].[N] * 1.0 / NULLIF(?, 0) > ?)", {2LL, 1LL}},
+        {"{@grupo} = 'x'", "(CONCAT([T].[TXT], ?, [T].[TXT])) = ?", {QStringLiteral(" "), x}},
+        {"{T.TXT} = 'O''Brien'", "[T].[TXT] = ?", {QStringLiteral("O'Brien")}},
+    };
+    for (const Caso &c : casos) {
+        const ResultadoFormula r = TraduceFormulaSeleccion(QString::fromUtf8(c.formula), ctx);
+        ASSERT_TRUE(r.ok) << c.formula << " " << s(r.error);
+        EXPECT_EQ(s(r.condicion.sql), c.sql) << c.formula;
+        EXPECT_EQ(r.condicion.parametros, c.parametros) << c.formula;
+    }
+
+    // Values: the grouping and caption formulas of the reports.
+    const ResultadoExpresion si = TraduceExpresion(
+        QStringLiteral("if isnull({T.TXT}) then \"Sin dato\" Else {T.TXT} & \"  \" & {T.TXT}"), ctx, QStringLiteral("Prov"));
+    ASSERT_TRUE(si.ok) << s(si.error);
+    EXPECT_EQ(s(si.expresion.sql), "CASE WHEN [T].[TXT] IS NULL THEN ? ELSE CONCAT([T].[TXT], ?, [T].[TXT]) END");
+    EXPECT_EQ(si.tipo, TipoFormula::Texto);
+    const ResultadoExpresion mes = TraduceExpresion(QStringLiteral("month({T.F}) & '/' & year({T.F})"), ctx, QStringLiteral("Mes"));
+    EXPECT_EQ(s(mes.expresion.sql), "CONCAT(MONTH([T].[F]), ?, YEAR([T].[F]))");
+    const ResultadoExpresion fija = TraduceExpresion(QStringLiteral("'Cuenta ' & \"corriente\""), ctx, QStringLiteral("T"));
+    ASSERT_TRUE(fija.constante.has_value());
+    EXPECT_EQ(s(fija.constante->toString()), "Cuenta corriente");
+    const ResultadoExpresion ciclo = TraduceExpresion(QStringLiteral("{@A}"), ctx, QStringLiteral("Ciclo"));
+    EXPECT_FALSE(ciclo.ok);
+    EXPECT_TRUE(ciclo.error.startsWith(QStringLiteral("La fórmula Ciclo no se puede usar: en la fórmula {@A}"))) << s(ciclo.error);
+    EXPECT_TRUE(ciclo.error.contains(QStringLiteral("se nombra a sí misma"))) << s(ciclo.error);
+    const ResultadoExpresion texto = TraduceExpresion(QStringLiteral("{T.F} + 1"), ctx, QStringLiteral("Dia"));
+    EXPECT_TRUE(texto.error.contains(QStringLiteral("'+' se aplica a números"))) << s(texto.error);
+}
+
 TEST(SalidaReporte, LeeLasFilasDelPuestoConLaFormulaYElOrden)
 {
     BasePrueba db(QString::fromUtf8(kEsquema));
+    CarpetaReportesPrueba reportes;
+    reportes.define(QStringLiteral("RP_AnaliticoCtaCteQx"), R"({"origen": "AUX_MAYORES"})");
+    reportes.define(QStringLiteral("rp_resumen"), R"({"titulo": "Resumen", "origen": "AUX_MAYORES",
+        "columnas": [{"titulo": "CUENTA", "valor": "{AUX_MAYORES.CUENTA}"}, {"titulo": "TC", "valor": "{AUX_MAYORES.TC}"}]})");
     SolicitudReporte sol;
     sol.archivoReporte = QStringLiteral("/reportes/RP_AnaliticoCtaCteQx.rpt");
     sol.formulaSeleccion = QStringLiteral("{Aux_Mayores.CUENTA} = '1001' AND {Aux_Mayores.FECHA} in Date(2026,1,1) to "
@@ -107,9 +177,7 @@ TEST(SalidaReporte, LeeLasFilasDelPuestoConLaFormulaYElOrden)
     EXPECT_EQ(t.filas[1].value(0).toInt(), 1);
     EXPECT_EQ(s(TextoCelda(t.filas[1].value(4))), "10/01/2026");
 
-    // A layout names its table and columns; a formula on another table is refused.
-    RegistroDisenos::registra(QStringLiteral("rp_resumen"),
-                              {QStringLiteral("Resumen"), QStringLiteral("AUX_MAYORES"), {QStringLiteral("CUENTA"), QStringLiteral("TC")}});
+    // A definition names its table and columns; a formula on another table is refused.
     sol.archivoReporte = QStringLiteral("RP_RESUMEN.RPT");
     sol.formulaSeleccion = QStringLiteral("{AUX_MAYORES.TC} = 'FC'");
     sol.camposOrden.clear();
@@ -121,10 +189,10 @@ TEST(SalidaReporte, LeeLasFilasDelPuestoConLaFormulaYElOrden)
     struct Mal { const char *reporte; const char *formula; const char *dice; };
     const Mal males[] = {
         {"RP_RESUMEN", "{AUX_TMP.Cuenta} = '1'", "que el reporte no lee"},
-        {"SIN_DISENO", "", "no nombra ninguna tabla"},
-        {"SIN_DISENO", "{AUX_MAYORES.TC} = 'FC' and {AUX_TMP.Cuenta} = '1'", "nombra varias tablas"},
-        {"SIN_DISENO", "{NOHAY.X} = 1", "no existe"},
-        {"SIN_DISENO", "{AUX_MAYORES.NOHAY} = 1", "no existe"},
+        {"SIN_DISENO", "", "No hay definición para el reporte SIN_DISENO: falta el archivo "},
+        {"RP_RESUMEN", "{AUX_MAYORES.TC} = 'FC' and {AUX_TMP.Cuenta} = '1'", "nombra la tabla AUX_TMP"},
+        {"RP_RESUMEN", "{NOHAY.X} = 1", "nombra la tabla NOHAY, que el reporte no lee (lee AUX_MAYORES)"},
+        {"RP_RESUMEN", "{AUX_MAYORES.NOHAY} = 1", "no existe"},
     };
     for (const Mal &m : males) {
         sol.archivoReporte = QString::fromUtf8(m.reporte);
@@ -133,6 +201,69 @@ TEST(SalidaReporte, LeeLasFilasDelPuestoConLaFormulaYElOrden)
         EXPECT_FALSE(e.ok) << m.formula;
         EXPECT_TRUE(e.error.contains(QString::fromUtf8(m.dice))) << m.formula << " -> " << s(e.error);
     }
+}
+
+TEST(SalidaReporte, GruposDelPedidoConTotalesYSubreportes)
+{
+    BasePrueba db(QString::fromUtf8(kEsquema));
+    CarpetaReportesPrueba reportes;
+    reportes.define(QStringLiteral("RP_GRUPOS"), R"J({
+      "origen": "AUX_MAYORES",
+      "formulas": {"Grupo": "{AUX_MAYORES.CUENTA}"},
+      "columnas": [{"titulo": "Id", "valor": "{AUX_MAYORES.ID}", "formato": "numero"},
+                   {"titulo": "Debe", "valor": "{AUX_MAYORES.IMPORTE-DEBE}", "formato": "importe", "total": true}],
+      "grupos": [{"valor": "{@Grupo}", "titulo": "G: "}, {"valor": "trim({AUX_MAYORES.TC})", "pie": false}],
+      "orden": ["+{AUX_MAYORES.ID}"]})J");
+    reportes.define(QStringLiteral("RP_SUB"), R"J({"titulo": "Notas", "origen": "AUX_MAYORES", "columnas": [
+      {"titulo": "Detalle", "valor": "{AUX_MAYORES.DETALLE}"}]})J");
+    auto resumen = [](const TablaReporte &t) {
+        QStringList r;
+        for (const LineaReporte &l : t.lineasADibujar()) {
+            switch (l.clase) {
+            case LineaReporte::CabeceraGrupo: r << QStringLiteral("[%1]%2").arg(l.nivel).arg(l.texto); break;
+            case LineaReporte::Detalle: r << t.filas[l.fila].value(0).toString(); break;
+            default: r << l.texto + u'=' + TextoCelda(l.totales.value(1), t.formato(1)); break;
+            }
+        }
+        return r.join(u'|');
+    };
+    SolicitudReporte sol;
+    sol.archivoReporte = QStringLiteral("rp_grupos");
+    sol.formulaSeleccion = QStringLiteral("{AUX_MAYORES.USUARIO} = 'PC|ANA' or {AUX_MAYORES.ID} = 4");
+    TablaReporte t;
+    ASSERT_TRUE(LeeTablaReporte(db.base(), sol, t).ok);
+    EXPECT_EQ(s(resumen(t)), "[0]G: 1001|[1]FC|1|4|[1]NCPE|2|Total G: 1001=1.119,50|[0]G: 1002|[1]FC|3|"
+                             "Total G: 1002=7,25|Total general=1.126,75");
+
+    // The request's grouping formula picks the group; subreports follow the rows.
+    sol.formulas = {QStringLiteral("Grupo = {AUX_MAYORES.TC} & '-' & {AUX_MAYORES.USUARIO}"), QStringLiteral("Otra = {AUX_MAYORES.TC}")};
+    sol.usuario = QStringLiteral("PC|ANA");
+    sol.subreportes = {QStringLiteral("RP_SUB|{AUX_MAYORES.ID} >= 2"), QStringLiteral("rp_sub")};
+    ASSERT_TRUE(LeeTablaReporte(db.base(), sol, t).ok);
+    EXPECT_EQ(s(resumen(t)), "[0]G: FC-PC|ANA|[1]FC|1|3|Total G: FC-PC|ANA=107,75|[0]G: NCPE-PC|ANA|[1]NCPE|2|"
+                             "Total G: NCPE-PC|ANA=20,00|Total general=127,75");
+    EXPECT_TRUE(t.encabezado.isEmpty()) << "formulas that are fields are no header lines";
+    ASSERT_EQ(t.subreportes.size(), 2u);
+    EXPECT_EQ(s(t.subreportes[0].titulo), "Notas");
+    EXPECT_EQ(t.subreportes[0].filas.size(), 2);
+    EXPECT_EQ(t.subreportes[1].filas.size(), 3);
+
+    sol.subreportes = {QStringLiteral("RP_NADA")};
+    const ResultadoSalida sinSub = LeeTablaReporte(db.base(), sol, t);
+    EXPECT_FALSE(sinSub.ok);
+    EXPECT_TRUE(sinSub.error.contains(QStringLiteral("Subreporte de rp_grupos: No hay definición para el reporte RP_NADA: falta el archivo ")))
+        << s(sinSub.error);
+
+    // A wrong definition is told with its file and what is wrong.
+    reportes.define(QStringLiteral("RP_MAL"), R"J({"origen": "AUX_MAYORES", "columnas": [{"valor": "{AUX_MAYORES.ID}", "fomato": "x"}]})J");
+    sol.archivoReporte = QStringLiteral("RP_MAL");
+    sol.subreportes.clear();
+    const ResultadoSalida mal = LeeTablaReporte(db.base(), sol, t);
+    EXPECT_TRUE(mal.error.contains(QStringLiteral("RP_MAL.json no se puede usar: clave desconocida \"fomato\" en la columna 1")))
+        << s(mal.error);
+    reportes.define(QStringLiteral("RP_MAL"), R"J({"origen": "AUX_MAYORES", "columnas": [{"titulo": "X", "valor": "Sum({AUX_MAYORES.ID})"}]})J");
+    EXPECT_TRUE(LeeTablaReporte(db.base(), sol, t).error.startsWith(
+        QStringLiteral("La fórmula de la columna \"X\" del reporte RP_MAL no se puede usar: la función 'Sum' no está admitida")));
 }
 
 TEST(SalidaReporte, EscribeLosCuatroFormatosYSoloElArchivoPedido)
@@ -176,6 +307,8 @@ TEST(SalidaReporte, EscribeLosCuatroFormatosYSoloElArchivoPedido)
 TEST(SalidaReporte, GeneraHastaElArchivoYRechazaDestinosQueNoTiene)
 {
     BasePrueba db(QString::fromUtf8(kEsquema));
+    CarpetaReportesPrueba reportes;
+    reportes.define(QStringLiteral("Mayor"), R"({"origen": "AUX_MAYORES"})");
     QTemporaryDir dir;
     SolicitudReporte sol;
     sol.archivoReporte = QStringLiteral("Mayor.rpt");
@@ -191,6 +324,63 @@ TEST(SalidaReporte, GeneraHastaElArchivoYRechazaDestinosQueNoTiene)
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.error.contains(QStringLiteral("impresora")));
     EXPECT_FALSE(QFile::exists(sol.archivoSalida));
+}
+
+TEST(SalidaReporte, ComponenteYControlArmanElPedido)
+{
+    BasePrueba db(QString::fromUtf8(kEsquema));
+    CarpetaReportesPrueba reportes;
+    reportes.define(QStringLiteral("Mayor"), R"({"origen": "AUX_MAYORES", "columnas": [{"titulo": "Id", "valor": "{AUX_MAYORES.ID}"}]})");
+    reportes.define(QStringLiteral("RP_RM"), R"({"origen": "AUX_MAYORES"})");
+    QTemporaryDir dir;
+
+    // The component: loaded lines first, blank subreports dropped, the file of the properties.
+    DLL_Print p;
+    p.CargaFormulas({QStringLiteral("Empresa = 'ACME'")});
+    p.Usuario = QStringLiteral("PC|ANA");
+    const SolicitudReporte s1 = p.Solicitud(QStringLiteral("Mayor"), {QStringLiteral("-{AUX_MAYORES.ID}")}, QString(),
+                                            {QStringLiteral("Titulo = 'x'"), QString()}, {QString(), QStringLiteral(" RP_RM ")});
+    EXPECT_EQ(s(s1.formulas.join(u'|')), "Empresa = 'ACME'|Titulo = 'x'");
+    EXPECT_EQ(s(s1.subreportes.join(u'|')), "RP_RM");
+    EXPECT_EQ(s1.destino, DestinoReporte::Pantalla);
+    p.Destino = DLL_Print::DestinoArchivo;
+    p.AsignaPropiedad(QStringLiteral("PrintFileName"), dir.filePath(QStringLiteral("m.xlsx")));
+    p.AsignaPropiedad(QStringLiteral("PrintFileType"), 25);
+    p.Imprime(db.base(), QStringLiteral("Mayor"), {}, QStringLiteral("{AUX_MAYORES.TC} = 'FC'"));
+    EXPECT_TRUE(lee(dir.filePath(QStringLiteral("m.xlsx"))).startsWith("PK"));
+    for (int tipo : {15, 7}) {
+        p.AsignaPropiedad(QStringLiteral("PrintFileType"), tipo);
+        EXPECT_THROW(p.Imprime(db.base(), QStringLiteral("Mayor"), {}, {}), ErrorEjecucion) << tipo;
+    }
+    p.Destino = DLL_Print::DestinoPantalla;   // no presenter in this program
+    EXPECT_THROW(p.Imprime(db.base(), QStringLiteral("Mayor"), {}, {}), ErrorEjecucion);
+
+    // The control keeps its settings; a subreport takes the formula set while it is selected.
+    ControlReporte c;
+    c.Base = &db.base();
+    c.ArchivoReporte = QStringLiteral("/programa/Mayor.rpt");
+    c.FijaFormulaSeleccion(QStringLiteral("{AUX_MAYORES.CUENTA} = '1001'"));
+    c.Formulas[2] = QStringLiteral("B = 'dos'");
+    c.Formulas[0] = QStringLiteral("A = 'uno'");
+    c.Orden[0] = QStringLiteral("-{AUX_MAYORES.ID}");
+    c.SeleccionaSubreporte(QStringLiteral("RP_RM"));
+    c.FijaFormulaSeleccion(QStringLiteral("{AUX_MAYORES.ID} = 3"));
+    c.SeleccionaSubreporte(QString());
+    c.Destino = ControlReporte::DestinoArchivo;
+    c.ArchivoSalida = dir.filePath(QStringLiteral("m.html"));
+    c.TipoArchivo = 21;
+    const SolicitudReporte s2 = c.Solicitud();
+    EXPECT_EQ(s(s2.formulaSeleccion), "{AUX_MAYORES.CUENTA} = '1001'");
+    EXPECT_EQ(s(s2.formulas.join(u'|')), "A = 'uno'|B = 'dos'");
+    EXPECT_EQ(s(s2.subreportes.join(u'|')), "RP_RM|{AUX_MAYORES.ID} = 3");
+    const ResultadoSalida r = c.Ejecuta();
+    ASSERT_TRUE(r.ok) << s(r.error);
+    const QByteArray html = lee(c.ArchivoSalida);
+    EXPECT_TRUE(html.contains("<td class=\"n\">4</td>")) << "the main report's rows";
+    EXPECT_TRUE(html.contains("Fuera de rango")) << "the subreport's row";
+    c.LimpiaSalida();
+    EXPECT_TRUE(c.ArchivoSalida.isEmpty());
+    EXPECT_FALSE(c.Ejecuta().ok) << "a file destination without a file";
 }
 
 TEST(HttpPost, HostLocal)

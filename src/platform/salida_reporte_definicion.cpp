@@ -1,0 +1,255 @@
+#include "platform/salida_reporte_definicion.h"
+
+#include "platform/formula_seleccion.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QSet>
+
+QString CarpetaReportes()
+{
+    const QString env = qEnvironmentVariable("V_TESKA_REPORTES");
+    if (!env.isEmpty()) return QDir(env).absolutePath();
+    const QString programa =
+        QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
+    return QDir(programa).filePath(QStringLiteral("reportes"));
+}
+
+namespace {
+
+bool esNombreArchivo(const QString &n)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9_][A-Za-z0-9_ .\\-]*$"));
+    return re.match(n).hasMatch();
+}
+
+} // namespace
+
+QString ArchivoDefinicion(const QString &nombreReporte)
+{
+    const QDir carpeta(CarpetaReportes());
+    const QString buscado = nombreReporte.trimmed() + QStringLiteral(".json");
+    if (!esNombreArchivo(nombreReporte.trimmed())) return carpeta.filePath(buscado);
+    if (carpeta.exists(buscado)) return carpeta.filePath(buscado);
+    // The suite names its reports in any letter case.
+    const QStringList todos = carpeta.entryList({QStringLiteral("*.json")}, QDir::Files);
+    for (const QString &f : todos)
+        if (f.compare(buscado, Qt::CaseInsensitive) == 0) return carpeta.filePath(f);
+    return carpeta.filePath(buscado);
+}
+
+bool ExisteDefinicionReporte(const QString &nombreReporte)
+{
+    return esNombreArchivo(nombreReporte.trimmed()) && QFileInfo(ArchivoDefinicion(nombreReporte)).isFile();
+}
+
+namespace {
+
+struct Falla {
+    QString detalle;
+};
+
+class Lector {
+public:
+
+    // Refuses keys the format does not have: a misspelt key is never ignored.
+    void soloClaves(const QJsonObject &o, std::initializer_list<const char *> claves, const QString &lugar) const
+    {
+        QSet<QString> validas;
+        for (const char *c : claves) validas.insert(QLatin1StringView(c));
+        for (auto it = o.begin(); it != o.end(); ++it)
+            if (!validas.contains(it.key())) throw Falla{QStringLiteral("clave desconocida \"%1\" en %2").arg(it.key(), lugar)};
+    }
+    QString texto(const QJsonObject &o, const char *clave, const QString &lugar, bool obligatoria = false) const
+    {
+        const QJsonValue v = o.value(QLatin1StringView(clave));
+        if (v.isUndefined() && !obligatoria) return {};
+        if (!v.isString() || (obligatoria && v.toString().trimmed().isEmpty()))
+            throw Falla{QStringLiteral("\"%1\" de %2 debe ser un texto%3")
+                            .arg(QLatin1StringView(clave), lugar, obligatoria ? QStringLiteral(" no vacío") : QString())};
+        return v.toString();
+    }
+    bool logico(const QJsonObject &o, const char *clave, bool defecto, const QString &lugar) const
+    {
+        const QJsonValue v = o.value(QLatin1StringView(clave));
+        if (v.isUndefined()) return defecto;
+        if (!v.isBool()) throw Falla{QStringLiteral("\"%1\" de %2 debe ser true o false").arg(QLatin1StringView(clave), lugar)};
+        return v.toBool();
+    }
+    double numero(const QJsonObject &o, const char *clave, double defecto, const QString &lugar) const
+    {
+        const QJsonValue v = o.value(QLatin1StringView(clave));
+        if (v.isUndefined()) return defecto;
+        if (!v.isDouble() || v.toDouble() < 0)
+            throw Falla{QStringLiteral("\"%1\" de %2 debe ser un número positivo").arg(QLatin1StringView(clave), lugar)};
+        return v.toDouble();
+    }
+    QStringList textos(const QJsonObject &o, const char *clave, const QString &lugar) const
+    {
+        QStringList r;
+        const QJsonValue v = o.value(QLatin1StringView(clave));
+        if (v.isUndefined()) return r;
+        if (!v.isArray()) throw Falla{QStringLiteral("\"%1\" de %2 debe ser una lista de textos").arg(QLatin1StringView(clave), lugar)};
+        for (const QJsonValue &e : v.toArray()) {
+            if (!e.isString())
+                throw Falla{QStringLiteral("\"%1\" de %2 debe ser una lista de textos").arg(QLatin1StringView(clave), lugar)};
+            r << e.toString();
+        }
+        return r;
+    }
+    QJsonArray objetos(const QJsonObject &o, const char *clave, const QString &lugar) const
+    {
+        const QJsonValue v = o.value(QLatin1StringView(clave));
+        if (v.isUndefined()) return {};
+        bool bien = v.isArray();
+        for (const QJsonValue &e : v.toArray()) bien = bien && e.isObject();
+        if (!bien) throw Falla{QStringLiteral("\"%1\" de %2 debe ser una lista de objetos").arg(QLatin1StringView(clave), lugar)};
+        return v.toArray();
+    }
+    static std::optional<FormatoCelda> formato(const QString &t)
+    {
+        const QString f = t.trimmed().toLower();
+        if (f.isEmpty()) return FormatoCelda::Auto;
+        if (f == u"texto") return FormatoCelda::Texto;
+        if (f == u"numero" || f == u"número") return FormatoCelda::Numero;
+        if (f == u"importe") return FormatoCelda::Importe;
+        if (f == u"fecha") return FormatoCelda::Fecha;
+        if (f == u"fechahora") return FormatoCelda::FechaHora;
+        return std::nullopt;
+    }
+
+    void lee(const QJsonObject &raiz, DefinicionReporte &d) const
+    {
+        const QString general = QStringLiteral("la definición");
+        soloClaves(raiz,
+                   {"titulo", "encabezado", "origen", "uniones", "columnaPuesto", "formulas", "columnas", "grupos", "orden",
+                    "totalGeneral", "orientacion", "descripcion"},
+                   general);
+        d.titulo = texto(raiz, "titulo", general);
+        if (raiz.contains(QLatin1StringView("encabezado"))) d.encabezado = textos(raiz, "encabezado", general);
+        d.origen = texto(raiz, "origen", general, true).trimmed();
+        if (!EsNombreTabla(d.origen)) throw Falla{QStringLiteral("\"origen\" no es un nombre de tabla: %1").arg(d.origen)};
+        if (raiz.contains(QLatin1StringView("columnaPuesto"))) {
+            d.columnaPuesto = texto(raiz, "columnaPuesto", general).trimmed();
+            if (!d.columnaPuesto->isEmpty() && CampoSQL(d.origen, *d.columnaPuesto).isEmpty())
+                throw Falla{QStringLiteral("\"columnaPuesto\" no es un nombre de columna: %1").arg(*d.columnaPuesto)};
+        }
+
+        int n = 0;
+        for (const QJsonValue &v : objetos(raiz, "uniones", general)) {
+            const QJsonObject o = v.toObject();
+            const QString lugar = QStringLiteral("la unión %1").arg(++n);
+            soloClaves(o, {"tabla", "alias", "tipo", "en"}, lugar);
+            UnionDefinicion u;
+            u.tabla = texto(o, "tabla", lugar, true).trimmed();
+            u.alias = texto(o, "alias", lugar).trimmed();
+            u.en = texto(o, "en", lugar, true);
+            const QString tipo = texto(o, "tipo", lugar).trimmed().toLower();
+            if (!tipo.isEmpty() && tipo != u"izquierda" && tipo != u"interna")
+                throw Falla{QStringLiteral("\"tipo\" de %1 es \"izquierda\" o \"interna\"").arg(lugar)};
+            u.interna = tipo == u"interna";
+            if (!EsNombreTabla(u.tabla) || (!u.alias.isEmpty() && !EsNombreTabla(u.alias)))
+                throw Falla{QStringLiteral("%1 no nombra una tabla válida").arg(lugar)};
+            d.uniones << u;
+        }
+
+        const QJsonValue formulas = raiz.value(QLatin1StringView("formulas"));
+        if (!formulas.isUndefined()) {
+            if (!formulas.isObject()) throw Falla{QStringLiteral("\"formulas\" debe ser un objeto de nombre y fórmula")};
+            const QJsonObject o = formulas.toObject();
+            for (auto it = o.begin(); it != o.end(); ++it) {
+                QString nombre, valor;
+                if (!it.value().isString() || !PartesLineaFormula(it.key() + u'=', nombre, valor))
+                    throw Falla{QStringLiteral("la fórmula \"%1\" debe tener un nombre simple y un texto").arg(it.key())};
+                d.formulas << qMakePair(nombre, it.value().toString());
+            }
+        }
+
+        n = 0;
+        for (const QJsonValue &v : objetos(raiz, "columnas", general)) {
+            const QJsonObject o = v.toObject();
+            const QString lugar = QStringLiteral("la columna %1").arg(++n);
+            soloClaves(o, {"titulo", "valor", "formato", "decimales", "total", "ancho"}, lugar);
+            ColumnaDefinicion c;
+            c.titulo = texto(o, "titulo", lugar);
+            c.valor = texto(o, "valor", lugar, true);
+            const std::optional<FormatoCelda> f = formato(texto(o, "formato", lugar));
+            if (!f)
+                throw Falla{QStringLiteral("\"formato\" de %1 es texto, numero, importe, fecha o fechahora").arg(lugar)};
+            c.formato.formato = *f;
+            c.formato.decimales = o.contains(QLatin1StringView("decimales")) ? int(numero(o, "decimales", 0, lugar)) : -1;
+            if (c.formato.decimales > 4) throw Falla{QStringLiteral("\"decimales\" de %1 va de 0 a 4").arg(lugar)};
+            c.formato.ancho = numero(o, "ancho", 0, lugar);
+            c.total = logico(o, "total", false, lugar);
+            d.columnas << c;
+        }
+
+        n = 0;
+        for (const QJsonValue &v : objetos(raiz, "grupos", general)) {
+            const QJsonObject o = v.toObject();
+            const QString lugar = QStringLiteral("el grupo %1").arg(++n);
+            soloClaves(o, {"valor", "texto", "titulo", "pie"}, lugar);
+            GrupoDefinicion g;
+            g.valor = texto(o, "valor", lugar, true);
+            g.texto = texto(o, "texto", lugar);
+            g.titulo = texto(o, "titulo", lugar);
+            g.pie = logico(o, "pie", true, lugar);
+            d.grupos << g;
+        }
+
+        d.orden = textos(raiz, "orden", general);
+        d.totalGeneral = logico(raiz, "totalGeneral", true, general);
+        const QString orientacion = texto(raiz, "orientacion", general).trimmed().toLower();
+        if (orientacion == u"vertical") d.orientacion = Orientacion::Vertical;
+        else if (orientacion == u"horizontal") d.orientacion = Orientacion::Horizontal;
+        else if (!orientacion.isEmpty()) throw Falla{QStringLiteral("\"orientacion\" es vertical u horizontal")};
+    }
+};
+
+} // namespace
+
+bool DefinicionDesdeJson(const QByteArray &json, const QString &origen, DefinicionReporte &definicion, QString &error)
+{
+    QJsonParseError e{};
+    const QJsonDocument doc = QJsonDocument::fromJson(json, &e);
+    if (e.error != QJsonParseError::NoError || !doc.isObject()) {
+        error = QStringLiteral("La definición de reporte %1 no es un JSON válido: %2 (posición %3)")
+                    .arg(origen, e.error != QJsonParseError::NoError ? e.errorString() : QStringLiteral("se esperaba un objeto"))
+                    .arg(e.offset);
+        return false;
+    }
+    DefinicionReporte d;
+    try {
+        Lector().lee(doc.object(), d);
+    } catch (const Falla &f) {
+        error = QStringLiteral("La definición de reporte %1 no se puede usar: %2").arg(origen, f.detalle);
+        return false;
+    }
+    d.archivo = origen;
+    definicion = d;
+    return true;
+}
+
+bool LeeDefinicionReporte(const QString &nombreReporte, DefinicionReporte &definicion, QString &error)
+{
+    const QString nombre = nombreReporte.trimmed();
+    const QString archivo = ArchivoDefinicion(nombre);
+    if (!esNombreArchivo(nombre)) {
+        error = QStringLiteral("El nombre de reporte \"%1\" no es válido").arg(nombre);
+        return false;
+    }
+    QFile f(archivo);
+    if (!QFileInfo(archivo).isFile() || !f.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("No hay definición para el reporte %1: falta el archivo %2").arg(nombre, archivo);
+        return false;
+    }
+    if (!DefinicionDesdeJson(f.readAll(), archivo, definicion, error)) return false;
+    definicion.nombre = nombre;
+    return true;
+}

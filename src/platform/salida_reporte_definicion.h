@@ -1,0 +1,74 @@
+#pragma once
+// Report definitions: what a report of a given name reads and how it is laid
+// out. One small JSON file per report name, "<name>.json", in the report
+// folder shipped with the program (README.md there describes the format).
+
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <optional>
+
+// How a column's values are written.
+enum class FormatoCelda { Auto, Texto, Numero, Importe, Fecha, FechaHora };
+
+struct FormatoColumna {
+    FormatoCelda formato = FormatoCelda::Auto;
+    int decimales = -1;      // numbers: -1 as the value comes; amounts: 2 when -1
+    double ancho = 0;        // in characters; 0: from the content
+};
+
+enum class Orientacion { Automatica, Vertical, Horizontal };
+
+struct ColumnaDefinicion {
+    QString titulo;
+    QString valor;           // an expression of the formula language
+    FormatoColumna formato;
+    bool total = false;      // summed per group and for the report
+};
+
+struct GrupoDefinicion {
+    QString valor;           // the expression whose change breaks the group
+    QString texto;           // what the group's header shows (empty: the value)
+    QString titulo;          // fixed text before it
+    bool pie = true;         // a footer with the group's totals
+};
+
+struct UnionDefinicion {
+    QString tabla;
+    QString alias;           // the name the formulas use (empty: the table's)
+    bool interna = false;    // INNER JOIN; otherwise LEFT JOIN
+    QString en;              // the join condition, in the formula language
+};
+
+struct DefinicionReporte {
+    QString nombre;          // the report name
+    QString archivo;         // the file it was read from
+    QString titulo;          // may hold {@Formula}
+    std::optional<QStringList> encabezado;   // header lines; unset: every named formula with a fixed value
+    QString origen;          // the table or view read
+    QVector<UnionDefinicion> uniones;
+    // The column holding the workstation's identity: unset, USUARIO when the
+    // source has it; empty, none.
+    std::optional<QString> columnaPuesto;
+    QVector<QPair<QString, QString>> formulas;   // named formulas the request may replace
+    QVector<ColumnaDefinicion> columnas;         // empty: every column of the source
+    QVector<GrupoDefinicion> grupos;
+    QStringList orden;                           // sort fields when the request gives none
+    bool totalGeneral = true;                    // a grand total when a column has totals
+    Orientacion orientacion = Orientacion::Automatica;
+};
+
+// The report folder: $V_TESKA_REPORTES, else "reportes" beside the program.
+QString CarpetaReportes();
+// The definition file of a report name (found ignoring letter case), or
+// the path where it should be when there is none.
+QString ArchivoDefinicion(const QString &nombreReporte);
+bool ExisteDefinicionReporte(const QString &nombreReporte);
+
+// Reads the definition of a report name. On failure `error` says which file
+// is missing or what is wrong in it.
+bool LeeDefinicionReporte(const QString &nombreReporte, DefinicionReporte &definicion, QString &error);
+// The same from the text of a definition (`origen` names it in messages).
+bool DefinicionDesdeJson(const QByteArray &json, const QString &origen, DefinicionReporte &definicion, QString &error);
