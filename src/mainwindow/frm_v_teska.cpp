@@ -674,9 +674,69 @@ void FrmV_TESKA::NavegarSegundaPagina()
 void FrmV_TESKA::wbExplorer_BeforeNavigate2(const QUrl &url)
 {
     // Every followed link is a command: the pane has already refused to go
-    // there. Who acts on it listens to comandoPagina.
+    // there. It is read from its own text only, never from the page's folder.
     const ComandoEnlace c = LeeEnlace(url);
     emit comandoPagina(c);
+    if (ejecutando_) {
+        // A page is being written: its links wait for it.
+        statusBar()->showMessage(QStringLiteral("Espere a que termine el informe en curso."));
+        return;
+    }
+    ejecutando_ = true;
+    ManejadorEnlaces(Contexto().gBase(), planilla, modosTabla, *this).Maneja(c);
+    ejecutando_ = false;
+}
+
+VentanaEnlaces::Panel FrmV_TESKA::PanelActual() const
+{
+    Panel p;
+    p.desde = FhOcx1->Fh_Desde.trimmed();
+    p.hasta = FhOcx1->Fh_Hasta.trimmed();
+    p.cuenta = TextoControl(txtfields.value(gTexto().ClsID(QStringLiteral("CODIGO"), txtfields))).trimmed();
+    p.claveNodo = ClaveSeleccionada();
+    p.cuentaInicio = pQueCLiente;
+    return p;
+}
+
+void FrmV_TESKA::PonCuenta(const QString &cuenta)
+{
+    PonTextoControl(txtfields.value(gTexto().ClsID(QStringLiteral("CODIGO"), txtfields)), cuenta);
+}
+
+void FrmV_TESKA::CorrePlanilla(const QString &clave)
+{
+    ejecutaPlanilla(clave);
+}
+
+void FrmV_TESKA::MuestraTabla(const QString &titulo, const QString &sql, const QVariantList &valores)
+{
+    CrearTemp();
+    writeHTML(Contexto().gBase(), ArchTemp, titulo, sql, valores, modosTabla, EventosEspaciados());
+    NavegarA(ArchTemp);
+}
+
+// ---- windows that page links open ------------------------------------------
+
+void FrmV_TESKA::AbreDetalleComprobante(const QString &, const QString &, const QString &, const QString &, bool)
+{
+    ventanaNoDisponible(QStringLiteral("El detalle del comprobante"));
+}
+
+void FrmV_TESKA::AbreArticulosVendidos(const QString &, const QString &, const QString &, const QString &,
+                                       const QString &)
+{
+    ventanaNoDisponible(QStringLiteral("La ventana de articulos vendidos a la cuenta"));
+}
+
+void FrmV_TESKA::AbreNuevaNovedad(const QString &, const QString &)
+{
+    ventanaNoDisponible(QStringLiteral("La carga de novedades del cliente"));
+}
+
+void FrmV_TESKA::ventanaNoDisponible(const QString &que)
+{
+    Cajas().Muestra(que + QStringLiteral(" todavia no esta disponible."), EstiloCaja::Informacion,
+                    QStringLiteral("Aviso al operador"));
 }
 
 // ---- page commands --------------------------------------------------------

@@ -16,6 +16,7 @@
 #include "pages/cls_cons_cptes_vtas.h"
 #include "pages/enlaces.h"
 #include "reportkeys/estado_planilla.h"
+#include "reportkeys/manejador_enlaces.h"
 #include "ui/framework/logo_lateral.h"
 #include "ui/framework/texto_campos.h"
 #include "reportkeys/tabla_consulta.h"
@@ -38,7 +39,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class UtilNet;
 
-class FrmV_TESKA : public QMainWindow {
+class FrmV_TESKA : public QMainWindow, public VentanaEnlaces {
     Q_OBJECT
 public:
     // `navegador`: the browser pane; none gives the Qt WebEngine pane.
@@ -131,7 +132,23 @@ public:
     void ConfigurarImpresora();
     void NavegarPrimeraPagina();
     void NavegarSegundaPagina();
+    // A followed link of a page: read from its own text and handed to the
+    // link handler (manejador_enlaces.h); the pane never goes there.
     void wbExplorer_BeforeNavigate2(const QUrl &url);
+
+    // ---- what the link handler needs of the window
+    Panel PanelActual() const override;
+    void PonCuenta(const QString &cuenta) override;
+    void CorrePlanilla(const QString &clave) override;
+    void MuestraTabla(const QString &titulo, const QString &sql, const QVariantList &valores) override;
+
+    // ---- windows that page links open (AbridorVentanas): each window's
+    // issue replaces the "not available" line with the window's call.
+    void AbreDetalleComprobante(const QString &tc, const QString &sucursal, const QString &numero,
+                                const QString &letra, bool esVenta) override;
+    void AbreArticulosVendidos(const QString &cuentaDesde, const QString &cuentaHasta, const QString &fechaDesde,
+                               const QString &fechaHasta, const QString &articulo) override;
+    void AbreNuevaNovedad(const QString &cuenta, const QString &tarea) override;
 
     // ---- layout and side panel
     void Redimensionar();
@@ -184,6 +201,7 @@ private:
     void avisa(const QString &mensaje);
     void ejecutaPlanilla(const QString &clave);
     void informeNoDisponible(const QString &clave);
+    void ventanaNoDisponible(const QString &que);
 
     std::unique_ptr<PanelNavegador> navegador_;
     std::unique_ptr<clsConsCptesVtas> paginas_;

@@ -4,6 +4,7 @@
 #include "platform/basedatos.h"
 #include "platform/fechas.h"
 #include "platform/utilidades.h"
+#include "reportkeys/claves_articulos.h"
 #include "reportkeys/pagina_planilla.h"
 
 #include <QRegularExpression>
@@ -219,9 +220,8 @@ PlanPlanilla ArmaPlanilla(const QString &cual, const ParametrosInforme &p, Estad
                  {}, QStringLiteral(" order by Cuenta, Fecha, tc, Comprobante"), QStringLiteral("Cuenta,Nombre"), {},
                  QStringLiteral("Saldo"), QStringLiteral("TC,Comprobante"));
         clave.texto = QStringLiteral(" b.TipoVista = 'CL' and Saldo <> 0");
-    } else if (EsClavePlanilla(cual)) {
-        // Article, tax-book and period keys: built elsewhere.
-        return plan;
+    } else if (ArmaClaveArticulos(cual, p, e, clave, plan)) {
+        // An article, tax-book or period key (claves_articulos.h).
     } else {
         // The voucher list, filtered by the parameter panel.
         CondicionPlanilla filtro;

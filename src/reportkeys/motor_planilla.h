@@ -47,8 +47,7 @@ bool EsClavePlanilla(const QString &cual);
 QString ColumnaImporte(const QString &cual, const QString &monedaPlanilla);
 
 // Fills the planilla state for the key and builds its statement and title.
-// Keys of article, tax-book and period reports are not built here: for them
-// `sentencia.sql` comes back empty.
+// The article, tax-book and period keys are in claves_articulos.h.
 PlanPlanilla ArmaPlanilla(const QString &cual, const ParametrosInforme &p, EstadoPlanilla &estado);
 
 // A whole run: the plan, its preparatory statement, a new page file

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPrinterInfo>
 #include <QElapsedTimer>
 #include <QLocale>
@@ -64,9 +65,11 @@ TEST_F(NavegadorWeb, PaginaDeInicioYEnlacesDeComando)
     ASSERT_NE(vista, nullptr);
     bool ultimaCargaOk = false;
     int cargas = 0;   // loads that completed
+    QUrl ultimaCargada;   // the page of the last load that completed
     QObject::connect(vista, &QWebEngineView::loadFinished, [&](bool ok) {
         ultimaCargaOk = ok;
         if (ok) ++cargas;
+        if (ok) ultimaCargada = vista->url();
     });
     QList<ComandoEnlace> recibidos;
     QObject::connect(&v, &FrmV_TESKA::comandoPagina, [&](const ComandoEnlace &c) { recibidos << c; });
@@ -82,10 +85,12 @@ TEST_F(NavegadorWeb, PaginaDeInicioYEnlacesDeComando)
     EXPECT_TRUE(texto.contains(QStringLiteral("ORVA GESTIÓN"))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("Analisis de Ventas")));
 
-    // A page of ours with command links, written by the page writer.
-    const QList<ParCampoValor> pares{{QStringLiteral("cuenta"), QStringLiteral("112010001")},
-                                     {QStringLiteral("nombre"), QStringLiteral("Güemes & Cía. 1/2 <S.A.> 50%")}};
+    // A page of ours with command links, written by the page writer: one
+    // that asks for nothing and a voucher, whose viewer is not there yet.
+    const QList<ParCampoValor> pares{{QStringLiteral("Codigo"), QStringLiteral("112010001")},
+                                     {QStringLiteral("Razon"), QStringLiteral("Güemes & Cía. 1/2 <S.A.> 50%")}};
     const QString pagina = v.DirTemp + QStringLiteral("PruebaEnlaces.htm");
+    const QString ultimoLibro = valor(QStringLiteral("SELECT MAX(fecha) FROM LibroIvaVentas")).toString();
     {
         EscritorPagina w;
         w.Abre(pagina);
@@ -94,6 +99,10 @@ TEST_F(NavegadorWeb, PaginaDeInicioYEnlacesDeComando)
         w.FinLinea();
         w << u"<A ID=y HREF=\""_html << LinkComprobante(QStringLiteral("FC"), QStringLiteral("000100000012A"))
           << u"\">FC</A>"_html;
+        w.FinLinea();
+        w << u"<A ID=z HREF=\""_html
+          << LinkCampoValor({{QStringLiteral("Anio"), ultimoLibro.left(4)}, {QStringLiteral("Mes"), ultimoLibro.mid(5, 2)}})
+          << u"\">Junio</A>"_html;
         w.FinLinea();
         w.Linea(u"</BODY></HTML>"_html);
         w.Cierra();
@@ -119,6 +128,9 @@ TEST_F(NavegadorWeb, PaginaDeInicioYEnlacesDeComando)
     espera([] { return false; }, 1000);
     EXPECT_EQ(vista->url(), destino);
     EXPECT_EQ(cargas, cargasAntes);
+    ASSERT_EQ(cajas.llamadas.size(), 1);
+    EXPECT_EQ(cajas.llamadas.first().mensaje, QStringLiteral("El detalle del comprobante todavia no esta disponible."));
+
 
     // Back returns to the start page through the pane's history.
     v.UtilNet1_click(QStringLiteral("ATRAS"));
@@ -137,6 +149,17 @@ TEST_F(NavegadorWeb, PaginaDeInicioYEnlacesDeComando)
         EXPECT_TRUE(pdf.read(5) == "%PDF-");
         EXPECT_TRUE(aviso.contains(pdfs.first()));
     }
+
+    // A period link drills: the month's page is written and the pane shows it.
+    const int cargasRecarga = cargas;
+    v.NavegarA(pagina);
+    ASSERT_TRUE(espera([&] { return cargas > cargasRecarga && vista->url() == destino; }, 30000));
+    pulsa(vista->page(), QStringLiteral("z"));
+    ASSERT_TRUE(espera([&] { return recibidos.size() == 3; }, 15000));
+    ASSERT_TRUE(espera([&] { return ultimaCargada == QUrl::fromLocalFile(v.ArchTemp); }, 30000))
+        << vista->url().toString().toStdString();
+    EXPECT_TRUE(QFileInfo(v.ArchTemp).fileName().startsWith(u'C'));
+    EXPECT_TRUE(textoPagina(vista->page()).contains(QStringLiteral("TOTAL FINAL")));
 
     v.close();
     EXPECT_TRUE(v.Finalizando());

@@ -134,7 +134,11 @@ NavegadorWeb::NavegadorWeb(QWidget *padre) : PanelNavegador(nullptr)
     vista_->setPage(pagina_);
     capas->addWidget(vista_, 1);
 
-    connect(pagina_, &PaginaComandos::comando, this, &PanelNavegador::comando);
+    // The link is refused inside the browser's own navigation callback; its
+    // command runs right after, from the event loop, since a command may
+    // load a page into this same view or open a modal box, which the
+    // browser does not allow while it is deciding a navigation.
+    connect(pagina_, &PaginaComandos::comando, this, &PanelNavegador::comando, Qt::QueuedConnection);
     connect(vista_, &QWebEngineView::loadFinished, this, &PanelNavegador::cargaTerminada);
     connect(textoBuscar_, &QLineEdit::returnPressed, this, [this] { busca(false); });
     connect(siguiente, &QPushButton::clicked, this, [this] { busca(false); });

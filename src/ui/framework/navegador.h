@@ -41,7 +41,8 @@ public:
     virtual void BuscarTexto() = 0;
 
 signals:
-    // A followed link of a page: never navigated.
+    // A followed link of a page: never navigated. The pane refuses it in
+    // its navigation request and emits this right after, from the event loop.
     void comando(const QUrl &url);
     // A load finished (true: the page is shown).
     void cargaTerminada(bool ok);
