@@ -6,6 +6,7 @@
 #include "mainwindow/frm_v_teska.h"
 #include "mainwindow/grafico_ventas.h"
 #include "core/configuracion.h"
+#include "core/menu_exes.h"
 #include "platform/fechas.h"
 #include "ui/framework/texto_campos.h"
 #include "ui/framework/fh_ocx.h"
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -311,4 +313,114 @@ TEST_F(Despacho, ConfiguracionGuardadaArmaSuConsultaAgrupada)
             EXPECT_FALSE(rs.Eof());
         }
     }
+}
+
+// The link handler in the window: each link is read from a page the window
+// wrote, and the pane shows what it asks for.
+class EnlacesVentana : public Despacho {
+protected:
+    void abreConFechas()
+    {
+        abre(kLanzamientoDemo);
+        ventana->FhOcx1->Fh_Desde = QStringLiteral("01/07/2023");
+        ventana->FhOcx1->Fh_Hasta = QStringLiteral("30/06/2025");
+    }
+    // Runs a node of the tree; its page.
+    QString corre(const char *clave)
+    {
+        EXPECT_TRUE(ventana->SeleccionaNodo(QString::fromLatin1(clave))) << clave;
+        ventana->TreeView1_NodeClick(ventana->TreeView1->currentItem());
+        ventana->CmdAcepta_Click();
+        return pagina(navegador->urls.last());
+    }
+    // Clicks a link: the browser reports it inside the page's folder.
+    QString pulsa(const QString &link)
+    {
+        emit navegador->comando(QUrl::fromLocalFile(ventana->DirTemp + link));
+        return pagina(navegador->urls.last());
+    }
+    static QStringList enlaces(const QString &html, const QString &comienzo)
+    {
+        const QRegularExpression href(QStringLiteral("HREF=(%1[^>]*)>").arg(QRegularExpression::escape(comienzo)));
+        QStringList r;
+        for (auto it = href.globalMatch(html); it.hasNext();) r << it.next().captured(1);
+        return r;
+    }
+};
+
+TEST_F(EnlacesVentana, LasClavesDelLibroDeIvaCorrenDesdeElArbolYBajanPorSusEnlaces)
+{
+    abreConFechas();
+    for (const char *clave : {"ART_DETALLE_LIBROIVA_PROFO_UD", "ART_DETALLE_LIBROIVA_PROFO_COMPLETO",
+                              "ART_RESUMEN_LIBROIVA_PROFO", "ART_RESUMEN_LIBROIVA_PROFO_CPTE",
+                              "ART_RESUMEN_LIBROIVA_PROFO_CLI", "ART_DETALLE_LIBROIVA_PROFO_CLI", "ART_RESUMEN_LIBROIVA",
+                              "ART_RESUMEN_LIBROIVA_ITEM"}) {
+        const QString html = corre(clave);
+        EXPECT_TRUE(cajas.llamadas.isEmpty()) << clave;
+        EXPECT_TRUE(html.contains(QStringLiteral("TOTAL FINAL"))) << clave;
+    }
+    // The month, then the day, of the tax book.
+    const QString meses = corre("RESUMEN_LIBROIVA");
+    const QString mes = enlaces(meses, QString(QChar(MarcaEnlace::Inicio))).value(0);
+    ASSERT_FALSE(mes.isEmpty());
+    const qsizetype paginas = navegador->urls.size();
+    const QString dias = pulsa(mes);
+    EXPECT_GT(navegador->urls.size(), paginas);
+    EXPECT_EQ(navegador->urls.last().toLocalFile(), ventana->ArchTemp);
+    EXPECT_TRUE(dias.contains(QStringLiteral("<TD CLASS=TableCaption> Dia </TD>")));
+    EXPECT_TRUE(dias.contains(QStringLiteral("TOTAL FINAL")));
+    const QString comprobantes = pulsa(enlaces(dias, QString(QChar(MarcaEnlace::Inicio))).value(0));
+    EXPECT_TRUE(comprobantes.contains(QStringLiteral("<TD CLASS=TableCaption> IdComprobante </TD>")));
+    EXPECT_TRUE(comprobantes.contains(QStringLiteral("TOTAL FINAL")));
+    // A voucher: its viewer is not there yet, the operator is told so, the page stays.
+    const qsizetype antes = navegador->urls.size();
+    pulsa(enlaces(comprobantes, QString(QChar(MarcaEnlace::Inicio))).value(0));
+    EXPECT_EQ(navegador->urls.size(), antes);
+    ASSERT_EQ(cajas.llamadas.size(), 1);
+    EXPECT_EQ(cajas.llamadas.at(0).mensaje, QStringLiteral("El detalle del comprobante todavia no esta disponible."));
+    EXPECT_FALSE(ventana->Ejecutando());
+}
+
+TEST_F(EnlacesVentana, ClienteDelResumenPorPeriodoYListadoDeComprobantes)
+{
+    abreConFechas();
+    const QString resumen = corre("RESUMEN");
+    const QString cliente = enlaces(resumen, QString(QChar(MarcaEnlace::Inicio))).value(0);
+    ASSERT_TRUE(LeeTextoEnlace(cliente).pares.value(0).campo == u"CabCuenta");
+    const QString ventas = pulsa(cliente);
+    EXPECT_TRUE(ventas.contains(QStringLiteral("Detalle ventas cliente ")));
+    EXPECT_FALSE(ventana->modosTabla.TotalizarColumnas);
+    const QString cpte = enlaces(ventas, QString(QChar(MarcaEnlace::Inicio))).value(0);
+    ASSERT_EQ(LeeTextoEnlace(cpte).pares.value(0).campo.toUpper(), QStringLiteral("TC"));
+    pulsa(cpte);
+    ASSERT_EQ(cajas.llamadas.size(), 1);
+    EXPECT_EQ(cajas.llamadas.at(0).mensaje, QStringLiteral("El detalle del comprobante todavia no esta disponible."));
+
+    // The budgets of the voucher listing: "Modificar" starts the budgets program.
+    PonTextoControl(ventana->txtfields.value(gTexto().ClsID(QStringLiteral("tc_origen"), ventana->txtfields)),
+                    QStringLiteral("PR"));
+    ventana->CmdAcepta_Click();
+    const QString listado = pagina(navegador->urls.last());
+    const QString modificar = enlaces(listado, MarcaEnlace::Modificar).value(0);
+    ASSERT_FALSE(modificar.isEmpty());
+    QStringList iniciados;
+    LanzadorExes &l = Lanzador();
+    const auto anterior = l.inicia;
+    l.inicia = [&](const QString &programa, const QStringList &argumentos, const QStringList &) {
+        iniciados << programa + u'|' + argumentos.join(u' ');
+        return ProgramaIniciado{77, {}};
+    };
+    pulsa(modificar);
+    l.inicia = anterior;
+    ASSERT_EQ(iniciados.size(), 1);
+    EXPECT_TRUE(iniciados.at(0).contains(QStringLiteral("V_DORKA|")));
+    EXPECT_TRUE(iniciados.at(0).contains(LeeTextoEnlace(modificar).idComprobante + QStringLiteral(" |")));
+    pulsa(enlaces(listado, MarcaEnlace::Comprobante).value(0));
+    EXPECT_EQ(cajas.llamadas.size(), 2);
+    pulsa(LinkArticulo(QStringLiteral("ART1")));
+    pulsa(LinkInsertar());
+    ASSERT_EQ(cajas.llamadas.size(), 4);
+    EXPECT_EQ(cajas.llamadas.at(2).mensaje,
+              QStringLiteral("La ventana de articulos vendidos a la cuenta todavia no esta disponible."));
+    EXPECT_EQ(cajas.llamadas.at(3).mensaje, QStringLiteral("La carga de novedades del cliente todavia no esta disponible."));
 }

@@ -8,6 +8,7 @@
 #include "demodb.h"
 #include "pages/enlaces.h"
 #include "platform/currency.h"
+#include "platform/sqlite_funciones.h"
 #include "reportkeys/motor_planilla.h"
 #include "reportkeys/procedimientos_informes.h"
 
@@ -15,6 +16,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 class PlanillaDemo : public ::testing::Test {
 protected:
@@ -50,12 +52,30 @@ protected:
             errores << e.Descripcion;
             return 3;
         };
+        entorno.estado = [this](const QString &t) { estados << t; };
         p.nodo = QStringLiteral("Nodo");
         p.moneda = QStringLiteral("Pesos");
         p.franquicia = QStringLiteral("Todas");
+    }
+    // The first half of 2026 on the panel, and "now" at its end.
+    void primerSemestre()
+    {
         p.panel.desde = QStringLiteral("01/01/2026");
         p.panel.hasta = QStringLiteral("30/06/2026");
         p.ahora = QDateTime(QDate(2026, 6, 30), QTime(10, 0));
+    }
+
+    // Runs SQL straight on the file, outside the data layer (a trigger's body).
+    void ejecutaDirecto(const QString &sql)
+    {
+        sqlite3 *db = nullptr;
+        sqlite3_open(base.BaseDeDatos.toUtf8().constData(), &db);
+        teska::registraExtensionesSqlite(db);
+        char *err = nullptr;
+        if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK)
+            ADD_FAILURE() << sql.toStdString() << ": " << (err ? err : "");
+        sqlite3_free(err);
+        sqlite3_close(db);
     }
 
     QVariant valor(const QString &sql, const QVariantList &v = {})
@@ -141,5 +161,5 @@ protected:
     EstadoPlanilla estado;
     EntornoPlanilla entorno;
     ParametrosInforme p;
-    QStringList errores;
+    QStringList errores, estados;
 };

@@ -1,79 +1,12 @@
 // The report-key engine and the planilla page on the demo database.
 
-#include "core/contexto_prueba.h"
-#include "core/formato.h"
-#include "demodb.h"
-#include "reportkeys/motor_planilla.h"
-#include "reportkeys/procedimientos_informes.h"
-
-#include <QFile>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
+#include "planilla_demo.h"
 
 void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
-QTemporaryDir *gCarpetaDemo = nullptr;
-
-QString ArchivoDemo() { return gCarpetaDemo->filePath(QStringLiteral("DEMO.db")); }
-
-class MotorDemo : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        RegistraProcedimientosInformes();
-        gCarpetaDemo = new QTemporaryDir;
-        QString error;
-        ASSERT_TRUE(ConstruyeBaseDemo(ArchivoDemo(), OpcionesDemo{3000, QDate(2026, 6, 30), 7}, &error))
-            << error.toStdString();
-    }
-    static void TearDownTestSuite()
-    {
-        delete gCarpetaDemo;
-        gCarpetaDemo = nullptr;
-    }
-    void SetUp() override
-    {
-        base.Servidor = QStringLiteral("SQLITE");
-        base.BaseDeDatos = ArchivoDemo();
-        bool blanco = false;
-        base.OpenServerADODB(blanco, 3, QString());
-        ASSERT_TRUE(base.Conectado());
-        estado.MonedaPlanilla = QStringLiteral("1");
-        estado.DirTemp = carpeta.path() + u'/';
-        entorno.archivoLog = carpeta.filePath(QStringLiteral("V_TESKA_SQL.log"));
-        entorno.reporta = [this](const ErrorEjecucion &e) {
-            errores << e.Descripcion;
-            return 3;
-        };
-        entorno.estado = [this](const QString &t) { estados << t; };
-        p.nodo = QStringLiteral("Nodo");
-        p.moneda = QStringLiteral("Pesos");
-        p.franquicia = QStringLiteral("Todas");
-    }
-
-    QVariant valor(const QString &sql, const QVariantList &v = {})
-    {
-        Recordset rs;
-        if (!base.AbreRecordset(sql, rs, Cursor::SoloAdelante, Bloqueo::SoloLectura, v) || rs.Eof()) return {};
-        return rs.valor(0);
-    }
-
-    QString pagina(const QString &ruta)
-    {
-        QFile f(ruta);
-        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
-    }
-
-    ContextoPrueba ctx{Esquema::Configuracion};
-    QTemporaryDir carpeta;
-    DLL_BaseDatos base;
-    EstadoPlanilla estado;
-    EntornoPlanilla entorno;
-    ParametrosInforme p;
-    QStringList errores, estados;
-};
+class MotorDemo : public PlanillaDemo {};
 
 }  // namespace
 
