@@ -322,8 +322,7 @@ protected:
     void abreConFechas()
     {
         abre(kLanzamientoDemo);
-        ventana->FhOcx1->Fh_Desde = QStringLiteral("01/07/2023");
-        ventana->FhOcx1->Fh_Hasta = QStringLiteral("30/06/2025");
+        ventana->FhOcx1->CargarPeriodo(QString(), QStringLiteral("01/07/2023"), QStringLiteral("30/06/2025"));
     }
     // Runs a node of the tree; its page.
     QString corre(const char *clave)
