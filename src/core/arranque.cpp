@@ -169,12 +169,14 @@ void VerificaConexion(ServiciosArranque &servicios, bool UltimoValor, const QStr
                          QStringLiteral("; PWD=") + base.Password;
                 if (servicios.configuraImpresion) servicios.configuraImpresion(carpeta);
                 base.conexion().setDefaultDatabase(base.BaseDeDatos);
-                QString archivo = carpeta + QStringLiteral("consultas.kvz");
+                // The lookup definitions are the user's own file; the program
+                // folder is only read (for the definitions shipped with it).
+                QString archivo = RutaDefinicionesBusqueda();
                 if (servicios.configuraConsulta) {
                     const QString dado = servicios.configuraConsulta(base.CadenaConexion(), archivo);
                     if (!dado.isEmpty()) archivo = dado;
                 }
-                if (!QFileInfo::exists(archivo)) CargaDefinicionesBusqueda(archivo);
+                if (!QFileInfo::exists(archivo)) PreparaDefinicionesBusqueda(archivo, carpeta);
                 base.conexion().setDefaultDatabase(base.BaseDeDatos);
                 CfgMasUsadas(carpeta);
                 usuarioCargado = s.gUsuarioSistema;

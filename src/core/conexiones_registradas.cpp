@@ -6,15 +6,25 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
-ArchivoBases::ArchivoBases(const QString &carpeta)
+ArchivoBases::ArchivoBases(const QString &carpeta, const QString &carpetaPrograma)
 {
-    carpeta_ = carpeta.isEmpty() ? DLL_Sistema::CarpetaPrograma() : carpeta;
-    ruta_ = DLL_Utilidades::CarpetaConBarra(carpeta_) + QStringLiteral("BASES.TXT");
+    ruta_ = DLL_Utilidades::CarpetaConBarra(carpeta.isEmpty() ? DLL_Sistema::CarpetaConfiguracion() : carpeta) +
+            QStringLiteral("BASES.TXT");
+    const QString programa = carpetaPrograma.isEmpty() ? DLL_Sistema::CarpetaPrograma() : carpetaPrograma;
+    // The suite's files come from a platform whose names ignore letter case.
+    const QDir dir(programa);
+    for (const QString &n : dir.entryList(QDir::Files))
+        if (n.compare(QStringLiteral("BASES.TXT"), Qt::CaseInsensitive) == 0) instalada_ = dir.filePath(n);
 }
 
-bool ArchivoBases::existe() const { return QFileInfo(ruta_).isFile(); }
+QString ArchivoBases::leida() const
+{
+    if (QFileInfo(ruta_).isFile()) return ruta_;
+    return !instalada_.isEmpty() && QFileInfo(instalada_).isFile() ? instalada_ : QString();
+}
+
+bool ArchivoBases::existe() const { return !leida().isEmpty(); }
 
 namespace {
 
@@ -61,7 +71,7 @@ QString valorArchivo(QString v)
 QVector<ConexionRegistrada> ArchivoBases::Lee() const
 {
     QVector<ConexionRegistrada> r;
-    QFile f(ruta_);
+    QFile f(leida());
     if (!f.open(QIODevice::ReadOnly)) return r;
     const QStringList c = campos(f.readAll());
     for (qsizetype i = 0; i < c.size(); i += 5) {
@@ -95,10 +105,10 @@ void ArchivoBases::RegistrarBaseEnArchivo(const QString &nombre, const QString &
                                           const QString &password, const QString &servidor) const
 {
     QByteArray contenido;
-    QFile actual(ruta_);
-    if (actual.exists()) {
+    QFile actual(leida());
+    if (!actual.fileName().isEmpty()) {
         if (!actual.open(QIODevice::ReadOnly))
-            throw ErrorEjecucion(75, QStringLiteral("Error de acceso a la ruta o el archivo: %1").arg(ruta_));
+            throw ErrorEjecucion(75, QStringLiteral("Error de acceso a la ruta o el archivo: %1").arg(actual.fileName()));
         contenido = actual.readAll();
         actual.close();
     }
@@ -109,9 +119,9 @@ void ArchivoBases::RegistrarBaseEnArchivo(const QString &nombre, const QString &
                                       valorArchivo(servidor)}
                               .join(u',');
     contenido += linea.toLocal8Bit() + "\r\n";
-    QSaveFile nuevo(ruta_);
-    if (!nuevo.open(QIODevice::WriteOnly) || nuevo.write(contenido) != contenido.size() || !nuevo.commit())
-        throw ErrorEjecucion(75, QStringLiteral("No se pudo escribir %1: %2").arg(ruta_, nuevo.errorString()));
+    QString error;
+    if (!DLL_Sistema::EscribeArchivoPrivado(ruta_, contenido, &error))
+        throw ErrorEjecucion(75, QStringLiteral("No se pudo escribir %1: %2").arg(ruta_, error));
 }
 
 QPair<QString, QString> SeparaPuerto(const QString &servidor)
@@ -130,8 +140,8 @@ QString NombreConexion(const QString &baseDeDatos, const QString &servidor)
 QString LanzamientoAccesoDirecto(const QString &servidor, const QString &baseDeDatos, const QString &usuario)
 {
     return QStringLiteral(" ; @server=") + servidor + QStringLiteral("; @dbname=") + baseDeDatos +
-           QStringLiteral("; @usuario=") + usuario + QStringLiteral("; @Password=") + baseDeDatos +
-           QStringLiteral("; @ParametroAdicional=; ") + QLatin1StringView("QXSUITE@") +
+           QStringLiteral("; @usuario=") + usuario +
+           QStringLiteral("; @Password=; @ParametroAdicional=; ") + QLatin1StringView("QXSUITE@") +
            QStringLiteral(" ; @UsuarioLogeado = ; @Caja=;");
 }
 

@@ -1,12 +1,12 @@
 #include "core/definiciones_busqueda.h"
 
 #include "platform/error_ejecucion.h"
+#include "platform/sistema.h"
 #include "platform/utilidades.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cstdio>
 #include <unistd.h>
@@ -96,14 +96,32 @@ void AgregaRegistrosConsulta(const QString &ruta, const QVector<RegistroConsulta
         throw ErrorEjecucion(6, QStringLiteral("Desbordamiento"));
     for (const RegistroConsulta &r : registros) contenido += r.aBytes();
 
-    QSaveFile nuevo(ruta);
-    if (!nuevo.open(QIODevice::WriteOnly) || nuevo.write(contenido) != contenido.size() || !nuevo.commit())
-        throw ErrorEjecucion(75, QStringLiteral("No se pudo escribir %1: %2").arg(ruta, nuevo.errorString()));
+    QString error;
+    if (!DLL_Sistema::EscribeArchivoPrivado(ruta, contenido, &error))
+        throw ErrorEjecucion(75, QStringLiteral("No se pudo escribir %1: %2").arg(ruta, error));
 }
 
 void CargaDefinicionesBusqueda(const QString &ruta)
 {
     AgregaRegistrosConsulta(ruta, DefinicionesBusquedaPorDefecto());
+}
+
+QString RutaDefinicionesBusqueda()
+{
+    return DLL_Utilidades::CarpetaConBarra(DLL_Sistema::CarpetaDatosUsuario()) + QStringLiteral("consultas.kvz");
+}
+
+void PreparaDefinicionesBusqueda(const QString &ruta, const QString &carpetaPrograma)
+{
+    const QString instalada = ArchivoEnCarpeta(carpetaPrograma, QStringLiteral("consultas.kvz"));
+    QFile f(instalada);
+    if (!QFileInfo(instalada).isFile() || !f.open(QIODevice::ReadOnly)) {
+        CargaDefinicionesBusqueda(ruta);
+        return;
+    }
+    QString error;
+    if (!DLL_Sistema::EscribeArchivoPrivado(ruta, f.readAll(), &error))
+        throw ErrorEjecucion(75, QStringLiteral("No se pudo escribir %1: %2").arg(ruta, error));
 }
 
 QVector<RegistroConsulta> LeeRegistrosConsulta(const QString &ruta)

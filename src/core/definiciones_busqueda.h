@@ -1,5 +1,5 @@
 #pragma once
-// The lookup definitions file (CONSULTAS.KVZ in the program folder): records
+// The lookup definitions file (consultas.kvz in the user's data folder): records
 // of exactly 1202 bytes, one byte a character, each the definition's name
 // (100), its table or view (100), the column list "|COL1|COL2|" whose first
 // column is searched (500), an extra condition (500) and CR LF (2).
@@ -37,9 +37,17 @@ QVector<RegistroConsulta> DefinicionesBusquedaPorDefecto();
 
 // Appends the default definitions after the last whole record of the file at
 // `ruta`, creating it when missing. The file is replaced as a whole (a new
-// file written beside it, then renamed over it), so a failure leaves the old
-// one intact. Errors are raised (ErrorEjecucion) to the caller's trap.
+// file, readable by the user alone, written beside it, then renamed over it),
+// so a failure leaves the old one intact. Errors are raised (ErrorEjecucion)
+// to the caller's trap.
 void CargaDefinicionesBusqueda(const QString &ruta);
+
+// The user's definitions file: "consultas.kvz" in the user's data folder.
+QString RutaDefinicionesBusqueda();
+// Makes the user's definitions file at `ruta`: a copy of the one shipped in
+// the program folder when there is one, else the default definitions. The
+// file is readable by the user alone. Errors are raised (ErrorEjecucion).
+void PreparaDefinicionesBusqueda(const QString &ruta, const QString &carpetaPrograma);
 
 // Appends records the same way.
 void AgregaRegistrosConsulta(const QString &ruta, const QVector<RegistroConsulta> &registros);

@@ -3,6 +3,7 @@
 #include "core/errores.h"
 #include "core/sesion.h"
 #include "platform/proceso.h"
+#include "platform/sistema.h"
 #include "platform/utilidades.h"
 
 #include <QCoreApplication>
@@ -52,9 +53,9 @@ QString leeIni(const QString &clave, const QString &defecto)
 
 } // namespace
 
-frmAcceso::frmAcceso(std::function<void(QWidget *)> estilo, const QString &carpetaPrograma,
+frmAcceso::frmAcceso(std::function<void(QWidget *)> estilo, const QString &carpetaBases,
                      const QString &carpetaEscritorio, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), bases_(carpetaPrograma),
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), bases_(carpetaBases),
       escritorio_(carpetaEscritorio)
 {
     setObjectName(QStringLiteral("frmAcceso"));
@@ -274,7 +275,7 @@ void frmAcceso::Registrar()
     }
     // The suite's ODBC set-up program, when it is installed beside this one,
     // learns the connection; nothing waits for it.
-    const QString odbc = ResuelveEjecutable(bases_.carpeta(), QStringLiteral("ODBC.exe"));
+    const QString odbc = ResuelveEjecutable(DLL_Sistema::CarpetaPrograma(), QStringLiteral("ODBC.exe"));
     if (QFileInfo(odbc).isFile())
         IniciaPrograma(odbc, {QStringLiteral("Server=") + servidor + QStringLiteral(";DB=") + baseOdbc + u';'});
     llenarlist();

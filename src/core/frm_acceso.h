@@ -19,11 +19,12 @@
 class frmAcceso : public QDialog, public DialogoAcceso {
     Q_OBJECT
 public:
-    // `estilo` applies the form style when the dialog loads; `carpetaPrograma`
-    // holds BASES.TXT (the program folder when empty) and `carpetaEscritorio`
-    // receives the shortcuts (the user's desktop when empty).
+    // `estilo` applies the form style when the dialog loads; `carpetaBases`
+    // holds the user's BASES.TXT (the user's configuration folder when empty)
+    // and `carpetaEscritorio` receives the shortcuts (the user's desktop when
+    // empty).
     explicit frmAcceso(std::function<void(QWidget *)> estilo = {},
-                       const QString &carpetaPrograma = {}, const QString &carpetaEscritorio = {},
+                       const QString &carpetaBases = {}, const QString &carpetaEscritorio = {},
                        QWidget *parent = nullptr);
 
     bool Muestra(DatosAcceso &datos) override;

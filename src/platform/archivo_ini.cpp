@@ -10,8 +10,7 @@
 QString DLL_ArchivoIni::RutaArchivo(const QString &archivo)
 {
     if (!QFileInfo(archivo).isRelative()) return archivo;
-    QString config = qEnvironmentVariable("V_TESKA_INI_DIR");
-    if (config.isEmpty()) config = QDir::homePath() + QStringLiteral("/.config/V_TESKA");
+    const QString config = DLL_Sistema::CarpetaConfiguracion();
     for (const QString &carpeta : {config, DLL_Sistema::CarpetaPrograma()}) {
         const QDir d(carpeta);
         // The suite writes the name in any case.

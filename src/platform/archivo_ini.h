@@ -8,8 +8,8 @@
 class DLL_ArchivoIni {
 public:
     // The key's value, or `defecto` when the file, the section or the key is
-    // absent. A bare file name is looked up in the settings folder
-    // (V_TESKA_INI_DIR, else ~/.config/V_TESKA) and then in the program folder.
+    // absent. A bare file name is looked up in the user's configuration
+    // folder (DLL_Sistema::CarpetaConfiguracion) and then in the program folder.
     QString LeeIni(const QString &archivo, const QString &seccion, const QString &clave,
                    const QString &defecto = {});
     // Where a bare file name resolves (the first folder holding it; the

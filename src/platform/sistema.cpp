@@ -8,6 +8,10 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -61,6 +65,53 @@ QString DLL_Sistema::CarpetaDatos()
     const QString env = qEnvironmentVariable("V_TESKA_DATOS");
     if (!env.isEmpty()) return QDir(env).absolutePath();
     return CarpetaPrograma() + QStringLiteral("/datos");
+}
+
+namespace {
+
+// "V_TESKA" inside the folder, created owner-only when missing.
+QString carpetaPropia(const QString &carpeta)
+{
+    const QString ruta = QDir(carpeta).filePath(QStringLiteral("V_TESKA"));
+    if (!QFileInfo(ruta).isDir() && QDir().mkpath(ruta)) ::chmod(QFile::encodeName(ruta).constData(), 0700);
+    return ruta;
+}
+
+} // namespace
+
+QString DLL_Sistema::CarpetaDatosUsuario()
+{
+    return carpetaPropia(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+}
+
+QString DLL_Sistema::CarpetaConfiguracion()
+{
+    const QString env = qEnvironmentVariable("V_TESKA_INI_DIR");
+    if (!env.isEmpty()) {
+        if (!QFileInfo(env).isDir() && QDir().mkpath(env)) ::chmod(QFile::encodeName(env).constData(), 0700);
+        return QDir(env).absolutePath();
+    }
+    return carpetaPropia(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+}
+
+bool DLL_Sistema::EscribeArchivoPrivado(const QString &ruta, const QByteArray &contenido, QString *error)
+{
+    auto falla = [&](const QString &motivo) {
+        if (error) *error = motivo;
+        return false;
+    };
+    const QFileInfo destino(ruta);
+    // The new file is the user's alone from its creation on: made owner-only
+    // by the temporary-file engine, then held to that before any byte is written.
+    QTemporaryFile nuevo(destino.absolutePath() + QStringLiteral("/.") + destino.fileName() + QStringLiteral(".XXXXXX"));
+    if (!nuevo.open()) return falla(nuevo.errorString());
+    if (::fchmod(nuevo.handle(), 0600) != 0) return falla(QString::fromLocal8Bit(std::strerror(errno)));
+    if (nuevo.write(contenido) != contenido.size() || !nuevo.flush() || ::fsync(nuevo.handle()) != 0)
+        return falla(nuevo.errorString());
+    if (::rename(QFile::encodeName(nuevo.fileName()).constData(), QFile::encodeName(destino.absoluteFilePath()).constData()) != 0)
+        return falla(QString::fromLocal8Bit(std::strerror(errno)));
+    nuevo.setAutoRemove(false);   // it now is the file
+    return true;
 }
 
 bool DLL_Sistema::EjecutaArchivo(const QString &archivo)

@@ -16,6 +16,20 @@ public:
     // Where relative database names resolve: V_TESKA_DATOS, else
     // "<program folder>/datos".
     static QString CarpetaDatos();
+    // The user's own folders for the files the program writes for them (the
+    // program folder is only read): "V_TESKA" in the user's XDG data folder
+    // (XDG_DATA_HOME, ~/.local/share) for the lookup definitions and the SQL
+    // log, and in the XDG configuration folder (XDG_CONFIG_HOME, ~/.config)
+    // for the registered connections and the settings file; V_TESKA_INI_DIR,
+    // when set, stands for the latter. A folder that is missing is created,
+    // readable by the user alone.
+    static QString CarpetaDatosUsuario();
+    static QString CarpetaConfiguracion();
+    // Writes a file that only its owner can read or write, replacing the old
+    // one at once: the content goes to a new owner-only file beside it, which
+    // is then renamed over the old. False, with the reason, when it fails
+    // (the old file is then left as it was).
+    static bool EscribeArchivoPrivado(const QString &ruta, const QByteArray &contenido, QString *error = nullptr);
     // Opens a file or address with the desktop's handler (no shell involved).
     static bool EjecutaArchivo(const QString &archivo);
     // A new, unique file name in the temporary folder ("<prefijo>XXXXXX<sufijo>").

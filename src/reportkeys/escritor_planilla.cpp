@@ -667,7 +667,7 @@ ResultadoPlanilla Planilla::escribe(const QString &archivo, const SentenciaPlani
         },
         [&] {
             const QString ruta = ent_.archivoLog.isEmpty()
-                                     ? QDir(DLL_Sistema::CarpetaPrograma()).filePath(QStringLiteral("V_TESKA_SQL.log"))
+                                     ? QDir(DLL_Sistema::CarpetaDatosUsuario()).filePath(QStringLiteral("V_TESKA_SQL.log"))
                                      : ent_.archivoLog;
             QFile log(ruta);
             if (log.open(QIODevice::Append)) log.write(LineaLogPlanilla(QDateTime::currentDateTime(), s).toLatin1() + "\r\n");

@@ -28,7 +28,7 @@ struct EntornoPlanilla {
     QString unidadNegocio;
     bool pintarClasificacion = false;    // "Pintar Segun Clasificacion"
     bool tipoComprobanteVacio = true;    // the voucher-type field
-    QString archivoLog;                  // V_TESKA_SQL.log; empty: in the program folder
+    QString archivoLog;                  // V_TESKA_SQL.log; empty: in the user's data folder
     std::function<void(const QString &)> estado;   // the status bar
     std::function<void()> procesaEventos;          // lets the cancel button be pressed
     ReportaError reporta;                          // empty: MuestraError under "Generar"

@@ -3,6 +3,9 @@
 
 #include "demodb.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -12,9 +15,11 @@ namespace {
 
 struct Salida { int codigo; QString error; QString salida; };
 
-// `pantalla` false runs the program as a script on a machine without any
-// display would: no platform chosen, no X or Wayland display.
-Salida ejecuta(const QStringList &args, const QString &carpeta = {}, bool pantalla = true)
+// `entorno` adds variables to the program's environment. `pantalla` false
+// runs the program as a script on a machine without any display would: no
+// platform chosen, no X or Wayland display.
+Salida ejecuta(const QStringList &args, const QString &carpeta = {}, const QList<QPair<QString, QString>> &entorno = {},
+               bool pantalla = true)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -27,6 +32,7 @@ Salida ejecuta(const QStringList &args, const QString &carpeta = {}, bool pantal
         for (const char *v : {"V_TESKA_HOME", "V_TESKA_DATOS", "V_TESKA_INI_DIR", "TMPDIR"})
             env.insert(QLatin1StringView(v), carpeta);
     }
+    for (const auto &[variable, valor] : entorno) env.insert(variable, valor);
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(TESKA_PROGRAMA), args);
     p.waitForFinished(30000);
@@ -65,7 +71,7 @@ TEST(Programa, ComprobarSinPantalla)
     ASSERT_TRUE(ConstruyeBaseDemo(dir.filePath(QStringLiteral("DEMO.db")), op, &error)) << error.toStdString();
     const Salida s = ejecuta({QStringLiteral("--comprobar"),
                               QStringLiteral("@Server=SQLITE; @DbName=DEMO; @UsuarioLogeado=ADMIN; @Password=DEMO;")},
-                             dir.path(), false);
+                             dir.path(), {}, false);
     EXPECT_EQ(s.codigo, 0) << s.error.toStdString();
     EXPECT_TRUE(s.salida.contains(QStringLiteral("Usuario: ADMIN"))) << s.salida.toStdString();
 }
@@ -94,6 +100,33 @@ TEST(Programa, ComprobarSinSesionRegistradaFalla)
     EXPECT_NE(s.codigo, 0) << s.salida.toStdString();
     EXPECT_TRUE(s.error.contains(QStringLiteral("No se pudo registrar la sesión"))) << s.error.toStdString();
     EXPECT_FALSE(s.salida.contains(QStringLiteral("Sesion:"))) << s.salida.toStdString();
+}
+
+TEST(Programa, ArrancaInstaladoEnUnaCarpetaDeSoloLectura)
+{
+    // A system-wide install: the program folder is read only; what the
+    // program writes for its user goes to the user's XDG folders.
+    QTemporaryDir datos, programa, usuario;
+    OpcionesDemo op;
+    op.lineas = 200;
+    QString error;
+    ASSERT_TRUE(ConstruyeBaseDemo(datos.filePath(QStringLiteral("DEMO.db")), op, &error)) << error.toStdString();
+    const QFileDevice::Permissions soloLectura = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadUser |
+                                                  QFileDevice::ExeUser | QFileDevice::ReadGroup | QFileDevice::ExeGroup |
+                                                  QFileDevice::ReadOther | QFileDevice::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(programa.path(), soloLectura));
+    const Salida s = ejecuta({QStringLiteral("--comprobar"), QStringLiteral("@Server=SQLITE; @DbName=DEMO; @UsuarioLogeado=ADMIN;")},
+                             datos.path(),
+                             {{QStringLiteral("V_TESKA_HOME"), programa.path()},
+                              {QStringLiteral("V_TESKA_INI_DIR"), usuario.filePath(QStringLiteral("config"))},
+                              {QStringLiteral("XDG_DATA_HOME"), usuario.filePath(QStringLiteral("datos"))},
+                              {QStringLiteral("V_TESKA_PASSWORD"), QStringLiteral("admin")}});
+    EXPECT_EQ(s.codigo, 0) << s.error.toStdString();
+    EXPECT_TRUE(s.salida.contains(QStringLiteral("Usuario: ADMIN"))) << s.salida.toStdString();
+    EXPECT_TRUE(QDir(programa.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+        << QDir(programa.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).join(u' ').toStdString();
+    EXPECT_TRUE(QFileInfo::exists(usuario.filePath(QStringLiteral("datos/V_TESKA/consultas.kvz"))));
+    QFile::setPermissions(programa.path(), soloLectura | QFileDevice::WriteOwner | QFileDevice::WriteUser);
 }
 
 TEST(Programa, FallasConMensajeYCodigo)

@@ -1,7 +1,8 @@
 #pragma once
 // The demo database for the start-up tests: built once per test program, and
 // copied for each test into a folder of its own that serves as program
-// folder, data folder, settings folder and temporary folder. The test's
+// folder, database folder, settings folder and temporary folder, and holds
+// the user's data folder ("usuario/V_TESKA"). The test's
 // context is the current one; message boxes, the banner and the connection
 // dialog are scripted.
 
@@ -85,6 +86,9 @@ protected:
                                     dir.filePath(QLatin1StringView(nombre))));
         for (const char *variable : {"V_TESKA_HOME", "V_TESKA_DATOS", "V_TESKA_INI_DIR", "TMPDIR"})
             qputenv(variable, dir.path().toLocal8Bit());
+        // The user's data folder (lookup definitions, logs) of this test alone.
+        datosAnteriores_ = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("usuario")).toLocal8Bit());
         // The demo's own session and audit rows are not the test's.
         {
             DLL_BaseDatos copia;
@@ -105,6 +109,8 @@ protected:
     {
         FijaContexto(nullptr);
         for (const char *variable : {"V_TESKA_HOME", "V_TESKA_DATOS", "V_TESKA_INI_DIR", "TMPDIR"}) qunsetenv(variable);
+        if (datosAnteriores_.isNull()) qunsetenv("XDG_DATA_HOME");
+        else qputenv("XDG_DATA_HOME", datosAnteriores_);
     }
 
     // Runs the start-up; the end of the program, when it comes, is returned.
@@ -134,6 +140,7 @@ protected:
     }
 
     static inline QTemporaryDir *plantilla_ = nullptr;
+    QByteArray datosAnteriores_;
     QTemporaryDir dir;
     ContextoAplicacion ctx;
     CajaMensajesGuionada cajas{{}, Respuesta::Aceptar};

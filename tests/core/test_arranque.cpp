@@ -10,6 +10,7 @@
 #include "platform/sistema.h"
 #include "platform/utilidades.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -51,8 +52,14 @@ TEST_F(Arranque, LoginCorrectoRegistraLaSesion)
     EXPECT_TRUE(rs.valor(QStringLiteral("EGRESO")).isNull());
     rs.Close();
 
-    // The lookup definitions were missing: the defaults are written.
-    EXPECT_EQ(QFileInfo(dir.filePath(QStringLiteral("consultas.kvz"))).size(), 13222);
+    // The lookup definitions were missing: the defaults are written, in the
+    // user's data folder, for the user's eyes alone.
+    const QString kvz = QDir(DLL_Sistema::CarpetaDatosUsuario()).filePath(QStringLiteral("consultas.kvz"));
+    EXPECT_EQ(QFileInfo(kvz).size(), 13222);
+    EXPECT_EQ(QFile::permissions(kvz) & ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                                          QFileDevice::WriteUser),
+              QFileDevice::Permissions());
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("consultas.kvz")))) << "nothing in the program folder";
 
     // A second window loading: no new connection, another session row, the launch values kept.
     QString oracle;
@@ -81,6 +88,43 @@ TEST_F(Arranque, LoginCorrectoRegistraLaSesion)
     Recordset rs2;
     ASSERT_TRUE(aparte.AbreRecordset(QStringLiteral("SELECT COUNT(*) FROM Control_Acceso WHERE EGRESO IS NOT NULL"), rs2));
     EXPECT_EQ(rs2.valor(0).toInt(), 1);
+}
+
+TEST_F(Arranque, ProgramaEnUnaCarpetaDeSoloLectura)
+{
+    // A system-wide install: nothing is written into the program folder. The
+    // lookup definitions shipped with the program are the user's first ones.
+    QTemporaryDir programa;
+    QVector<RegistroConsulta> instaladas = DefinicionesBusquedaPorDefecto();
+    instaladas.resize(3);
+    CargaDefinicionesBusqueda(programa.filePath(QStringLiteral("CONSULTAS.KVZ")));
+    AgregaRegistrosConsulta(programa.filePath(QStringLiteral("CONSULTAS.KVZ")), instaladas);
+    const QByteArray enviado = [&] {
+        QFile f(programa.filePath(QStringLiteral("CONSULTAS.KVZ")));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    ASSERT_EQ(enviado.size(), 14 * 1202);
+    const QFileDevice::Permissions soloLectura = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadUser |
+                                                  QFileDevice::ExeUser | QFileDevice::ReadGroup | QFileDevice::ExeGroup |
+                                                  QFileDevice::ReadOther | QFileDevice::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(programa.path(), soloLectura));
+    qputenv("V_TESKA_HOME", programa.path().toLocal8Bit());
+    const auto contenidoPrograma = [&] {
+        QStringList r;
+        for (const QFileInfo &f : QDir(programa.path()).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+            r << f.fileName() + u':' + QString::number(f.size()) + u':' + f.lastModified().toString(Qt::ISODateWithMs);
+        return r;
+    };
+    const QStringList antes = contenidoPrograma();
+
+    const std::optional<FinPrograma> fin = arranca(kLanzamientoDemo);
+    ASSERT_FALSE(fin.has_value()) << fin->descripcion.toStdString();
+    EXPECT_EQ(contenidoPrograma(), antes);
+    QFile usuario(QDir(DLL_Sistema::CarpetaDatosUsuario()).filePath(QStringLiteral("consultas.kvz")));
+    ASSERT_TRUE(usuario.open(QIODevice::ReadOnly));
+    EXPECT_EQ(usuario.readAll(), enviado) << "the shipped definitions, copied for the user";
+    EXPECT_TRUE(DLL_Sistema::CarpetaDatosUsuario().startsWith(dir.filePath(QStringLiteral("usuario"))));
+    QFile::setPermissions(programa.path(), soloLectura | QFileDevice::WriteOwner | QFileDevice::WriteUser);
 }
 
 TEST_F(Arranque, ClaveEscritaEnElLanzamiento)

@@ -7,10 +7,13 @@
 #include "core/lanzamiento.h"
 #include "demo_prueba.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QElapsedTimer>
 #include <QThread>
 #include <QTimer>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -50,16 +53,66 @@ TEST(BasesTxt, LecturaYEscritura)
     EXPECT_EQ(NombreConexion(QStringLiteral(" Ventas "), QStringLiteral("srv01:1433")), QStringLiteral("VENTAS / SRV01"));
 }
 
+bool soloDelDueno(const QString &ruta)
+{
+    const QFileDevice::Permissions propios = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                                             QFileDevice::WriteUser;
+    return QFileInfo::exists(ruta) && (QFile::permissions(ruta) & ~propios) == QFileDevice::Permissions();
+}
+
+// Files that hold passwords are the owner's alone from their creation,
+// whatever the process's file-creation mask allows.
+class MascaraAbierta {
+public:
+    MascaraAbierta() : anterior_(::umask(0)) {}
+    ~MascaraAbierta() { ::umask(anterior_); }
+
+private:
+    mode_t anterior_;
+};
+
+TEST(BasesTxt, DelUsuarioYSoloParaEl)
+{
+    MascaraAbierta mascara;
+    QTemporaryDir usuario, programa;
+    // The connections shipped in the program folder are listed while the
+    // user has none of their own; registering one copies them to the user's file.
+    escribe(programa.filePath(QStringLiteral("bases.txt")), "VENTAS / SRV01,Ventas,Ventas,~00,srv01\r\n");
+    ArchivoBases bases(usuario.path(), programa.path());
+    EXPECT_EQ(bases.ruta(), usuario.filePath(QStringLiteral("BASES.TXT")));
+    EXPECT_TRUE(bases.existe());
+    EXPECT_EQ(bases.Nombres(), QStringList{QStringLiteral("VENTAS / SRV01")});
+    bases.RegistrarBaseEnArchivo(QStringLiteral("STOCK / SRV2"), QStringLiteral("Stock"), QStringLiteral("Stock"),
+                                 QStringLiteral("Stock"), QStringLiteral("srv2"));
+    EXPECT_EQ(bases.Nombres(), (QStringList{QStringLiteral("VENTAS / SRV01"), QStringLiteral("STOCK / SRV2")}));
+    EXPECT_TRUE(soloDelDueno(bases.ruta()));
+    EXPECT_EQ(contenido(programa.filePath(QStringLiteral("bases.txt"))), QByteArray("VENTAS / SRV01,Ventas,Ventas,~00,srv01\r\n"));
+    EXPECT_EQ(QDir(usuario.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("BASES.TXT")})
+        << "no work file is left beside it";
+
+    // A file of the user's that others could read is made the owner's alone at its next change.
+    ASSERT_TRUE(QFile::setPermissions(bases.ruta(), QFile::permissions(bases.ruta()) | QFileDevice::ReadOther));
+    ASSERT_FALSE(soloDelDueno(bases.ruta()));
+    bases.RegistrarBaseEnArchivo(QStringLiteral("X / Y"), QStringLiteral("X"), QStringLiteral("X"), QStringLiteral("X"),
+                                 QStringLiteral("Y"));
+    EXPECT_TRUE(soloDelDueno(bases.ruta()));
+
+    // The lookup definitions likewise.
+    const QString kvz = usuario.filePath(QStringLiteral("consultas.kvz"));
+    CargaDefinicionesBusqueda(kvz);
+    EXPECT_TRUE(soloDelDueno(kvz));
+}
+
 TEST(AccesoDirecto, EntradaDeEscritorio)
 {
     const QString lanzamiento = LanzamientoAccesoDirecto(QStringLiteral("srv01"), QStringLiteral("Ventas"),
                                                           QStringLiteral("ana"));
-    EXPECT_EQ(lanzamiento, QStringLiteral(" ; @server=srv01; @dbname=Ventas; @usuario=ana; @Password=Ventas; "
+    EXPECT_EQ(lanzamiento, QStringLiteral(" ; @server=srv01; @dbname=Ventas; @usuario=ana; @Password=; "
                                           "@ParametroAdicional=; QXSUITE@ ; @UsuarioLogeado = ; @Caja=;"));
     const Lanzamiento::Datos d = Lanzamiento::Lee(lanzamiento);
     EXPECT_EQ(d.servidor, QStringLiteral("srv01"));
     EXPECT_EQ(d.usuarioSistema, QStringLiteral("ana"));
-    EXPECT_EQ(*d.password, QStringLiteral("Ventas")) << "the stored-password mark, no password";
+    EXPECT_EQ(*d.password, QString()) << "no password, not even the stored-password mark";
     const struct { const char *arg, *exec; } casos[] = {
         {"a b", "\"a b\""}, {"50%", "\"50%%\""}, {"$HOME", "\"\\\\$HOME\""}, {"c:\\x", "\"c:\\\\\\\\x\""},
         {"di\"jo", "\"di\\\\\"jo\""},
@@ -200,7 +253,7 @@ TEST_F(DialogoAccesoPrueba, AccesoDirectoEnElEscritorio)
     ASSERT_TRUE(QFileInfo::exists(ruta)) << ruta.toStdString();
     EXPECT_TRUE(ruta.endsWith(QStringLiteral(".desktop")));
     const QString entrada = QString::fromUtf8(contenido(ruta));
-    EXPECT_TRUE(entrada.contains(QStringLiteral("@dbname=DEMO; @usuario=ADMIN; @Password=DEMO;"))) << entrada.toStdString();
+    EXPECT_TRUE(entrada.contains(QStringLiteral("@dbname=DEMO; @usuario=ADMIN; @Password=;"))) << entrada.toStdString();
     EXPECT_FALSE(entrada.contains(QStringLiteral("secreta")));
     EXPECT_TRUE(QFileInfo(ruta).isExecutable());
     ASSERT_EQ(cajas.llamadas.size(), 1);

@@ -457,7 +457,7 @@ void SubConsultaLike(const QString &Entidad, const QString &Texto, QString &Valo
             registros = LeeRegistrosConsulta(archivo);
             bool hallado = false;
             cond = CondicionConExtra(registros, entidad, Condicion, &hallado);
-            if (!hallado && AgregaConsultaTropa(DLL_Sistema::CarpetaPrograma(), entidad)) {
+            if (!hallado && AgregaConsultaTropa(QFileInfo(archivo).absolutePath(), entidad)) {
                 registros = LeeRegistrosConsulta(archivo);
                 cond = CondicionConExtra(registros, entidad, Condicion);
             }

@@ -123,10 +123,11 @@ void DefinirConsulta(QString &Tabla, QString &CampoDescripcion, QString &CampoCl
 
     const QString programa = Contexto().sesion.gNombrePrograma;
     const bool excluido = igual(programa, "rumbel") || igual(programa, "zvb") || igual(programa, "virizor");
-    const bool conDefiniciones =
-        !excluido &&
-        QFileInfo(ArchivoEnCarpeta(DLL_Sistema::CarpetaPrograma(), QStringLiteral("consultas.kvz"))).isFile();
     DLL_Consulta &consulta = gConsulta();
+    // The user's definitions file, which the start-up prepares.
+    const QString archivo =
+        consulta.ArchivoConsultas.isEmpty() ? RutaDefinicionesBusqueda() : consulta.ArchivoConsultas;
+    const bool conDefiniciones = !excluido && QFileInfo(archivo).isFile();
 
     if (conDefiniciones) {
         if (igual(Tabla, "VT_CLIENTES") || igual(Tabla, "VT_PROVEEDORES")) CampoClave = QStringLiteral("CODIGO");

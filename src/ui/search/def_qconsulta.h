@@ -15,7 +15,7 @@ bool ColumnasDeTabla(QString &Tabla, QString &CampoDescripcion, QString &CampoCl
 QString SentenciaDefinirConsulta(const QString &Tabla, const QString &CampoDescripcion, const QString &CampoClave,
                                  const QString &Where);
 
-// Names the columns; then, with consultas.kvz in the program folder (and a
+// Names the columns; then, with the user's lookup definitions file (and a
 // program other than rumbel, zvb and virizor), shows the lookup dialog and
 // hands back the chosen key and extra value ("" in both when the operator
 // closes it); without the file, shows the plain list when `Mostrar`, handing

@@ -9,6 +9,9 @@
 #include "ui/search/def_qconsulta.h"
 #include "ui/search/existe_articulo.h"
 
+#include "platform/sistema.h"
+
+#include <QDir>
 #include <QFileInfo>
 
 using Busquedas = EntornoBusquedas;
@@ -17,7 +20,8 @@ TEST_F(Busquedas, ElArranquePreparaLaConsulta)
 {
     const DLL_Consulta &c = gConsulta();
     EXPECT_TRUE(c.Habilitada);
-    EXPECT_EQ(QFileInfo(c.ArchivoConsultas).absoluteFilePath(), QFileInfo(dir.filePath(QStringLiteral("consultas.kvz"))).absoluteFilePath());
+    EXPECT_EQ(QFileInfo(c.ArchivoConsultas).absoluteFilePath(),
+              QFileInfo(QDir(DLL_Sistema::CarpetaDatosUsuario()).filePath(QStringLiteral("consultas.kvz"))).absoluteFilePath());
     EXPECT_EQ(QFileInfo(c.ArchivoConsultas).size(), 13222);
 }
 
@@ -142,7 +146,8 @@ TEST_F(Busquedas, DestinatariosYTropas)
     SubConsultaLike(QStringLiteral("V_MV_TROPA"), QStringLiteral("4500"), valor, 0, 0, {}, &v2);
     ASSERT_TRUE(cajas.llamadas.isEmpty()) << cajas.llamadas.value(0).mensaje.toStdString();
     EXPECT_EQ(QFileInfo(kvz).size(), 12 * 1202);
-    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("CONSULTASLEN.KVZ"))));
+    EXPECT_TRUE(QFileInfo::exists(QDir(DLL_Sistema::CarpetaDatosUsuario()).filePath(QStringLiteral("CONSULTASLEN.KVZ"))));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("CONSULTASLEN.KVZ")))) << "nothing in the program folder";
     EXPECT_EQ(valor, QStringLiteral("DTE-00045003"));
     EXPECT_EQ(v2, QStringLiteral("3"));
     EXPECT_TRUE(gConsulta().CamposDevueltos.isEmpty());
