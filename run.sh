@@ -10,6 +10,7 @@ mkdir -p "$DATOS"
 if [ ! -f "$DATOS/DEMO.db" ]; then
   ./build/bin/teska_demodb "$DATOS/DEMO.db"
 fi
-# The demo user's password equals the database name: the program then takes
-# the stored password of the user, so no password travels on the command line.
-exec ./build/bin/V_TESKA "@Server=SQLITE; @DbName=DEMO; @UsuarioLogeado=ADMIN; @Password=DEMO; @Caja=1;" "$@"
+# The demo user's password goes in the environment variable the program
+# reads (and then forgets), never on the command line.
+export V_TESKA_PASSWORD="${V_TESKA_PASSWORD:-admin}"
+exec ./build/bin/V_TESKA "@Server=SQLITE; @DbName=DEMO; @UsuarioLogeado=ADMIN; @Caja=1;" "$@"

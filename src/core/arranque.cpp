@@ -44,6 +44,13 @@ QString ajuste(const QString &clave, const QString &defecto)
 
 } // namespace
 
+bool ClaveGuardadaPermitida(DLL_BaseDatos &base)
+{
+    if (base.motor() != Motor::Sqlite) return true;
+    const QString valor = ajuste(QStringLiteral("PermiteClaveGuardada"), QStringLiteral("NO")).trimmed();
+    return igual(valor, QStringLiteral("SI")) || valor == u"1";
+}
+
 QString ExtraeHostServidor(const QString &Servidor)
 {
     QString r = Servidor;
@@ -130,6 +137,11 @@ void VerificaConexion(ServiciosArranque &servicios, bool UltimoValor, const QStr
 
     QString carpeta, texto, servidor, baseDatos, usuarioLanzamiento;
     bool yaConectado = false;
+    // The launch's "use the stored password" mark, and the launch password it
+    // stood for (the mark is honoured on the embedded engine only when the
+    // settings allow it; it is then taken as the password it is).
+    bool marcaDelLanzamiento = false;
+    QString claveLanzamiento;
 
     // Steps 9 and 10: the main connection with the suite's database login,
     // then the statistics database and the connection's settings.
@@ -183,6 +195,13 @@ void VerificaConexion(ServiciosArranque &servicios, bool UltimoValor, const QStr
             },
             [&] {
                 if (!igual(s.gPasswordSistema, QStringLiteral("* *"))) return;
+                // Only the launch text's mark stands for the stored password;
+                // a "* *" typed in the dialog is a password like any other.
+                if (!marcaDelLanzamiento) return;
+                if (!ClaveGuardadaPermitida(base)) {
+                    s.gPasswordSistema = claveLanzamiento;
+                    return;
+                }
                 Recordset rs;
                 if (!base.AbreRecordset(QStringLiteral("Select * from ta_usuarios  with(nolock)  where Nombre = ?"), rs,
                                         Cursor::SoloAdelante, Bloqueo::SoloLectura, {s.gUsuarioSistema}))
@@ -238,7 +257,11 @@ void VerificaConexion(ServiciosArranque &servicios, bool UltimoValor, const QStr
                     qunsetenv(kVariableClaveLanzamiento);
                 }
             }
-            if (clave) s.gPasswordSistema = igual(*clave, d.baseDeDatos) ? QStringLiteral("* *") : *clave;
+            if (clave) {
+                marcaDelLanzamiento = igual(*clave, d.baseDeDatos);
+                claveLanzamiento = *clave;
+                s.gPasswordSistema = marcaDelLanzamiento ? QStringLiteral("* *") : *clave;
+            }
             s.gCaja = d.caja;
         },
         [&] {
@@ -294,6 +317,7 @@ void VerificaConexion(ServiciosArranque &servicios, bool UltimoValor, const QStr
                 continue;
             }
             s.gPasswordSistema = datos.password;
+            marcaDelLanzamiento = false;
             if (igual(datos.baseDeDatos, base.BaseDeDatos) && igual(datos.servidor, base.Servidor)) {
                 valido = true;
             } else {

@@ -55,6 +55,14 @@ void VerificaConexion(ServiciosArranque &servicios, bool UltimoValor, const QStr
 // when it has none). Never fails.
 void VerificaConexionQx();
 
+// Whether a launch password equal to the database name may stand for the
+// user's stored password: always on a database server (the suite's
+// convention there); on the embedded engine only when the settings file says
+// so ("PermiteClaveGuardada=SI" in its [Conexion] section; off by default),
+// since the mark needs no secret at all.
+class DLL_BaseDatos;
+bool ClaveGuardadaPermitida(DLL_BaseDatos &base);
+
 // The host of a server text: what follows a "/", cut before a ":".
 QString ExtraeHostServidor(const QString &Servidor);
 

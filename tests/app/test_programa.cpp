@@ -46,11 +46,20 @@ TEST(Programa, ArrancaYSeConecta)
     op.lineas = 200;
     QString error;
     ASSERT_TRUE(ConstruyeBaseDemo(dir.filePath(QStringLiteral("DEMO.db")), op, &error)) << error.toStdString();
-    const Salida s = ejecuta({QStringLiteral("--comprobar"),
-                              QStringLiteral("@Server=SQLITE; @DbName=DEMO; @UsuarioLogeado=ADMIN; @Password=DEMO;")},
-                             dir.path());
+    // As ./run.sh starts it: the password in the environment, none on the command line.
+    const Salida s = ejecuta({QStringLiteral("--comprobar"), QStringLiteral("@Server=SQLITE; @DbName=DEMO; @UsuarioLogeado=ADMIN;")},
+                             dir.path(), {{QStringLiteral("V_TESKA_PASSWORD"), QStringLiteral("admin")}});
     EXPECT_EQ(s.codigo, 0) << s.error.toStdString();
     EXPECT_TRUE(s.salida.contains(QStringLiteral("Usuario: ADMIN"))) << s.salida.toStdString();
+
+    // The stored-password mark opens no session unless the settings file allows it.
+    const QString marca = QStringLiteral("@Server=SQLITE; @DbName=DEMO; @UsuarioLogeado=ADMIN; @Password=DEMO;");
+    EXPECT_NE(ejecuta({QStringLiteral("--comprobar"), marca}, dir.path()).codigo, 0);
+    QFile ini(dir.filePath(QStringLiteral("hb725lt.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Conexion]\nPermiteClaveGuardada=SI\n");
+    ini.close();
+    EXPECT_EQ(ejecuta({QStringLiteral("--comprobar"), marca}, dir.path()).codigo, 0);
 
     const Salida mala = ejecuta({QStringLiteral("--comprobar"),
                                  QStringLiteral("@Server=SQLITE; @DbName=DEMO; @UsuarioLogeado=ADMIN; @Password=mala;")},

@@ -113,6 +113,16 @@ protected:
         else qputenv("XDG_DATA_HOME", datosAnteriores_);
     }
 
+    // The settings file of the test's workstation ([Conexion] and the rest).
+    void escribeIni(const QByteArray &contenido)
+    {
+        QFile ini(dir.filePath(QStringLiteral("hb725lt.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write(contenido);
+        ini.close();
+        ctx.gIni().Olvida();
+    }
+
     // Runs the start-up; the end of the program, when it comes, is returned.
     std::optional<FinPrograma> arranca(const QString &lanzamiento)
     {
@@ -150,4 +160,4 @@ protected:
 };
 
 inline const QString kLanzamientoDemo =
-    QStringLiteral("@Server=SQLITE; @DbName=DEMO; @UsuarioLogeado=ADMIN; @Password=DEMO; @Caja=1;");
+    QStringLiteral("@Server=SQLITE; @DbName=DEMO; @UsuarioLogeado=ADMIN; @Password=admin; @Caja=1;");

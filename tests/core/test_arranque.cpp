@@ -252,7 +252,9 @@ TEST_F(Arranque, CancelarYSinConexionTerminan)
 
 TEST_F(Arranque, UsuarioDeLaBaseYClaveGuardada)
 {
-    // The database's own login as user: the stored-password mark of the launch is enough.
+    // The database's own login as user: the stored-password mark of the launch
+    // is enough where the settings allow the mark.
+    escribeIni("[Conexion]\nPermiteClaveGuardada=SI\n");
     ASSERT_FALSE(arranca(QStringLiteral("@Server=SQLITE; @DbName=DEMO; @UsuarioLogeado=demo; @Password=Demo;")).has_value());
     EXPECT_EQ(ctx.sesion.gUsuarioSistema, QStringLiteral("demo"));
     EXPECT_EQ(valor(QStringLiteral("SELECT Tarea FROM Control_Acceso")).toString(), QStringLiteral("V_TESKA"))
@@ -261,6 +263,41 @@ TEST_F(Arranque, UsuarioDeLaBaseYClaveGuardada)
     EXPECT_FALSE(UsuarioValido(QStringLiteral("DEMO"), QStringLiteral("cualquiera")));
     EXPECT_FALSE(UsuarioValido(QStringLiteral("DEMO"), QStringLiteral("* *"))) << "the mark is not a password";
     EXPECT_TRUE(UsuarioValido(QStringLiteral("DEMO"), QStringLiteral("DEMO")));
+}
+
+TEST_F(Arranque, LaClaveGuardadaSoloConElAjuste)
+{
+    // "@Password" equal to the database name needs no secret at all: on the
+    // embedded engine it stands for the stored password only where the
+    // settings file allows it. Without the setting it is a password like any
+    // other, and ADMIN's is not "DEMO".
+    const QString marca = QStringLiteral("@Server=SQLITE; @DbName=DEMO; @UsuarioLogeado=ADMIN; @Password=DEMO; @Caja=1;");
+    dialogo->guion = {{false}};
+    std::optional<FinPrograma> fin = arranca(marca);
+    ASSERT_TRUE(fin.has_value());
+    EXPECT_EQ(fin->motivo, FinPrograma::Cancelado);
+    EXPECT_TRUE(ctx.sesion.gUsuarioSistema.isEmpty());
+    EXPECT_FALSE(ctx.sesion.gAdministrador);
+    EXPECT_EQ(cuenta(QStringLiteral("Control_Acceso")), 0);
+
+    for (const char *valor : {"NO", "", "quizas"}) {
+        ContextoAplicacion otro;
+        otro.cajaMensajes = &cajas;
+        FijaContexto(&otro);
+        escribeIni(QByteArray("[Conexion]\nPermiteClaveGuardada=") + valor + '\n');
+        dialogo->guion = {{false}};
+        EXPECT_TRUE(arranca(marca).has_value()) << valor;
+    }
+
+    ContextoAplicacion permitido;
+    permitido.cajaMensajes = &cajas;
+    FijaContexto(&permitido);
+    escribeIni("[Conexion]\nPermiteClaveGuardada=SI\n");
+    fin = arranca(marca);
+    ASSERT_FALSE(fin.has_value()) << fin->descripcion.toStdString();
+    EXPECT_EQ(permitido.sesion.gUsuarioSistema, QStringLiteral("ADMIN"));
+    EXPECT_TRUE(permitido.sesion.gAdministrador);
+    FijaContexto(&ctx);
 }
 
 TEST_F(Arranque, SinLanzamientoDesdeElArchivoIni)
@@ -319,6 +356,7 @@ TEST_F(Arranque, ValoresDelLanzamiento)
     ContextoAplicacion otro;
     otro.cajaMensajes = &cajas;
     FijaContexto(&otro);
+    escribeIni("[Conexion]\nPermiteClaveGuardada=si\n");
     otro.sesion.gPasswordSistema = QStringLiteral("previa");
     EXPECT_FALSE(arranca(QStringLiteral("@Server=SQLITE; @DbName=DEMO; @UsuarioLogeado= ; @Usuario=OPERADOR; @Password=demo;"))
                      .has_value());

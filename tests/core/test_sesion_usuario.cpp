@@ -79,7 +79,7 @@ TEST_F(SesionUsuario, FilasDeSesionPorPrograma)
 
 TEST_F(SesionUsuario, PanelesDeLaBarra)
 {
-    ASSERT_FALSE(arranca(QStringLiteral("@Server=SQLITE; @DbName=DEMO; @UsuarioLogeado=ADMIN; @Password=DEMO; @Caja=7;"))
+    ASSERT_FALSE(arranca(QStringLiteral("@Server=SQLITE; @DbName=DEMO; @UsuarioLogeado=ADMIN; @Password=admin; @Caja=7;"))
                      .has_value());
     QCoreApplication::setApplicationVersion(QStringLiteral("1.2.3"));
     QStatusBar barra;
