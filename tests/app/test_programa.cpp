@@ -79,7 +79,7 @@ TEST(Programa, ComprobarSinPantalla)
     QString error;
     ASSERT_TRUE(ConstruyeBaseDemo(dir.filePath(QStringLiteral("DEMO.db")), op, &error)) << error.toStdString();
     const Salida s = ejecuta({QStringLiteral("--comprobar"),
-                              QStringLiteral("@Server=SQLITE; @DbName=DEMO; @UsuarioLogeado=ADMIN; @Password=DEMO;")},
+                              QStringLiteral("@Server=SQLITE; @DbName=DEMO; @UsuarioLogeado=ADMIN; @Password=admin;")},
                              dir.path(), {}, false);
     EXPECT_EQ(s.codigo, 0) << s.error.toStdString();
     EXPECT_TRUE(s.salida.contains(QStringLiteral("Usuario: ADMIN"))) << s.salida.toStdString();
@@ -104,7 +104,7 @@ TEST(Programa, ComprobarSinSesionRegistradaFalla)
               SQLITE_OK);
     sqlite3_close(db);
     const Salida s = ejecuta({QStringLiteral("--comprobar"),
-                              QStringLiteral("@Server=SQLITE; @DbName=DEMO; @UsuarioLogeado=ADMIN; @Password=DEMO;")},
+                              QStringLiteral("@Server=SQLITE; @DbName=DEMO; @UsuarioLogeado=ADMIN; @Password=admin;")},
                              dir.path());
     EXPECT_NE(s.codigo, 0) << s.salida.toStdString();
     EXPECT_TRUE(s.error.contains(QStringLiteral("No se pudo registrar la sesión"))) << s.error.toStdString();
