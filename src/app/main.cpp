@@ -8,6 +8,7 @@
 #include "ui/framework/navegador.h"
 #include "ui/framework/servicios_ventanas.h"
 #include "ui/search/consulta.h"
+#include "ui/vista_previa/presentador_reportes.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -74,6 +75,9 @@ int main(int argc, char **argv)
         FijaContexto(nullptr);
         return 0;
     }
+
+    // Reports to the screen and the printer go to the preview window and the print dialog.
+    InstalaPresentadorVentanas();
 
     // Shown first, so that what its load step runs (the launch account's
     // report) appears over it.

@@ -1,5 +1,8 @@
 #include "mainwindow/frm_v_teska.h"
 
+#include "ui/vista_previa/corredor_reportes.h"
+#include "ui/vista_previa/impresion_reporte.h"
+
 #include "core/acceso_usuario.h"
 #include "core/configuracion.h"
 #include "core/consultas.h"
@@ -128,6 +131,28 @@ FrmV_TESKA::FrmV_TESKA(std::unique_ptr<PanelNavegador> navegador, QWidget *paren
 }
 
 FrmV_TESKA::~FrmV_TESKA() = default;
+
+void FrmV_TESKA::Reporte(const QString &NombreRep, QStringList &Orden, const QString &Formula,
+                         const std::optional<QString> &TituloParametro, const std::optional<QString> &TituloParametro1,
+                         const std::optional<QString> &TituloParametro2, const std::optional<QString> &TituloParametro3,
+                         const std::optional<QString> &TituloParametro4, const QString &SR1, const QString &SR2,
+                         const QString &SR3)
+{
+    ArgumentosReporte a;
+    a.NombreRep = NombreRep;
+    a.Orden = Orden;
+    a.Formula = Formula;
+    a.Titulos = {TituloParametro, TituloParametro1, TituloParametro2, TituloParametro3, TituloParametro4};
+    a.Subreportes = {SR1, SR2, SR3};
+    CrystalReport1.Usuario = Contexto().sesion.gIdentidadPuesto;
+    ::Reporte(CrystalReport1, Contexto().gBase(), DLL_Sistema::CarpetaPrograma(), a, RunnerReporte::VentanaPrincipal);
+}
+
+void FrmV_TESKA::ImprimeReporte()
+{
+    if (!DlgImpresora) DlgImpresora = std::make_unique<DLL_DialogoImpresora>();
+    ::ImprimeReporte(CrystalReport1, Contexto().gImpresion(), *DlgImpresora);
+}
 
 // ---- controls -------------------------------------------------------------
 

@@ -13,6 +13,7 @@
 #include "mainwindow/comandos_pagina.h"
 #include "mainwindow/disposicion_ventana.h"
 #include "ui/framework/navegador.h"
+#include "platform/salida_reporte_componente.h"
 #include "pages/cls_cons_cptes_vtas.h"
 #include "pages/enlaces.h"
 #include "reportkeys/estado_planilla.h"
@@ -38,6 +39,7 @@ class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class UtilNet;
+class DLL_DialogoImpresora;
 
 class FrmV_TESKA : public QMainWindow, public VentanaEnlaces {
     Q_OBJECT
@@ -178,6 +180,21 @@ public:
     // told that sending is not available.
     std::function<void(const EnvioPagina &envio)> abreEnvio;
 
+    // ---- the generic report runner: one report file with its selection
+    // formula, up to five formula lines, sort fields and up to three
+    // subreports, run over the session's open connection to the destination
+    // the report control holds; and the prepared report to the screen or the
+    // printer of the report-output component.
+    void Reporte(const QString &NombreRep, QStringList &Orden, const QString &Formula,
+                 const std::optional<QString> &TituloParametro = std::nullopt,
+                 const std::optional<QString> &TituloParametro1 = std::nullopt,
+                 const std::optional<QString> &TituloParametro2 = std::nullopt,
+                 const std::optional<QString> &TituloParametro3 = std::nullopt,
+                 const std::optional<QString> &TituloParametro4 = std::nullopt, const QString &SR1 = {},
+                 const QString &SR2 = {}, const QString &SR3 = {});
+    void ImprimeReporte();
+    ControlReporte CrystalReport1;
+
 signals:
     // A followed link of a page, read as a command (it never navigates).
     void comandoPagina(const ComandoEnlace &comando);
@@ -204,6 +221,7 @@ private:
     void ventanaNoDisponible(const QString &que);
 
     std::unique_ptr<PanelNavegador> navegador_;
+    std::unique_ptr<DLL_DialogoImpresora> DlgImpresora;   // created on first use
     std::unique_ptr<clsConsCptesVtas> paginas_;
     cLogo Logo;
     DisposicionVentana disposicion_;

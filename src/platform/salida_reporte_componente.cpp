@@ -82,6 +82,13 @@ void DLL_Print::Imprime(DLL_BaseDatos &base, const QString &archivoReporte, cons
 
 // ---- ControlReporte -------------------------------------------------------------
 
+void ControlReporte::FijaArchivoReporte(const QString &archivo)
+{
+    archivo_ = archivo;
+    subreportes_.clear();
+    seleccionado_.clear();
+}
+
 void ControlReporte::SeleccionaSubreporte(const QString &nombre)
 {
     seleccionado_ = nombre.trimmed();
@@ -111,7 +118,7 @@ QStringList ControlReporte::Subreportes() const
 SolicitudReporte ControlReporte::Solicitud() const
 {
     SolicitudReporte s;
-    s.archivoReporte = ArchivoReporte;
+    s.archivoReporte = archivo_;
     s.formulaSeleccion = formula_;
     s.formulas = Formulas.values();
     s.camposOrden = Orden.values();

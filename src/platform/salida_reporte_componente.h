@@ -71,7 +71,9 @@ public:
     static constexpr int DestinoImpresora = 1;
     static constexpr int DestinoArchivo = 2;
 
-    QString ArchivoReporte;
+    // The report file; a new one starts with no subreport selected.
+    void FijaArchivoReporte(const QString &archivo);
+    QString ArchivoReporte() const { return archivo_; }
     QMap<int, QString> Formulas;        // formula slots: "Nombre = 'valor'"
     QMap<int, QString> Orden;           // sort-field slots: "+{T.F}"
     QMap<int, QString> Parametros;      // stored-procedure parameter slots: "@NOMBRE;valor;TRUE"
@@ -100,6 +102,7 @@ public:
     void LimpiaSalida();
 
 private:
+    QString archivo_;
     QString formula_;
     QString seleccionado_;
     QVector<QPair<QString, QString>> subreportes_;

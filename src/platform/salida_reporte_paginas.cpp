@@ -269,20 +269,23 @@ void PaginasReporte::Dibuja(QPainter &p, int n, double dpiX, double dpiY) const
     p.restore();
 }
 
-QString PaginasReporte::Imprime(QPagedPaintDevice &dispositivo, int desde, int hasta) const
+QString PaginasReporte::Imprime(QPagedPaintDevice &dispositivo, int desde, int hasta, int copias) const
 {
     desde = qMax(desde, 1);
     hasta = qMin(hasta <= 0 ? cantidad() : hasta, cantidad());
     QPainter p;
     if (!p.begin(&dispositivo)) return QStringLiteral("no se pudo empezar a dibujar");
     p.setRenderHint(QPainter::TextAntialiasing);
-    for (int n = desde; n <= hasta; ++n) {
-        if (n > desde && !dispositivo.newPage()) {
-            p.end();
-            return QStringLiteral("no se pudo pasar a la página %1").arg(n);
+    bool primera = true;
+    for (int copia = 0; copia < qMax(1, copias); ++copia)
+        for (int n = desde; n <= hasta; ++n) {
+            if (!primera && !dispositivo.newPage()) {
+                p.end();
+                return QStringLiteral("no se pudo pasar a la página %1").arg(n);
+            }
+            primera = false;
+            Dibuja(p, n, dispositivo.logicalDpiX(), dispositivo.logicalDpiY());
         }
-        Dibuja(p, n, dispositivo.logicalDpiX(), dispositivo.logicalDpiY());
-    }
     if (!p.end()) return QStringLiteral("no se pudo terminar de dibujar");
     return {};
 }

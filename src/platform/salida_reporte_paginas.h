@@ -29,9 +29,10 @@ public:
     // Draws page n (from 1) with the painter's origin at the top left of the
     // page's printable area, for a device of that many dots per inch.
     void Dibuja(QPainter &p, int n, double dpiX, double dpiY) const;
-    // Pages desde to hasta (from 1; clamped) on a PDF writer or a printer
-    // whose page layout is already set. An error text, empty on success.
-    QString Imprime(QPagedPaintDevice &dispositivo, int desde, int hasta) const;
+    // Pages desde to hasta (from 1; clamped), `copias` times, on a PDF
+    // writer or a printer whose page layout is already set. An error text,
+    // empty on success.
+    QString Imprime(QPagedPaintDevice &dispositivo, int desde, int hasta, int copias = 1) const;
     // The whole page n as a picture (white paper, margins included).
     QImage Imagen(int n, double dpi) const;
 

@@ -358,7 +358,7 @@ TEST(SalidaReporte, ComponenteYControlArmanElPedido)
     // The control keeps its settings; a subreport takes the formula set while it is selected.
     ControlReporte c;
     c.Base = &db.base();
-    c.ArchivoReporte = QStringLiteral("/programa/Mayor.rpt");
+    c.FijaArchivoReporte(QStringLiteral("/programa/Mayor.rpt"));
     c.FijaFormulaSeleccion(QStringLiteral("{AUX_MAYORES.CUENTA} = '1001'"));
     c.Formulas[2] = QStringLiteral("B = 'dos'");
     c.Formulas[0] = QStringLiteral("A = 'uno'");

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -183,6 +184,27 @@ FrmEsperaRpts::FrmEsperaRpts(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::F
     lblMinimizar->setCursor(Qt::PointingHandCursor);
     lblMinimizar->setToolTip(QStringLiteral("Minimizar"));
     lblMinimizar->installEventFilter(this);
+
+    cmdCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    cmdCancelar->setObjectName(QStringLiteral("cmdCancelar"));
+    cmdCancelar->setGeometry(twips(6855, 1020, 1200, 375));
+    cmdCancelar->hide();
+    connect(cmdCancelar, &QPushButton::clicked, this, [this] {
+        cancelado_ = true;
+        cmdCancelar->setEnabled(false);
+    });
+}
+
+void FrmEsperaRpts::PermiteCancelar(bool permite)
+{
+    cmdCancelar->setVisible(permite);
+    cmdCancelar->raise();
+}
+
+void FrmEsperaRpts::keyPressEvent(QKeyEvent *evento)
+{
+    if (evento->key() == Qt::Key_Escape && cmdCancelar->isVisible()) cmdCancelar->click();
+    else QWidget::keyPressEvent(evento);
 }
 
 void FrmEsperaRpts::setVisible(bool visible)

@@ -14,6 +14,7 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QPushButton>
 #include <QPixmap>
 #include <QTimer>
 #include <QWidget>
@@ -76,6 +77,12 @@ public:
     FSS_Status *FSS_Status1;
     QFrame *marcoMinimizar;
     QLabel *lblMinimizar;
+    QPushButton *cmdCancelar;   // shown when the run can be cancelled
+
+    // Offers the "Cancelar" button (and the Escape key) to stop the run that
+    // the window waits for; Cancelado() tells whether the operator did.
+    void PermiteCancelar(bool permite);
+    bool Cancelado() const { return cancelado_; }
 
     inline static const QString kMensaje = QStringLiteral("Cargando Reporte, espere por favor");
 
@@ -85,8 +92,10 @@ public:
 
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
+    void keyPressEvent(QKeyEvent *evento) override;
 
 private:
     void carga();
     bool cargado_ = false;
+    bool cancelado_ = false;
 };
