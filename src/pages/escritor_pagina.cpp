@@ -2,6 +2,7 @@
 
 #include "platform/basedatos.h"   // Currency as a QVariant type
 #include "platform/error_ejecucion.h"
+#include "platform/utilidades.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -74,9 +75,11 @@ QString TextoValor(const QVariant &valor)
     switch (valor.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float: {
+        // At most 15 significant digits, as the number's default text: a sum
+        // of amounts shows no binary noise (304324.20999999996 is 304324.21).
         QLocale local;
         local.setNumberOptions(QLocale::OmitGroupSeparator);
-        return local.toString(valor.toDouble(), 'g', QLocale::FloatingPointShortest);
+        return local.toString(valor.toDouble(), 'g', 15);
     }
     case QMetaType::QDate:
         return valor.toDate().toString(QStringLiteral("dd/MM/yyyy"));
@@ -92,6 +95,37 @@ QString TextoValor(const QVariant &valor)
             return t.replace(u'.', QLocale().decimalPoint());
         }
         return valor.toString();
+    }
+}
+
+QString TextoImporte(const Currency &importe)
+{
+    QString t = importe.aTexto(4);
+    const qsizetype punto = t.indexOf(u'.');
+    if (punto >= 0) {
+        qsizetype fin = t.size();
+        while (fin > punto + 1 && t.at(fin - 1) == u'0') --fin;
+        if (fin == punto + 1) fin = punto;
+        t.truncate(fin);
+        if (fin > punto) t.replace(punto, 1, QLocale().decimalPoint());
+    }
+    return t;
+}
+
+Currency ImporteDeValor(const QVariant &v)
+{
+    if (v.isNull() || !v.isValid()) return {};
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return Currency::desdeVariant(v);
+    default:
+        if (v.typeId() == qMetaTypeId<Currency>()) return v.value<Currency>();
+        return DLL_Utilidades::ConvierteMoneda(v.toString());
     }
 }
 

@@ -29,6 +29,8 @@
 
 #include <cstddef>
 
+class Currency;
+
 // Markup of our own, written as it stands.
 class Marcado {
 public:
@@ -53,8 +55,17 @@ QString EscapaHtml(QStringView texto);
 
 // The text of a value as the pages show it when no format is named: Null
 // and invalid give "", numbers their plain form with the locale's decimal
-// symbol, dates "dd/mm/yyyy" (with " hh:mm:ss" when there is a time).
+// symbol (doubles in at most 15 significant digits), dates "dd/mm/yyyy"
+// (with " hh:mm:ss" when there is a time).
 QString TextoValor(const QVariant &valor);
+
+// An amount in its default text form: at most four decimals, no trailing
+// zeros, the locale's decimal symbol, no thousands separator (3 gives "3",
+// 10.75 gives "10,75" where the decimal symbol is a comma).
+QString TextoImporte(const Currency &importe);
+// The amount of a value as the pages total it: numbers and amounts as they
+// are, texts read as amounts (DLL_Utilidades::ConvierteMoneda), Null as 0.
+Currency ImporteDeValor(const QVariant &valor);
 
 namespace ErrorPagina {
 inline constexpr int ArchivoCerrado = 52;   // bad file name or number

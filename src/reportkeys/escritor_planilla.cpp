@@ -51,25 +51,6 @@ QString Importe(Currency c, int decimales, bool miles)
 
 QString TextoNoNulo(const QVariant &v) { return TextoValor(DLL_Utilidades::ValorNoNulo(v)); }
 
-// The amount of a value as the totals take it: numbers as they are, texts
-// read as amounts.
-Currency MontoDe(const QVariant &v)
-{
-    if (v.isNull() || !v.isValid()) return {};
-    switch (v.metaType().id()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-        return Currency::desdeVariant(v);
-    default:
-        if (v.metaType() == QMetaType::fromType<Currency>()) return v.value<Currency>();
-        return DLL_Utilidades::ConvierteMoneda(v.toString());
-    }
-}
-
 class Planilla {
 public:
     Planilla(DLL_BaseDatos &base, EstadoPlanilla &estado, QString &titulo, bool esFranquicia,
@@ -451,7 +432,7 @@ Currency Planilla::saldo(const QString &cuentaGrupo)
         const bool ok = saldos_->resultado(fila);
         saldoEstado_ = EstadoSaldo::Ninguno;
         if (!ok) LanzaErrorBase(base_);
-        saldoMonto_ = fila.isEmpty() ? Currency() : MontoDe(fila.at(0));
+        saldoMonto_ = fila.isEmpty() ? Currency() : ImporteDeValor(fila.at(0));
         saldoEstado_ = EstadoSaldo::Leido;
     }
     return saldoMonto_;
@@ -512,7 +493,7 @@ void Planilla::celdasColumnas()
             const Currency costo =
                 DLL_Utilidades::ConvierteMoneda(TextoNoNulo(valorEn(indCosto_, QStringLiteral("Costo"))));
             const bool conCosto = costo > Currency();
-            if (conCosto) pct = ((MontoDe(v) * Currency::desdeEntero(100)) / costo).redondeado(2);
+            if (conCosto) pct = ((ImporteDeValor(v) * Currency::desdeEntero(100)) / costo).redondeado(2);
             sumaPorcGrupo_ += pct;
             ++cantPorcGrupo_;
             if (conCosto) w_ << abre << (*formatoDos_)(pct) << u" % </TD>"_html;
@@ -520,13 +501,13 @@ void Planilla::celdasColumnas()
             else w_ << abre << u"100 %</TD>"_html;
             w_.FinLinea();
         } else if (numerico) {
-            celdaImporte(col, abre, MontoDe(v));
+            celdaImporte(col, abre, ImporteDeValor(v));
         } else if (!col.detalleArt) {
             w_ << abre << v << u" </TD>"_html;
             w_.FinLinea();
         }
         // Only the totals list's columns show a total.
-        if (col.suma && p + 1 < grupo_.size()) grupo_[p + 1] += MontoDe(v).redondeado(2);
+        if (col.suma && p + 1 < grupo_.size()) grupo_[p + 1] += ImporteDeValor(v).redondeado(2);
     }
 }
 
@@ -610,10 +591,10 @@ void Planilla::celdasTotalesSumas(const QVector<Currency> &totales)
         }
     for (int p = 0; p < columnas_.size(); ++p)
         if (columnas_.at(p).startsWith(u"SUM_", Qt::CaseInsensitive)) {
-            w_ << u"<TD CLASS=TableSubcaption ALIGN=right>"_html << totales.value(p).aTexto(4) << u" </TD>"_html;
+            w_ << u"<TD CLASS=TableSubcaption ALIGN=right>"_html << TextoImporte(totales.value(p)) << u" </TD>"_html;
             w_.FinLinea();
         }
-    w_ << u"<TD CLASS=TableSubcaption ALIGN=right>"_html << totales.last().aTexto(4) << u" </TD>"_html;
+    w_ << u"<TD CLASS=TableSubcaption ALIGN=right>"_html << TextoImporte(totales.last()) << u" </TD>"_html;
     w_.FinLinea();
 }
 
@@ -636,12 +617,14 @@ void Planilla::celdasSumas()
     for (int i = 0; i < columnas_.size(); ++i) {
         if (!columnas_.at(i).startsWith(u"SUM_", Qt::CaseInsensitive)) continue;
         const QVariant v = rs_.valor(i);
-        w_ << M(QStringLiteral("<TD CLASS=") + claseFila_ + QStringLiteral(" ALIGN=right> ")) << v << u" </TD>"_html;
+        const Currency monto = ImporteDeValor(v);
+        w_ << M(QStringLiteral("<TD CLASS=") + claseFila_ + QStringLiteral(" ALIGN=right> "))
+           << (v.isNull() ? QString() : TextoImporte(monto)) << u" </TD>"_html;
         w_.FinLinea();
-        totalFila += MontoDe(v);
-        grupo_[i] += MontoDe(v);
+        totalFila += monto;
+        grupo_[i] += monto;
     }
-    w_ << M(QStringLiteral("<TD CLASS=") + claseFila_ + QStringLiteral(" ALIGN=right> ")) << totalFila.aTexto(4)
+    w_ << M(QStringLiteral("<TD CLASS=") + claseFila_ + QStringLiteral(" ALIGN=right> ")) << TextoImporte(totalFila)
        << u" </TD>"_html;
     w_.FinLinea();
     grupo_.last() += totalFila;
@@ -695,7 +678,9 @@ ResultadoPlanilla Planilla::escribe(const QString &archivo, const SentenciaPlani
             w_ << u"<TABLE Border=0 CellPadding=3 CellSpacing=0 WIDTH=100%><TR CLASS=TableTitulo><td ALIGN=center >"_html
                << titulo_ << u"</td><TD ALIGN=center ></td></TR></TABLE>&nbsp"_html;
             w_.FinLinea();
-            for (int i = 1; i < columnas_.size() - 1; ++i)
+            // A pivot's value columns come first: one value column alone (an
+            // account with a single unit or seller) is a pivot too.
+            for (int i = 0; i < columnas_.size() - 1; ++i)
                 if (EsSuma(columnas_.at(i))) haySumas_ = true;
             if (!Igual(titCorto_, QStringLiteral("CCDET")) && !Igual(titCorto_, QStringLiteral("CCRES"))) captionTable();
         },

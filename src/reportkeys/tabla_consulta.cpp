@@ -15,12 +15,6 @@ bool EsSuma(const QString &n) { return n.size() > 4 && n.startsWith(u"SUM_", Qt:
 
 Marcado M(const QString &s) { return Marcado(s); }
 
-Currency Monto(const QVariant &v)
-{
-    if (v.isNull() || !v.isValid()) return {};
-    if (v.metaType().id() == QMetaType::QString) return DLL_Utilidades::ConvierteMoneda(v.toString());
-    return Currency::desdeVariant(v);
-}
 
 }  // namespace
 
@@ -114,15 +108,17 @@ int writeHTML(DLL_BaseDatos &base, const QString &archivo, const QString &titulo
                     w << M(ancla + u' ') << rs.valor(n - 1) << u" </TD>"_html;
                     w.FinLinea();
                     Currency totalFila;
+                    // The value columns are amounts: exact, in their default text.
                     for (int i = 0; i <= n - 3; ++i) {
                         const QVariant v = rs.valor(i);
-                        w << M(QStringLiteral("<TD CLASS=") + clase + QStringLiteral(" ALIGN=right> ")) << v
-                          << u" </TD>"_html;
+                        const Currency monto = ImporteDeValor(v);
+                        w << M(QStringLiteral("<TD CLASS=") + clase + QStringLiteral(" ALIGN=right> "))
+                          << (v.isNull() ? QString() : TextoImporte(monto)) << u" </TD>"_html;
                         w.FinLinea();
-                        totalFila += Monto(v);
-                        totales[i] += Monto(v);
+                        totalFila += monto;
+                        totales[i] += monto;
                     }
-                    w << u"<TD CLASS=TableRow2 ALIGN=right> "_html << totalFila.aTexto(4) << u" </TD>"_html;
+                    w << u"<TD CLASS=TableRow2 ALIGN=right> "_html << TextoImporte(totalFila) << u" </TD>"_html;
                     w.FinLinea();
                     granTotal += totalFila;
                 } else {
@@ -136,7 +132,7 @@ int writeHTML(DLL_BaseDatos &base, const QString &archivo, const QString &titulo
                         w.FinLinea();
                     }
                     if (modos.TotalizarDetalle)
-                        for (int k = 0; k < 3 && 4 + k < n; ++k) detalle[k] += Monto(rs.valor(4 + k));
+                        for (int k = 0; k < 3 && 4 + k < n; ++k) detalle[k] += ImporteDeValor(rs.valor(4 + k));
                 }
                 w.Linea(u"</TR>\r"_html);
                 ++filas;
@@ -153,13 +149,13 @@ int writeHTML(DLL_BaseDatos &base, const QString &archivo, const QString &titulo
                 for (int i = 0; i < 3; ++i) w.Linea(u"</TR>\r"_html);
                 total(QStringLiteral("TOTALES"));
                 for (int i = 0; i < 3; ++i) total(QStringLiteral(" "));
-                for (const Currency &c : detalle) total(c.aTexto(4));
+                for (const Currency &c : detalle) total(TextoImporte(c));
             }
             if (modos.TotalizarColumnas && n >= 2) {
                 total(QStringLiteral("TOTALES"));
                 total(QString(11, u' '));
-                for (const Currency &c : totales) total(c.aTexto(4));
-                total(granTotal.aTexto(4));
+                for (const Currency &c : totales) total(TextoImporte(c));
+                total(TextoImporte(granTotal));
             }
             w.Linea(u"</TABLE>\r"_html);
         },

@@ -7,6 +7,7 @@
 #include "mainwindow/grafico_ventas.h"
 #include "core/configuracion.h"
 #include "core/menu_exes.h"
+#include "pages/escritor_pagina.h"
 #include "platform/fechas.h"
 #include "ui/framework/texto_campos.h"
 #include "ui/framework/fh_ocx.h"
@@ -192,9 +193,12 @@ TEST_F(Despacho, ResumenPorPeriodoCuadraConLaSumaDirecta)
     const Currency total = Currency::desdeVariant(
         valor(QStringLiteral("SELECT SUM(Importe) FROM VT_planilla_ventas WHERE Periodo_Fecha >= '2025/01' AND "
                              "Periodo_Fecha <= '2025/06' AND tc IN ('FC','FP','NC','ND','TK','TKFC')")));
-    // The grand total is the last totals cell.
-    const QString ultima = QStringLiteral("<TD CLASS=TableRow2 align=right >") + total.aTexto(4) + QStringLiteral(" </TD>\r\n</TABLE>");
-    EXPECT_TRUE(html.contains(ultima)) << total.aTexto(4).toStdString();
+    // The grand total is the last totals cell, exact and in its default text.
+    const QString ultima = QStringLiteral("<TD CLASS=TableRow2 align=right >") + TextoImporte(total) + QStringLiteral(" </TD>\r\n</TABLE>");
+    EXPECT_TRUE(html.contains(ultima)) << TextoImporte(total).toStdString();
+    // No amount shows binary noise: at most four decimals.
+    static const QRegularExpression ruido(QStringLiteral(R"([0-9][.,][0-9]{5,} </TD>)"));
+    EXPECT_FALSE(html.contains(ruido));
 }
 
 TEST_F(Despacho, TipoDeComprobanteEscritoDaElListadoDeComprobantes)

@@ -38,6 +38,19 @@ TEST(EscapaHtml, Casos)
     for (const auto &c : casos) EXPECT_EQ(EscapaHtml(c.entrada), c.salida) << c.entrada.toStdString();
 }
 
+// An amount in its default text form: at most four decimals, no trailing
+// zeros, the locale's decimal symbol, no thousands separator.
+TEST(TextoImporte, SinCerosALaDerecha)
+{
+    const struct { const char *importe, *texto; } casos[] = {
+        {"3", "3"}, {"3.0000", "3"}, {"10.75", "10,75"}, {"-0.5", "-0,5"}, {"0", "0"},
+        {"1234567.1234", "1234567,1234"}, {"58715420.1200", "58715420,12"},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(TextoImporte(Currency::desdeTexto(QString::fromLatin1(c.importe))), QString::fromLatin1(c.texto))
+            << c.importe;
+}
+
 TEST(TextoValor, FormasPorTipo)
 {
     EXPECT_EQ(TextoValor(QVariant()), QString());
@@ -45,6 +58,10 @@ TEST(TextoValor, FormasPorTipo)
     EXPECT_EQ(TextoValor(QStringLiteral("texto")), QStringLiteral("texto"));
     EXPECT_EQ(TextoValor(42), QStringLiteral("42"));
     EXPECT_EQ(TextoValor(1234.5), QStringLiteral("1234,5"));   // the tests' locale: es_AR
+    // A double in at most 15 significant digits: no binary noise.
+    EXPECT_EQ(TextoValor(0.1 + 0.2), QStringLiteral("0,3"));
+    EXPECT_EQ(TextoValor(304324.20999999996), QStringLiteral("304324,21"));
+    EXPECT_EQ(TextoValor(-58715420.12), QStringLiteral("-58715420,12"));
     EXPECT_EQ(TextoValor(QDate(2024, 3, 5)), QStringLiteral("05/03/2024"));
     EXPECT_EQ(TextoValor(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9))), QStringLiteral("05/03/2024 14:07:09"));
     EXPECT_EQ(TextoValor(QVariant::fromValue(Currency::desdeTexto(QStringLiteral("12.5")))), QStringLiteral("12,50"));

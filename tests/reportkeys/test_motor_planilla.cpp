@@ -1,5 +1,6 @@
 // The report-key engine and the planilla page on the demo database.
 
+#include "pages/escritor_pagina.h"
 #include "planilla_demo.h"
 
 void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
@@ -161,6 +162,46 @@ TEST_F(MotorDemo, SentenciasComoLasEscribeElSistema)
     EXPECT_EQ(ColumnaImporte(QStringLiteral("CCRES"), QStringLiteral("2")), QStringLiteral("Saldo2"));
     EXPECT_EQ(ColumnaImporte(QStringLiteral("CCRES"), QStringLiteral("0")), QStringLiteral("Saldo"));
     EXPECT_EQ(ColumnaImporte(QStringLiteral("CTACTEx"), QStringLiteral("2;DROP")), QStringLiteral("Importe"));
+}
+
+// The balances of one account pivoted by business unit or by seller: an
+// account with a single unit (or seller) gives one value column, and the
+// page is still the pivot's, its total the direct sum of the account.
+TEST_F(MotorDemo, TablaCruzadaDeUnaCuentaSumaComoLaVista)
+{
+    const struct {
+        const char *clave, *vista, *pivote;
+    } casos[] = {{"CTACTEUN", "VT_SALDOSCTA_MONEDA_UNeg", "UNEGOCIO"},
+                 {"CTACTEVDOR", "VT_SALDOSCTA_MONEDA_VDOR", "IDVENDEDOR"}};
+    for (const auto &c : casos) {
+        errores.clear();
+        const QString vista = QString::fromLatin1(c.vista), pivote = QString::fromLatin1(c.pivote);
+        const QString cuenta =
+            valor(QStringLiteral("SELECT Cuenta FROM %1 WHERE TipoVista = 'CL' GROUP BY Cuenta HAVING COUNT(DISTINCT "
+                                 "%2) = 1 AND SUM(Importe) <> 0 ORDER BY Cuenta")
+                      .arg(vista, pivote))
+                .toString();
+        ASSERT_FALSE(cuenta.isEmpty()) << c.clave;
+        p.panel.cuenta = cuenta;
+        entorno.cuentaVacia = false;
+        const ResultadoPlanilla r = IniciaPlanilla(base, QString::fromLatin1(c.clave), p, estado, entorno);
+        EXPECT_TRUE(errores.isEmpty()) << c.clave << ": " << errores.join(u'|').toStdString();
+        EXPECT_TRUE(r.completa) << c.clave;
+        EXPECT_EQ(r.filasLeidas, 1) << c.clave;
+        const QString html = pagina(estado.ArchTemp);
+        EXPECT_FALSE(html.contains(QStringLiteral("SALDO ACTUAL"))) << c.clave;
+        EXPECT_TRUE(html.contains(QStringLiteral("<TD CLASS=TableSubcaption> TOTAL </TD>"))) << c.clave;
+        const Currency suma = Currency::desdeVariant(
+            valor(QStringLiteral("SELECT SUM(Importe) FROM %1 WHERE Cuenta = ? AND TipoVista = 'CL'").arg(vista), {cuenta}));
+        ASSERT_NE(suma, Currency()) << c.clave;
+        // The final total's last cell: the grand total of the row totals.
+        const QStringList lineas = html.split(QStringLiteral("\r\n"));
+        const qsizetype fin = lineas.indexOf(QStringLiteral("<TD CLASS=TableSubcaption>TOTAL FINAL </TD>"));
+        ASSERT_GT(fin, 0) << c.clave;
+        const QString celda = QStringLiteral("<TD CLASS=TableSubcaption ALIGN=right>") + TextoImporte(suma) +
+                              QStringLiteral(" </TD>");
+        EXPECT_EQ(lineas.mid(fin + 2, 2), (QStringList{celda, celda})) << c.clave;
+    }
 }
 
 // The voucher list of a key the engine does not know, narrowed by the

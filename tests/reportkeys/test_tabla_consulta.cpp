@@ -14,7 +14,8 @@ const QString kTabla = QStringLiteral(
     "CREATE TABLE T (TC VARCHAR(4), IDComprobante VARCHAR(13), Fecha VARCHAR(10), IDUnidad VARCHAR(4),"
     " Cantidad REAL, ValorCosto REAL, ValorVenta REAL);"
     "INSERT INTO T VALUES ('FC', '00010000001A', 'x', 'UN', 2, 10.5, 20);"
-    "INSERT INTO T VALUES ('NC', '00010000002 B', '<b>', 'UN', 1, 0.25, 3)");
+    "INSERT INTO T VALUES ('NC', '00010000002 B', '<b>', 'UN', 1, 0.25, 3);"
+    "INSERT INTO T VALUES ('FC', '00010000003A', 'y', 'UN', 0, 0.1, 0.30000000000000004)");
 
 QStringList Lineas(const QString &ruta)
 {
@@ -31,9 +32,9 @@ TEST(TablaConsulta, FilasEnlacesYTotalesDeDetalle)
     const QString archivo = ctx.db.carpeta() + QStringLiteral("/p.htm");
     ModosTablaConsulta modos;
     modos.TotalizarDetalle = true;
-    EXPECT_EQ(writeHTML(ctx.db.base(), archivo, QStringLiteral("Detalle"), QStringLiteral("SELECT * FROM T WHERE Cantidad > ?"),
+    EXPECT_EQ(writeHTML(ctx.db.base(), archivo, QStringLiteral("Detalle"), QStringLiteral("SELECT * FROM T WHERE Cantidad >= ?"),
                         {0}, modos),
-              2);
+              3);
     EXPECT_FALSE(modos.TotalizarDetalle);
     const QStringList l = Lineas(archivo);
     const QString link1 = LinkCampoValor({{"TC", "FC"}, {"IDComprobante", "00010000001A"}});
@@ -41,8 +42,12 @@ TEST(TablaConsulta, FilasEnlacesYTotalesDeDetalle)
     EXPECT_TRUE(l.contains(QStringLiteral("<TD align=left CLASS=TableRowPar>00010000002 B </TD>")));
     EXPECT_TRUE(l.contains(QStringLiteral("<TD align=left CLASS=TableRowPar>&lt;b&gt; </TD>")));
     EXPECT_TRUE(l.contains(QStringLiteral("<TD CLASS=TableRow2 align=right >TOTALES </TD>")));
-    EXPECT_TRUE(l.contains(QStringLiteral("<TD CLASS=TableRow2 align=right >3.0000 </TD>")));
-    EXPECT_TRUE(l.contains(QStringLiteral("<TD CLASS=TableRow2 align=right >10.7500 </TD>")));
+    // Values and totals in their default text form: no binary noise, no
+    // trailing zeros, the locale's decimal symbol (the tests run in es_AR).
+    EXPECT_TRUE(l.contains(QStringLiteral("<TD align=right CLASS=TableRowImpar>0,3 </TD>")));
+    EXPECT_TRUE(l.contains(QStringLiteral("<TD CLASS=TableRow2 align=right >3 </TD>")));
+    EXPECT_TRUE(l.contains(QStringLiteral("<TD CLASS=TableRow2 align=right >10,85 </TD>")));
+    EXPECT_TRUE(l.contains(QStringLiteral("<TD CLASS=TableRow2 align=right >23,3 </TD>")));
     EXPECT_EQ(l.at(l.size() - 2), QStringLiteral("</body></html>\r"));
 
     // An empty result: captions, no rows, no totals, no closing table.
@@ -61,7 +66,9 @@ TEST(TablaConsulta, CrossTabConTotalesPorFilaYColumna)
         "CREATE TABLE V (Periodo_Fecha VARCHAR(7), CabCuenta VARCHAR(15), CabNombre VARCHAR(50), Importe REAL, tc VARCHAR(4));"
         "INSERT INTO V VALUES ('2024/01', 'C1', 'Uno', 100, 'FC');"
         "INSERT INTO V VALUES ('2024/02', 'C1', 'Uno', -30, 'NC');"
-        "INSERT INTO V VALUES ('2024/02', 'C2', 'Dos', 70, 'FC')"));
+        "INSERT INTO V VALUES ('2024/02', 'C2', 'Dos', 70, 'FC');"
+        "INSERT INTO V VALUES ('2024/01', 'C2', 'Dos', 0.1, 'FC');"
+        "INSERT INTO V VALUES ('2024/01', 'C2', 'Dos', 0.2, 'FC')"));
     const QString archivo = ctx.db.carpeta() + QStringLiteral("/p.htm");
     ModosTablaConsulta modos;
     EXPECT_EQ(writeHTML(ctx.db.base(), archivo, QStringLiteral("Analisis de Ventas"),
@@ -72,13 +79,16 @@ TEST(TablaConsulta, CrossTabConTotalesPorFilaYColumna)
     EXPECT_TRUE(modos.TotalizarColumnas);
     const QStringList l = Lineas(archivo);
     EXPECT_TRUE(l.contains(QStringLiteral("<TD CLASS=TableCaption> 2024/01 </TD>")));
-    EXPECT_TRUE(l.contains(QStringLiteral("<TD CLASS=TableRow2 ALIGN=right> 70.0000 </TD>")));   // C1's row
+    // Amounts exact, in their default text form.
+    EXPECT_TRUE(l.contains(QStringLiteral("<TD CLASS=TableRow2 ALIGN=right> 70 </TD>")));   // C1's row
+    EXPECT_TRUE(l.contains(QStringLiteral("<TD CLASS=TableRowPar ALIGN=right> 0,3 </TD>")));   // 0.1 + 0.2
+    EXPECT_TRUE(l.contains(QStringLiteral("<TD CLASS=TableRow2 ALIGN=right> 70,3 </TD>")));   // C2's row
     const QString link = LinkCampoValor({{"CabCuenta", "C2"}});
     EXPECT_TRUE(l.contains(QStringLiteral("<TD CLASS=TableRowPar><A HREF=") + link + QStringLiteral("> Dos </TD>")));
     // Column totals, then the grand total.
     const qsizetype t = l.indexOf(QStringLiteral("<TD CLASS=TableRow2 align=right >TOTALES </TD>"));
     ASSERT_GT(t, 0);
-    EXPECT_EQ(l.mid(t + 2, 3), (QStringList{"<TD CLASS=TableRow2 align=right >100.0000 </TD>",
-                                            "<TD CLASS=TableRow2 align=right >40.0000 </TD>",
-                                            "<TD CLASS=TableRow2 align=right >140.0000 </TD>"}));
+    EXPECT_EQ(l.mid(t + 2, 3), (QStringList{"<TD CLASS=TableRow2 align=right >100,3 </TD>",
+                                            "<TD CLASS=TableRow2 align=right >40 </TD>",
+                                            "<TD CLASS=TableRow2 align=right >140,3 </TD>"}));
 }
