@@ -12,6 +12,7 @@
 #include "platform/sistema.h"
 #include "platform/utilidades.h"
 #include "reportkeys/pagina_planilla.h"
+#include "reportkeys/procedimientos_informes.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -656,7 +657,7 @@ ResultadoPlanilla Planilla::escribe(const QString &archivo, const SentenciaPlani
             if (log.open(QIODevice::Append)) log.write(LineaLogPlanilla(QDateTime::currentDateTime(), s).toLatin1() + "\r\n");
         },
         [&] {
-            if (!base_.AbreRecordset(s.sql, rs_, Cursor::SoloAdelante, Bloqueo::SoloLectura, s.valores)) lanzaBase();
+            if (!AbreConsultaInforme(base_, s.sql, s.valores, rs_)) lanzaBase();
         },
         [&] {
             listaLink_ = Piezas(e_.CamposLink);

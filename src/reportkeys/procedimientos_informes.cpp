@@ -2,8 +2,11 @@
 
 #include "platform/basedatos.h"
 
+#include <QDateTime>
 #include <QRegularExpression>
 #include <QStringList>
+
+#include <cmath>
 
 namespace {
 
@@ -117,7 +120,82 @@ bool StockFranquicia(DLL_BaseDatos &base, const QVariantList &, ResultadoProcedi
     return true;
 }
 
+// A value as a literal of the server's condition (quotes not yet doubled
+// for the argument).
+QString LiteralServidor(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull()) return QStringLiteral("NULL");
+    const auto fecha = [](const QDateTime &d) {
+        return u'\'' + d.toString(d.time() == QTime(0, 0) ? QStringLiteral("yyyyMMdd") : QStringLiteral("yyyyMMdd HH:mm:ss")) +
+               u'\'';
+    };
+    switch (v.typeId()) {
+    case QMetaType::Bool: return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong: return QString::number(v.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = v.toDouble();
+        return std::isfinite(d) ? QString::number(d, 'g', 15) : QStringLiteral("NULL");
+    }
+    case QMetaType::QDate: return fecha(v.toDate().startOfDay());
+    case QMetaType::QDateTime: return fecha(v.toDateTime());
+    default: break;
+    }
+    if (v.typeId() == qMetaTypeId<Currency>()) return v.value<Currency>().aTexto(4);
+    QString t = v.toString();
+    // The engine's dates travel as ISO text.
+    static const QRegularExpression iso(QStringLiteral(R"(^\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}$)"));
+    if (iso.match(t).hasMatch()) {
+        const QDateTime d = QDateTime::fromString(t, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (d.isValid()) return fecha(d);
+    }
+    t.remove(QChar(0));
+    return u'\'' + t.replace(u'\'', QStringLiteral("''")) + u'\'';
+}
+
 }  // namespace
+
+SentenciaConValores SentenciaParaMotor(Motor motor, const QString &sql, const QVariantList &valores)
+{
+    QString nombre;
+    QVariantList args;
+    if (motor == Motor::Sqlite || !sql.contains(u'?') || !DialectoSql::esLlamadaProcedimiento(sql, &nombre, &args))
+        return {sql, valores};
+    SentenciaConValores r;
+    r.sql.reserve(sql.size() + 64);
+    bool enLiteral = false;
+    qsizetype siguiente = 0;   // the next value
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (c == u'\'') {
+            // A doubled quote inside a literal stays inside it.
+            if (enLiteral && i + 1 < sql.size() && sql.at(i + 1) == u'\'') {
+                r.sql += QStringLiteral("''");
+                ++i;
+                continue;
+            }
+            enLiteral = !enLiteral;
+        } else if (c == u'?') {
+            const QVariant v = valores.value(siguiente++);
+            if (enLiteral) {
+                r.sql += LiteralServidor(v).replace(u'\'', QStringLiteral("''"));
+                continue;
+            }
+            r.valores << v;
+        }
+        r.sql += c;
+    }
+    return r;
+}
+
+bool AbreConsultaInforme(DLL_BaseDatos &base, const QString &sql, const QVariantList &valores, Recordset &rs)
+{
+    const SentenciaConValores s = SentenciaParaMotor(base.motor(), sql, valores);
+    return base.AbreRecordset(s.sql, rs, Cursor::SoloAdelante, Bloqueo::SoloLectura, s.valores);
+}
 
 void RegistraProcedimientosInformes()
 {

@@ -6,6 +6,7 @@
 #include "platform/basedatos.h"
 #include "platform/currency.h"
 #include "platform/utilidades.h"
+#include "reportkeys/procedimientos_informes.h"
 
 #include <QStringList>
 
@@ -45,7 +46,7 @@ int writeHTML(DLL_BaseDatos &base, const QString &archivo, const QString &titulo
             w.FinLinea();
         },
         [&] {
-            if (!base.AbreRecordset(sql, rs, Cursor::SoloAdelante, Bloqueo::SoloLectura, valores)) LanzaErrorBase(base);
+            if (!AbreConsultaInforme(base, sql, valores, rs)) LanzaErrorBase(base);
             n = rs.FieldCount();
             for (int i = 0; i < n; ++i) nombres << rs.nombreCampo(i);
         },

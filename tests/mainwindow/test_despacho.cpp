@@ -8,7 +8,9 @@
 #include "core/configuracion.h"
 #include "core/menu_exes.h"
 #include "pages/escritor_pagina.h"
+#include "platform/dialecto_sql.h"
 #include "platform/fechas.h"
+#include "reportkeys/procedimientos_informes.h"
 #include "ui/framework/texto_campos.h"
 #include "ui/framework/fh_ocx.h"
 
@@ -168,6 +170,13 @@ TEST(CondicionResumen, CuentaPeriodoYTipos)
     c = CondicionResumen(QStringLiteral("X"), QStringLiteral("15/03/2021"), QStringLiteral("20/05/2021"));
     EXPECT_EQ(c.texto, QStringLiteral("cabcuenta=? and  periodo_fecha >=? and periodo_fecha <=? and (") + tipos + u')');
     EXPECT_EQ(c.valores, (QVariantList{"X", "2021/03", "2021/05"}));
+    // On a server the account and the months are literals of the condition.
+    c = CondicionResumen(QStringLiteral("O'Brien"), QStringLiteral("15/03/2021"), QStringLiteral("20/05/2021"));
+    const SentenciaConValores s = SentenciaParaMotor(Motor::SqlServer, SentenciaResumen(c), c.valores);
+    EXPECT_EQ(s.sql, QStringLiteral("EXEC PR_CROSSTAB  'VT_planilla_ventas','Periodo_Fecha','CabCuenta,CabNombre','Importe','SUM',"
+                                    "'cabcuenta=''O''''Brien'' and  periodo_fecha >=''2021/03'' and "
+                                    "periodo_fecha <=''2021/05'' and (") + tipos + QStringLiteral(")'"));
+    EXPECT_TRUE(s.valores.isEmpty());
     EXPECT_EQ(SentenciaResumen(CondicionResumen({}, {}, {})),
               QStringLiteral("EXEC PR_CROSSTAB  'VT_planilla_ventas','Periodo_Fecha','CabCuenta,CabNombre','Importe','SUM',' ") +
                   tipos + u'\'');

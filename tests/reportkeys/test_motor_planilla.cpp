@@ -2,6 +2,7 @@
 
 #include "pages/escritor_pagina.h"
 #include "planilla_demo.h"
+#include "platform/dialecto_sql.h"
 
 void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -202,6 +203,45 @@ TEST_F(MotorDemo, TablaCruzadaDeUnaCuentaSumaComoLaVista)
                               QStringLiteral(" </TD>");
         EXPECT_EQ(lineas.mid(fin + 2, 2), (QStringList{celda, celda})) << c.clave;
     }
+}
+
+// What a server receives for the pivot keys: the condition's values written
+// into the procedure's condition argument as checked literals; the embedded
+// engine's procedure, given that statement, reads the same rows as with the
+// values bound.
+TEST_F(MotorDemo, TablaCruzadaComoLaRecibeUnServidor)
+{
+    p.panel.cuenta = QStringLiteral("X' or 'a'='a");
+    p.panel.vendedores = QStringLiteral("1");
+    PlanPlanilla plan = ArmaPlanilla(QStringLiteral("CTACTEUN"), p, estado);
+    SentenciaConValores s = SentenciaParaMotor(Motor::SqlServer, plan.sentencia.sql, plan.sentencia.valores);
+    EXPECT_EQ(s.sql, QStringLiteral("EXEC PR_CROSSTAB  'VT_SALDOSCTA_MONEDA_UNeg','UNEGOCIO','Cuenta,Descripcion','Importe',"
+                                    "'SUM','      (IdVendedor=''   1'')  and (Cuenta= ''X'''' or ''''a''''=''''a'') AND "
+                                    "( TipoVista = ''CL'')',''"));
+    EXPECT_TRUE(s.valores.isEmpty());
+    Recordset rs;
+    ASSERT_TRUE(base.AbreRecordset(s.sql, rs)) << base.Errors().descripciones().toStdString();
+    EXPECT_TRUE(rs.Eof());   // no account of that name: the value did not widen the condition
+
+    const QString cuenta = valor(QStringLiteral("SELECT Cuenta FROM VT_SALDOSCTA_MONEDA_VDOR WHERE TipoVista = 'CL' "
+                                                "GROUP BY Cuenta ORDER BY COUNT(*) DESC")).toString();
+    const QString vendedor = valor(QStringLiteral("SELECT IDVENDEDOR FROM VT_SALDOSCTA_MONEDA_VDOR WHERE Cuenta = ?"),
+                                   {cuenta}).toString();
+    p.panel.cuenta = cuenta;
+    p.panel.vendedores = vendedor.trimmed();
+    plan = ArmaPlanilla(QStringLiteral("CTACTEVDOR"), p, estado);
+    s = SentenciaParaMotor(Motor::SqlServer, plan.sentencia.sql, plan.sentencia.valores);
+    const auto filas = [this](const QString &sql, const QVariantList &v) {
+        Recordset r;
+        QStringList t;
+        if (!base.AbreRecordset(sql, r, Cursor::SoloAdelante, Bloqueo::SoloLectura, v)) return QStringList{QStringLiteral("error")};
+        for (; !r.Eof(); r.MoveNext())
+            for (int i = 0; i < r.FieldCount(); ++i) t << r.nombreCampo(i) + u'=' + r.valor(i).toString();
+        return t;
+    };
+    const QStringList ligadas = filas(plan.sentencia.sql, plan.sentencia.valores);
+    EXPECT_FALSE(ligadas.isEmpty());
+    EXPECT_EQ(filas(s.sql, {}), ligadas);
 }
 
 // The voucher list of a key the engine does not know, narrowed by the

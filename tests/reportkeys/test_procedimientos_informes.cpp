@@ -1,5 +1,6 @@
 // The procedures of the report keys on the embedded engine.
 
+#include "platform/dialecto_sql.h"
 #include "reportkeys/condicion_planilla.h"
 #include "reportkeys/procedimientos_informes.h"
 #include "support/base_prueba.h"
@@ -139,4 +140,38 @@ TEST(sp_StockFranquicia, LlenaElStockDeCadaPuntoDeVentaFranquiciado)
     }
     EXPECT_EQ(filas, (QList<QStringList>{{"A1", "Yerba", "UN", "Almacén", "7", "P1", "Norte"},
                                          {"A1", "Yerba", "UN", "Almacén", "4", "P2", "Sur"}}));
+}
+
+// A server's PR_CROSSTAB takes its condition as one text: what it receives
+// holds each value as a checked literal, and nothing a value holds can end
+// the literal. The embedded engine binds the values as they are.
+TEST(PR_CROSSTAB, SentenciaQueRecibeUnServidor)
+{
+    const QString sql = QStringLiteral("EXEC PR_CROSSTAB  'V','P','A,B','I','SUM',' a=? and (b=? or c<?) and d=? and e=?',''");
+    const QVariantList valores{QStringLiteral("2026-01-31 00:00:00"), QStringLiteral("O'Brien"),
+                               QDateTime(QDate(2026, 2, 1), QTime(10, 30)), 5, QVariant()};
+    const SentenciaConValores s = SentenciaParaMotor(Motor::SqlServer, sql, valores);
+    EXPECT_EQ(s.sql, QStringLiteral("EXEC PR_CROSSTAB  'V','P','A,B','I','SUM',' a=''20260131'' and (b=''O''''Brien'' or "
+                                    "c<''20260201 10:30:00'') and d=5 and e=NULL',''"));
+    EXPECT_TRUE(s.valores.isEmpty());
+
+    // A value that tries to close the literal stays inside it.
+    const SentenciaConValores t =
+        SentenciaParaMotor(Motor::SqlServer, QStringLiteral("EXEC PR_CROSSTAB 'x=?'"), {QStringLiteral("1'';DROP TABLE T--")});
+    EXPECT_EQ(t.sql, QStringLiteral("EXEC PR_CROSSTAB 'x=''1'''''''';DROP TABLE T--'''"));
+    QString nombre;
+    QVariantList args;
+    ASSERT_TRUE(DialectoSql::esLlamadaProcedimiento(t.sql, &nombre, &args));
+    EXPECT_EQ(args, (QVariantList{QStringLiteral("x='1'''';DROP TABLE T--'")}));
+
+    // Marks outside a literal stay bound; other statements and the embedded
+    // engine keep their values.
+    const SentenciaConValores u = SentenciaParaMotor(Motor::SqlServer, QStringLiteral("EXEC P ?, 'y=?'"), {1, 2});
+    EXPECT_EQ(u.sql, QStringLiteral("EXEC P ?, 'y=2'"));
+    EXPECT_EQ(u.valores, QVariantList{1});
+    for (const auto &[motor, texto] : {std::pair{Motor::Sqlite, sql}, std::pair{Motor::SqlServer, QStringLiteral("SELECT ? WHERE 'a?'=?")}}) {
+        const SentenciaConValores igual = SentenciaParaMotor(motor, texto, valores);
+        EXPECT_EQ(igual.sql, texto);
+        EXPECT_EQ(igual.valores, valores);
+    }
 }
