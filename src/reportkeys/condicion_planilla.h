@@ -6,8 +6,9 @@
 // text holds one "?" per value and `valores` holds the values in the same
 // order. The text carries the same joining words and blanks as the statement
 // the suite writes, so that the engine's own pieces join it unchanged. The
-// pivot procedure receives the same text and values (see PR_CROSSTAB in
-// procedimientos_informes.h), never the values pasted into the text.
+// embedded pivot procedure receives the same text and values; a server's,
+// which cannot bind them, the values as checked literals (SentenciaParaMotor
+// in procedimientos_informes.h), never the typed text pasted as it stands.
 
 #include <QString>
 #include <QVariantList>
