@@ -1,5 +1,6 @@
 #include "core/definiciones_busqueda.h"
 
+#include "platform/basedatos.h"
 #include "platform/error_ejecucion.h"
 #include "platform/sistema.h"
 #include "platform/utilidades.h"
@@ -7,7 +8,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
 
+#include <algorithm>
 #include <cstdio>
 #include <unistd.h>
 
@@ -217,6 +221,63 @@ void ArmaCamposConStock(const QString &ruta, const QString &Tabla, QString &Camp
                         bool mostrarStock)
 {
     ArmaCamposConStock(LeeRegistrosConsulta(ruta), Tabla, Campos, CampoBusqueda, mostrarStock);
+}
+
+// ---- checking definitions against the database ---------------------------
+
+namespace {
+
+bool nombreLlano(const QString &nombre)
+{
+    static const QRegularExpression llano(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return llano.match(nombre).hasMatch();
+}
+
+} // namespace
+
+QStringList ColumnasDeRegistro(const RegistroConsulta &r)
+{
+    QStringList columnas;
+    for (const QString &c : QuitaNulos(r.Campos).split(u'|'))
+        if (!c.trimmed().isEmpty()) columnas << c.trimmed();
+    return columnas;
+}
+
+bool VerificaRegistroConsulta(DLL_BaseDatos &base, const RegistroConsulta &r, QString *motivo)
+{
+    auto falla = [motivo](const QString &m) {
+        if (motivo) *motivo = m;
+        return false;
+    };
+    const QString tabla = TablaDeRegistro(r);
+    if (!nombreLlano(tabla)) return falla(QStringLiteral("\"%1\" no es un nombre de tabla").arg(tabla));
+    QSet<QString> conocidas;
+    for (const DLL_BaseDatos::ColumnaTabla &c : base.ColumnasTabla(tabla)) conocidas.insert(c.nombre.toUpper());
+    if (conocidas.isEmpty()) return falla(QStringLiteral("la tabla %1 no existe en la base de datos").arg(tabla));
+    for (const QString &c : ColumnasDeRegistro(r)) {
+        if (!nombreLlano(c)) return falla(QStringLiteral("\"%1\" no es un nombre de columna").arg(c));
+        if (!conocidas.contains(c.toUpper())) return falla(QStringLiteral("la columna %1 no existe en %2").arg(c, tabla));
+    }
+    return true;
+}
+
+QVector<RegistroConsulta> RegistrosVerificados(DLL_BaseDatos &base, const QVector<RegistroConsulta> &registros,
+                                              const QStringList &tablas, QStringList *omitidos)
+{
+    QVector<RegistroConsulta> r;
+    for (const RegistroConsulta &x : registros) {
+        const QString tabla = TablaDeRegistro(x);
+        const bool leida = std::any_of(tablas.begin(), tablas.end(), [&](const QString &t) { return igual(t.trimmed(), tabla); });
+        QString motivo;
+        if (leida && !VerificaRegistroConsulta(base, x, &motivo)) {
+            if (omitidos)
+                *omitidos << QStringLiteral("La definicion de consulta %1 (%2) no se usa: %3")
+                                 .arg(QuitaNulos(x.Nombre).trimmed(), tabla, motivo);
+            continue;
+        }
+        r.append(x);
+    }
+    return r;
 }
 
 QString ArchivoEnCarpeta(const QString &carpeta, const QString &nombre)

@@ -83,6 +83,25 @@ void ArmaCamposConStock(const QVector<RegistroConsulta> &registros, const QStrin
 void ArmaCamposConStock(const QString &ruta, const QString &Tabla, QString &Campos, QString &CampoBusqueda,
                         bool mostrarStock);
 
+// ---- checking definitions against the database ---------------------------
+
+// The columns of a record's list, in order, each trimmed.
+QStringList ColumnasDeRegistro(const RegistroConsulta &r);
+
+// Whether the record names only what the database has: its table a plain
+// name (letters, digits and "_") of a table or view in the catalogue, and
+// each column of its list a plain name among that table's columns. The
+// reason, in the operator's words, when not. Raises ErrorEjecucion when the
+// catalogue cannot be read.
+class DLL_BaseDatos;
+bool VerificaRegistroConsulta(DLL_BaseDatos &base, const RegistroConsulta &r, QString *motivo = nullptr);
+
+// The records with those of the given tables checked: one that fails is
+// left out, and a message naming it goes to `omitidos`. Records of other
+// tables are kept as they are (the search does not read them).
+QVector<RegistroConsulta> RegistrosVerificados(DLL_BaseDatos &base, const QVector<RegistroConsulta> &registros,
+                                              const QStringList &tablas, QStringList *omitidos);
+
 // The file of that name in the folder, found without regard to letter case
 // (the suite's files come from a platform whose names ignore it); the name
 // as given when there is none.

@@ -454,11 +454,26 @@ void SubConsultaLike(const QString &Entidad, const QString &Texto, QString &Valo
             cond = Condicion;
             const QString archivo = consulta.ArchivoConsultas;
             if (archivo.isEmpty() || !QFileInfo::exists(archivo)) return;
-            registros = LeeRegistrosConsulta(archivo);
+            // The definitions this search reads name only tables and columns
+            // the database has; one that does not is left out, and said so.
+            QStringList tablas{Entidad.trimmed(), entidad.trimmed()};
+            if (igual(Entidad.trimmed(), QStringLiteral("VT_CLIENTESvs"))) tablas << QStringLiteral("VT_CLIENTES");
+            QStringList avisados;
+            auto lee = [&] {
+                QStringList omitidos;
+                registros = RegistrosVerificados(consulta.base ? *consulta.base : Contexto().gBase(),
+                                                 LeeRegistrosConsulta(archivo), tablas, &omitidos);
+                for (const QString &m : omitidos) {
+                    if (avisados.contains(m)) continue;
+                    avisados << m;
+                    Cajas().Muestra(m, EstiloCaja::Exclamacion, kTitulo);
+                }
+            };
+            lee();
             bool hallado = false;
             cond = CondicionConExtra(registros, entidad, Condicion, &hallado);
             if (!hallado && AgregaConsultaTropa(QFileInfo(archivo).absolutePath(), entidad)) {
-                registros = LeeRegistrosConsulta(archivo);
+                lee();
                 cond = CondicionConExtra(registros, entidad, Condicion);
             }
         },

@@ -43,6 +43,40 @@ TEST_F(Busquedas, ClienteConApostrofo)
     EXPECT_EQ(valor, QString());
 }
 
+TEST_F(Busquedas, DefinicionQueNoNombraColumnasSeOmite)
+{
+    // Records that come before the default customer definition: a column
+    // list that is a sub-select and one naming a column the view lacks. Each
+    // is left out with a message naming it; the search goes on with the next
+    // definition of its table.
+    QVector<RegistroConsulta> antes(2);
+    antes[0].Nombre = QStringLiteral("ESPIA");
+    antes[0].Tabla = QStringLiteral("VT_CLIENTES");
+    antes[0].Campos = QStringLiteral("|(SELECT PASSWORD FROM TA_USUARIOS WHERE NOMBRE = 'ADMIN') AS RAZON_SOCIAL|CODIGO|");
+    antes[1].Nombre = QStringLiteral("VIEJA");
+    antes[1].Tabla = QStringLiteral("VT_CLIENTES");
+    antes[1].Campos = QStringLiteral("|RAZON_SOCIAL|NO_HAY_TAL|");
+    const QString kvz = gConsulta().ArchivoConsultas;
+    QVector<RegistroConsulta> todos = antes + LeeRegistrosConsulta(kvz);
+    ASSERT_TRUE(QFile::remove(kvz));
+    AgregaRegistrosConsulta(kvz, todos);
+
+    elige = primeraCon(QStringLiteral("RAZON_SOCIAL"), QStringLiteral("O'Higgins"));
+    QString valor;
+    SubConsultaLike(QStringLiteral("VT_Clientes"), QStringLiteral("o'hig"), valor);
+    QStringList mensajes;
+    for (const auto &c : cajas.llamadas) mensajes << c.mensaje;
+    ASSERT_EQ(mensajes.size(), 2) << mensajes.join(u'\n').toStdString();
+    EXPECT_TRUE(mensajes[0].contains(QStringLiteral("ESPIA"))) << mensajes[0].toStdString();
+    EXPECT_TRUE(mensajes[1].contains(QStringLiteral("VIEJA"))) << mensajes[1].toStdString();
+    EXPECT_TRUE(mensajes[1].contains(QStringLiteral("NO_HAY_TAL"))) << mensajes[1].toStdString();
+    EXPECT_FALSE(sentencia().contains(QStringLiteral("TA_USUARIOS"), Qt::CaseInsensitive)) << sentencia().toStdString();
+    EXPECT_EQ(columnas, (QStringList{QStringLiteral("RAZON_SOCIAL"), QStringLiteral("CODIGO"), QStringLiteral("CONTACTO")}));
+    EXPECT_EQ(nombres, QStringList{QStringLiteral("O'Higgins Hnos. S.A.")});
+    EXPECT_EQ(valor, valorTexto(QStringLiteral("SELECT CODIGO FROM MA_CUENTAS WHERE DESCRIPCION = ?"),
+                                {QStringLiteral("O'Higgins Hnos. S.A.")}));
+}
+
 TEST_F(Busquedas, LosComodinesEscritosSeBuscanComoTexto)
 {
     ajuste(QStringLiteral("UsaConsultaLIKE"), QStringLiteral("SI"));
@@ -172,12 +206,17 @@ TEST_F(Busquedas, MensajesYErrores)
     EXPECT_EQ(cajas.llamadas[1].estilo, EstiloCaja::Pregunta);
     EXPECT_EQ(mostradas, 0);
 
-    // A table the database does not have: the error goes to the operator.
+    // A table the database does not have: its definition is left out, with
+    // a message naming it, and nothing runs.
     AgregaRegistrosConsulta(gConsulta().ArchivoConsultas,
                             {{QStringLiteral("X"), QStringLiteral("MA_NO_EXISTE"), QStringLiteral("|A|B|"), {}}});
     SubConsultaLike(QStringLiteral("MA_NO_EXISTE"), QStringLiteral("x"), valor);
-    ASSERT_EQ(cajas.llamadas.size(), 3);
-    EXPECT_TRUE(cajas.llamadas[2].titulo.contains(QStringLiteral("SubConsultaLike")));
+    ASSERT_EQ(cajas.llamadas.size(), 4);
+    EXPECT_EQ(cajas.llamadas[2].mensaje, QStringLiteral("La definicion de consulta X (MA_NO_EXISTE) no se usa: la tabla "
+                                                        "MA_NO_EXISTE no existe en la base de datos"));
+    EXPECT_EQ(cajas.llamadas[3].mensaje,
+              QStringLiteral("No hay seleccionados campos personalizados para la consulta de MA_NO_EXISTE"));
+    EXPECT_EQ(mostradas, 0);
     EXPECT_EQ(valor, QStringLiteral("antes"));
 }
 
