@@ -23,6 +23,7 @@
 #include "ui/framework/fh_ocx.h"
 #include "ui/toolbars/twips.h"
 #include "ui/toolbars/utilnet.h"
+#include "vouchers/viewer/frm_visor_detalle.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -742,9 +743,10 @@ void FrmV_TESKA::MuestraTabla(const QString &titulo, const QString &sql, const Q
 
 // ---- windows that page links open ------------------------------------------
 
-void FrmV_TESKA::AbreDetalleComprobante(const QString &, const QString &, const QString &, const QString &, bool)
+void FrmV_TESKA::AbreDetalleComprobante(const QString &tc, const QString &sucursal, const QString &numero,
+                                        const QString &letra, bool esVenta)
 {
-    ventanaNoDisponible(QStringLiteral("El detalle del comprobante"));
+    MuestraDetalleComprobante(tc, sucursal, numero, letra, esVenta);
 }
 
 void FrmV_TESKA::AbreArticulosVendidos(const QString &, const QString &, const QString &, const QString &,

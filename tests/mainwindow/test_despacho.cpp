@@ -13,6 +13,7 @@
 #include "reportkeys/procedimientos_informes.h"
 #include "ui/framework/texto_campos.h"
 #include "ui/framework/fh_ocx.h"
+#include "vouchers/viewer/frm_visor_detalle.h"
 
 #include <QFile>
 #include <QLabel>
@@ -49,12 +50,24 @@ protected:
         navegador = nav.get();
         ventana = std::make_unique<FrmV_TESKA>(std::move(nav));
         ventana->Form_Load();
+        // The voucher viewer that voucher links open gets a mute pane too.
+        panelVisor_ = FrmVisorDetalle::fabricaPanel();
+        FrmVisorDetalle::fabricaPanel() = [](QWidget *) { return std::make_unique<NavegadorMudo>(); };
     }
     void TearDown() override
     {
         ventana.reset();
+        delete FrmConsCpteVtasDetalle::InstanciaActual();
+        if (panelVisor_) FrmVisorDetalle::fabricaPanel() = panelVisor_;
         EntornoDemo::TearDown();
     }
+    // The page the voucher viewer shows; empty when it is not open.
+    QString paginaVisor()
+    {
+        const FrmConsCpteVtasDetalle *v = FrmConsCpteVtasDetalle::InstanciaActual();
+        return v && v->isVisible() ? pagina(QUrl::fromLocalFile(v->ArchivoPagina)) : QString();
+    }
+    FrmVisorDetalle::FabricaPanel panelVisor_;
     QString pagina(const QUrl &url)
     {
         QFile f(url.toLocalFile());
@@ -384,12 +397,12 @@ TEST_F(EnlacesVentana, LasClavesDelLibroDeIvaCorrenDesdeElArbolYBajanPorSusEnlac
     const QString comprobantes = pulsa(enlaces(dias, QString(QChar(MarcaEnlace::Inicio))).value(0));
     EXPECT_TRUE(comprobantes.contains(QStringLiteral("<TD CLASS=TableCaption> IdComprobante </TD>")));
     EXPECT_TRUE(comprobantes.contains(QStringLiteral("TOTAL FINAL")));
-    // A voucher: its viewer is not there yet, the operator is told so, the page stays.
+    // A voucher: the voucher viewer shows it, the page stays.
     const qsizetype antes = navegador->urls.size();
     pulsa(enlaces(comprobantes, QString(QChar(MarcaEnlace::Inicio))).value(0));
     EXPECT_EQ(navegador->urls.size(), antes);
-    ASSERT_EQ(cajas.llamadas.size(), 1);
-    EXPECT_EQ(cajas.llamadas.at(0).mensaje, QStringLiteral("El detalle del comprobante todavia no esta disponible."));
+    EXPECT_TRUE(cajas.llamadas.isEmpty());
+    EXPECT_TRUE(paginaVisor().contains(QStringLiteral("Sr/s.:")));
     EXPECT_FALSE(ventana->Ejecutando());
 }
 
@@ -405,8 +418,8 @@ TEST_F(EnlacesVentana, ClienteDelResumenPorPeriodoYListadoDeComprobantes)
     const QString cpte = enlaces(ventas, QString(QChar(MarcaEnlace::Inicio))).value(0);
     ASSERT_EQ(LeeTextoEnlace(cpte).pares.value(0).campo.toUpper(), QStringLiteral("TC"));
     pulsa(cpte);
-    ASSERT_EQ(cajas.llamadas.size(), 1);
-    EXPECT_EQ(cajas.llamadas.at(0).mensaje, QStringLiteral("El detalle del comprobante todavia no esta disponible."));
+    EXPECT_TRUE(cajas.llamadas.isEmpty());
+    EXPECT_TRUE(paginaVisor().contains(QStringLiteral("Sr/s.:")));
 
     // The budgets of the voucher listing: "Modificar" starts the budgets program.
     PonTextoControl(ventana->txtfields.value(gTexto().ClsID(QStringLiteral("tc_origen"), ventana->txtfields)),
@@ -427,12 +440,14 @@ TEST_F(EnlacesVentana, ClienteDelResumenPorPeriodoYListadoDeComprobantes)
     ASSERT_EQ(iniciados.size(), 1);
     EXPECT_TRUE(iniciados.at(0).contains(QStringLiteral("V_DORKA|")));
     EXPECT_TRUE(iniciados.at(0).contains(LeeTextoEnlace(modificar).idComprobante + QStringLiteral(" |")));
-    pulsa(enlaces(listado, MarcaEnlace::Comprobante).value(0));
-    EXPECT_EQ(cajas.llamadas.size(), 2);
+    const ComandoEnlace presupuesto = LeeTextoEnlace(enlaces(listado, MarcaEnlace::Comprobante).value(0));
+    pulsa(presupuesto.texto);
+    EXPECT_TRUE(cajas.llamadas.isEmpty());
+    EXPECT_TRUE(paginaVisor().contains(QStringLiteral("<U>Presupuesto - ") + presupuesto.idComprobante.left(12)));
     pulsa(LinkArticulo(QStringLiteral("ART1")));
     pulsa(LinkInsertar());
-    ASSERT_EQ(cajas.llamadas.size(), 4);
-    EXPECT_EQ(cajas.llamadas.at(2).mensaje,
+    ASSERT_EQ(cajas.llamadas.size(), 2);
+    EXPECT_EQ(cajas.llamadas.at(0).mensaje,
               QStringLiteral("La ventana de articulos vendidos a la cuenta todavia no esta disponible."));
-    EXPECT_EQ(cajas.llamadas.at(3).mensaje, QStringLiteral("La carga de novedades del cliente todavia no esta disponible."));
+    EXPECT_EQ(cajas.llamadas.at(1).mensaje, QStringLiteral("La carga de novedades del cliente todavia no esta disponible."));
 }

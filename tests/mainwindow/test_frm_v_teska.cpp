@@ -11,6 +11,7 @@
 #include "platform/sistema.h"
 #include "ui/framework/fh_ocx.h"
 #include "ui/toolbars/utilnet.h"
+#include "vouchers/viewer/frm_visor_detalle.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -57,12 +58,18 @@ protected:
         ventana = std::make_unique<FrmV_TESKA>(std::move(nav));
         ventana->ejecutor = [this](const QString &clave) { ejecutados << clave; };
         ventana->Form_Load();
+        // The voucher viewer that voucher links open records too.
+        panelVisor_ = FrmVisorDetalle::fabricaPanel();
+        FrmVisorDetalle::fabricaPanel() = [](QWidget *) { return std::make_unique<NavegadorGrabador>(); };
     }
     void TearDown() override
     {
         ventana.reset();
+        delete FrmConsCpteVtasDetalle::InstanciaActual();
+        if (panelVisor_) FrmVisorDetalle::fabricaPanel() = panelVisor_;
         EntornoDemo::TearDown();
     }
+    FrmVisorDetalle::FabricaPanel panelVisor_;
     QWidget *campo(const char *dataField)
     {
         return ventana->txtfields.value(gTexto().ClsID(QString::fromLatin1(dataField), ventana->txtfields));
@@ -349,6 +356,12 @@ TEST_F(VentanaPrincipal, EnlaceDeUnaPaginaEsUnComando)
     EXPECT_EQ(recibidos.at(0).tipo, ComandoEnlace::Comprobante);
     EXPECT_EQ(recibidos.at(0).numero(), QStringLiteral("00000012"));
     EXPECT_EQ(navegador->urls.size(), 2);   // the window navigated nowhere
+    // The voucher viewer shows that voucher in its own pane.
+    const FrmConsCpteVtasDetalle *visor = FrmConsCpteVtasDetalle::InstanciaActual();
+    ASSERT_NE(visor, nullptr);
+    EXPECT_EQ(visor->windowTitle(), QStringLiteral("Detalle del Comprobante FC 000100000012A"));
+    EXPECT_EQ(static_cast<NavegadorGrabador &>(const_cast<FrmConsCpteVtasDetalle *>(visor)->wbExplorer()).actual,
+              QUrl::fromLocalFile(visor->ArchivoPagina));
 }
 
 TEST_F(VentanaPrincipal, PanelLateralYArbolPlegable)

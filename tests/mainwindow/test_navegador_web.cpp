@@ -5,6 +5,7 @@
 #include "core/demo_prueba.h"
 #include "mainwindow/frm_v_teska.h"
 #include "ui/framework/navegador.h"
+#include "vouchers/viewer/frm_visor_detalle.h"
 #include "pages/escritor_pagina.h"
 #include "pages/marco_pagina.h"
 
@@ -128,8 +129,13 @@ TEST_F(NavegadorWeb, PaginaDeInicioYEnlacesDeComando)
     espera([] { return false; }, 1000);
     EXPECT_EQ(vista->url(), destino);
     EXPECT_EQ(cargas, cargasAntes);
-    ASSERT_EQ(cajas.llamadas.size(), 1);
-    EXPECT_EQ(cajas.llamadas.first().mensaje, QStringLiteral("El detalle del comprobante todavia no esta disponible."));
+    // The voucher link opened the voucher viewer, with its own browser pane.
+    EXPECT_TRUE(cajas.llamadas.isEmpty());
+    const FrmConsCpteVtasDetalle *visor = FrmConsCpteVtasDetalle::InstanciaActual();
+    ASSERT_NE(visor, nullptr);
+    EXPECT_TRUE(visor->isVisible());
+    EXPECT_EQ(visor->windowTitle(), QStringLiteral("Detalle del Comprobante FC 000100000012A"));
+    EXPECT_NE(visor->findChild<QWebEngineView *>(QStringLiteral("VistaWeb")), nullptr);
 
 
     // Back returns to the start page through the pane's history.
