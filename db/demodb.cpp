@@ -2,8 +2,9 @@
 
 #include "busquedas.h"
 #include "calendario.h"
-#include "demo_visor.h"
 #include "demo_ctacte.h"
+#include "demo_numeracion.h"
+#include "demo_visor.h"
 #include "generador.h"
 #include "lote_sqlite.h"
 #include "principal.h"
@@ -157,6 +158,7 @@ bool ConstruyeBaseDemo(const QString &ruta, const OpcionesDemo &op, QString *err
             datosBusquedas(c.db, avisos);
             datosVisor(c.db, avisos);
             datosCtaCte(c.db, p.hasta, avisos);
+            datosNumeracion(c.db, avisos);
             // A smaller cache splits each index sort into runs that the
             // sorter's worker threads order in parallel.
             ejecuta(c.db, "PRAGMA cache_size=-16384");

@@ -1,12 +1,8 @@
 #include "pages/marco_pagina.h"
 
-#include "core/configuracion.h"
-#include "core/formato.h"
 #include "pages/escritor_pagina.h"
 #include "platform/utilidades.h"
-
-#include <cmath>
-#include <limits>
+#include "vouchers/numbering/niveles.h"
 
 QString CabeceraHTML(FamiliaCabecera familia, const QString &Titulo, bool conMarcos, const QDate &hoy)
 {
@@ -109,14 +105,14 @@ PosicionesNiveles PosicionesDesdeDigitos(const int digitos[6])
 
 PosicionesNiveles LeePosicionesNivelesCuentas()
 {
-    static const char *const claves[6] = {"DIGITOS_CAPITULO", "DIGITOS_SUBCAPITULO", "DIGITOS_RUBRO",
-                                          "DIGITOS_SUBRUBRO", "DIGITOS_CUENTA", "DIGITOS_SUBCUENTA"};
-    int digitos[6];
-    for (int i = 0; i < 6; ++i) {
-        const double v = std::nearbyint(ValorNumerico(Cfg(QString::fromLatin1(claves[i]), kGrupoDatos)));
-        digitos[i] = (v >= std::numeric_limits<qint16>::min() && v <= std::numeric_limits<qint16>::max()) ? int(v) : 0;
-    }
-    return PosicionesDesdeDigitos(digitos);
+    NivelesCodigos niveles;
+    niveles.CargaDigitosNivelesCuentas();
+    niveles.CargaPosicionesNivelesCuentas();
+    const qint16 fines[6] = {niveles.gPosCapitulo, niveles.gPosSubCapitulo, niveles.gPosRubro,
+                             niveles.gPosSubRubro,  niveles.gPosCuenta,      niveles.gPosSubCuenta};
+    PosicionesNiveles n;
+    for (int i = 0; i < 6; ++i) n.p[i] = fines[i];
+    return n;
 }
 
 namespace {

@@ -50,9 +50,10 @@ struct PosicionesNiveles {
     int p[6] = {0, 0, 0, 0, 0, 0};
 };
 
-// Reads the digits of each level from the settings DIGITOS_CAPITULO ...
-// DIGITOS_SUBCUENTA of group "DATOS" (a missing or non-numeric setting
-// counts 0) and adds them up into end positions.
+// The end positions of the levels as the settings DIGITOS_CAPITULO ...
+// DIGITOS_SUBCUENTA of group "DATOS" give them now (NivelesCodigos: a
+// missing or non-numeric setting counts 0, a size outside 16 bits raises
+// an overflow).
 PosicionesNiveles LeePosicionesNivelesCuentas();
 // The same from the six digit counts.
 PosicionesNiveles PosicionesDesdeDigitos(const int digitos[6]);

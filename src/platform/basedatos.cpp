@@ -1176,6 +1176,21 @@ bool DLL_BaseDatos::EjecutaLote(const QStringList &sentencias)
     return true;
 }
 
+bool DLL_BaseDatos::BeginTransEscritura()
+{
+    conexion_.Errors().Clear();
+    if (!exigeConexion()) return false;
+    if (conexion_.motor() != Motor::Sqlite) {
+        if (conexion_.BeginTrans()) return true;
+        registraError(conexion_.db_.lastError(), QString());
+        return false;
+    }
+    QSqlQuery q(conexion_.db_);
+    if (q.exec(QStringLiteral("BEGIN IMMEDIATE"))) return true;
+    registraError(q.lastError(), QStringLiteral("BEGIN IMMEDIATE"));
+    return false;
+}
+
 bool DLL_BaseDatos::EjecutaProcedimiento(const QString &nombre, const QVariantList &args, Recordset *rs)
 {
     conexion_.Errors().Clear();

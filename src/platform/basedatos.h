@@ -300,6 +300,15 @@ public:
     // transaction is rolled back and the errors stay in Errors().
     bool EjecutaLote(const QStringList &sentencias);
 
+    // Opens a transaction that reads rows and then writes them (a number taken
+    // and recorded): on the embedded engine it takes the write lock at once
+    // (BEGIN IMMEDIATE), waiting for another writer up to the command
+    // timeout, so that two connections doing it go one after the other; on the
+    // servers a plain transaction, whose reads take update locks. Ended with
+    // conexion().CommitTrans() or RollbackTrans(). False with the error in
+    // Errors().
+    bool BeginTransEscritura();
+
     // Runs a stored procedure: the registered C++ body on the embedded engine,
     // the server's own elsewhere. `rs`, when given, receives its rows.
     bool EjecutaProcedimiento(const QString &nombre, const QVariantList &args, Recordset *rs = nullptr);
