@@ -5,6 +5,7 @@
 #include "demo_ctacte.h"
 #include "demo_numeracion.h"
 #include "demo_visor.h"
+#include "demo_clientes.h"
 #include "generador.h"
 #include "lote_sqlite.h"
 #include "principal.h"
@@ -159,6 +160,7 @@ bool ConstruyeBaseDemo(const QString &ruta, const OpcionesDemo &op, QString *err
             datosVisor(c.db, avisos);
             datosCtaCte(c.db, p.hasta, avisos);
             datosNumeracion(c.db, avisos);
+            datosClientes(c.db, avisos);
             // A smaller cache splits each index sort into runs that the
             // sorter's worker threads order in parallel.
             ejecuta(c.db, "PRAGMA cache_size=-16384");

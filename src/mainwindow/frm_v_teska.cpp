@@ -11,6 +11,7 @@
 #include "mainwindow/arbol_reportes.h"
 #include "mainwindow/columnas_lista.h"
 #include "mainwindow/despacho_informes.h"
+#include "mainwindow/eventos_espaciados.h"
 #include "mainwindow/grafico_ventas.h"
 #include "mainwindow/listas_principal.h"
 #include "mainwindow/panel_parametros.h"
@@ -47,20 +48,6 @@
 #include <memory>
 
 namespace {
-
-// Lets the window answer (and the cancel button be pressed) while a page is
-// written, without paying a round of events for every row: at most one
-// round every 25 ms.
-std::function<void()> EventosEspaciados()
-{
-    auto reloj = std::make_shared<QElapsedTimer>();
-    reloj->start();
-    return [reloj] {
-        if (reloj->elapsed() < 25) return;
-        QCoreApplication::processEvents();
-        reloj->restart();
-    };
-}
 
 constexpr int kRolClave = Qt::UserRole;
 
@@ -909,6 +896,19 @@ void FrmV_TESKA::Ejecutar(QString &Cual)
         NavegarA(ArchTemp);
         break;
     }
+    case RamaInforme::Paginas:
+        TreeView1->setEnabled(false);
+        CargarComprobantes(Cual);
+        TreeView1->setEnabled(true);
+        MSChart1->hide();
+        break;
+    case RamaInforme::GraficoVentas:
+    case RamaInforme::GraficoCobranzas:
+        MSChart1->show();
+        TreeView1->setEnabled(false);
+        CargarComprobantes(Cual);
+        TreeView1->setEnabled(true);
+        break;
     default: informeNoDisponible(Cual); break;
     }
 }

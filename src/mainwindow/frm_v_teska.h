@@ -40,6 +40,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class UtilNet;
 class DLL_DialogoImpresora;
+struct PlanCargaComprobantes;
 
 class FrmV_TESKA : public QMainWindow, public VentanaEnlaces {
     Q_OBJECT
@@ -126,6 +127,13 @@ public:
     // in the panel takes precedence and replaces the key.
     void Ejecutar(QString &Cual);
     bool Ejecutando() const { return ejecutando_; }
+    // The customer pages of a report key (debt detail, cheques, events,
+    // voucher lists, the chart keys' start page) into the current page file,
+    // shown in the browser pane (carga_comprobantes.h).
+    void CargarComprobantes(const QString &QueComprobante);
+    // The older twin, with the pane it sets and the voucher summary for a
+    // key of no branch when Todos; nothing calls it.
+    void CargarComprobantes2(const QString &QueComprobante, QWidget *wbExplorer, bool Todos);
     void cmdCancelar_Click();
     void CmdEnviarMail_Click();
     void BuscarTexto();
@@ -219,6 +227,7 @@ private:
     void ejecutaPlanilla(const QString &clave);
     void informeNoDisponible(const QString &clave);
     void ventanaNoDisponible(const QString &que);
+    void cargaPaginasCliente(const PlanCargaComprobantes &plan, QWidget *pane);
 
     std::unique_ptr<PanelNavegador> navegador_;
     std::unique_ptr<DLL_DialogoImpresora> DlgImpresora;   // created on first use

@@ -10,6 +10,7 @@
 // returns normally; the file then holds what was written.
 
 #include "pages/marco_pagina.h"
+#include "pages/paginas_clientes.h"
 
 #include <QString>
 
@@ -21,6 +22,10 @@ public:
     QString nombreArchivo;
     // True: the customer side (sales tables); false: the supplier side.
     bool pClientes = false;
+    // The database the pages read; none: the session's (gBase).
+    DLL_BaseDatos *base = nullptr;
+    // The event pump of the rows, how a failure is reported, the server's date.
+    EntornoPagina entorno;
 
     // Writes Style.css into the folder (a trailing separator added when
     // missing), replacing it. Failures reach the caller.
@@ -31,6 +36,30 @@ public:
     // right; anything else: imagenes/VOZAVOVIRA.jpg centred), a picture of the
     // program folder when that file exists.
     void writeHTMLInicio(const QString &strNombreArchivo, const QString &Cual);
+
+    // The voucher list: the vouchers of the side that match the filters,
+    // annulled ones highlighted, with their amount total, count and count of
+    // annulled, and on request each voucher's lines.
+    ResultadoPagina writeHTML(const QString &strNombreArchivo, const ParametrosListaComprobantes &p);
+    // The agenda events that Where selects, with a link for a new event.
+    ResultadoPagina writeHTML2(const QString &strNombreArchivo, const QString &Titulo, const QString &Subtitulo,
+                               const CondicionNovedades &Where);
+    // The cheques received from a customer (customer side) or delivered to a
+    // supplier, newest first, with links to their vouchers.
+    ResultadoPagina writeHTML3(const QString &strNombreArchivo, const QString &Titulo, const QString &Subtitulo,
+                               const CondicionCheques &Where);
+    // Debit and credit totals of the accounting entries per voucher type.
+    ResultadoPagina writeHTML5(const QString &strNombreArchivo, const QString &Titulo, const QString &Subtitulo,
+                               const QString &Fecha_Desde, const QString &Fecha_Hasta, const QString &Cuenta_Desde,
+                               const QString &Cuenta_Hasta);
+    // The debt detail of the customer accounts in the range (an empty bound
+    // takes its default, rangoCuentasDeuda): every movement ("CCDET") or the
+    // open balances ("CCRES"), grouped by account, with days overdue,
+    // subtotals and a grand total.
+    ResultadoPagina writeHTML6(const QString &strNombreArchivo, const QString &Titulo, const QString &Subtitulo,
+                               const QString &Fecha_Desde, const QString &Fecha_Hasta, const QString &Cuenta_Desde,
+                               const QString &Cuenta_Hasta, const QString &Tipo);
+    std::function<RangoCuentas()> rangoCuentasDeuda = LeeRangoCuentasDeuda;
 
     // The head of this class's pages (Style.css).
     QString getCabeceraHTML(const QString &Titulo, bool blnWithFrames) const;
@@ -45,6 +74,9 @@ public:
     // Where the level positions come from (the settings, unless a test
     // gives its own).
     std::function<PosicionesNiveles()> posicionesNiveles = LeePosicionesNivelesCuentas;
+
+private:
+    DLL_BaseDatos &baseDatos() const;
 };
 
 // The lines of the start page for a picture choice, with the head built on

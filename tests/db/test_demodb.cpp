@@ -194,8 +194,10 @@ TEST_F(DemoDb, EntriesBalancePerVoucher)
                          "SUM(CASE WHEN [DEBE-HABER] = 'D' THEN IMPORTE ELSE -IMPORTE END) AS S FROM MV_ASIENTOS "
                          "GROUP BY TC, SUCURSAL, NUMERO, LETRA HAVING abs(S) > 0.005)"),
               0);
-    // Every booked voucher has its entry, whose first line carries the total.
-    EXPECT_EQ(b().entero("SELECT COUNT(*) FROM V_MV_CPTE c WHERE c.TC IN ('FC', 'NC', 'ND', 'TK', 'CB', 'OPG') AND NOT EXISTS "
+    // Every booked voucher has its entry, whose first line carries the total
+    // (an annulled one has none).
+    EXPECT_EQ(b().entero("SELECT COUNT(*) FROM V_MV_CPTE c WHERE c.TC IN ('FC', 'NC', 'ND', 'TK', 'CB', 'OPG') "
+                         "AND ifnull(c.ANULADA, 0) = 0 AND NOT EXISTS "
                          "(SELECT 1 FROM MV_ASIENTOS a WHERE a.TC = c.TC AND a.SUCURSAL = substr(c.IDCOMPROBANTE, 1, 4) "
                          "AND a.NUMERO = substr(c.IDCOMPROBANTE, 5, 8) AND a.LETRA = substr(c.IDCOMPROBANTE, 13, 1) "
                          "AND a.SECUENCIA = 1 AND abs(a.IMPORTE - c.IMPORTE) < 0.005)"),
