@@ -15,6 +15,7 @@
 #include "ui/framework/fh_ocx.h"
 #include "vouchers/viewer/frm_visor_detalle.h"
 
+#include <QCheckBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -129,7 +130,7 @@ TEST_F(Despacho, InformesDeOtrasPartesAvisanAlOperadorSinPaginaVacia)
 {
     abre(kLanzamientoDemo);
     int probadas = 0;
-    for (const char *clave : {"RESUMEN_VENDEDOR", "CHR", "RES_ANIO_MES"}) {
+    for (const char *clave : {"RESUMEN_VENDEDOR", "ARTICULOS_FILTROS", "RES_ANIO_MES"}) {
         if (!ventana->SeleccionaNodo(QString::fromLatin1(clave))) continue;
         ++probadas;
         const qsizetype antes = navegador->urls.size();
@@ -450,4 +451,127 @@ TEST_F(EnlacesVentana, ClienteDelResumenPorPeriodoYListadoDeComprobantes)
     EXPECT_EQ(cajas.llamadas.at(0).mensaje,
               QStringLiteral("La ventana de articulos vendidos a la cuenta todavia no esta disponible."));
     EXPECT_EQ(cajas.llamadas.at(1).mensaje, QStringLiteral("La carga de novedades del cliente todavia no esta disponible."));
+}
+
+// ---- the customer pages --------------------------------------------------------
+
+namespace {
+
+class PaginasCliente : public Despacho {
+protected:
+    void SetUp() override
+    {
+        Despacho::SetUp();
+        abre(kLanzamientoDemo);
+    }
+    void ponCuenta(const QString &cuenta)
+    {
+        PonTextoControl(ventana->txtfields.value(gTexto().ClsID(QStringLiteral("CODIGO"), ventana->txtfields)), cuenta);
+    }
+    // Runs a node of the tree; the page shown.
+    QString corre(const char *clave)
+    {
+        if (!ventana->SeleccionaNodo(QString::fromLatin1(clave))) return QStringLiteral("sin nodo");
+        ventana->TreeView1_NodeClick(ventana->TreeView1->currentItem());
+        ventana->FhOcx1->CargarPeriodo(QString(), QStringLiteral("01/01/2000"), QStringLiteral("30/06/2025"));
+        ventana->CmdAcepta_Click();
+        return navegador->urls.isEmpty() ? QString() : pagina(navegador->urls.last());
+    }
+    static int filas(const QString &html) { return int(html.count(QStringLiteral("<TR><TD CLASS=TableRow>"))); }
+};
+
+}  // namespace
+
+TEST_F(PaginasCliente, ChequesYNovedadesDesdeElArbol)
+{
+    const QString cuenta = valor(QStringLiteral("SELECT CuentaOrigen FROM V_CHEQUESRECIBIDOS GROUP BY CuentaOrigen "
+                                                "ORDER BY COUNT(*) DESC LIMIT 1")).toString();
+    ASSERT_FALSE(cuenta.isEmpty());
+    ponCuenta(cuenta);
+    ventana->PaginaMail.clear();
+    QString html = corre("CHR");
+    EXPECT_TRUE(cajas.llamadas.isEmpty());
+    EXPECT_EQ(navegador->urls.last().toLocalFile(), ventana->ArchTemp);
+    EXPECT_EQ(filas(html), valor(QStringLiteral("SELECT COUNT(*) FROM V_CHEQUESRECIBIDOS WHERE CuentaOrigen = ? AND "
+                                                "FECHA >= '2000-01-01' AND FECHA <= '2025-06-30 00:00:00'"),
+                                 {cuenta}).toInt());
+    EXPECT_GT(filas(html), 0);
+    EXPECT_TRUE(html.contains(QStringLiteral("<A HREF=_TCorigen_")));
+    EXPECT_EQ(ventana->PaginaMail, ventana->ArchTemp);
+    EXPECT_TRUE(ventana->TreeView1->isEnabled());
+    EXPECT_TRUE(ventana->MSChart1->isHidden());
+    EXPECT_FALSE(ventana->wbExplorer().widget()->isHidden());
+    EXPECT_TRUE(QFile::exists(ventana->DirTemp + QStringLiteral("Style.css")));
+
+    // Every task's events of the account, with the link for a new one.
+    html = corre("NOVEDADES_TODOS");
+    EXPECT_TRUE(cajas.llamadas.isEmpty());
+    EXPECT_TRUE(html.contains(QStringLiteral("<A HREF=INSERTAR>  INSERTAR</A>")));
+    EXPECT_EQ(filas(html), valor(QStringLiteral("SELECT COUNT(*) FROM MV_AGENDANOVEDADES WHERE CUENTA = ? AND "
+                                                "FECHAHORA >= '2000-01-01' AND FECHAHORA <= '2025-06-30 23:59:59'"),
+                                 {cuenta}).toInt());
+}
+
+TEST_F(PaginasCliente, GraficoOcultaElNavegadorYDiceQueNoEstaDisponible)
+{
+    corre("GRAFICOS_VENTAS");
+    EXPECT_TRUE(cajas.llamadas.isEmpty());
+    EXPECT_TRUE(ventana->wbExplorer().widget()->isHidden());
+    EXPECT_FALSE(ventana->MSChart1->isHidden());
+    const QLabel *aviso = ventana->MSChart1->findChild<QLabel *>(QStringLiteral("LblGraficoNoDisponible"));
+    ASSERT_NE(aviso, nullptr);
+    EXPECT_EQ(aviso->text(), QStringLiteral("El grafico todavia no esta disponible."));
+    // The start page behind the chart.
+    EXPECT_TRUE(pagina(navegador->urls.last()).contains(QStringLiteral("Analisis de Ventas")));
+    EXPECT_TRUE(ventana->TreeView1->isEnabled());
+
+    // The next page brings the browser back.
+    corre("CHR");
+    EXPECT_FALSE(ventana->wbExplorer().widget()->isHidden());
+    EXPECT_TRUE(ventana->MSChart1->isHidden());
+}
+
+// A from-date that is no date: one message, and the page all the same.
+TEST_F(PaginasCliente, FechaInvalidaAvisaYLaPaginaSaleIgual)
+{
+    ASSERT_TRUE(ventana->SeleccionaNodo(QStringLiteral("CHR")));
+    ventana->TreeView1_NodeClick(ventana->TreeView1->currentItem());
+    ventana->FhOcx1->txtFechas[0]->setText(QStringLiteral("31/02/2025"));
+    ventana->FhOcx1->txtFechas[1]->setText(QStringLiteral("30/06/2025"));
+    const qsizetype antes = navegador->urls.size();
+    ventana->CmdAcepta_Click();
+    ASSERT_EQ(cajas.llamadas.size(), 1);
+    EXPECT_TRUE(cajas.llamadas.first().mensaje.contains(QStringLiteral("\"31/02/2025\" no es una fecha valida")));
+    ASSERT_GT(navegador->urls.size(), antes);
+    EXPECT_EQ(filas(pagina(navegador->urls.last())),
+              valor(QStringLiteral("SELECT COUNT(*) FROM V_CHEQUESRECIBIDOS WHERE FECHA <= '2025-06-30 00:00:00'")).toInt());
+}
+
+// The branches no node of the tree reaches: the debt detail, the voucher
+// lists, and the older variant's summary.
+TEST_F(PaginasCliente, DeudaListasYResumenPorLlamadaDirecta)
+{
+    ventana->FhOcx1->Fh_Desde.clear();
+    ventana->FhOcx1->Fh_Hasta.clear();
+    ventana->CargarComprobantes(QStringLiteral("CCRES"));
+    QString html = pagina(navegador->urls.last());
+    EXPECT_TRUE(cajas.llamadas.isEmpty());
+    EXPECT_TRUE(html.contains(QStringLiteral("<TD CLASS=TableCaption> Saldo Cpte </TD>")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<TD CLASS=TableRow3>TOTAL GENERAL</TD>")));
+
+    ponCuenta(valor(QStringLiteral("SELECT CUENTA FROM V_MV_CPTE WHERE TC = 'FC' LIMIT 1")).toString());
+    ventana->ChkDetalle->setChecked(true);
+    ventana->CargarComprobantes(QStringLiteral("FC"));
+    html = pagina(navegador->urls.last());
+    EXPECT_TRUE(html.contains(QStringLiteral("Consulta de Comprobantes FC")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<TD CLASS=TableCaption> Articulo </TD>")));
+    EXPECT_TRUE(html.contains(QStringLiteral(" COMPROBANTES ")));
+
+    const QString mail = ventana->PaginaMail;
+    ventana->CargarComprobantes2(QStringLiteral("CPTES"), ventana->wbExplorer().widget(), true);
+    EXPECT_TRUE(ventana->ArchTemp.endsWith(QStringLiteral("CRMORVA.htm")));
+    EXPECT_EQ(navegador->urls.last().toLocalFile(), ventana->ArchTemp);
+    EXPECT_TRUE(pagina(navegador->urls.last()).contains(QStringLiteral("<B>Detalles</B>")));
+    EXPECT_EQ(ventana->PaginaMail, mail);
+    EXPECT_TRUE(cajas.llamadas.isEmpty());
 }
