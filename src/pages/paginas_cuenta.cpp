@@ -54,6 +54,38 @@ void TablaTitulo(EscritorPagina &w, const QString &caption)
               QStringLiteral("</TABLE>"), QStringLiteral("<TABLE WIDTH=100%>")});
 }
 
+// The start of a one-line-per-row page: the head, the title band, the
+// table and its caption row.
+void AbreTabla(EscritorPagina &w, const clsConsCptesVtas &c, const QString &archivo, const QString &Titulo,
+               const QStringList &antesDeCaptions, std::initializer_list<const char *> captions)
+{
+    w.Abre(archivo);
+    w.Linea(M(c.getCabeceraHTML(QStringLiteral("C.R.M."), false)));
+    EscribeTituloPagina(w, Titulo);
+    w.Linea(u"<TABLE CLASS=TableDetalles WIDTH=100%>"_html);
+    w.Lineas(antesDeCaptions);
+    w.Linea(u"<TR> "_html);
+    for (const char *t : captions)
+        w.Linea(M(QStringLiteral("<TD CLASS=TableCaption>") + QLatin1StringView(t) + QStringLiteral("</TD>")));
+    w.Linea(u"</TR>"_html);
+}
+
+// One line per row (its cells), then "</TABLE>" when there were rows.
+void FilasDeTabla(EscritorPagina &w, Recordset &rs, const EntornoPagina &entorno, int &filas,
+                  const std::function<void()> &celdas)
+{
+    if (rs.Eof()) return;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        if (entorno.procesaEventos) entorno.procesaEventos();
+        w << u"<TR>"_html;
+        celdas();
+        w << u"</TR>"_html;
+        w.FinLinea();
+        ++filas;
+    }
+    w.Linea(u"</TABLE>"_html);
+}
+
 void NoRegistra(EscritorPagina &w, const QString &caption)
 {
     w.Lineas({QStringLiteral("<TR> "), QStringLiteral("<TD CLASS=TableCaption> ") + caption + QStringLiteral(" </TD>"),
@@ -75,26 +107,17 @@ ResultadoPagina clsConsCptesVtas::writeHTML2(const QString &strNombreArchivo, co
     ResultadoPagina r;
     r.completo = EjecutaPagina(w, entorno, {
         [&] {
-            w.Abre(strNombreArchivo);
-            w.Linea(M(getCabeceraHTML(QStringLiteral("C.R.M."), false)));
-            EscribeTituloPagina(w, Titulo);
-            w.Linea(u"<TABLE CLASS=TableDetalles WIDTH=100%>"_html);
-            w.Linea(M(QStringLiteral("<TR><TD CLASS=TableRow2><B><A HREF=") + LinkInsertar() +
-                      QStringLiteral(">  INSERTAR</A></B></TD></TR>")));
-            w.Linea(u"<TR> "_html);
-            for (const char *c : {" Fecha ", " Asignado a", " Cuenta", " Novedad ", " Detalle ", " Usuario ", " Numero ",
-                                  " Estado ", " ID "})
-                w.Linea(M(QStringLiteral("<TD CLASS=TableCaption>") + QLatin1StringView(c) + QStringLiteral("</TD>")));
-            w.Linea(u"</TR>"_html);
+            AbreTabla(w, *this, strNombreArchivo, Titulo,
+                      {QStringLiteral("<TR><TD CLASS=TableRow2><B><A HREF=") + LinkInsertar() +
+                       QStringLiteral(">  INSERTAR</A></B></TD></TR>")},
+                      {" Fecha ", " Asignado a", " Cuenta", " Novedad ", " Detalle ", " Usuario ", " Numero ", " Estado ",
+                       " ID "});
         },
         [&] { Abre(db, rs, s); },
         [&] {
-            if (rs.Eof()) return;
-            for (; !rs.Eof(); rs.MoveNext()) {
-                if (entorno.procesaEventos) entorno.procesaEventos();
+            FilasDeTabla(w, rs, entorno, r.filas, [&] {
                 const QVariant fecha = ValorFecha(rs.valor(0));
                 const QVariant estadoCodigo = DLL_Utilidades::ValorNoNulo(rs.valor(7));
-                w << u"<TR>"_html;
                 Celda(w, QStringLiteral("<TD CLASS=TableRow>"),
                       fecha.typeId() == QMetaType::QDateTime
                           ? QVariant(fecha.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")))
@@ -102,17 +125,10 @@ ResultadoPagina clsConsCptesVtas::writeHTML2(const QString &strNombreArchivo, co
                 Celda(w, QStringLiteral("<TD CLASS=TableRow>"), DLL_Utilidades::ValorNoNulo(rs.valor(1)));
                 Celda(w, QStringLiteral("<TD CLASS=TableRow>"), cuenta(rs.valor(2)));
                 Celda(w, QStringLiteral("<TD CLASS=TableRow> "), tarea(rs.valor(3)));
-                Celda(w, QStringLiteral("<TD CLASS=TableRow> "), DLL_Utilidades::ValorNoNulo(rs.valor(4)));
-                Celda(w, QStringLiteral("<TD CLASS=TableRow> "), DLL_Utilidades::ValorNoNulo(rs.valor(5)));
-                Celda(w, QStringLiteral("<TD CLASS=TableRow> "), DLL_Utilidades::ValorNoNulo(rs.valor(6)));
-                Celda(w, QStringLiteral("<TD CLASS=TableRow> "),
-                      TextoValor(estadoCodigo) + u' ' + estado(estadoCodigo));
+                for (int i : {4, 5, 6}) Celda(w, QStringLiteral("<TD CLASS=TableRow> "), DLL_Utilidades::ValorNoNulo(rs.valor(i)));
+                Celda(w, QStringLiteral("<TD CLASS=TableRow> "), TextoValor(estadoCodigo) + u' ' + estado(estadoCodigo));
                 Celda(w, QStringLiteral("<TD CLASS=TableRow> "), DLL_Utilidades::ValorNoNulo(rs.valor(8)));
-                w << u"</TR>"_html;
-                w.FinLinea();
-                ++r.filas;
-            }
-            w.Linea(u"</TABLE>"_html);
+            });
         },
         [&] { w.Cierra(); },
     });
@@ -131,42 +147,26 @@ ResultadoPagina clsConsCptesVtas::writeHTML3(const QString &strNombreArchivo, co
     enum { cFecha, cBanco, cDescrBanco, cNumero, cImporte, cTc, cId, cComentarios, cVencimiento, cCuenta, cUnegocio, cClearing };
     r.completo = EjecutaPagina(w, entorno, {
         [&] {
-            w.Abre(strNombreArchivo);
-            w.Linea(M(getCabeceraHTML(QStringLiteral("C.R.M."), false)));
-            EscribeTituloPagina(w, Titulo);
-            w.Linea(u"<TABLE CLASS=TableDetalles WIDTH=100%>"_html);
-            w.Linea(u"<TR> "_html);
-            for (const char *c : {" Fecha ", " Vencimiento ", " Banco", " Nro.Cheque", " Importe ", " Clr ", " Tipo ",
-                                  " Comprobante ", " Detalle ", " Cuenta ", " U.Neg "})
-                w.Linea(M(QStringLiteral("<TD CLASS=TableCaption>") + QLatin1StringView(c) + QStringLiteral("</TD>")));
-            w.Linea(u"</TR>"_html);
+            AbreTabla(w, *this, strNombreArchivo, Titulo, {},
+                      {" Fecha ", " Vencimiento ", " Banco", " Nro.Cheque", " Importe ", " Clr ", " Tipo ", " Comprobante ",
+                       " Detalle ", " Cuenta ", " U.Neg "});
         },
         [&] { Abre(db, rs, s); },
         [&] {
-            if (rs.Eof()) return;
-            for (; !rs.Eof(); rs.MoveNext()) {
-                if (entorno.procesaEventos) entorno.procesaEventos();
+            FilasDeTabla(w, rs, entorno, r.filas, [&] {
                 const auto v = [&](int i) { return DLL_Utilidades::ValorNoNulo(ValorFecha(rs.valor(i))); };
                 const QString tc = TextoValor(rs.valor(cTc));
                 const QString id = TextoValor(rs.valor(cId));
                 const QString enlace = QStringLiteral("<TD CLASS=TableRow><B><A HREF=") + LinkComprobante(tc, id) + u'>';
-                w << u"<TR>"_html;
-                Celda(w, QStringLiteral("<TD CLASS=TableRow>"), v(cFecha));
-                Celda(w, QStringLiteral("<TD CLASS=TableRow>"), v(cVencimiento));
-                Celda(w, QStringLiteral("<TD CLASS=TableRow>"), v(cDescrBanco));
-                Celda(w, QStringLiteral("<TD CLASS=TableRow>"), v(cNumero));
+                for (int i : {int(cFecha), int(cVencimiento), int(cDescrBanco), int(cNumero)})
+                    Celda(w, QStringLiteral("<TD CLASS=TableRow>"), v(i));
                 Celda(w, QStringLiteral("<TD CLASS=TableRow> "), v(cImporte));
                 Celda(w, QStringLiteral("<TD CLASS=TableRow> "), v(cClearing));
                 w << M(enlace) << tc << u"</A></B></TD>"_html;
                 w << M(enlace) << id << u"</A></B></TD>"_html;
-                Celda(w, QStringLiteral("<TD CLASS=TableRow> "), v(cComentarios));
-                Celda(w, QStringLiteral("<TD CLASS=TableRow> "), v(cCuenta));
-                Celda(w, QStringLiteral("<TD CLASS=TableRow> "), v(cUnegocio));
-                w << u"</TR>"_html;
-                w.FinLinea();
-                ++r.filas;
-            }
-            w.Linea(u"</TABLE>"_html);
+                for (int i : {int(cComentarios), int(cCuenta), int(cUnegocio)})
+                    Celda(w, QStringLiteral("<TD CLASS=TableRow> "), v(i));
+            });
         },
         [&] { w.Cierra(); },
     });

@@ -183,6 +183,11 @@ protected:
     }
     Currency suma(const QString &sql) { return Currency::desdeVariant(valor(sql)); }
     void ejecuta(const QString &sql) { ASSERT_TRUE(base.EjecutaSQL(sql)) << sql.toStdString(); }
+    // Rows of a fixture: "INSERT INTO tabla (columnas)", then each row's values.
+    void inserta(const char *cabecera, std::initializer_list<const char *> filas)
+    {
+        for (const char *f : filas) ejecuta(QLatin1StringView(cabecera) + QStringLiteral(" VALUES ") + QLatin1StringView(f));
+    }
     // The texts of the cells that follow an opening, added up as amounts.
     static Currency sumaCeldas(const QString &html, const QString &apertura)
     {
@@ -308,13 +313,11 @@ TEST_F(PaginasDemo, ListaDelLadoProveedorYOrdenesDeCompra)
 // Three vouchers of 100, 50 (annulled) and 20, and one without amount.
 TEST_F(PaginasDemo, ListaConAnuladoImporteNuloYSinFilas)
 {
-    const char *filas[] = {"('FC','999900000001A','2026-03-01 00:00:00','Z1','Prueba <&>',100,'   1','A',0)",
-                           "('FC','999900000002A','2026-03-02 00:00:00','Z1','Prueba <&>',50,'   1','A',1)",
-                           "('NC','999900000003A','2026-03-03 00:00:00','Z1','Prueba <&>',20,'   1','A',0)",
-                           "('FC','999900000004A','2026-03-04 00:00:00','Z1','Prueba <&>',NULL,'   1','A',0)"};
-    for (const char *f : filas)
-        ejecuta(QStringLiteral("INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, FECHA, CUENTA, NOMBRE, IMPORTE, MONEDA, USUARIO, "
-                               "ANULADA) VALUES ") + QLatin1StringView(f));
+    inserta("INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, FECHA, CUENTA, NOMBRE, IMPORTE, MONEDA, USUARIO, ANULADA)",
+            {"('FC','999900000001A','2026-03-01 00:00:00','Z1','Prueba <&>',100,'   1','A',0)",
+             "('FC','999900000002A','2026-03-02 00:00:00','Z1','Prueba <&>',50,'   1','A',1)",
+             "('NC','999900000003A','2026-03-03 00:00:00','Z1','Prueba <&>',20,'   1','A',0)",
+             "('FC','999900000004A','2026-03-04 00:00:00','Z1','Prueba <&>',NULL,'   1','A',0)"});
     ParametrosListaComprobantes p;
     p.Tc_Origen = QStringLiteral("CPTES");
     p.Cuenta_Desde = p.Cuenta_Hasta = QStringLiteral("Z1");
@@ -500,13 +503,12 @@ TEST_F(PaginasDemo, DetalleDeDeudaPorCuentaConSubtotales)
 TEST_F(PaginasDemo, DeudaConAtrasoImporteNuloYSinFilas)
 {
     ejecuta(QStringLiteral("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, TIPOVISTA) VALUES ('Z0001', 'Cliente <Z>', 'CL')"));
-    const char *lineas[] = {"('FC','0001','00000001','A',1,'Z0001','2026-06-01 00:00:00','2026-07-01 00:00:00',100,'D')",
-                            "('FC','0001','00000002','A',1,'Z0001','2026-06-02 00:00:00','2026-06-30 00:00:00',NULL,'D')",
-                            "('FC','0001','00000003','A',1,'Z0001','2026-06-03 00:00:00','2026-06-20 00:00:00',30,'D')",
-                            "('FC','0001','00000004','A',1,'Z0001','2026-06-04 00:00:00',NULL,5,'D')"};
-    for (const char *l : lineas)
-        ejecuta(QStringLiteral("INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, SECUENCIA, CUENTA, FECHA, VENCIMIENTO, "
-                               "IMPORTE, [DEBE-HABER]) VALUES ") + QLatin1StringView(l));
+    inserta("INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, SECUENCIA, CUENTA, FECHA, VENCIMIENTO, IMPORTE, "
+            "[DEBE-HABER])",
+            {"('FC','0001','00000001','A',1,'Z0001','2026-06-01 00:00:00','2026-07-01 00:00:00',100,'D')",
+             "('FC','0001','00000002','A',1,'Z0001','2026-06-02 00:00:00','2026-06-30 00:00:00',NULL,'D')",
+             "('FC','0001','00000003','A',1,'Z0001','2026-06-03 00:00:00','2026-06-20 00:00:00',30,'D')",
+             "('FC','0001','00000004','A',1,'Z0001','2026-06-04 00:00:00',NULL,5,'D')"});
     const ResultadoPagina r = paginas.writeHTML6(archivo, QStringLiteral("T"), QString(), QStringLiteral("01/06/2026"),
                                                  QStringLiteral("30/06/2026"), QStringLiteral("Z0001"), QStringLiteral("Z0001"),
                                                  QStringLiteral("CCDET"));
