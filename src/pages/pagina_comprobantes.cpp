@@ -152,14 +152,14 @@ ResultadoPagina clsConsCptesVtas::writeHTML(const QString &strNombreArchivo, con
                 w << M(abreBlanco) << DLL_Utilidades::ValorNoNulo(anul) << u"</TD>"_html << u"</TR>"_html;
                 w.FinLinea();
                 // A Null amount counts 0.
-                if (!anulada) total += Currency::desdeVariant(importe);
+                if (!anulada) total += ImporteDeValor(importe);
                 ++r.filas;
                 if (anulada) ++anulados;
                 if (p.ConDetalleCpte) detalle(tc, id);
             }
             w << u"<TR><TD CLASS=TableRow3>----</TD><TD CLASS=TableRow3>----</TD><TD CLASS=TableRow3>----</TD>"
                  "<TD CLASS=TableRow3>----</TD><TD CLASS=TableRow3> TOTAL </TD><TD CLASS=TableRow3 align=right> "_html
-              << TextoTotal(total) << u"</TD><TD CLASS=TableRow3> ----</TD><TD CLASS=TableRow3> ----</TD></TR>"_html;
+              << TextoImporte(total) << u"</TD><TD CLASS=TableRow3> ----</TD><TD CLASS=TableRow3> ----</TD></TR>"_html;
             w.FinLinea();
             for (const auto &[rotulo, n] : {std::pair{QStringLiteral("COMPROBANTES"), r.filas},
                                             std::pair{QStringLiteral("ANULADOS"), anulados}}) {

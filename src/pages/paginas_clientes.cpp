@@ -8,7 +8,6 @@
 #include "platform/basedatos.h"
 #include "platform/fechas.h"
 
-#include <QLocale>
 
 namespace {
 
@@ -224,14 +223,6 @@ QVariant ValorFecha(const QVariant &valor)
         if (d.isValid()) return d;
     }
     return valor;
-}
-
-QString TextoTotal(const Currency &importe)
-{
-    QString t = importe.aTexto(4);
-    while (t.endsWith(u'0')) t.chop(1);
-    if (t.endsWith(u'.')) t.chop(1);
-    return t.replace(u'.', QLocale().decimalPoint());
 }
 
 bool EjecutaPagina(EscritorPagina &w, const EntornoPagina &entorno, const std::vector<Paso> &pasos)

@@ -11,7 +11,6 @@
 
 #include "core/consultas.h"   // SentenciaSQL
 #include "core/errores.h"
-#include "platform/currency.h"
 
 #include <QDate>
 #include <QString>
@@ -99,10 +98,6 @@ RangoCuentas LeeRangoCuentasDeuda();
 
 // A date the engine gives as text, as a date (other values as they come).
 QVariant ValorFecha(const QVariant &valor);
-
-// An amount total as the pages write it: four decimals at most, trailing
-// zeros left out, the workstation's decimal separator.
-QString TextoTotal(const Currency &importe);
 
 // Runs the steps of a page. A failing step is reported once (under
 // "Generar") and ends the page: what was written stays, followed by a line

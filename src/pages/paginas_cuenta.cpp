@@ -188,7 +188,7 @@ ResultadoPagina clsConsCptesVtas::writeHTML5(const QString &strNombreArchivo, co
         w.FinLinea();
     };
     const auto total = [](EscritorPagina &w, const Currency &c) {
-        w << u"<TD CLASS=TableRow3 align=right>"_html << TextoTotal(c) << u"</TD>"_html;
+        w << u"<TD CLASS=TableRow3 align=right>"_html << TextoImporte(c) << u"</TD>"_html;
         w.FinLinea();
     };
     r.completo = EjecutaPagina(w, entorno, {
@@ -212,8 +212,8 @@ ResultadoPagina clsConsCptesVtas::writeHTML5(const QString &strNombreArchivo, co
             for (; !rs.Eof(); rs.MoveNext()) {
                 if (entorno.procesaEventos) entorno.procesaEventos();
                 // A Null total counts 0 and shows an empty cell.
-                const Currency d = Currency::desdeVariant(rs.valor(2));
-                const Currency h = Currency::desdeVariant(rs.valor(3));
+                const Currency d = ImporteDeValor(rs.valor(2));
+                const Currency h = ImporteDeValor(rs.valor(3));
                 w.Linea(u"<TR> "_html);
                 Celda(w, QStringLiteral("<TD CLASS=TableRow>"), DLL_Utilidades::ValorNoNulo(rs.valor(0)));
                 w.FinLinea();
@@ -221,7 +221,7 @@ ResultadoPagina clsConsCptesVtas::writeHTML5(const QString &strNombreArchivo, co
                 w.FinLinea();
                 importe(w, rs.valor(2));
                 importe(w, rs.valor(3));
-                w << u"<TD CLASS=TableRow align=right>"_html << TextoTotal(d - h) << u"</TD>"_html;
+                w << u"<TD CLASS=TableRow align=right>"_html << TextoImporte(d - h) << u"</TD>"_html;
                 w.FinLinea();
                 w.Linea(u"</TR> "_html);
                 debe += d;
@@ -265,7 +265,7 @@ ResultadoPagina clsConsCptesVtas::writeHTML6(const QString &strNombreArchivo, co
         w.Lineas({QStringLiteral("<TR> "), QStringLiteral("<TD CLASS=TableRow3>----</TD>"),
                   QStringLiteral("<TD CLASS=TableRow3>----</TD>"),
                   QStringLiteral("<TD CLASS=TableRow3>") + rotulo + QStringLiteral("</TD>")});
-        w << u"<TD CLASS=TableRow3 align=right>"_html << TextoTotal(importe) << u"</TD>"_html;
+        w << u"<TD CLASS=TableRow3 align=right>"_html << TextoImporte(importe) << u"</TD>"_html;
         w.FinLinea();
         for (int i = 0; i < 5; ++i) w.Linea(u"<TD CLASS=TableRow3>----</TD>"_html);
         w.Linea(u"</TR> "_html);
@@ -336,7 +336,7 @@ ResultadoPagina clsConsCptesVtas::writeHTML6(const QString &strNombreArchivo, co
                 w.FinLinea();
                 w.Linea(u"</TR> "_html);
                 // A Null amount counts 0.
-                subtotal += Currency::desdeVariant(rs.valor(cImporte));
+                subtotal += ImporteDeValor(rs.valor(cImporte));
                 ++r.filas;
             }
             bloqueTotal(QStringLiteral("TOTAL"), subtotal);

@@ -88,10 +88,6 @@ TEST(SentenciasClientes, ValoresLigadosYCondicionesBalanceadas)
                                                 "order by a.Cuenta,a.FECHA,a.TC,a.COMPROBANTE")));
     // "ccres" in lower case is every movement.
     EXPECT_TRUE(SentenciaDeuda({}, {}, {}, {}, QStringLiteral("ccres")).texto.contains(QStringLiteral("FROM VE_CTACTE a")));
-
-    // The pinned locale writes "," for decimals.
-    EXPECT_EQ(TextoTotal(Currency::desdeTexto(QStringLiteral("120.5000"))), QStringLiteral("120,5"));
-    EXPECT_EQ(TextoTotal(Currency::desdeTexto(QStringLiteral("-3"))), QStringLiteral("-3"));
 }
 
 namespace {
@@ -233,7 +229,7 @@ TEST_F(PaginasDemo, ListaDeComprobantesConAnuladosYTotales)
     EXPECT_EQ(html.count(QStringLiteral("<A HREF=") + LinkComprobante(QStringLiteral("FC"), QString())), 2 * cuantos);
     EXPECT_EQ(html.count(QStringLiteral("<TR><TD CLASS=TableRow2>")), anulados);
     const Currency total = suma(QStringLiteral("SELECT SUM(IMPORTE)") + donde + QStringLiteral(" AND ifnull(ANULADA, 0) = 0"));
-    EXPECT_EQ(celdaTotal(html, QStringLiteral(" TOTAL ")), TextoTotal(total));
+    EXPECT_EQ(celdaTotal(html, QStringLiteral(" TOTAL ")), TextoImporte(total));
     EXPECT_EQ(sumaCeldas(html, QStringLiteral("<TD CLASS=TableRow align=right> ")), total);
     EXPECT_EQ(celdaTotal(html, QStringLiteral(" COMPROBANTES ")), QString::number(cuantos));
     EXPECT_EQ(celdaTotal(html, QStringLiteral(" ANULADOS ")), QString::number(anulados));
@@ -440,8 +436,8 @@ TEST_F(PaginasDemo, TotalesPorTipoDeComprobante)
     const Currency haber = suma(QStringLiteral("SELECT SUM(a.IMPORTE)") + donde + QStringLiteral(" AND a.[DEBE-HABER] = 'H'"));
     EXPECT_GT(debe, Currency());
     EXPECT_TRUE(html.contains(QStringLiteral("<TD CLASS=TableRow3>Totales</TD>\r\n<TD CLASS=TableRow3 align=right>") +
-                              TextoTotal(debe) + QStringLiteral("</TD>\r\n<TD CLASS=TableRow3 align=right>") + TextoTotal(haber) +
-                              QStringLiteral("</TD>\r\n<TD CLASS=TableRow3 align=right>") + TextoTotal(debe - haber)));
+                              TextoImporte(debe) + QStringLiteral("</TD>\r\n<TD CLASS=TableRow3 align=right>") + TextoImporte(haber) +
+                              QStringLiteral("</TD>\r\n<TD CLASS=TableRow3 align=right>") + TextoImporte(debe - haber)));
     EXPECT_TRUE(html.contains(QStringLiteral("<TD CLASS=TableCaption> TOTAL POR COMPROBANTES </TD>")));
 
     // A type whose debit lines have no amount and no credit line: an empty
@@ -487,13 +483,13 @@ TEST_F(PaginasDemo, DetalleDeDeudaPorCuentaConSubtotales)
             ASSERT_GT(total, cabecera);
             EXPECT_TRUE(html.mid(total).contains(QRegularExpression(
                 QStringLiteral("^<TD CLASS=TableRow3>TOTAL</TD>\r\n<TD CLASS=TableRow3 align=right>") +
-                QRegularExpression::escape(TextoTotal(Currency::desdeVariant(rs.valor(1)))) + QStringLiteral("</TD>"))))
+                QRegularExpression::escape(TextoImporte(Currency::desdeVariant(rs.valor(1)))) + QStringLiteral("</TD>"))))
                 << rs.valor(0).toString().toStdString();
             desde = total;
         }
         EXPECT_EQ(html.count(QStringLiteral("<TD CLASS=TableRow3>TOTAL</TD>")), grupos);
         EXPECT_TRUE(html.contains(QStringLiteral("<TD CLASS=TableRow3>TOTAL GENERAL</TD>\r\n<TD CLASS=TableRow3 align=right>") +
-                                  TextoTotal(suma(QStringLiteral("SELECT SUM(a.IMPORTE)") + donde)) + QStringLiteral("</TD>")));
+                                  TextoImporte(suma(QStringLiteral("SELECT SUM(a.IMPORTE)") + donde)) + QStringLiteral("</TD>")));
         EXPECT_TRUE(html.contains(resumen ? QStringLiteral("<TD CLASS=TableCaption> Saldo Cpte </TD>")
                                           : QStringLiteral("<TD CLASS=TableCaption> Importe </TD>")));
     }
