@@ -2,10 +2,10 @@
 
 #include "busquedas.h"
 #include "calendario.h"
+#include "demo_clientes.h"
 #include "demo_ctacte.h"
 #include "demo_numeracion.h"
 #include "demo_visor.h"
-#include "demo_clientes.h"
 #include "generador.h"
 #include "lote_sqlite.h"
 #include "principal.h"
