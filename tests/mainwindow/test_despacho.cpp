@@ -478,6 +478,14 @@ protected:
         return navegador->urls.isEmpty() ? QString() : pagina(navegador->urls.last());
     }
     static int filas(const QString &html) { return int(html.count(QStringLiteral("<TR><TD CLASS=TableRow>"))); }
+    // Follows the first link of the page that begins with `comienzo`.
+    void sigue(const QString &html, const QString &comienzo)
+    {
+        const QRegularExpression href(QStringLiteral("HREF=(%1[^>]*)>").arg(QRegularExpression::escape(comienzo)));
+        const QString link = href.match(html).captured(1);
+        ASSERT_FALSE(link.isEmpty()) << comienzo.toStdString();
+        emit navegador->comando(QUrl::fromLocalFile(ventana->DirTemp + link));
+    }
 };
 
 }  // namespace
@@ -502,6 +510,12 @@ TEST_F(PaginasCliente, ChequesYNovedadesDesdeElArbol)
     EXPECT_TRUE(ventana->MSChart1->isHidden());
     EXPECT_FALSE(ventana->wbExplorer().widget()->isHidden());
     EXPECT_TRUE(QFile::exists(ventana->DirTemp + QStringLiteral("Style.css")));
+    // A cheque's voucher opens in the voucher viewer; the page stays.
+    const qsizetype paginas = navegador->urls.size();
+    sigue(html, MarcaEnlace::Comprobante);
+    EXPECT_TRUE(cajas.llamadas.isEmpty());
+    EXPECT_FALSE(paginaVisor().isEmpty());
+    EXPECT_EQ(navegador->urls.size(), paginas);
 
     // Every task's events of the account, with the link for a new one.
     html = corre("NOVEDADES_TODOS");
@@ -510,6 +524,10 @@ TEST_F(PaginasCliente, ChequesYNovedadesDesdeElArbol)
     EXPECT_EQ(filas(html), valor(QStringLiteral("SELECT COUNT(*) FROM MV_AGENDANOVEDADES WHERE CUENTA = ? AND "
                                                 "FECHAHORA >= '2000-01-01' AND FECHAHORA <= '2025-06-30 23:59:59'"),
                                  {cuenta}).toInt());
+    // "INSERTAR" reaches the link handler, which opens the event form.
+    sigue(html, MarcaEnlace::Insertar);
+    ASSERT_EQ(cajas.llamadas.size(), 1);
+    EXPECT_EQ(cajas.llamadas.first().mensaje, QStringLiteral("La carga de novedades del cliente todavia no esta disponible."));
 }
 
 TEST_F(PaginasCliente, GraficoOcultaElNavegadorYDiceQueNoEstaDisponible)
