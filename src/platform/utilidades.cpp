@@ -102,6 +102,31 @@ QString DLL_Utilidades::ReemplazaTexto(const QString &texto, const QString &busc
     return r.replace(busca, reemplazo, Qt::CaseInsensitive);
 }
 
+QString DLL_Utilidades::ReemplazaCampo(const QString &texto, const QString &campo, const QString &nuevo)
+{
+    if (campo.isEmpty()) return texto;
+    auto letra = [](QChar c) { return c.isLetterOrNumber() || c == u'_'; };
+    QString r;
+    QChar comilla;   // inside a quoted text: its quote
+    for (qsizetype i = 0; i < texto.size();) {
+        const QChar c = texto.at(i);
+        if (!comilla.isNull()) {
+            if (c == comilla) comilla = QChar();
+        } else if (c == u'\'' || c == u'"') {
+            comilla = c;
+        } else if ((i == 0 || !letra(texto.at(i - 1))) &&
+                   QStringView(texto).mid(i, campo.size()).compare(campo, Qt::CaseInsensitive) == 0 &&
+                   (i + campo.size() >= texto.size() || !letra(texto.at(i + campo.size())))) {
+            r += nuevo;
+            i += campo.size();
+            continue;
+        }
+        r += c;
+        ++i;
+    }
+    return r;
+}
+
 int DLL_Utilidades::CuentaPalabras(const QString &texto)
 {
     return int(texto.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts).size());

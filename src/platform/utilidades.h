@@ -43,6 +43,10 @@ public:
     // Every occurrence replaced, without regard to letter case.
     static QString ReemplazaTexto(const QString &texto, const QString &busca,
                                   const QString &reemplazo);
+    // Every reference to a field ("cuenta", "mv_asientos.CUENTA") replaced by
+    // another, without regard to letter case: whole names only (not inside a
+    // longer name) and never inside a quoted text.
+    static QString ReemplazaCampo(const QString &texto, const QString &campo, const QString &nuevo);
     // Words separated by blanks, tabs or line breaks.
     static int CuentaPalabras(const QString &texto);
 

@@ -40,6 +40,17 @@ TEST(Utilidades, TextoYListas)
     EXPECT_EQ(DLL_Utilidades::QuitaCaracteres(QStringLiteral("a|b,c|"), QStringLiteral("|"), QStringLiteral(",")), QStringLiteral("abc"));
     EXPECT_EQ(DLL_Utilidades::ReemplazaTexto(QStringLiteral("Hola HOLA hola"), QStringLiteral("hola"), QStringLiteral("x")),
               QStringLiteral("x x x"));
+    struct Campo { const char *texto, *campo, *nuevo, *sale; };
+    const Campo campos[] = {
+        {"({mv_asientos.CUENTA} >= '1' AND {MV_ASIENTOS.cuenta} <= '2')", "mv_asientos.CUENTA", "MA_CUENTAS.CODIGO",
+         "({MA_CUENTAS.CODIGO} >= '1' AND {MA_CUENTAS.CODIGO} <= '2')"},
+        {"{C_MV_ASIENTOS.CUENTA} = 'mv_asientos.cuenta'", "mv_asientos.CUENTA", "X.Y", "{C_MV_ASIENTOS.CUENTA} = 'mv_asientos.cuenta'"},
+        {"cuenta between '1' and '2' or CuentaProveedor = cuenta", "cuenta", "codigo",
+         "codigo between '1' and '2' or CuentaProveedor = codigo"},
+    };
+    for (const Campo &c : campos)
+        EXPECT_EQ(DLL_Utilidades::ReemplazaCampo(QString::fromUtf8(c.texto), QString::fromUtf8(c.campo), QString::fromUtf8(c.nuevo)),
+                  QString::fromUtf8(c.sale)) << c.texto;
     EXPECT_EQ(DLL_Utilidades::CuentaPalabras(QStringLiteral("  GETDATE  ")), 1);
     EXPECT_EQ(DLL_Utilidades::CuentaPalabras(QStringLiteral("SELECT *\tFROM\nT")), 4);
     EXPECT_TRUE(DLL_Utilidades::EstaEnLista(QStringLiteral("fc  "), {QStringLiteral("NC"), QStringLiteral("FC")}));

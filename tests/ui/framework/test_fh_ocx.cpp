@@ -184,3 +184,37 @@ TEST_F(FhOcxPrueba, AlEntrarSeleccionaYAlSalirCopia)
     EXPECT_EQ(fh.Fh_Desde, fh.txtFechas[0]->text());
     EXPECT_EQ(fh.Fh_Hasta, QStringLiteral("xx"));
 }
+
+#include "ui/framework/pide_fecha.h"
+
+#include <QCalendarWidget>
+#include <QDialog>
+#include <QTimer>
+
+#include <functional>
+
+TEST(PideFecha, DevuelveElDiaElegidoOVacio)
+{
+    // The operator's part, once the dialog is up: a day picked with Enter, or Cancel.
+    std::function<void(std::optional<QDate>)> responde = [&responde](std::optional<QDate> dia) {
+        QTimer::singleShot(0, [dia, &responde] {
+            QDialog *d = nullptr;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->objectName() == u"PideFecha" && w->isVisible()) d = qobject_cast<QDialog *>(w);
+            if (!d) return responde(dia);   // not shown yet: on the next round of events
+            auto *c = d->findChild<QCalendarWidget *>(QStringLiteral("calendario"));
+            EXPECT_EQ(c->selectedDate(), QDate(2026, 2, 14)) << "the dialog opens on the given date";
+            if (!dia) return d->reject();
+            c->setSelectedDate(*dia);
+            emit c->activated(*dia);
+        });
+    };
+    QString fecha = QStringLiteral("14/02/2026");
+    responde(QDate(2026, 3, 1));
+    PideFecha(fecha);
+    EXPECT_EQ(fecha, QStringLiteral("01/03/2026"));
+    fecha = QStringLiteral("14/02/2026");
+    responde(std::nullopt);
+    PideFecha(fecha);
+    EXPECT_TRUE(fecha.isEmpty());
+}

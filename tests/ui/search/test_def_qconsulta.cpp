@@ -70,3 +70,41 @@ TEST(DefinirConsulta, ColumnasPorTabla)
     EXPECT_EQ(SentenciaDefinirConsulta(QStringLiteral("VT_TA_Cpte"), QStringLiteral("Descripcion"), QStringLiteral("Codigo"), {}),
               QStringLiteral("select Descripcion,Codigo from VT_TA_Cpte "));
 }
+
+#include "core/contexto_prueba.h"
+#include "platform/error_ejecucion.h"
+#include "ui/search/consulta.h"
+#include "ui/search/consulta_tabla.h"
+
+TEST(ConsultaTabla, ListaLaTablaYDejaLaClaveElegida)
+{
+    ContextoPrueba p(QStringLiteral(
+        "CREATE TABLE MV_EJERCICIOS (PERIODO INTEGER, DESCRIPCION VARCHAR(50), CIERRE VARCHAR(10));"
+        "INSERT INTO MV_EJERCICIOS VALUES (1, 'Ejercicio 2025', '31/12/2025');"
+        "INSERT INTO MV_EJERCICIOS VALUES (2, 'Ejercicio 2024', '31/12/2024')"));
+    DLL_Consulta &c = gConsulta();
+    c.Habilitada = true;
+    QStringList columnas, primeras;
+    int elegida = 0;
+    c.presentador = [&](ModeloConsulta &filas, const QString &campo) {
+        EXPECT_EQ(campo, QStringLiteral("PERIODO"));
+        columnas = filas.columnas();
+        primeras.clear();
+        for (int f = 0; f < filas.rowCount(); ++f) primeras << filas.texto(f, 1);
+        return elegida;
+    };
+    QString clave = QStringLiteral("PERIODO");
+    ConsultaTabla(QStringLiteral("MV_EJERCICIOS"), 0, clave, QStringLiteral("CIERRE"), QStringLiteral("DESCRIPCION"));
+    EXPECT_EQ(columnas.join(u','), QStringLiteral("PERIODO,DESCRIPCION,CIERRE"));
+    EXPECT_EQ(primeras.join(u','), QStringLiteral("Ejercicio 2024,Ejercicio 2025")) << "by description";
+    EXPECT_EQ(clave, QStringLiteral("2"));
+    elegida = -1;
+    clave = QStringLiteral("PERIODO");
+    ConsultaTabla(QStringLiteral("MV_EJERCICIOS"), 0, clave, {}, QStringLiteral("DESCRIPCION"));
+    EXPECT_TRUE(clave.isEmpty()) << "nothing chosen";
+    clave = QStringLiteral("PERIODO");
+    EXPECT_THROW(ConsultaTabla(QStringLiteral("MV_EJERCICIOS; DROP TABLE X"), 0, clave, {}, QStringLiteral("DESCRIPCION")),
+                 ErrorEjecucion);
+    EXPECT_THROW(ConsultaTabla(QStringLiteral("MV_EJERCICIOS"), 0, clave, {}, QStringLiteral("DESCRIPCION) --")),
+                 ErrorEjecucion);
+}

@@ -1,0 +1,11 @@
+#pragma once
+// The date picker of the utility component: a calendar dialog.
+
+#include <QString>
+
+class QWidget;
+
+// Shows a calendar on the date of `fecha` ("dd/mm/yyyy"; today when it holds
+// none). `fecha` receives the picked date, "dd/mm/yyyy", or an empty text
+// when the operator cancels.
+void PideFecha(QString &fecha, QWidget *padre = nullptr);
