@@ -951,6 +951,12 @@ void FrmV_TESKA::ejecutaPlanilla(const QString &clave)
     entorno.procesaEventos = EventosEspaciados();
     PlanPlanilla plan;
     const ResultadoPlanilla r = IniciaPlanilla(Contexto().gBase(), clave, p, planilla, entorno, &plan);
+    if (r.excelNoDisponible) {
+        // The page shown stays as it was.
+        Cajas().Muestra(QStringLiteral("La exportacion a Excel todavia no esta disponible."), EstiloCaja::Informacion,
+                        QStringLiteral("Aviso al operador"));
+        return;
+    }
     if (r.filasLeidas > 0 || r.completa || r.cancelada) NavegarA(ArchTemp);
     FhOcx1->show();
 }

@@ -32,12 +32,16 @@ struct EntornoPlanilla {
     std::function<void(const QString &)> estado;   // the status bar
     std::function<void()> procesaEventos;          // lets the cancel button be pressed
     ReportaError reporta;                          // empty: MuestraError under "Generar"
+    // The Excel export of a run while the Excel command runs (the statement
+    // and the title); empty: there is none yet.
+    std::function<void(const SentenciaPlanilla &, const QString &titulo)> exportaExcel;
 };
 
 struct ResultadoPlanilla {
     bool completa = false;   // written to the end (not cancelled, not left after an error)
     bool cancelada = false;
     int filasLeidas = 0;
+    bool excelNoDisponible = false;   // the Excel command ran and no export is there to take it
 };
 
 // The log line of a statement: date and time, " | ", the statement, and the

@@ -334,6 +334,14 @@ ResultadoPlanilla IniciaPlanilla(DLL_BaseDatos &base, const QString &cual, const
     if (salida) *salida = plan;
     if (plan.sentencia.sql.isEmpty()) return {};
     if (!plan.preparatoria.isEmpty()) base.EjecutaSQL(plan.preparatoria);   // its outcome is not looked at
+    if (estado.ExportarExcel) {
+        // The statement goes to the Excel export: no page file is made, the
+        // page shown stays and the run's flags are kept.
+        ResultadoPlanilla r;
+        if (entorno.exportaExcel) entorno.exportaExcel(plan.sentencia, estado.Titulo);
+        else r.excelNoDisponible = true;
+        return r;
+    }
     PreparaPaginaPlanilla(estado);
     EntornoPlanilla ent = entorno;
     if (plan.blanqueaCuenta) ent.cuentaVacia = true;

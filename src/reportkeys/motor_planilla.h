@@ -52,6 +52,8 @@ PlanPlanilla ArmaPlanilla(const QString &cual, const ParametrosInforme &p, Estad
 
 // A whole run: the plan, its preparatory statement, a new page file
 // (estado.ArchTemp, in estado.DirTemp or the temporary folder) and the page.
+// While the Excel command runs (estado.ExportarExcel) the statement goes to
+// entorno.exportaExcel instead, and no page file is made.
 // Returns the page writer's result; `plan` receives the plan when given.
 ResultadoPlanilla IniciaPlanilla(DLL_BaseDatos &base, const QString &cual, const ParametrosInforme &p,
                                  EstadoPlanilla &estado, const EntornoPlanilla &entorno, PlanPlanilla *plan = nullptr);

@@ -172,6 +172,25 @@ TEST_F(Despacho, PlanillaDesdeElArbolYCancelacion)
     EXPECT_FALSE(ventana->Ejecutando());
 }
 
+// The Excel command on a planilla key: until the export exists the operator
+// is told so, and the page shown stays as it was.
+TEST_F(Despacho, ExcelDeUnaPlanillaAvisaYDejaLaPagina)
+{
+    abre(kLanzamientoDemo);
+    ASSERT_TRUE(ventana->SeleccionaNodo(QStringLiteral("CTACTEx")));
+    ventana->TreeView1_NodeClick(ventana->TreeView1->currentItem());
+    const QString antes = ventana->ArchTemp;
+    const qsizetype urls = navegador->urls.size();
+    ventana->EjecutaAccion(AccionPagina::Excel);
+    ASSERT_EQ(cajas.llamadas.size(), 1);
+    EXPECT_TRUE(cajas.llamadas.first().mensaje.contains(QStringLiteral("Excel")));
+    EXPECT_TRUE(cajas.llamadas.first().mensaje.contains(QStringLiteral("todavia no esta disponible")));
+    EXPECT_EQ(navegador->urls.size(), urls);
+    EXPECT_EQ(ventana->ArchTemp, antes);
+    EXPECT_FALSE(ventana->ExportarExcel);
+    EXPECT_EQ(ventana->LblEstadoDet->text(), QStringLiteral("Finalizado"));
+}
+
 TEST(CondicionResumen, CuentaPeriodoYTipos)
 {
     const QString tipos = QStringLiteral("tc=''FC'' or tc=''FP'' or tc=''NC'' or tc=''ND'' or tc=''TK'' or tc=''TKFC''");

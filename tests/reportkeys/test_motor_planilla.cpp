@@ -4,6 +4,8 @@
 #include "planilla_demo.h"
 #include "platform/dialecto_sql.h"
 
+#include <QDir>
+
 void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
@@ -276,6 +278,39 @@ TEST_F(MotorDemo, ListaDeComprobantesPorSucursalNumeroYLetra)
         EXPECT_EQ(r.filasLeidas, filas) << c.donde.toStdString();
         EXPECT_TRUE(pagina(estado.ArchTemp).contains(id)) << c.donde.toStdString();
     }
+}
+
+// The Excel command on a planilla key: the statement goes to the export, no
+// page file is made, the page shown stays and the run's flags are kept.
+TEST_F(MotorDemo, ExcelNoEscribePagina)
+{
+    estado.ExportarExcel = true;
+    estado.ArchTemp = QStringLiteral("anterior.htm");
+    const auto paginas = [this] {
+        return QDir(carpeta.path()).entryList({QStringLiteral("C*.htm")}, QDir::Files);
+    };
+    ResultadoPlanilla r = IniciaPlanilla(base, QStringLiteral("ARTICULOS_FRANQUICIA3"), p, estado, entorno);
+    EXPECT_TRUE(r.excelNoDisponible);
+    EXPECT_FALSE(r.completa);
+    EXPECT_EQ(estado.ArchTemp, QStringLiteral("anterior.htm"));
+    EXPECT_TRUE(paginas().isEmpty());
+    EXPECT_TRUE(estado.FechasVisibles);
+    EXPECT_TRUE(errores.isEmpty());
+
+    SentenciaPlanilla exportada;
+    QString titulo;
+    entorno.exportaExcel = [&](const SentenciaPlanilla &s, const QString &t) {
+        exportada = s;
+        titulo = t;
+    };
+    PlanPlanilla plan;
+    r = IniciaPlanilla(base, QStringLiteral("CTACTEx"), p, estado, entorno, &plan);
+    EXPECT_FALSE(r.excelNoDisponible);
+    EXPECT_EQ(exportada.sql, plan.sentencia.sql);
+    EXPECT_EQ(exportada.valores, plan.sentencia.valores);
+    EXPECT_EQ(titulo, estado.Titulo);
+    EXPECT_EQ(estado.CamposLink, QStringLiteral("Cuenta"));
+    EXPECT_TRUE(paginas().isEmpty());
 }
 
 TEST_F(MotorDemo, CancelarDetieneLaPagina)
