@@ -58,6 +58,14 @@ struct SalidaTexto {
     void append(char c) { t.append(QLatin1Char(c)); }
 };
 
+// The lines that end a page cut short: whatever table was open is closed,
+// and the notice stands where the operator sees it.
+QByteArray avisoIncompleta(const QString &motivo)
+{
+    return "</TD></TR></TABLE>\r\n<P CLASS=TableSubcaption><B>PAGINA INCOMPLETA: " + motivo.toLatin1() +
+           ".</B></P>\r\n</body></html>\r\n";
+}
+
 } // namespace
 
 QString EscapaHtml(QStringView texto)
@@ -133,44 +141,128 @@ EscritorPagina::~EscritorPagina()
 {
     // A page left open by a failure is closed with what it holds.
     if (archivo_.isOpen()) {
-        archivo_.write(linea_);
-        archivo_.close();
+        try {
+            Cierra();
+        } catch (const ErrorEjecucion &) {
+        }
     }
 }
 
-void EscritorPagina::Abre(const QString &archivo)
+void EscritorPagina::Abre(const QString &archivo, Contenido contenido)
 {
-    Cierra();
+    if (archivo_.isOpen()) Cierra();
     linea_.clear();
     linea_.reserve(kBufferPagina + 4096);
+    contenido_ = contenido;
+    fallida_ = false;
+    motivoIncompleta_.clear();
+    retenido_ = -1;
     archivo_.setFileName(archivo);
-    if (!archivo_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+    // Read and write: a page cut short by a full disk is read back to end it
+    // at a whole line.
+    if (!archivo_.open(QIODevice::ReadWrite | QIODevice::Truncate | QIODevice::Unbuffered) &&
+        !archivo_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         throw ErrorEjecucion(ErrorPagina::AccesoArchivo,
                              QStringLiteral("Error de acceso a la ruta o el archivo: %1").arg(archivo),
                              QStringLiteral("EscritorPagina"));
 }
 
+void EscritorPagina::Incompleta(const QString &motivo)
+{
+    if (motivoIncompleta_.isEmpty()) motivoIncompleta_ = motivo;
+}
+
 void EscritorPagina::Cierra()
 {
     if (!archivo_.isOpen()) return;
-    const bool ok = linea_.isEmpty() || archivo_.write(linea_) == linea_.size();
+    bool nueva = false;   // a failure not raised before
+    retenido_ = -1;
+    if (!fallida_) {
+        if (contenido_ == Contenido::Pagina && !motivoIncompleta_.isEmpty()) linea_ += avisoIncompleta(motivoIncompleta_);
+        const bool ok = linea_.isEmpty() || archivo_.write(linea_) == linea_.size();
+        if (!ok || archivo_.error() != QFileDevice::NoError) {
+            fallida_ = nueva = true;
+            if (motivoIncompleta_.isEmpty()) motivoIncompleta_ = QStringLiteral("no se pudo escribir el resto en el disco");
+        }
+    }
+    if (fallida_ && contenido_ == Contenido::Pagina) terminaIncompleta();
     linea_.clear();
     archivo_.close();
-    if (!ok || archivo_.error() != QFileDevice::NoError)
+    if (nueva)
         throw ErrorEjecucion(ErrorPagina::DiscoLleno, QStringLiteral("No se pudo escribir %1").arg(archivo_.fileName()),
                              QStringLiteral("EscritorPagina"));
 }
 
-void EscritorPagina::exigeAbierto() const
+// The end of a page whose writing failed: what reached the file is cut back
+// to a whole line, far enough to free room for the notice, which then closes
+// the page. On a device where nothing can be written the page stays as it is.
+void EscritorPagina::terminaIncompleta()
 {
+    const QByteArray aviso = avisoIncompleta(motivoIncompleta_);
+    if (!archivo_.isReadable()) return;
+    for (qint64 retroceso : {qint64(0), qint64(8192), qint64(65536), qint64(1 << 20)}) {
+        const qint64 tamano = archivo_.size();
+        if (tamano <= 0) return;
+        qint64 corte = std::max<qint64>(0, tamano - retroceso - aviso.size());
+        // Back to the end of a whole line.
+        const qint64 desde = std::max<qint64>(0, corte - 4096);
+        if (!archivo_.seek(desde)) return;
+        const QByteArray cola = archivo_.read(corte - desde);
+        const qsizetype fin = cola.lastIndexOf("\r\n");
+        corte = fin >= 0 ? desde + fin + 2 : desde;
+        archivo_.unsetError();
+        if (!archivo_.resize(corte) || !archivo_.seek(corte)) return;
+        if (archivo_.write(aviso) == aviso.size()) return;
+        archivo_.unsetError();
+    }
+}
+
+void EscritorPagina::falla()
+{
+    fallida_ = true;
+    linea_.clear();
+    retenido_ = -1;
+    if (motivoIncompleta_.isEmpty()) motivoIncompleta_ = QStringLiteral("no se pudo escribir el resto en el disco");
+    throw ErrorEjecucion(ErrorPagina::DiscoLleno, QStringLiteral("No se pudo escribir %1").arg(archivo_.fileName()),
+                         QStringLiteral("EscritorPagina"));
+}
+
+bool EscritorPagina::exigeAbierto() const
+{
+    if (fallida_ && archivo_.isOpen()) return false;
     if (!archivo_.isOpen())
         throw ErrorEjecucion(ErrorPagina::ArchivoCerrado, QStringLiteral("Nombre o número de archivo incorrecto"),
                              QStringLiteral("EscritorPagina"));
+    return true;
+}
+
+EscritorPagina::PuntoControl::PuntoControl(EscritorPagina &w) : w_(w)
+{
+    if (w_.retenido_ >= 0) {
+        activo_ = false;   // inside another: that one decides
+        return;
+    }
+    w_.retenido_ = w_.linea_.size();
+}
+
+EscritorPagina::PuntoControl::~PuntoControl()
+{
+    if (!activo_) return;
+    if (w_.retenido_ >= 0) w_.linea_.truncate(w_.retenido_);
+    w_.retenido_ = -1;
+}
+
+void EscritorPagina::PuntoControl::Confirma()
+{
+    if (!activo_) return;
+    activo_ = false;
+    w_.retenido_ = -1;
+    if (w_.linea_.size() >= kBufferPagina && !w_.fallida_ && w_.archivo_.isOpen()) w_.vuelca();
 }
 
 void EscritorPagina::agrega(QStringView texto)
 {
-    exigeAbierto();
+    if (!exigeAbierto()) return;
     // ISO-8859-1; a character beyond it (only markup can hold one) becomes a
     // character reference.
     const qsizetype inicio = linea_.size();
@@ -193,7 +285,7 @@ void EscritorPagina::agrega(QStringView texto)
 // in one pass.
 void EscritorPagina::agregaEscapado(QStringView texto)
 {
-    exigeAbierto();
+    if (!exigeAbierto()) return;
     const qsizetype inicio = linea_.size();
     const qsizetype n = texto.size();
     linea_.resize(inicio + n);
@@ -212,7 +304,7 @@ void EscritorPagina::agregaEscapado(QStringView texto)
 
 void EscritorPagina::agregaTextoUtf8(QByteArrayView utf8)
 {
-    exigeAbierto();
+    if (!exigeAbierto()) return;
     const qsizetype n = utf8.size();
     const char *p = utf8.data();
     qsizetype i = 0;
@@ -251,20 +343,19 @@ void EscritorPagina::vuelca()
     const qint64 n = archivo_.write(linea_);
     const bool ok = n == linea_.size();
     linea_.resize(0);   // keeps its room for the next lines
-    if (!ok)
-        throw ErrorEjecucion(ErrorPagina::DiscoLleno, QStringLiteral("No se pudo escribir %1").arg(archivo_.fileName()),
-                             QStringLiteral("EscritorPagina"));
+    if (!ok) falla();
 }
 
 void EscritorPagina::FinLinea()
 {
-    exigeAbierto();
+    if (!exigeAbierto()) return;
     const qsizetype n = linea_.size();
     linea_.resize(n + 2);
     char *d = linea_.data() + n;
     d[0] = '\r';
     d[1] = '\n';
-    if (linea_.size() >= kBufferPagina) vuelca();
+    // A control point keeps its lines until it is settled.
+    if (linea_.size() >= kBufferPagina && retenido_ < 0) vuelca();
 }
 
 void EscritorPagina::Linea(const Marcado &marcado)

@@ -21,6 +21,10 @@
 //
 // Failures raise ErrorEjecucion to the caller's error trap: a file that does
 // not open (75), a write on a closed writer (52) or a write that fails (61).
+// A write that fails (the disk is full) is raised once: the writer then
+// takes the rest of the page without writing it, and its close ends the
+// page with what fitted and a visible line saying that it is incomplete
+// (room for that line is made by giving up the last lines written).
 
 #include <QFile>
 #include <QString>
@@ -80,12 +84,39 @@ public:
     EscritorPagina(const EscritorPagina &) = delete;
     EscritorPagina &operator=(const EscritorPagina &) = delete;
 
+    // A page gets the notice of an incomplete page; a plain text (a style
+    // sheet) never does.
+    enum class Contenido { Pagina, Texto };
+
     // Opens the file for output, replacing what it held.
-    void Abre(const QString &archivo);
-    // Writes what is pending and closes; harmless when not open.
+    void Abre(const QString &archivo, Contenido contenido = Contenido::Pagina);
+    // Writes what is pending and closes; harmless when not open. A page
+    // marked incomplete, or whose writing failed, ends with the notice. A
+    // write failure already raised is not raised again.
     void Cierra();
     bool abierto() const { return archivo_.isOpen(); }
     QString archivo() const { return archivo_.fileName(); }
+    // A write failed (and was raised): the rest of the page is not written.
+    bool fallida() const { return fallida_; }
+    // The page ends early: its close adds a line saying so and why.
+    void Incompleta(const QString &motivo);
+
+    // What is written after it is taken back unless it is confirmed: a step
+    // of a page that fails leaves nothing half written. While one is open
+    // the lines stay in memory.
+    class PuntoControl {
+    public:
+        explicit PuntoControl(EscritorPagina &w);
+        ~PuntoControl();
+        PuntoControl(const PuntoControl &) = delete;
+        PuntoControl &operator=(const PuntoControl &) = delete;
+        // Keeps what was written (and hands it to the file when due).
+        void Confirma();
+
+    private:
+        EscritorPagina &w_;
+        bool activo_ = true;
+    };
 
     EscritorPagina &operator<<(const Marcado &marcado);
     EscritorPagina &operator<<(const QString &valor);    // escaped
@@ -106,8 +137,16 @@ private:
     void agrega(QStringView texto);
     void agregaEscapado(QStringView texto);
     void vuelca();
-    void exigeAbierto() const;
+    // False when nothing is to be written: the writer failed (the call is
+    // passed over), or it is closed (raises 52).
+    bool exigeAbierto() const;
+    void falla();
+    void terminaIncompleta();
     static constexpr qsizetype kBufferPagina = 64 * 1024;
     QFile archivo_;
     QByteArray linea_;   // the lines not yet handed to the file
+    Contenido contenido_ = Contenido::Pagina;
+    bool fallida_ = false;
+    QString motivoIncompleta_;
+    qsizetype retenido_ = -1;   // the start of what an open control point may take back
 };

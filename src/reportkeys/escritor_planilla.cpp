@@ -61,12 +61,18 @@ public:
     ResultadoPlanilla escribe(const QString &archivo, const SentenciaPlanilla &s);
 
 private:
+    // One group of statements under the writer's error trap (see paso()).
+    template <class F>
+    bool paso(F &&f);
     void captionTable();
     void preparaSumas();
-    void corte();
+    bool corte();
     void encabezado1();
-    void totalGrupo(const QString &cuentaGrupo);
+    bool cierraGrupo(const QString &cuentaGrupo);
+    void totalGrupo();
+    void filaSaldo(const QString &cuentaGrupo);
     void totalFinal();
+    void fila(int filasLeidas);
     void celdasColumnas();
     void celdasSumas();
     void celdasTotalesSumas(const QVector<Currency> &totales);
@@ -97,6 +103,8 @@ private:
     void eventos() { if (ent_.procesaEventos) ent_.procesaEventos(); }
 
     DLL_BaseDatos &base_;
+    ReportaError reporta_;
+    bool abandonada_ = false;   // an answer (or a full disk) ended the page early
     EstadoPlanilla &e_;
     QString &titulo_;
     bool esFranquicia_;
@@ -133,17 +141,22 @@ private:
     QString titCorto_;
     QString claseFila_ = QStringLiteral("TableRowPar");
     QString linkFila_;
-    QString clave1_, clave1Ant_, clave2_, clave2Ant_;
+    QString clave1_, clave2_;
     ValoresCorte valores1_, valores2_;   // the break values the keys were made of
     // The balance of the current group's account, read beside its rows.
     std::unique_ptr<LecturaParalela> saldos_;
     enum class EstadoSaldo { Ninguno, Leyendo, Leido } saldoEstado_ = EstadoSaldo::Ninguno;
     QString saldoCuenta_;
     Currency saldoMonto_;
-    QString cuenta1_, cuenta1Ant_;   // the account (first break value) of the group
+    QString cuenta1_;   // the account (first break value) of the group
     QVector<Currency> grupo_, final_;
     Currency sumaPorcGrupo_, sumaPorcFinal_;
     int cantPorcGrupo_ = 0, cantPorcFinal_ = 0;
+    // What the row being written adds to the group totals, added when the
+    // whole row is written.
+    QVector<Currency> aporte_;
+    Currency aportePorc_;
+    int aporteCant_ = 0;
     int columnaSaldo_ = 0;
 };
 
@@ -299,38 +312,56 @@ void Planilla::encabezado1()
     captionTable();
 }
 
-void Planilla::corte()
+// The break step of a row: the keys, the group that ends (its totals and
+// balance) and the headings of the group that begins. False when the page
+// must end.
+bool Planilla::corte()
 {
-    if (!corte1_.isEmpty()) {
-        clave1Ant_ = clave1_;
-        cuenta1Ant_ = cuenta1_;
-        clave1_ = clave(indCorte1_, corte1_, clave1Ant_, valores1_);
-        cuenta1_ = TextoNoNulo(valores1_.valores.first()).trimmed();
-    }
-    if (clave1Ant_.compare(clave1_, Qt::CaseInsensitive) != 0) {
-        if (!clave1Ant_.isEmpty()) {
-            clave2Ant_.clear();
+    QString nueva1 = clave1_, cuenta = cuenta1_;
+    if (!corte1_.isEmpty() && !paso([&] {
+            nueva1 = clave(indCorte1_, corte1_, clave1_, valores1_);
+            cuenta = TextoNoNulo(valores1_.valores.value(0)).trimmed();
+        }))
+        return false;
+    if (clave1_.compare(nueva1, Qt::CaseInsensitive) != 0) {
+        const QString anterior = clave1_, cuentaAnterior = cuenta1_;
+        clave1_ = nueva1;
+        cuenta1_ = cuenta;
+        if (!anterior.isEmpty()) {
             clave2_.clear();
-            totalGrupo(cuenta1Ant_);
+            if (!cierraGrupo(cuentaAnterior)) return false;
         }
-        encabezado1();
-        if (!corte1_.isEmpty()) iniciaSaldo(cuenta1_);
+        if (!paso([&] { encabezado1(); })) return false;
+        if (!corte1_.isEmpty() && !paso([&] { iniciaSaldo(cuenta1_); })) return false;
     }
-    if (!corte2_.isEmpty()) {
-        clave2Ant_ = clave2_;
-        clave2_ = clave(indCorte2_, corte2_, clave2Ant_, valores2_);
+    QString nueva2 = clave2_;
+    if (!corte2_.isEmpty() && !paso([&] { nueva2 = clave(indCorte2_, corte2_, clave2_, valores2_); })) return false;
+    if (clave2_.compare(nueva2, Qt::CaseInsensitive) != 0) {
+        const QString anterior = clave2_;
+        clave2_ = nueva2;
+        if (!anterior.isEmpty() && !cierraGrupo(cuenta1_)) return false;
+        if (!paso([&] {
+                w_.Linea(u"<TR>"_html);
+                w_ << u"<TD CLASS=TableCaption><B>"_html << clave2_ << u"</B> </TD>"_html;
+                w_.FinLinea();
+                w_.Linea(u"</TR>"_html);
+            }))
+            return false;
     }
-    if (clave2Ant_.compare(clave2_, Qt::CaseInsensitive) != 0) {
-        if (!clave2Ant_.isEmpty()) totalGrupo(cuenta1_);
-        w_.Linea(u"<TR>"_html);
-        w_ << u"<TD CLASS=TableCaption><B>"_html << clave2_ << u"</B> </TD>"_html;
-        w_.FinLinea();
-        w_.Linea(u"</TR>"_html);
-    }
+    return true;
 }
 
-void Planilla::totalGrupo(const QString &cuentaGrupo)
+// The end of a group: its total row and spacer, then the account's current
+// balance where the page shows it, each written whole or not at all.
+bool Planilla::cierraGrupo(const QString &cuentaGrupo)
 {
+    if (!paso([&] { totalGrupo(); })) return false;
+    return !conSaldo() || paso([&] { filaSaldo(cuentaGrupo); });
+}
+
+void Planilla::totalGrupo()
+{
+    bool conUtilidad = false;
     w_.Linea(u"<TR>"_html);
     w_.Linea(u"<TD CLASS=TableSubcaption>TOTALES GRUPO </TD>"_html);
     if (!haySumas_) {
@@ -341,8 +372,7 @@ void Planilla::totalGrupo(const QString &cuentaGrupo)
                     const double prom = cantPorcGrupo_ ? sumaPorcGrupo_.aDouble() / cantPorcGrupo_ : 0.0;
                     w_ << u"<TD CLASS=TableSubcaption ALIGN=right>"_html
                        << Importe(Currency::desdeDouble(prom), DecimalesMoneda::DeLaSesion, true) << u" % </TD>"_html;
-                    sumaPorcFinal_ += sumaPorcGrupo_;
-                    cantPorcFinal_ += cantPorcGrupo_;
+                    conUtilidad = true;
                 } else {
                     w_ << u"<TD CLASS=TableSubcaption ALIGN=right>"_html
                        << Importe(grupo_.value(p), DecimalesMoneda::DeLaSesion, true) << u" </TD>"_html;
@@ -357,26 +387,32 @@ void Planilla::totalGrupo(const QString &cuentaGrupo)
     } else {
         celdasTotalesSumas(grupo_);
     }
+    w_.Linea(u"<TR>"_html);
+    for (int i = 0; i < detalle_.size(); ++i) w_.Linea(u"<TD CLASS=TableSubcaption> </TD>"_html);
+    w_.Linea(u"</TR>"_html);
+
+    // Written: the group's totals go to the final ones.
+    if (conUtilidad) {
+        sumaPorcFinal_ += sumaPorcGrupo_;
+        cantPorcFinal_ += cantPorcGrupo_;
+    }
     for (int i = 0; i < grupo_.size() && i < final_.size(); ++i) {
         final_[i] += grupo_.at(i);
         grupo_[i] = {};
     }
     sumaPorcGrupo_ = {};
     cantPorcGrupo_ = 0;
+}
 
-    w_.Linea(u"<TR>"_html);
-    for (int i = 0; i < detalle_.size(); ++i) w_.Linea(u"<TD CLASS=TableSubcaption> </TD>"_html);
-    w_.Linea(u"</TR>"_html);
-
-    // The account's current balance.
-    if (conSaldo()) {
-        w_.Linea(u"<TD CLASS=TableSubcaption>SALDO ACTUAL </TD>"_html);
-        for (int p = 1; p < columnaSaldo_; ++p) w_.Linea(u"<TD CLASS=TableSubcaption></TD>"_html);
-        const Currency monto = saldo(cuentaGrupo);
-        w_ << u"<TD CLASS=TableSubcaption ALIGN=right>"_html << Importe(monto, DecimalesMoneda::DeLaSesion, true)
-           << u" </TD>"_html;
-        w_.FinLinea();
-    }
+// The account's current balance.
+void Planilla::filaSaldo(const QString &cuentaGrupo)
+{
+    w_.Linea(u"<TD CLASS=TableSubcaption>SALDO ACTUAL </TD>"_html);
+    for (int p = 1; p < columnaSaldo_; ++p) w_.Linea(u"<TD CLASS=TableSubcaption></TD>"_html);
+    const Currency monto = saldo(cuentaGrupo);
+    w_ << u"<TD CLASS=TableSubcaption ALIGN=right>"_html << Importe(monto, DecimalesMoneda::DeLaSesion, true)
+       << u" </TD>"_html;
+    w_.FinLinea();
 }
 
 // Whether the group totals close with the account's current balance.
@@ -495,8 +531,8 @@ void Planilla::celdasColumnas()
                 DLL_Utilidades::ConvierteMoneda(TextoNoNulo(valorEn(indCosto_, QStringLiteral("Costo"))));
             const bool conCosto = costo > Currency();
             if (conCosto) pct = ((ImporteDeValor(v) * Currency::desdeEntero(100)) / costo).redondeado(2);
-            sumaPorcGrupo_ += pct;
-            ++cantPorcGrupo_;
+            aportePorc_ += pct;
+            ++aporteCant_;
             if (conCosto) w_ << abre << (*formatoDos_)(pct) << u" % </TD>"_html;
             else if (numerico) w_ << abre << u"0 %</TD>"_html;
             else w_ << abre << u"100 %</TD>"_html;
@@ -508,7 +544,7 @@ void Planilla::celdasColumnas()
             w_.FinLinea();
         }
         // Only the totals list's columns show a total.
-        if (col.suma && p + 1 < grupo_.size()) grupo_[p + 1] += ImporteDeValor(v).redondeado(2);
+        if (col.suma && p + 1 < aporte_.size()) aporte_[p + 1] += ImporteDeValor(v).redondeado(2);
     }
 }
 
@@ -576,7 +612,7 @@ bool Planilla::celdaCruda(const ColumnaDetalle &col, int p, const Recordset::Val
     default:
         return false;
     }
-    if (col.suma && p + 1 < grupo_.size()) grupo_[p + 1] += monto.redondeado(2);
+    if (col.suma && p + 1 < aporte_.size()) aporte_[p + 1] += monto.redondeado(2);
     return true;
 }
 
@@ -623,24 +659,80 @@ void Planilla::celdasSumas()
            << (v.isNull() ? QString() : TextoImporte(monto)) << u" </TD>"_html;
         w_.FinLinea();
         totalFila += monto;
-        grupo_[i] += monto;
+        aporte_[i] += monto;
     }
     w_ << M(QStringLiteral("<TD CLASS=") + claseFila_ + QStringLiteral(" ALIGN=right> ")) << TextoImporte(totalFila)
        << u" </TD>"_html;
     w_.FinLinea();
-    grupo_.last() += totalFila;
+    aporte_.last() += totalFila;
+}
+
+// Runs `f`, a group of statements of the page, under the writer's error
+// trap. What it wrote is taken back when it fails, so that Retry writes it
+// once and Ignore leaves it out (the page goes on with the next group); a
+// row's contributions to the totals are added only once it is written.
+// False when the page must end: an answer that leaves, or a page that can no
+// longer be written (the disk is full: reported once).
+template <class F>
+bool Planilla::paso(F &&f)
+{
+    if (abandonada_) return false;
+    std::exception_ptr fallo;
+    {
+        EscritorPagina::PuntoControl punto(w_);
+        try {
+            f();
+            punto.Confirma();
+        } catch (...) {
+            fallo = std::current_exception();
+        }
+    }
+    if (!fallo) return true;
+    // The error goes to the operator by the routine's rule; Retry runs the
+    // group again, from a clean page.
+    bool primera = true;
+    const bool sigue = EjecutaPasos(reporta_, {[&] {
+        if (primera) {
+            primera = false;
+            std::rethrow_exception(fallo);
+        }
+        if (w_.fallida()) return;
+        EscritorPagina::PuntoControl punto(w_);
+        f();
+        punto.Confirma();
+    }});
+    if (!sigue || w_.fallida()) abandonada_ = true;
+    return !abandonada_;
+}
+
+// A data row: its cells, then its contributions to the group totals, then
+// the progress.
+void Planilla::fila(int filasLeidas)
+{
+    aporte_.fill(Currency(), grupo_.size());
+    aportePorc_ = {};
+    aporteCant_ = 0;
+    w_.Linea(u"<TR>"_html);
+    if (haySumas_) celdasSumas();
+    else celdasColumnas();
+    w_.Linea(u"</TR>\r"_html);
+    for (qsizetype i = 0; i < aporte_.size() && i < grupo_.size(); ++i) grupo_[i] += aporte_.at(i);
+    sumaPorcGrupo_ += aportePorc_;
+    cantPorcGrupo_ += aporteCant_;
+    if (!detalle_.isEmpty() && ent_.estado)
+        progreso(QStringLiteral("Leyendo, %1 espere... ").arg(filasLeidas) + TextoNoNulo(rs_.valor(detalle_.first())));
 }
 
 ResultadoPlanilla Planilla::escribe(const QString &archivo, const SentenciaPlanilla &s)
 {
     ResultadoPlanilla r;
     bool abierto = false;
-    const auto reporta = [&](const ErrorEjecucion &err) {
+    reporta_ = [this](const ErrorEjecucion &err) {
         return ent_.reporta ? ent_.reporta(err) : MuestraError(err, QStringLiteral("Generar"));
     };
     const auto lanzaBase = [&] { LanzaErrorBase(base_); };
 
-    const bool ok = EjecutaPasos(reporta, {
+    const bool ok = EjecutaPasos(reporta_, {
         [&] {
             if (ent_.unidadVisible) {
                 const QString u = ent_.unidadNegocio.right(50).trimmed();
@@ -686,55 +778,56 @@ ResultadoPlanilla Planilla::escribe(const QString &archivo, const SentenciaPlani
             if (!Igual(titCorto_, QStringLiteral("CCDET")) && !Igual(titCorto_, QStringLiteral("CCRES"))) captionTable();
         },
         [&] {
-            if (rs_.Eof()) return;
+            if (rs_.Eof() || w_.fallida()) return;
             for (; !rs_.Eof(); rs_.MoveNext()) {
                 eventos();
                 ++r.filasLeidas;
-                bool clasificada = false;
-                if (ent_.pintarClasificacion) {
-                    QString codigo, color;
-                    const QVariant cuenta = valorEn(indCuenta_, QStringLiteral("Cuenta"));
-                    ObtenerClasificacion(base_, TextoNoNulo(cuenta).trimmed(), codigo, color);
-                    if (!codigo.isEmpty()) {
-                        claseFila_ = ClaseClasificacion(codigo);
-                        clasificada = true;
-                    }
-                }
-                if (!clasificada)
-                    claseFila_ = claseFila_ == u"TableRowPar" ? QStringLiteral("TableRowImpar") : QStringLiteral("TableRowPar");
+                // The row's class: its account's classification, or the
+                // next of the two plain classes.
+                QString codigo;
+                if (ent_.pintarClasificacion && !paso([&] {
+                        QString color;
+                        codigo.clear();
+                        const QVariant cuenta = valorEn(indCuenta_, QStringLiteral("Cuenta"));
+                        ObtenerClasificacion(base_, TextoNoNulo(cuenta).trimmed(), codigo, color);
+                    }))
+                    return;
+                if (!codigo.isEmpty()) claseFila_ = ClaseClasificacion(codigo);
+                else claseFila_ = claseFila_ == u"TableRowPar" ? QStringLiteral("TableRowImpar") : QStringLiteral("TableRowPar");
                 preparaFila();
                 eventos();
-                corte();
+                if (!corte()) return;
                 if (e_.CancelarProceso) {
                     r.cancelada = true;
                     return;
                 }
-                paresLink_.clear();
-                for (int k = 0; k < indLink_.size(); ++k)
-                    paresLink_ << ParCampoValor{listaLink_.at(k), TextoNoNulo(valorEn(indLink_.at(k), listaLink_.at(k)))};
-                linkFila_ = LinkCampoValor(paresLink_);
-                w_.Linea(u"<TR>"_html);
-                if (haySumas_) celdasSumas();
-                else celdasColumnas();
-                w_.Linea(u"</TR>\r"_html);
-                if (!detalle_.isEmpty() && ent_.estado)
-                    progreso(QStringLiteral("Leyendo, %1 espere... ").arg(r.filasLeidas) + TextoNoNulo(rs_.valor(detalle_.first())));
+                linkFila_.clear();
+                if (!indLink_.isEmpty() && !paso([&] {
+                        paresLink_.clear();
+                        for (int k = 0; k < indLink_.size(); ++k)
+                            paresLink_ << ParCampoValor{listaLink_.at(k), TextoNoNulo(valorEn(indLink_.at(k), listaLink_.at(k)))};
+                        linkFila_ = LinkCampoValor(paresLink_);
+                    }))
+                    return;
+                if (!paso([&] { fila(r.filasLeidas); })) return;
             }
-            totalGrupo(cuenta1_);
-            totalFinal();
-            w_.Linea(u"</TABLE>\r"_html);
+            if (!cierraGrupo(cuenta1_) || !paso([&] { totalFinal(); })) return;
+            paso([&] { w_.Linea(u"</TABLE>\r"_html); });
         },
     });
     e_.CancelarProceso = false;
     if (abierto) {
+        if (abandonada_) w_.Incompleta(QStringLiteral("se interrumpio por un error"));
+        w_.Linea(u"</body></html>\r"_html);
         try {
-            w_.Linea(u"</body></html>\r"_html);
-        } catch (const ErrorEjecucion &) {
+            w_.Cierra();
+        } catch (const ErrorEjecucion &err) {
+            // The disk filled up with the last lines: reported once.
+            reporta_(err);
         }
-        w_.Cierra();
     }
     progreso(QStringLiteral("Registros %1").arg(r.filasLeidas));
-    r.completa = ok && !r.cancelada;
+    r.completa = ok && !r.cancelada && !abandonada_ && !w_.fallida();
     return r;
 }
 

@@ -10,7 +10,11 @@
 #include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -122,6 +126,149 @@ TEST(EscritorPagina, Fallas)
         EXPECT_EQ(e.Numero, ErrorPagina::ArchivoCerrado);
     }
     EXPECT_NO_THROW(w.Cierra());
+}
+
+// A page written onto a full device: the failure is raised once, later
+// writes and the close raise nothing more.
+TEST(EscritorPagina, DispositivoLlenoFallaUnaSolaVez)
+{
+    if (!QFileInfo::exists(QStringLiteral("/dev/full"))) GTEST_SKIP() << "no /dev/full";
+    EscritorPagina w;
+    w.Abre(QStringLiteral("/dev/full"));
+    int fallas = 0;
+    for (int i = 0; i < 20000; ++i) {
+        try {
+            w << u"<TR><TD>"_html << QString::number(i) << u"</TD></TR>"_html;
+            w.FinLinea();
+        } catch (const ErrorEjecucion &e) {
+            EXPECT_EQ(e.Numero, ErrorPagina::DiscoLleno);
+            ++fallas;
+        }
+    }
+    EXPECT_EQ(fallas, 1);
+    EXPECT_TRUE(w.fallida());
+    EXPECT_NO_THROW(w.Linea(u"</body></html>"_html));
+    EXPECT_NO_THROW(w.Cierra());
+
+    // Nothing written before the close: the close raises it, once.
+    EscritorPagina corta;
+    corta.Abre(QStringLiteral("/dev/full"));
+    corta.Linea(u"<P>"_html);
+    EXPECT_THROW(corta.Cierra(), ErrorEjecucion);
+    EXPECT_NO_THROW(corta.Cierra());
+}
+
+// The disk fills up in the middle of a page: the page keeps the lines that
+// fit and ends with a visible line saying that it is incomplete.
+TEST(EscritorPagina, DiscoLlenoDejaLaPaginaMarcadaIncompleta)
+{
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("p.htm"));
+    constexpr rlim_t kLimite = 200 * 1024;
+    // The file-size limit of the process plays the full disk.
+    rlimit antes{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &antes), 0);
+    if (antes.rlim_max != RLIM_INFINITY && antes.rlim_max < kLimite) GTEST_SKIP();
+    const auto senal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limite = antes;
+    limite.rlim_cur = kLimite;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limite), 0);
+    int fallas = 0;
+    {
+        EscritorPagina w;
+        w.Abre(ruta);
+        for (int i = 0; i < 20000; ++i) {
+            try {
+                w << u"<TR><TD>"_html << QString::number(i) << u"</TD></TR>"_html;
+                w.FinLinea();
+            } catch (const ErrorEjecucion &e) {
+                ++fallas;
+            }
+        }
+        w.Linea(u"</TABLE></body></html>"_html);
+        EXPECT_NO_THROW(w.Cierra());
+    }
+    setrlimit(RLIMIT_FSIZE, &antes);
+    std::signal(SIGXFSZ, senal);
+    EXPECT_EQ(fallas, 1);
+    const QByteArray texto = lee(ruta);
+    EXPECT_LE(texto.size(), qsizetype(kLimite));
+    EXPECT_GT(texto.size(), qsizetype(kLimite) / 2);
+    const qsizetype aviso = texto.indexOf("</TD></TR></TABLE>\r\n<P CLASS=TableSubcaption><B>PAGINA INCOMPLETA: ");
+    ASSERT_GT(aviso, 0);
+    // Whole lines before the notice, and the page closed after it.
+    EXPECT_TRUE(texto.left(aviso).endsWith("</TD></TR>\r\n"));
+    EXPECT_TRUE(texto.endsWith("</body></html>\r\n"));
+    EXPECT_FALSE(texto.contains("<TD>19999</TD>"));
+}
+
+// A page ended early by its writer says so at its end; a style sheet never
+// gets the notice.
+TEST(EscritorPagina, PaginaIncompletaYPuntoDeControl)
+{
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("p.htm"));
+    EscritorPagina w;
+    w.Abre(ruta);
+    w.Linea(u"<P>uno</P>"_html);
+    {
+        // What a failed step wrote is taken back, however long it was.
+        EscritorPagina::PuntoControl punto(w);
+        for (int i = 0; i < 10000; ++i) w.Linea(u"<P>deshecha</P>"_html);
+    }
+    {
+        EscritorPagina::PuntoControl punto(w);
+        w.Linea(u"<P>dos</P>"_html);
+        punto.Confirma();
+    }
+    w.Incompleta(QStringLiteral("se interrumpio por un error"));
+    w.Cierra();
+    const QByteArray texto = lee(ruta);
+    EXPECT_FALSE(texto.contains("deshecha"));
+    EXPECT_TRUE(texto.startsWith("<P>uno</P>\r\n<P>dos</P>\r\n"));
+    EXPECT_TRUE(texto.contains("PAGINA INCOMPLETA: se interrumpio por un error"));
+
+    const QString hoja = dir.filePath(QStringLiteral("s.css"));
+    EscritorPagina css;
+    css.Abre(hoja, EscritorPagina::Contenido::Texto);
+    css.Linea(u".A { }"_html);
+    css.Incompleta(QStringLiteral("x"));
+    css.Cierra();
+    EXPECT_EQ(lee(hoja), QByteArray(".A { }\r\n"));
+}
+
+// The pages of a run go when it ends, except those a window still open
+// shows; files the run did not make stay.
+TEST(ArchivoPagina, PaginasDeLaCorridaSeBorranAlTerminar)
+{
+    QTemporaryDir dir;
+    QStringList rutas;
+    for (const char *n : {"C1.htm", "C2.htm", "C3.htm", "ajena.htm"}) {
+        const QString r = ReservaArchivoPagina(dir.path(), QString::fromLatin1(n));
+        ASSERT_FALSE(r.isEmpty());
+        rutas << r;
+    }
+    for (int i = 0; i < 3; ++i) PaginasCorrida::Registra(rutas.at(i));
+    QWidget abierta, cerrada;
+    abierta.show();
+    PaginasCorrida::Muestra(&abierta, rutas.at(0));   // replaced by the next
+    PaginasCorrida::Muestra(&abierta, rutas.at(1));
+    PaginasCorrida::Muestra(&cerrada, rutas.at(2));   // a hidden window keeps nothing
+    {
+        QWidget efimera;
+        efimera.show();
+        PaginasCorrida::Muestra(&efimera, rutas.at(0));   // gone before the end
+    }
+    EXPECT_GE(PaginasCorrida::Borra(), 2);
+    EXPECT_FALSE(QFile::exists(rutas.at(0)));
+    EXPECT_TRUE(QFile::exists(rutas.at(1)));
+    EXPECT_FALSE(QFile::exists(rutas.at(2)));
+    EXPECT_TRUE(QFile::exists(rutas.at(3)));
+    // Once the window closes, its page goes too.
+    abierta.hide();
+    PaginasCorrida::Borra();
+    EXPECT_FALSE(QFile::exists(rutas.at(1)));
+    EXPECT_TRUE(QFile::exists(rutas.at(3)));
 }
 
 TEST(ArchivoPagina, DosPaginasDelMismoSegundoNoSePisan)

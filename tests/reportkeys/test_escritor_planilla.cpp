@@ -9,6 +9,7 @@
 #include "reportkeys/pagina_planilla.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -183,3 +184,109 @@ TEST(EscritorPlanilla, LineaDelLogSqlNoSePuedeFalsificar)
 }
 
 }  // namespace
+
+namespace {
+
+// Accounts whose classification can be read, except that of C2, whose
+// reading fails in the database (a malformed JSON text read as JSON).
+const QString kClasificadas = kMovimientos + QStringLiteral(
+    ";CREATE TABLE MC (Cuenta VARCHAR(15), Importe DOUBLE);"
+    "INSERT INTO MC VALUES ('C1', 10); INSERT INTO MC VALUES ('C2', 20); INSERT INTO MC VALUES ('C3', 30);"
+    "INSERT INTO MC VALUES ('C2', 40);"
+    "CREATE TABLE CA (codigo VARCHAR(15), clas VARCHAR(4));"
+    "INSERT INTO CA VALUES ('C1', '1'); INSERT INTO CA VALUES ('C2', '2'); INSERT INTO CA VALUES ('C3', '');"
+    "CREATE VIEW ma_cuentasadic AS SELECT codigo,"
+    " CASE WHEN codigo = 'C2' THEN json_extract('no es json', '$') ELSE clas END AS clasificacion FROM CA;"
+    "CREATE TABLE ta_clasificaciones (codigo VARCHAR(4), Color INTEGER);"
+    "INSERT INTO ta_clasificaciones VALUES ('   1', 255)");
+
+struct Corrida {
+    ResultadoPlanilla r;
+    QStringList errores;
+    QString html;
+};
+
+Corrida Corre(ContextoPrueba &c, const QString &sql, QList<int> respuestas, bool pintar = false,
+              const QString &archivo = {})
+{
+    Corrida k;
+    EstadoPlanilla estado;
+    estado.CamposSuma = QStringLiteral("Importe");
+    EntornoPlanilla entorno;
+    entorno.archivoLog = c.db.carpeta() + QStringLiteral("/V_TESKA_SQL.log");
+    entorno.tipoComprobanteVacio = false;
+    entorno.pintarClasificacion = pintar;
+    entorno.reporta = [&](const ErrorEjecucion &e) {
+        k.errores << e.Descripcion;
+        return respuestas.isEmpty() ? Respuesta::Ignorar : respuestas.takeFirst();
+    };
+    QString titulo = QStringLiteral("PRUEBA");
+    const QString ruta = archivo.isEmpty() ? c.db.carpeta() + QStringLiteral("/pagina.html") : archivo;
+    EXPECT_NO_THROW(k.r = writeHTMLNew(c.db.base(), estado, ruta, titulo, {sql, {}}, false, entorno));
+    QFile f(ruta);
+    if (archivo.isEmpty() && f.open(QIODevice::ReadOnly)) k.html = QString::fromLatin1(f.readAll());
+    return k;
+}
+
+}  // namespace
+
+// "Ignorar" goes on with the next statement: a row whose classification
+// cannot be read is reported and still written, and so are the rows after
+// it and the totals; "Reintentar" reads it again.
+TEST(EscritorPlanilla, IgnorarSigueConLaFilaSiguiente)
+{
+    ContextoPrueba c{kClasificadas};
+    const QString sql = QStringLiteral("SELECT Cuenta, Importe FROM MC ORDER BY Importe");
+    Corrida k = Corre(c, sql, {}, true);
+    EXPECT_EQ(k.errores.size(), 2);   // the two rows of C2
+    EXPECT_TRUE(k.r.completa);
+    EXPECT_EQ(k.r.filasLeidas, 4);
+    for (const char *cuenta : {">C1 </TD>", ">C2 </TD>", ">C3 </TD>"}) EXPECT_TRUE(k.html.contains(QLatin1StringView(cuenta)));
+    EXPECT_EQ(k.html.count(QStringLiteral(">C2 </TD>")), 2);
+    EXPECT_TRUE(k.html.contains(QStringLiteral("<TD CLASS=TableRowClasificacion1 ALIGN=left >C1 </TD>")));
+    EXPECT_TRUE(k.html.contains(QStringLiteral("TOTAL FINAL")));
+    EXPECT_FALSE(k.html.contains(QStringLiteral("PAGINA INCOMPLETA")));
+
+    k = Corre(c, sql, {Respuesta::Reintentar, Respuesta::Ignorar, Respuesta::Ignorar}, true);
+    EXPECT_EQ(k.errores.size(), 3);
+    EXPECT_EQ(k.html.count(QStringLiteral(">C2 </TD>")), 2);
+
+    // Any other answer leaves: the page ends there and says so.
+    k = Corre(c, sql, {Respuesta::Abortar}, true);
+    EXPECT_EQ(k.errores.size(), 1);
+    EXPECT_FALSE(k.r.completa);
+    EXPECT_TRUE(k.html.contains(QStringLiteral(">C1 </TD>")));
+    EXPECT_FALSE(k.html.contains(QStringLiteral(">C3 </TD>")));
+    EXPECT_FALSE(k.html.contains(QStringLiteral("TOTAL FINAL")));
+    EXPECT_TRUE(k.html.contains(QStringLiteral("PAGINA INCOMPLETA")));
+}
+
+// A row that fails half written leaves nothing of itself: with "Ignorar"
+// each failing row is reported and left out, the totals still written.
+TEST(EscritorPlanilla, FilaQueFallaNoQuedaAMedias)
+{
+    ContextoPrueba c{kMovimientos};
+    // A margin without its cost column fails at the margin cell.
+    const Corrida k = Corre(c, QStringLiteral("SELECT Tc, Texto, Importe, Utilidad FROM M"), {});
+    EXPECT_EQ(k.errores.size(), 3);
+    EXPECT_FALSE(k.html.contains(QStringLiteral("a &amp; b")));
+    EXPECT_FALSE(k.html.contains(QStringLiteral("ALIGN=left >FC </TD>")));
+    EXPECT_TRUE(k.html.contains(QStringLiteral("TOTAL FINAL")));
+    // Not a cell of any data row.
+    EXPECT_FALSE(k.html.contains(QStringLiteral("<TD CLASS=TableRowImpar")));
+    EXPECT_FALSE(k.html.contains(QStringLiteral("<TD CLASS=TableRowPar")));
+}
+
+// The page written onto a full device: the failure is reported once, and
+// nothing of it escapes the writer.
+TEST(EscritorPlanilla, DiscoLlenoSeInformaUnaVez)
+{
+    if (!QFileInfo::exists(QStringLiteral("/dev/full"))) GTEST_SKIP() << "no /dev/full";
+    ContextoPrueba c{kMovimientos};
+    for (int respuesta : {Respuesta::Ignorar, Respuesta::Reintentar, Respuesta::Abortar}) {
+        const Corrida k = Corre(c, QStringLiteral("SELECT Tc, Texto, Importe FROM M"), {respuesta, respuesta, respuesta},
+                                false, QStringLiteral("/dev/full"));
+        EXPECT_EQ(k.errores.size(), 1) << respuesta;
+        EXPECT_FALSE(k.r.completa) << respuesta;
+    }
+}
