@@ -20,6 +20,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -73,6 +74,10 @@ void PaginaCCDET(benchmark::State &estado)
     qint64 filas = 0;
     for (auto _ : estado) {
         const ResultadoPlanilla r = IniciaPlanilla(base, QStringLiteral("CCDET"), Parametros(), planilla, entorno);
+        // Each repetition's page goes at once: the benchmark leaves no pages behind.
+        estado.PauseTiming();
+        QFile::remove(planilla.ArchTemp);
+        estado.ResumeTiming();
         if (!r.completa) { estado.SkipWithError("la pagina no se completo"); return; }
         filas += r.filasLeidas;
     }

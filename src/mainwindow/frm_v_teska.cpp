@@ -516,6 +516,8 @@ void FrmV_TESKA::FinalizarAplicacion()
                 if (w != this && w->isVisible() && w->isWindow()) w->close();
             }
         },
+        // The run's pages, but those a window still open shows.
+        [] { PaginasCorrida::Borra(); },
     });
 }
 
@@ -647,6 +649,7 @@ clsConsCptesVtas &FrmV_TESKA::Paginas()
 void FrmV_TESKA::NavegarA(const QString &strURL)
 {
     EjecutaIgnorandoErrores({[&] { navegador_->Navega(UrlNavegarA(strURL)); }});
+    PaginasCorrida::Muestra(navegador_->widget(), strURL);
 }
 
 void FrmV_TESKA::CrearTemp()
@@ -655,6 +658,7 @@ void FrmV_TESKA::CrearTemp()
     const QString nombre = NombrePaginaCRM(QTime::currentTime());
     const QString reservado = ReservaArchivoPagina(DirTemp, nombre);
     ArchTemp = reservado.isEmpty() ? DirTemp + nombre : reservado;
+    PaginasCorrida::Registra(reservado);
     if (primeraPagina_.isEmpty()) primeraPagina_ = ArchTemp;
     else if (segundaPagina_.isEmpty()) segundaPagina_ = ArchTemp;
     writeStyleCSS(DirTemp);

@@ -31,6 +31,7 @@ void PreparaPaginaPlanilla(EstadoPlanilla &estado, const QDateTime &momento)
     const QString nombre = NombrePaginaPlanilla(momento);
     const QString reservado = ReservaArchivoPagina(estado.DirTemp, nombre);
     estado.ArchTemp = reservado.isEmpty() ? estado.DirTemp + nombre : reservado;
+    PaginasCorrida::Registra(reservado);
     estado.ArchivoParaMail = estado.ArchTemp;
     writeStyleCSS(estado, estado.DirTemp);
 }

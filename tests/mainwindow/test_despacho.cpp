@@ -7,6 +7,7 @@
 #include "mainwindow/grafico_ventas.h"
 #include "core/configuracion.h"
 #include "core/menu_exes.h"
+#include "pages/archivo_pagina.h"
 #include "pages/escritor_pagina.h"
 #include "platform/dialecto_sql.h"
 #include "platform/fechas.h"
@@ -16,6 +17,7 @@
 #include "vouchers/viewer/frm_visor_detalle.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -189,6 +191,41 @@ TEST_F(Despacho, ExcelDeUnaPlanillaAvisaYDejaLaPagina)
     EXPECT_EQ(ventana->ArchTemp, antes);
     EXPECT_FALSE(ventana->ExportarExcel);
     EXPECT_EQ(ventana->LblEstadoDet->text(), QStringLiteral("Finalizado"));
+}
+
+// The pages a run made go when the window closes, except one that a window
+// still open (it would not close) shows; the start page, shared between
+// runs, stays.
+TEST_F(Despacho, PaginasDeLaCorridaSeBorranAlCerrar)
+{
+    abre(kLanzamientoDemo);
+    ASSERT_TRUE(ventana->SeleccionaNodo(QStringLiteral("CTACTEx")));
+    ventana->TreeView1_NodeClick(ventana->TreeView1->currentItem());
+    ventana->CmdAcepta_Click();
+    const QString planilla = ventana->ArchTemp;
+    ASSERT_TRUE(ventana->SeleccionaNodo(QStringLiteral("FC")));
+    ventana->CmdAcepta_Click();
+    const QString listado = ventana->ArchTemp;
+    ventana->CmdAcepta_Click();
+    const QString otra = ventana->ArchTemp;
+    for (const QString &r : {planilla, listado, otra}) ASSERT_TRUE(QFile::exists(r)) << r.toStdString();
+    const QString inicio = ventana->DirTemp + QStringLiteral("CRMORVA.htm");
+    ASSERT_TRUE(QFile::exists(inicio));
+
+    class Terca : public QWidget {
+    protected:
+        void closeEvent(QCloseEvent *e) override { e->ignore(); }
+    } terca;
+    terca.show();
+    PaginasCorrida::Muestra(&terca, otra);
+    ventana->FinalizarAplicacion();
+    EXPECT_FALSE(QFile::exists(planilla));
+    EXPECT_FALSE(QFile::exists(listado));
+    EXPECT_TRUE(QFile::exists(otra));
+    EXPECT_TRUE(QFile::exists(inicio));
+    terca.hide();
+    PaginasCorrida::Borra();
+    EXPECT_FALSE(QFile::exists(otra));
 }
 
 TEST(CondicionResumen, CuentaPeriodoYTipos)
