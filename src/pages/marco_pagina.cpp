@@ -84,7 +84,7 @@ QString EscribeHojaEstilo(const QString &carpeta, const QString &nombre, const Q
 {
     const QString ruta = DLL_Utilidades::CarpetaConBarra(carpeta) + nombre;
     EscritorPagina w;
-    w.Abre(ruta);
+    w.Abre(ruta, EscritorPagina::Contenido::Texto);
     w.Lineas(lineas);
     w.Cierra();
     return ruta;

@@ -110,7 +110,7 @@ void writeStyleCSS(EstadoPlanilla &estado, DLL_BaseDatos &base, const QString &s
     const QStringList lineas = LineasEstiloPlanilla(clasificaciones);
     EscritorPagina w;
     std::vector<Paso> pasos;
-    pasos.emplace_back([&] { w.Abre(ruta); });
+    pasos.emplace_back([&] { w.Abre(ruta, EscritorPagina::Contenido::Texto); });
     for (const QString &linea : lineas) pasos.emplace_back([&w, &linea] { w.Linea(Marcado(linea)); });
     pasos.emplace_back([&] { w.Cierra(); });
     EjecutaIgnorandoErrores(pasos);
