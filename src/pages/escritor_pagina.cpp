@@ -2,6 +2,7 @@
 
 #include "platform/basedatos.h"   // Currency as a QVariant type
 #include "platform/error_ejecucion.h"
+#include "platform/fechas.h"
 #include "platform/utilidades.h"
 
 #include <QDateTime>
@@ -90,12 +91,9 @@ QString TextoValor(const QVariant &valor)
         return local.toString(valor.toDouble(), 'g', 15);
     }
     case QMetaType::QDate:
-        return valor.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    case QMetaType::QDateTime: {
-        const QDateTime d = valor.toDateTime();
-        return d.time() == QTime(0, 0) ? d.toString(QStringLiteral("dd/MM/yyyy"))
-                                       : d.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-    }
+        return teska::textoFecha(valor.toDate());
+    case QMetaType::QDateTime:
+        return teska::textoFecha(valor.toDateTime());
     default:
         if (valor.typeId() == qMetaTypeId<Currency>())
         {

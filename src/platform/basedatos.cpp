@@ -19,6 +19,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cmath>
+#include <deque>
 #include <atomic>
 #include <chrono>
 #include <iterator>
@@ -195,92 +197,340 @@ bool Conexion::BeginTrans() { return abierta() && db_.transaction(); }
 bool Conexion::CommitTrans() { return abierta() && db_.commit(); }
 bool Conexion::RollbackTrans() { return abierta() && db_.rollback(); }
 
-// ---- forward-only reads of the embedded engine ----------------------------
+// ---- reads of the embedded engine ------------------------------------------
 
-// The reads that only go forward (most of what the program reads) skip the
-// driver's row cache: each row is stepped in place and each value made only
-// when it is asked for, from the engine's own UTF-8. Values, column names
-// and column types are those the driver gives: integers as qlonglong, reals
-// as double, texts as QString, blobs as QByteArray, Null as a null QString.
+// One type per column for the whole read. The engine keeps each value with
+// its own storage class (a whole amount of a DECIMAL column is stored as an
+// integer, a date as text), so the reader decides each column's type once,
+// when the read opens, and gives every value of the column in it:
+// - a column read straight from a table or view takes its declared type:
+//   INT/INTEGER/SMALLINT (integers, code 3), BIGINT (20), BIT (integers,
+//   code 11), DECIMAL/NUMERIC (doubles, code 131), MONEY (doubles, 6),
+//   FLOAT/REAL/DOUBLE (doubles, 5), DATE (dates, 133), DATETIME and
+//   SMALLDATETIME (dates, 135), BLOB/BINARY (bytes, 205), BOOLEAN (bools,
+//   11), anything else text (200);
+// - a computed column (no declared type) takes it from its values in the
+//   first kFilasTipo rows of the read: numbers make doubles (5) when any of
+//   them has a fraction, integers (20) otherwise (a computed amount is an
+//   integer whenever it comes out whole, so one row cannot tell); a text
+//   in the engine's date form ("yyyy-MM-dd HH:mm:ss") makes dates (135),
+//   other texts text (200), bytes 205. The reader reads those rows ahead
+//   when it has to. A column Null in all of them takes the type of its
+//   first value after them; until then it has none (12).
+// A value is given in its column's type whenever that keeps it whole (an
+// integer in a DECIMAL column as a double, a date text as a date); one that
+// cannot be (a fraction in an integer column, a text that is no date in a
+// date column) is given as it is stored. Null is a null QString, as the
+// driver gives it.
+namespace {
+
+constexpr int kFilasTipo = 256;
+
+enum class Clase : quint8 {
+    Pendiente,   // computed column whose values have all been Null so far
+    Entero,
+    Numero,
+    Texto,
+    Fecha,
+    Binario,
+    Logico,
+    Motor,       // as the driver gives them (the server engines)
+};
+
+struct TipoColumna {
+    Clase clase = Clase::Pendiente;
+    int codigo = TipoCampo::Variante;
+};
+
+TipoColumna tipoDeclarado(const char *declarado)
+{
+    if (!declarado || !*declarado) return {};
+    QByteArray t = QByteArray(declarado).toLower();
+    if (const qsizetype p = t.indexOf('('); p >= 0) t.truncate(p);
+    t = t.trimmed();
+    if (t == "bigint") return {Clase::Entero, TipoCampo::EnteroLargo};
+    if (t == "bit") return {Clase::Entero, TipoCampo::Booleano};
+    if (t == "boolean" || t == "bool") return {Clase::Logico, TipoCampo::Booleano};
+    if (t.contains("int")) return {Clase::Entero, TipoCampo::Entero};
+    if (t == "decimal" || t == "numeric") return {Clase::Numero, TipoCampo::Numerico};
+    if (t == "money" || t == "smallmoney") return {Clase::Numero, TipoCampo::Moneda};
+    if (t == "float" || t == "real" || t.startsWith("double")) return {Clase::Numero, TipoCampo::Doble};
+    if (t == "date") return {Clase::Fecha, TipoCampo::FechaBase};
+    if (t == "datetime" || t == "smalldatetime" || t == "datetime2") return {Clase::Fecha, TipoCampo::FechaHoraBase};
+    if (t == "blob" || t.endsWith("binary") || t == "image") return {Clase::Binario, TipoCampo::Binario};
+    return {Clase::Texto, TipoCampo::Texto};
+}
+
+// One value of a row as the engine stored it: read in place from the
+// statement, or from a copy of a row read ahead.
+struct Almacenado {
+    int clase = SQLITE_NULL;
+    qint64 entero = 0;
+    double real = 0;
+    QByteArrayView bytes;
+};
+
+// The type a computed column takes from a value that is not Null; a whole
+// number gives integers until a fraction is seen.
+TipoColumna tipoDeValor(const Almacenado &a)
+{
+    switch (a.clase) {
+    case SQLITE_NULL: return {};
+    case SQLITE_INTEGER: return {Clase::Entero, TipoCampo::EnteroLargo};
+    case SQLITE_FLOAT: return {Clase::Numero, TipoCampo::Doble};
+    case SQLITE_BLOB: return {Clase::Binario, TipoCampo::Binario};
+    default: {
+        QDate dia;
+        QTime hora;
+        if (teska::leeFechaIso(a.bytes.data(), a.bytes.size(), &dia, &hora))
+            return {Clase::Fecha, TipoCampo::FechaHoraBase};
+        return {Clase::Texto, TipoCampo::Texto};
+    }
+    }
+}
+
+// A stored value in its column's type.
+Recordset::ValorCrudo valorEnClase(const Almacenado &a, Clase clase)
+{
+    using V = Recordset::ValorCrudo;
+    V v;
+    switch (a.clase) {
+    case SQLITE_NULL:
+        break;
+    case SQLITE_INTEGER:
+        if (clase == Clase::Numero) {
+            v.clase = V::Real;
+            v.real = double(a.entero);
+        } else {
+            v.clase = V::Entero;
+            v.entero = a.entero;
+        }
+        break;
+    case SQLITE_FLOAT:
+        if (clase == Clase::Entero && a.real == std::trunc(a.real) && std::fabs(a.real) < 9.0e18) {
+            v.clase = V::Entero;
+            v.entero = qint64(a.real);
+        } else {
+            v.clase = V::Real;
+            v.real = a.real;
+        }
+        break;
+    case SQLITE_BLOB:
+        v.clase = V::Binario;
+        v.utf8 = a.bytes;
+        break;
+    default:
+        v.utf8 = a.bytes;
+        v.clase = clase == Clase::Fecha && teska::leeFechaIso(a.bytes.data(), a.bytes.size(), &v.dia, &v.hora)
+                      ? V::Fecha
+                      : V::Texto;
+    }
+    return v;
+}
+
+QVariant variantDeCrudo(const Recordset::ValorCrudo &v, Clase clase)
+{
+    using V = Recordset::ValorCrudo;
+    switch (v.clase) {
+    case V::Entero: return clase == Clase::Logico ? QVariant(v.entero != 0) : QVariant(qlonglong(v.entero));
+    case V::Real: return QVariant(v.real);
+    case V::Nulo: return QVariant(QMetaType::fromType<QString>());
+    case V::Binario: return QVariant(v.utf8.toByteArray());
+    case V::Fecha: return QVariant(QDateTime(v.dia, v.hora));
+    default: return QVariant(QString::fromUtf8(v.utf8));
+    }
+}
+
+} // namespace
+
+// A statement of the embedded engine read straight through sqlite3: the
+// reads that only go forward (most of what the program reads) skip the
+// driver's row cache, each row is stepped in place and each value made only
+// when it is asked for, from the engine's own UTF-8; the other reads keep
+// the rows made here. Column names are those the driver gives.
 struct LecturaSqlite {
     sqlite3_stmt *st = nullptr;
+    QVector<TipoColumna> tipos;
+    int pendientes = 0;   // computed columns still without a type
+    // Rows read ahead to settle the computed columns' types, the current
+    // one first; the statement stands on the last of them.
+    struct FilaAdelantada {
+        QVector<Almacenado> valores;
+        QList<QByteArray> textos;   // what the texts and bytes point into
+    };
+    std::deque<FilaAdelantada> adelantadas;
+    int rcAdelantado = SQLITE_ROW;   // where the statement stood after them
+    QString errorAdelantado;
+    struct UltimaFecha {
+        QByteArray texto;
+        QVariant valor;
+    };
+    mutable QVector<UltimaFecha> fechas;   // by column: the last date made, and its stored text
 
     ~LecturaSqlite() { termina(); }
     void termina()
     {
         if (st) sqlite3_finalize(st);
         st = nullptr;
+        adelantadas.clear();
+    }
+    bool enFila() const { return !adelantadas.empty() || st; }
+    // Value i of the current row.
+    Almacenado almacenado(int i) const
+    {
+        return adelantadas.empty() ? deSentencia(i) : adelantadas.front().valores.at(i);
+    }
+    // Value i of the row the statement stands on.
+    Almacenado deSentencia(int i) const
+    {
+        Almacenado a;
+        a.clase = sqlite3_column_type(st, i);
+        switch (a.clase) {
+        case SQLITE_INTEGER: a.entero = sqlite3_column_int64(st, i); break;
+        case SQLITE_FLOAT: a.real = sqlite3_column_double(st, i); break;
+        case SQLITE_BLOB: {
+            const auto *b = static_cast<const char *>(sqlite3_column_blob(st, i));   // before its size
+            a.bytes = QByteArrayView(b, sqlite3_column_bytes(st, i));
+            break;
+        }
+        case SQLITE_NULL: break;
+        default: {
+            const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(st, i));   // before its size
+            a.bytes = QByteArrayView(t, sqlite3_column_bytes(st, i));
+        }
+        }
+        return a;
+    }
+    // The columns' types, once the statement is on its first row (or has
+    // none): declared ones, and the computed ones from the first rows,
+    // which may be read ahead for it.
+    void ponTipos(bool hayFila)
+    {
+        const int n = sqlite3_column_count(st);
+        tipos.resize(n);
+        pendientes = 0;
+        for (int i = 0; i < n; ++i) {
+            tipos[i] = tipoDeclarado(sqlite3_column_decltype(st, i));
+            if (tipos[i].clase == Clase::Pendiente) ++pendientes;
+        }
+        if (!hayFila || pendientes == 0) return;
+        // Computed columns: numbers that have been whole so far are not settled.
+        QVector<bool> enteros(n, false);
+        int porVer = 0;
+        const auto mira = [&] {
+            porVer = 0;
+            for (int i = 0; i < n; ++i) {
+                if (tipos[i].clase == Clase::Pendiente) {
+                    tipos[i] = tipoDeValor(deSentencia(i));
+                    enteros[i] = tipos[i].clase == Clase::Entero;
+                } else if (enteros[i] && sqlite3_column_type(st, i) == SQLITE_FLOAT) {
+                    tipos[i] = {Clase::Numero, TipoCampo::Doble};
+                    enteros[i] = false;
+                }
+                if (tipos[i].clase == Clase::Pendiente || enteros[i]) ++porVer;
+            }
+        };
+        mira();
+        for (int filas = 1; porVer > 0 && filas < kFilasTipo; ++filas) {
+            adelantadas.push_back(copiaFila());
+            const int rc = sqlite3_step(st);
+            if (rc != SQLITE_ROW) {
+                rcAdelantado = rc;
+                if (rc != SQLITE_DONE) errorAdelantado = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(st)));
+                sqlite3_finalize(st);   // the read lock goes with the last row
+                st = nullptr;
+                break;
+            }
+            mira();
+        }
+        if (st && !adelantadas.empty()) adelantadas.push_back(copiaFila());
+        pendientes = 0;
+        for (const TipoColumna &t : std::as_const(tipos))
+            if (t.clase == Clase::Pendiente) ++pendientes;
+    }
+    FilaAdelantada copiaFila() const
+    {
+        FilaAdelantada f;
+        const int n = int(tipos.size());
+        f.valores.resize(n);
+        for (int i = 0; i < n; ++i) {
+            Almacenado a = deSentencia(i);
+            if (a.clase == SQLITE_TEXT || a.clase == SQLITE_BLOB) {
+                f.textos.append(a.bytes.toByteArray());
+                a.bytes = QByteArrayView(f.textos.last());
+            }
+            f.valores[i] = a;
+        }
+        return f;
+    }
+    // A computed column Null in all the first rows takes the type of its
+    // first value after them.
+    void decidePendientes()
+    {
+        if (pendientes == 0) return;
+        for (int i = 0; i < tipos.size(); ++i)
+            if (tipos[i].clase == Clase::Pendiente) {
+                tipos[i] = tipoDeValor(almacenado(i));
+                if (tipos[i].clase != Clase::Pendiente) --pendientes;
+            }
     }
     // Steps to the next row: SQLITE_ROW, SQLITE_DONE at the end, or the
     // code of the failure (with its message in *mensaje).
     int siguiente(QString *mensaje)
     {
+        if (!adelantadas.empty()) {
+            adelantadas.pop_front();
+            if (!st) {   // every row left was read ahead
+                if (!adelantadas.empty()) {
+                    decidePendientes();
+                    return SQLITE_ROW;
+                }
+                if (rcAdelantado != SQLITE_DONE) *mensaje = errorAdelantado;
+                return rcAdelantado;
+            }
+            // The last row read ahead is the one the statement stands on.
+            if (!adelantadas.empty()) {
+                if (adelantadas.size() == 1) adelantadas.clear();
+                decidePendientes();
+                return SQLITE_ROW;
+            }
+        }
         if (!st) return SQLITE_DONE;
         const int rc = sqlite3_step(st);
-        if (rc == SQLITE_ROW) return rc;
+        if (rc == SQLITE_ROW) {
+            decidePendientes();
+            return rc;
+        }
         if (rc != SQLITE_DONE) *mensaje = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(st)));
         termina();   // the read lock goes with the last row
         return rc;
     }
-    // Value i of the current row as the engine holds it.
-    Recordset::ValorCrudo crudo(int i) const
-    {
-        Recordset::ValorCrudo v;
-        switch (sqlite3_column_type(st, i)) {
-        case SQLITE_INTEGER: v.clase = Recordset::ValorCrudo::Entero; v.entero = sqlite3_column_int64(st, i); break;
-        case SQLITE_FLOAT: v.clase = Recordset::ValorCrudo::Real; v.real = sqlite3_column_double(st, i); break;
-        case SQLITE_NULL: v.clase = Recordset::ValorCrudo::Nulo; break;
-        case SQLITE_BLOB: {
-            v.clase = Recordset::ValorCrudo::Binario;
-            const auto *b = static_cast<const char *>(sqlite3_column_blob(st, i));   // before its size
-            v.utf8 = QByteArrayView(b, sqlite3_column_bytes(st, i));
-            break;
-        }
-        default: {
-            v.clase = Recordset::ValorCrudo::Texto;
-            const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(st, i));   // before its size
-            v.utf8 = QByteArrayView(t, sqlite3_column_bytes(st, i));
-        }
-        }
-        return v;
-    }
+    Recordset::ValorCrudo crudo(int i) const { return valorEnClase(almacenado(i), tipos.at(i).clase); }
     QVariant valor(int i) const
     {
+        const Clase clase = tipos.at(i).clase;
         const Recordset::ValorCrudo v = crudo(i);
-        switch (v.clase) {
-        case Recordset::ValorCrudo::Entero: return QVariant(qlonglong(v.entero));
-        case Recordset::ValorCrudo::Real: return QVariant(v.real);
-        case Recordset::ValorCrudo::Nulo: return QVariant(QMetaType::fromType<QString>());
-        case Recordset::ValorCrudo::Binario: return QVariant(v.utf8.toByteArray());
-        default: return QVariant(QString::fromUtf8(v.utf8));
+        if (v.clase != Recordset::ValorCrudo::Fecha) return variantDeCrudo(v, clase);
+        // A local date costs the time-zone lookup to make: the column's last
+        // one serves the rows that repeat it (rows come grouped or sorted by date).
+        if (fechas.size() <= i) fechas.resize(tipos.size());
+        UltimaFecha &u = fechas[i];
+        if (u.texto != v.utf8) {
+            u.texto = v.utf8.toByteArray();
+            u.valor = variantDeCrudo(v, clase);
         }
+        return u.valor;
+    }
+    QVariantList fila() const
+    {
+        QVariantList r;
+        r.reserve(tipos.size());
+        for (int i = 0; i < tipos.size(); ++i) r.append(valor(i));
+        return r;
     }
 };
 
 namespace {
-
-// The driver's field type of a column: from its declared type, or, for a
-// computed column, from the type of its value in the first row.
-QMetaType tipoColumnaSqlite(sqlite3_stmt *st, int i, bool hayFila)
-{
-    const char *declarado = sqlite3_column_decltype(st, i);
-    if (declarado && *declarado) {
-        const QString t = QString::fromUtf8(declarado).toLower();
-        if (t == u"integer" || t == u"int") return QMetaType::fromType<int>();
-        if (t == u"double" || t == u"float" || t == u"real" || t.startsWith(u"numeric"))
-            return QMetaType::fromType<double>();
-        if (t == u"blob") return QMetaType::fromType<QByteArray>();
-        if (t == u"boolean" || t == u"bool") return QMetaType::fromType<bool>();
-        return QMetaType::fromType<QString>();
-    }
-    switch (hayFila ? sqlite3_column_type(st, i) : SQLITE_NULL) {
-    case SQLITE_INTEGER: return QMetaType::fromType<int>();
-    case SQLITE_FLOAT: return QMetaType::fromType<double>();
-    case SQLITE_BLOB: return QMetaType::fromType<QByteArray>();
-    case SQLITE_TEXT: return QMetaType::fromType<QString>();
-    default: return QMetaType();
-    }
-}
 
 // Binds a value as the driver does, once made ready for the engine.
 int enlazaSqlite(sqlite3_stmt *st, int i, const QVariant &v)
@@ -329,7 +579,7 @@ struct Recordset::Datos {
     bool eof = true, bof = true, enPrimera = false;
     // both
     QStringList columnas;
-    QVector<QMetaType> tipos;        // declared types of the columns
+    QVector<TipoColumna> tipos;      // the columns' types (forward-only embedded reads: nativa's)
     QHash<QString, int> indice;      // lower-case name → first index
     int columnaFila = -1;            // hidden rowid column on the embedded engine
     // static / editable
@@ -351,7 +601,7 @@ struct Recordset::Datos {
         indice.clear();
         for (int i = 0; i < r.count(); ++i) {
             const QString n = r.fieldName(i);
-            tipos.append(r.field(i).metaType());
+            tipos.append({Clase::Motor, TipoCampo::DeTipo(r.field(i).metaType())});
             if (n == kColumnaFila) { columnaFila = i; }
             columnas.append(n);
             const QString k = n.toLower();
@@ -493,7 +743,7 @@ QVariant Recordset::valor(int i) const
     if (d->adelante) {
         if (d->eof || d->bof) throw ErrorEjecucion(3021, QStringLiteral("BOF o EOF es True, o el registro actual se elimino"));
         if (d->nativa) {
-            if (!d->nativa->st) throw ErrorEjecucion(3704, QStringLiteral("El conjunto de registros esta cerrado"));
+            if (!d->nativa->enFila()) throw ErrorEjecucion(3704, QStringLiteral("El conjunto de registros esta cerrado"));
             return d->nativa->valor(r);
         }
         return d->q->value(r);
@@ -505,7 +755,7 @@ QVariant Recordset::valor(int i) const
 
 bool Recordset::valorCrudo(int i, ValorCrudo &v) const
 {
-    if (!estaAbierto() || !d->adelante || !d->nativa || !d->nativa->st || d->eof || d->bof || i < 0 ||
+    if (!estaAbierto() || !d->adelante || !d->nativa || !d->nativa->enFila() || d->eof || d->bof || i < 0 ||
         i >= FieldCount())
         return false;
     v = d->nativa->crudo(real(d.get(), i));
@@ -607,13 +857,9 @@ int Recordset::tipoCampo(int i) const
 {
     if (!estaAbierto() || i < 0 || i >= FieldCount())
         throw ErrorEjecucion(3265, QStringLiteral("No se encontro el elemento en la coleccion (%1)").arg(i));
-    const bool hayFila = d->adelante ? !(d->eof || d->bof) : (d->nueva || d->filaValida());
-    if (hayFila) {
-        const QVariant v = valor(i);
-        if (v.isValid() && !v.isNull()) return TipoCampo::DeTipo(v.metaType());
-    }
     const int r = real(d.get(), i);
-    return r < d->tipos.size() ? TipoCampo::DeTipo(d->tipos.at(r)) : TipoCampo::Variante;
+    const QVector<TipoColumna> &tipos = d->nativa ? d->nativa->tipos : d->tipos;
+    return r < tipos.size() ? tipos.at(r).codigo : TipoCampo::Variante;
 }
 QVariant Field::Value() const { return rs_->valor(i_); }
 void Field::setValue(const QVariant &v) { rs_->ponValor(i_, v); }
@@ -927,7 +1173,11 @@ bool DLL_BaseDatos::AbreRecordset(const QString &sql, Recordset &rs, int cursor,
                 d.tabla.clear();
         }
     }
-    if (!editable && conexion_.motor() == Motor::Sqlite) return abreLecturaSqlite(texto, parametros, d);
+    if (conexion_.motor() == Motor::Sqlite) {
+        if (!abreLecturaSqlite(texto, parametros, d, editable)) return false;
+        d.editable = editable && !d.tabla.isEmpty();
+        return true;
+    }
     auto q = std::make_unique<QSqlQuery>(conexion_.db_);
     q->setForwardOnly(true);
     if (!prepara(*q, texto, parametros)) return false;
@@ -969,7 +1219,8 @@ void DLL_BaseDatos::fallaLectura(int codigo, const QString &mensaje)
 // A forward-only read-only statement on the embedded engine, read straight
 // through sqlite3 (LecturaSqlite); the errors are those the driver reports.
 // Each value is made anew when asked for: the callers read most values once.
-bool DLL_BaseDatos::abreLecturaSqlite(const QString &texto, const QVariantList &parametros, Recordset::Datos &d)
+bool DLL_BaseDatos::abreLecturaSqlite(const QString &texto, const QVariantList &parametros, Recordset::Datos &d,
+                                      bool todas)
 {
     sqlite3 *h = manejadorSqlite(conexion_.db_);
     if (!h) {
@@ -1006,11 +1257,30 @@ bool DLL_BaseDatos::abreLecturaSqlite(const QString &texto, const QVariantList &
     for (int i = 0; i < columnas; ++i) {
         QString n = QString::fromUtf8(sqlite3_column_name(lectura->st, i));
         n.remove(u'"');
-        d.tipos.append(tipoColumnaSqlite(lectura->st, i, hayFila));
         if (n == kColumnaFila) d.columnaFila = i;
         d.columnas.append(n);
         const QString k = n.toLower();
         if (!d.indice.contains(k)) d.indice.insert(k, i);
+    }
+    lectura->ponTipos(hayFila);
+    if (todas) {
+        // The whole result, kept: a static recordset.
+        if (hayFila) {
+            QString mensaje;
+            int paso = SQLITE_ROW;
+            for (; paso == SQLITE_ROW; paso = lectura->siguiente(&mensaje)) d.filas.append(lectura->fila());
+            if (paso != SQLITE_DONE) {
+                d.filas.clear();
+                return falla(mensaje, paso);
+            }
+        }
+        lectura->termina();
+        d.tipos = lectura->tipos;
+        d.base = this;
+        d.adelante = false;
+        d.borradas = QVector<bool>(d.filas.size(), false);
+        d.pos = d.filas.isEmpty() ? -1 : 0;
+        return true;
     }
     if (!hayFila) lectura->termina();
     d.base = this;
@@ -1074,14 +1344,14 @@ bool DLL_BaseDatos::actualizaFila(Recordset &rs)
         if (conexion_.motor() == Motor::Sqlite) {
             // Read the row back: identities and defaults as the engine wrote them.
             const QVariant rowid = q.lastInsertId();
-            QSqlQuery r(conexion_.db_);
-            r.prepare(QStringLiteral("SELECT rowid AS %1, * FROM %2 WHERE rowid = ?").arg(kColumnaFila, tabla));
-            r.bindValue(0, rowid);
-            if (r.exec() && r.next()) {
-                const QSqlRecord rec = r.record();
+            Recordset r;
+            if (abreLecturaSqlite(QStringLiteral("SELECT rowid AS %1, * FROM %2 WHERE rowid = ?").arg(kColumnaFila, tabla),
+                                  {rowid}, *r.d, true) &&
+                !r.d->filas.isEmpty()) {
+                const Recordset::Datos &leida = *r.d;
                 for (int i = 0; i < d.columnas.size(); ++i) {
-                    const int j = rec.indexOf(d.columnas.at(i));
-                    if (j >= 0) fila[i] = r.value(j);
+                    const int j = leida.indice.value(d.columnas.at(i).toLower(), -1);
+                    if (j >= 0) fila[i] = leida.filas.first().at(j);
                 }
             }
         }
@@ -1226,6 +1496,14 @@ bool DLL_BaseDatos::EjecutaProcedimiento(const QString &nombre, const QVariantLi
                 if (!d.indice.contains(k)) d.indice.insert(k, i);
             }
             d.filas = r.filas;
+            // A column's type is that of its first value that is not Null.
+            d.tipos = QVector<TipoColumna>(r.columnas.size());
+            for (int i = 0; i < r.columnas.size(); ++i)
+                for (const QVariantList &fila : std::as_const(d.filas))
+                    if (i < fila.size() && fila.at(i).isValid() && !fila.at(i).isNull()) {
+                        d.tipos[i] = {Clase::Motor, TipoCampo::DeTipo(fila.at(i).metaType())};
+                        break;
+                    }
             d.borradas = QVector<bool>(d.filas.size(), false);
             d.pos = d.filas.isEmpty() ? -1 : 0;
         }
@@ -1397,13 +1675,14 @@ struct LecturaParalela::Datos {
             if (enlazaSqlite(st, i + 1, listos.at(i)) != SQLITE_OK) return falla();
         const int rc = sqlite3_step(st);
         if (rc == SQLITE_ROW) {
+            // The row with the types the caller's read would give it.
             LecturaSqlite lectura;
             lectura.st = st;
-            for (int i = 0; i < sqlite3_column_count(st); ++i) fila << lectura.valor(i);
-            lectura.st = nullptr;
-        } else if (rc != SQLITE_DONE) {
-            return falla();
+            lectura.ponTipos(true);
+            fila = lectura.fila();
+            return;   // the read finishes the statement
         }
+        if (rc != SQLITE_DONE) return falla();
         sqlite3_finalize(st);
     }
 };

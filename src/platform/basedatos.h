@@ -7,6 +7,7 @@
 #include "platform/currency.h"
 #include "platform/dialecto_sql.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -180,19 +181,25 @@ public:
     // making a QVariant: for writers that go through many values once.
     // Only on the embedded engine's forward-only reads (false elsewhere);
     // the text stays valid until the recordset moves. What it holds is
-    // what valor() would give: qlonglong, double, QString, QByteArray, Null.
+    // what valor() would give: qlonglong (also for a BOOLEAN column's
+    // bools), double, QString, QByteArray, QDateTime (Fecha: its day and
+    // time, and the stored text in utf8), Null.
     struct ValorCrudo {
-        enum Clase { Nulo, Entero, Real, Texto, Binario } clase = Nulo;
+        enum Clase { Nulo, Entero, Real, Texto, Binario, Fecha } clase = Nulo;
         qint64 entero = 0;
         double real = 0;
         QByteArrayView utf8;   // a text's UTF-8, or a binary value's bytes
+        QDate dia;
+        QTime hora;
     };
     bool valorCrudo(int i, ValorCrudo &v) const;
     QVariant operator[](const QString &nombre) const { return valor(nombre); }
     QString nombreCampo(int i) const;
     int indiceCampo(const QString &nombre) const;   // -1 when absent
-    // The data-type code of a column (TipoCampo): taken from the current
-    // row's value, or from the column's declared type when that is Null.
+    // The data-type code of a column (TipoCampo), one for the whole read:
+    // on the embedded engine from the column's declared type, or for a
+    // computed column from its first value that is not Null (see the
+    // reader in basedatos.cpp); elsewhere the driver's.
     int tipoCampo(int i) const;
 
     struct Datos;
@@ -224,6 +231,7 @@ inline constexpr int Binario = 205;
 inline constexpr int FechaBase = 133;
 inline constexpr int HoraBase = 134;
 inline constexpr int FechaHoraBase = 135;
+inline constexpr int Numerico = 131;      // DECIMAL / NUMERIC
 inline constexpr int Texto = 200;         // variable-length characters
 // The code of a value of that type.
 int DeTipo(QMetaType tipo);
@@ -357,7 +365,9 @@ private:
     bool llamaProcedimientoEmbebido(const QString &sql, const QVariantList &parametros, QString *nombre,
                                     QVariantList *args) const;
     QString condicionFilaActual(const Recordset::Datos &d, QVariantList *claves);
-    bool abreLecturaSqlite(const QString &texto, const QVariantList &parametros, Recordset::Datos &d);
+    // `todas`: reads every row into a static recordset; else a forward-only read.
+    bool abreLecturaSqlite(const QString &texto, const QVariantList &parametros, Recordset::Datos &d,
+                           bool todas = false);
     // Records a failed row of a forward-only read and raises it.
     [[noreturn]] void fallaLectura(int codigo, const QString &mensaje);
     void abrePorClave(const QString &tabla, const QString &columnas, const QString &columnaClave,

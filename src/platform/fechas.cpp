@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace teska {
 namespace {
 QDateTime gAhoraFijo;
@@ -25,6 +27,55 @@ QString normalizaParte(const QString &p)
 
 QString fechaIso(const QDateTime &d) { return d.toString(QLatin1StringView(kFormatoIso)); }
 QString fechaIso(const QDate &d) { return QDateTime(d, QTime(0, 0)).toString(QLatin1StringView(kFormatoIso)); }
+
+bool leeFechaIso(const char *t, qsizetype n, QDate *dia, QTime *hora)
+{
+    if (n != 10 && n != 16 && n != 19 && n != 23) return false;
+    const auto digitos = [t](int desde, int cuantos, int *valor) {
+        int v = 0;
+        for (int i = desde; i < desde + cuantos; ++i) {
+            if (t[i] < '0' || t[i] > '9') return false;
+            v = v * 10 + (t[i] - '0');
+        }
+        *valor = v;
+        return true;
+    };
+    int a, m, d, h = 0, mi = 0, s = 0, ms = 0;
+    if (!digitos(0, 4, &a) || t[4] != '-' || !digitos(5, 2, &m) || t[7] != '-' || !digitos(8, 2, &d)) return false;
+    if (n > 10) {
+        if ((t[10] != ' ' && t[10] != 'T') || !digitos(11, 2, &h) || t[13] != ':' || !digitos(14, 2, &mi)) return false;
+        if (n > 16 && (t[16] != ':' || !digitos(17, 2, &s))) return false;
+        if (n > 19 && (t[19] != '.' || !digitos(20, 3, &ms))) return false;
+    }
+    const QDate f(a, m, d);
+    const QTime r(h, mi, s, ms);
+    if (!f.isValid() || !r.isValid()) return false;
+    *dia = f;
+    *hora = r;
+    return true;
+}
+
+QString textoFecha(QDate dia, QTime hora)
+{
+    if (!dia.isValid()) return {};
+    int a = dia.year(), m = dia.month(), d = dia.day();
+    if (a < 0 || a > 9999) return dia.toString(QStringLiteral("dd/MM/yyyy"));
+    char16_t b[19] = {char16_t(u'0' + d / 10), char16_t(u'0' + d % 10), u'/', char16_t(u'0' + m / 10),
+                      char16_t(u'0' + m % 10), u'/', char16_t(u'0' + a / 1000), char16_t(u'0' + a / 100 % 10),
+                      char16_t(u'0' + a / 10 % 10), char16_t(u'0' + a % 10)};
+    qsizetype n = 10;
+    if (hora.isValid() && hora != QTime(0, 0)) {
+        const int h = hora.hour(), mi = hora.minute(), s = hora.second();
+        const char16_t resto[9] = {u' ', char16_t(u'0' + h / 10), char16_t(u'0' + h % 10), u':',
+                                   char16_t(u'0' + mi / 10), char16_t(u'0' + mi % 10), u':',
+                                   char16_t(u'0' + s / 10), char16_t(u'0' + s % 10)};
+        std::copy(resto, resto + 9, b + 10);
+        n = 19;
+    }
+    return QString(reinterpret_cast<const QChar *>(b), n);
+}
+
+QString textoFecha(const QDateTime &d) { return d.isValid() ? textoFecha(d.date(), d.time()) : QString(); }
 
 QDateTime leeFechaServidor(const QString &texto, int estilo)
 {

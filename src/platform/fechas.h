@@ -19,6 +19,17 @@ QString fechaIso(const QDate &d);
 // 101 month first. Invalid when the text is none of those.
 QDateTime leeFechaServidor(const QString &texto, int estilo = 0);
 
+// A date exactly as the engine stores it: "yyyy-MM-dd", optionally followed
+// (after a blank or "T") by "HH:mm", "HH:mm:ss" or "HH:mm:ss.zzz". Reads the
+// UTF-8 bytes straight, without a QString, for readers that go through many
+// values; false (and nothing set) for any other text.
+bool leeFechaIso(const char *texto, qsizetype largo, QDate *dia, QTime *hora);
+
+// A date as screens and pages show it: "dd/mm/yyyy", followed by
+// " HH:mm:ss" only when the time is not midnight. Empty when invalid.
+QString textoFecha(QDate dia, QTime hora = QTime(0, 0));
+QString textoFecha(const QDateTime &d);
+
 // The text of CONVERT(varchar, date, estilo) for the styles the suite uses
 // (101, 102, 103, 104, 105, 108, 111, 112, 120, 121, and 1, 3, 11 with two-digit years).
 QString formateaFechaEstilo(const QDateTime &d, int estilo, bool *ok);

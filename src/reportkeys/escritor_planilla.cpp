@@ -9,6 +9,7 @@
 #include "platform/basedatos.h"
 #include "platform/currency.h"
 #include "platform/error_ejecucion.h"
+#include "platform/fechas.h"
 #include "platform/sistema.h"
 #include "platform/utilidades.h"
 #include "reportkeys/pagina_planilla.h"
@@ -82,7 +83,7 @@ private:
     void iniciaSaldo(const QString &cuentaGrupo);
     Currency saldo(const QString &cuentaGrupo);
     struct ColumnaDetalle;
-    bool celdaCruda(const ColumnaDetalle &col, int p, const Recordset::ValorCrudo &crudo);
+    bool celdaCruda(const ColumnaDetalle &col, int p, const Recordset::ValorCrudo &crudo, bool numerico, bool derecha);
     const QString &abreCelda(bool derecha) const;
     void preparaFila();
     void escribeValor(int i);
@@ -518,13 +519,14 @@ void Planilla::celdasColumnas()
 
     for (int p = 0; p < celdas_.size(); ++p) {
         const ColumnaDetalle &col = celdas_.at(p);
+        // The column's type, one for the whole read.
+        const int tipo = rs_.tipoCampo(col.indice);
+        const bool numerico = tipo == TipoCampo::Doble || tipo == TipoCampo::Moneda || tipo == TipoCampo::Numerico;
+        const bool derecha = AlineadoDerecha(tipo);
         Recordset::ValorCrudo crudo;
-        if (!col.utilidad && rs_.valorCrudo(col.indice, crudo) && celdaCruda(col, p, crudo)) continue;
+        if (!col.utilidad && rs_.valorCrudo(col.indice, crudo) && celdaCruda(col, p, crudo, numerico, derecha)) continue;
         const QVariant v = rs_.valor(col.indice);
-        // The type of this row's value (the embedded engine types each value).
-        const int tipo = v.isNull() || !v.isValid() ? rs_.tipoCampo(col.indice) : TipoCampo::DeTipo(v.metaType());
-        const bool numerico = tipo == TipoCampo::Doble || tipo == TipoCampo::Moneda || tipo == 131;
-        const Marcado abre(abreCelda(AlineadoDerecha(tipo)));
+        const Marcado abre(abreCelda(derecha));
         if (col.utilidad) {
             Currency pct;
             const Currency costo =
@@ -568,9 +570,13 @@ void Planilla::escribeValor(int i)
     w_ << rs_.valor(i);
 }
 
-// A text or an integer as TextoValor writes it; false for other values.
+// A text, an integer or a date as TextoValor writes it; false for other values.
 bool Planilla::escribeCrudo(const Recordset::ValorCrudo &c)
 {
+    if (c.clase == Recordset::ValorCrudo::Fecha) {
+        w_ << teska::textoFecha(c.dia, c.hora);
+        return true;
+    }
     if (c.clase == Recordset::ValorCrudo::Texto) {
         w_.agregaTextoUtf8(c.utf8);
         return true;
@@ -584,31 +590,38 @@ bool Planilla::escribeCrudo(const Recordset::ValorCrudo &c)
     return false;
 }
 
-// The cell of a value read without a QVariant (a number or a text of the
-// embedded engine), written as the general path below writes it; false
-// for what that path must take (Null, binary).
-bool Planilla::celdaCruda(const ColumnaDetalle &col, int p, const Recordset::ValorCrudo &crudo)
+// The cell of a value read without a QVariant (a number, a text or a date
+// of the embedded engine), written as the general path below writes it;
+// false for what that path must take (Null, binary, a value that is not of
+// its column's kind).
+bool Planilla::celdaCruda(const ColumnaDetalle &col, int p, const Recordset::ValorCrudo &crudo, bool numerico,
+                          bool derecha)
 {
     Currency monto;
     switch (crudo.clase) {
     case Recordset::ValorCrudo::Real:
-        monto = Currency::desdeDouble(crudo.real);
-        celdaImporte(col, Marcado(abreCelda(true)), monto);
-        break;
     case Recordset::ValorCrudo::Entero:
-    case Recordset::ValorCrudo::Texto: {
-        // Integers are aligned right but written as they are, not as amounts.
-        const bool entero = crudo.clase == Recordset::ValorCrudo::Entero;
-        if (entero) monto = Currency::desdeEntero(crudo.entero);
-        else if (col.suma) monto = DLL_Utilidades::ConvierteMoneda(QString::fromUtf8(crudo.utf8));
+        monto = crudo.clase == Recordset::ValorCrudo::Real ? Currency::desdeDouble(crudo.real)
+                                                           : Currency::desdeEntero(crudo.entero);
+        if (numerico) {
+            celdaImporte(col, Marcado(abreCelda(derecha)), monto);
+            break;
+        }
+        if (crudo.clase == Recordset::ValorCrudo::Real) return false;
+        [[fallthrough]];
+    case Recordset::ValorCrudo::Texto:
+    case Recordset::ValorCrudo::Fecha:
+        // Integers of a column that is not numeric are written as they are, not as amounts.
+        if (numerico) return false;
+        if (crudo.clase == Recordset::ValorCrudo::Texto && col.suma)
+            monto = DLL_Utilidades::ConvierteMoneda(QString::fromUtf8(crudo.utf8));
         if (!col.detalleArt) {
-            w_ << Marcado(abreCelda(entero));
+            w_ << Marcado(abreCelda(derecha));
             escribeCrudo(crudo);
             w_ << u" </TD>"_html;
             w_.FinLinea();
         }
         break;
-    }
     default:
         return false;
     }

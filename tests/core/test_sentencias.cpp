@@ -168,7 +168,7 @@ TEST(Acciones, RegistraAccionComprobante)
     EXPECT_EQ(rs.valor(QStringLiteral("TC")).toString(), QStringLiteral("    "));
     EXPECT_EQ(rs.valor(QStringLiteral("IdComplemento")).toInt(), 0);
     EXPECT_EQ(rs.valor(QStringLiteral("Tipo_accion")).toString(), QStringLiteral("A"));
-    EXPECT_EQ(rs.valor(QStringLiteral("FECHAHORA")).toString(), QStringLiteral("2024-03-10 14:30:05"));
+    EXPECT_EQ(rs.valor(QStringLiteral("FECHAHORA")), QVariant(QDateTime(QDate(2024, 3, 10), QTime(14, 30, 5))));
     EXPECT_EQ(rs.valor(QStringLiteral("Usuario")).toString(), QStringLiteral("O'Neill"));
     EXPECT_EQ(rs.valor(QStringLiteral("SYSTEMUSER")).toString(), QStringLiteral("Intento de inicio de sesion fallido"));
     EXPECT_EQ(rs.valor(QStringLiteral("Proceso")).toString(),

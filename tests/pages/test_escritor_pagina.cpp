@@ -5,6 +5,7 @@
 #include "pages/escritor_pagina.h"
 #include "platform/basedatos.h"
 #include "platform/error_ejecucion.h"
+#include "support/base_prueba.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -86,6 +87,26 @@ TEST(EscritorPagina, MarcadoTalCualYValoresEscapados)
     EXPECT_EQ(lee(ruta), QByteArray("<TD CLASS=TableRow>&lt;b&gt;G&#252;emes&lt;/b&gt;</TD>\r\n"
                                     "<TD>7</TD>\r\n"
                                     "<P>ORVA GESTI\xD3N &#8211; 1</P>\r\n"));
+}
+
+// A date read from the database goes into a page in its default text form,
+// from a date column or from a computed one.
+TEST(EscritorPagina, FechasDeLaBaseEnSuFormaDeTexto)
+{
+    BasePrueba db(QStringLiteral("CREATE TABLE F (Fecha DATETIME);"
+                                 "INSERT INTO F VALUES ('2025-01-02 00:00:00'), ('2025-01-03 10:30:00')"));
+    Recordset rs;
+    ASSERT_TRUE(db.base().AbreRecordset(
+        QStringLiteral("SELECT Fecha, MAX(Fecha, '2000-01-01 00:00:00') FROM F ORDER BY Fecha"), rs));
+    const QString ruta = db.carpeta() + QStringLiteral("/p.htm");
+    EscritorPagina w;
+    w.Abre(ruta);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        w << rs.valor(0) << u"|"_html << rs.valor(1);
+        w.FinLinea();
+    }
+    w.Cierra();
+    EXPECT_EQ(lee(ruta), QByteArray("02/01/2025|02/01/2025\r\n03/01/2025 10:30:00|03/01/2025 10:30:00\r\n"));
 }
 
 TEST(EscritorPagina, ReemplazaElArchivoYLasFilasVanAlDisco)

@@ -128,62 +128,153 @@ TEST_F(DataLayer, ForwardOnlyRecordset)
     EXPECT_THROW(rs.valor(0), ErrorEjecucion);
 }
 
-// The forward-only reads of the embedded engine, which skip the driver, give
-// the names, field types and values (type and Null included) the driver
-// gives for the same statement and bound values.
-TEST_F(DataLayer, ForwardOnlyReadsAsTheDriverReads)
+// One type per column for the whole read, whatever each value's storage
+// class: declared types decide (a whole amount of a DECIMAL column is still
+// a double, a DATETIME a date); a computed column takes it from its values
+// in the first rows (numbers are doubles when any of them has a fraction).
+// The forward-only reads, the static ones and the parallel first-row reads
+// give the same names, types and values.
+TEST_F(DataLayer, OneTypePerColumnOnEveryReadPath)
 {
     ASSERT_TRUE(base().EjecutaLote({
         QStringLiteral("CREATE TABLE T (a INTEGER, b DOUBLE, c VARCHAR(10) COLLATE SERVIDOR, d DATETIME, e BIT, "
-                       "f DECIMAL(19,4), g BLOB, h BOOLEAN, i NUMERIC, j INT, k REAL, m TEXT, \"n q\" INT)"),
-        QStringLiteral("INSERT INTO T VALUES (NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL)"),
-        QString::fromUtf8("INSERT INTO T VALUES (1,2.5,'ñandú €','2024-01-01 00:00:00',1,3.25,x'00ff',1,7,8,9.5,'',5)"),
+                       "f DECIMAL(19,4), g BLOB, h BOOLEAN, i NUMERIC, j INT, k REAL, m TEXT, \"n q\" INT, "
+                       "o MONEY, p DATE, r BIGINT)"),
+        QStringLiteral("INSERT INTO T VALUES (NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,"
+                       "NULL,NULL,NULL)"),
+        QString::fromUtf8("INSERT INTO T VALUES (1,2.5,'ñandú €','2024-01-01 00:00:00',1,3.25,x'00ff',1,7,8,9.5,'',5,"
+                          "12,'2024-02-29',9000000000)"),
+        QString::fromUtf8("INSERT INTO T VALUES (2,3,'x','2024-01-02 08:30:00',0,3,NULL,0,7.5,9,1,'t',6,"
+                          "12.5,'2024-03-01',1)"),
     }));
-    const struct { const char *sql; QVariantList valores; } casos[] = {
-        {"SELECT * FROM T", {}},
-        {"SELECT * FROM T WHERE 0", {}},
-        {"SELECT * FROM T ORDER BY a DESC", {}},
-        {"SELECT 1 AS \"x\"\"y\", a + 1, NULL AS z, 'a' || c, 1.5 FROM T", {}},
-        {"SELECT a, c FROM T WHERE c = ? OR a = ? OR b = ? OR d = ? OR f = ?",
-         {QString::fromUtf8("ÑANDÚ €  "), 7, 2.5, QDate(2024, 1, 1), QVariant::fromValue(Currency::desdeEntero(3))}},
-        {"SELECT ? AS p, ? AS q, ? AS r, ? AS s", {QVariant(), true, QString(), QByteArray("\x01\x02", 2)}},
+    const QDateTime enero(QDate(2024, 1, 1), QTime(0, 0));
+    // Column by column: its type code, and its value in the second and third rows.
+    const struct { const char *columna; int tipo; QVariant segunda, tercera; } esperados[] = {
+        {"a", TipoCampo::Entero, qlonglong(1), qlonglong(2)},
+        {"b", TipoCampo::Doble, 2.5, 3.0},
+        {"c", TipoCampo::Texto, QString::fromUtf8("ñandú €"), QStringLiteral("x")},
+        {"d", TipoCampo::FechaHoraBase, enero, QDateTime(QDate(2024, 1, 2), QTime(8, 30))},
+        {"e", TipoCampo::Booleano, qlonglong(1), qlonglong(0)},
+        {"f", TipoCampo::Numerico, 3.25, 3.0},
+        {"g", TipoCampo::Binario, QByteArray("\x00\xff", 2), QVariant(QMetaType::fromType<QString>())},
+        {"h", TipoCampo::Booleano, true, false},
+        {"i", TipoCampo::Numerico, 7.0, 7.5},
+        {"j", TipoCampo::Entero, qlonglong(8), qlonglong(9)},
+        {"k", TipoCampo::Doble, 9.5, 1.0},
+        {"m", TipoCampo::Texto, QString(""), QStringLiteral("t")},
+        {"n q", TipoCampo::Entero, qlonglong(5), qlonglong(6)},
+        {"o", TipoCampo::Moneda, 12.0, 12.5},
+        {"p", TipoCampo::FechaBase, QDateTime(QDate(2024, 2, 29), QTime(0, 0)), QDateTime(QDate(2024, 3, 1), QTime(0, 0))},
+        {"r", TipoCampo::EnteroLargo, qlonglong(9000000000LL), qlonglong(1)},
+        // Computed: their values in the first rows decide.
+        {"f * 2", TipoCampo::Doble, 6.5, 6.0},
+        {"j * 2", TipoCampo::EnteroLargo, qlonglong(16), qlonglong(18)},
+        {"f * 1", TipoCampo::Doble, 3.25, 3.0},
+        {"CASE WHEN a = 1 THEN 4 WHEN a = 2 THEN 4.5 END", TipoCampo::Doble, 4.0, 4.5},
+        {"MIN(d, d)", TipoCampo::FechaHoraBase, enero, QDateTime(QDate(2024, 1, 2), QTime(8, 30))},
+        {"c || ''", TipoCampo::Texto, QString::fromUtf8("ñandú €"), QStringLiteral("x")},
     };
-    for (const auto &c : casos) {
-        const QString sql = QString::fromUtf8(c.sql);
-        Recordset rs;
-        ASSERT_TRUE(base().AbreRecordset(sql, rs, Cursor::SoloAdelante, Bloqueo::SoloLectura, c.valores)) << c.sql;
-        QSqlQuery q(base().conexion().db());
-        q.setForwardOnly(true);
-        ASSERT_TRUE(q.prepare(base().PreparaSQL(sql)));
-        for (int i = 0; i < c.valores.size(); ++i) q.bindValue(i, base().valorParaMotor(c.valores.at(i)));
-        ASSERT_TRUE(q.exec()) << c.sql;
-        const QSqlRecord registro = q.record();
-        ASSERT_EQ(rs.FieldCount(), registro.count()) << c.sql;
-        for (int i = 0; i < registro.count(); ++i) {
-            EXPECT_EQ(rs.nombreCampo(i), registro.fieldName(i)) << c.sql;
-            if (rs.Eof()) {
-                EXPECT_EQ(rs.tipoCampo(i), TipoCampo::DeTipo(registro.field(i).metaType())) << c.sql << " " << i;
+    QStringList columnas;
+    for (const auto &e : esperados)
+        columnas << (qstrcmp(e.columna, "n q") == 0 ? QStringLiteral("\"n q\"") : QString::fromUtf8(e.columna));
+    const QString sql = QStringLiteral("SELECT ") + columnas.join(QStringLiteral(", ")) +
+                        QStringLiteral(" FROM T ORDER BY a");
+    Recordset adelante, estatico;
+    ASSERT_TRUE(base().AbreRecordset(sql, adelante)) << base().Errors().descripciones().toStdString();
+    ASSERT_TRUE(base().AbreRecordset(sql, estatico, Cursor::Estatico, Bloqueo::SoloLectura));
+    ASSERT_EQ(adelante.FieldCount(), int(std::size(esperados)));
+    ASSERT_EQ(estatico.FieldCount(), int(std::size(esperados)));
+    QSqlQuery q(base().conexion().db());
+    ASSERT_TRUE(q.exec(base().PreparaSQL(sql)));
+    for (int fila = 0; fila < 3; ++fila) {
+        ASSERT_FALSE(adelante.Eof());
+        ASSERT_FALSE(estatico.Eof());
+        for (int i = 0; i < adelante.FieldCount(); ++i) {
+            const auto &e = esperados[i];
+            EXPECT_EQ(adelante.nombreCampo(i), q.record().fieldName(i)) << e.columna;
+            EXPECT_EQ(estatico.nombreCampo(i), adelante.nombreCampo(i)) << e.columna;
+            EXPECT_EQ(adelante.tipoCampo(i), e.tipo) << e.columna << " fila " << fila;
+            EXPECT_EQ(estatico.tipoCampo(i), e.tipo) << e.columna << " fila " << fila;
+            const QVariant v = adelante.valor(i);
+            EXPECT_EQ(v, estatico.valor(i)) << e.columna << " fila " << fila;
+            EXPECT_EQ(v.metaType(), estatico.valor(i).metaType()) << e.columna << " fila " << fila;
+            if (fila == 0) {
+                EXPECT_TRUE(v.isNull()) << e.columna;
+                EXPECT_EQ(v.metaType(), QMetaType::fromType<QString>()) << "Null is a null text, as the driver gives it";
+            } else {
+                const QVariant &esperado = fila == 1 ? e.segunda : e.tercera;
+                EXPECT_EQ(v.metaType(), esperado.metaType()) << e.columna << " fila " << fila;
+                EXPECT_EQ(v, esperado) << e.columna << " fila " << fila;
             }
         }
-        int filas = 0;
-        while (q.next()) {
-            ASSERT_FALSE(rs.Eof()) << c.sql;
-            for (int i = 0; i < registro.count(); ++i) {
-                const QVariant esperado = q.value(i), v = rs.valor(i);
-                EXPECT_EQ(v.metaType(), esperado.metaType()) << c.sql << " " << i;
-                EXPECT_EQ(v.isNull(), esperado.isNull()) << c.sql << " " << i;
-                EXPECT_EQ(v, esperado) << c.sql << " " << i;
-                // A Null takes the column's field type.
-                if (v.isNull()) {
-                    EXPECT_EQ(rs.tipoCampo(i), TipoCampo::DeTipo(registro.field(i).metaType())) << c.sql << " " << i;
-                }
-            }
-            rs.MoveNext();
-            ++filas;
-        }
-        EXPECT_TRUE(rs.Eof()) << c.sql;
-        EXPECT_EQ(filas, QString::fromUtf8(c.sql).contains(u'?') ? 1 : (QByteArray(c.sql).contains("WHERE 0") ? 0 : 2));
+        adelante.MoveNext();
+        estatico.MoveNext();
     }
+    EXPECT_TRUE(adelante.Eof());
+    for (int i = 0; i < adelante.FieldCount(); ++i) EXPECT_EQ(adelante.tipoCampo(i), esperados[i].tipo) << "after the last row";
+
+    // The parallel first-row read gives the row as the caller's read does.
+    LecturaParalela paralela(base());
+    const QString segunda = sql + QStringLiteral(" LIMIT 1 OFFSET 1");
+    paralela.inicia(segunda);
+    QVariantList fila;
+    ASSERT_TRUE(paralela.resultado(fila));
+    ASSERT_TRUE(base().AbreRecordset(segunda, adelante));
+    ASSERT_EQ(fila.size(), adelante.FieldCount());
+    for (int i = 0; i < fila.size(); ++i) {
+        EXPECT_EQ(fila.at(i), adelante.valor(i)) << esperados[i].columna;
+        EXPECT_EQ(fila.at(i).metaType(), adelante.valor(i).metaType()) << esperados[i].columna;
+    }
+
+    // Bound values of each kind come back as they went.
+    ASSERT_TRUE(base().AbreRecordset(QStringLiteral("SELECT a, c FROM T WHERE c = ? OR a = ? OR b = ? OR d = ? OR f = ?"), adelante,
+                                     Cursor::SoloAdelante, Bloqueo::SoloLectura,
+                                     {QString::fromUtf8("ÑANDÚ €  "), 7, 2.5, QDate(2024, 1, 1),
+                                      QVariant::fromValue(Currency::desdeEntero(3))}));
+    EXPECT_EQ(adelante.valor(0), QVariant(qlonglong(1)));
+    ASSERT_TRUE(base().AbreRecordset(QStringLiteral("SELECT ? AS p, ? AS q, ? AS r, ? AS s, ? AS t"), adelante,
+                                     Cursor::SoloAdelante, Bloqueo::SoloLectura,
+                                     {QVariant(), true, QString(), QByteArray("\x01\x02", 2), QDate(2024, 5, 6)}));
+    EXPECT_TRUE(adelante.valor(0).isNull());
+    EXPECT_EQ(adelante.valor(1), QVariant(qlonglong(1)));
+    EXPECT_EQ(adelante.valor(2), QVariant(QString("")));
+    EXPECT_EQ(adelante.valor(3), QVariant(QByteArray("\x01\x02", 2)));
+    EXPECT_EQ(adelante.valor(4), QVariant(QDateTime(QDate(2024, 5, 6), QTime(0, 0))));
+    ASSERT_TRUE(base().AbreRecordset(QStringLiteral("SELECT * FROM T WHERE 0"), adelante));
+    EXPECT_EQ(adelante.tipoCampo(3), TipoCampo::FechaHoraBase) << "an empty result still has its declared types";
+    // Types of computed columns settle within the first 256 rows, read
+    // ahead as needed; the rows keep their order whatever was read ahead.
+    const QString muchas = QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 600) "
+        "SELECT i, CASE WHEN i > 300 THEN i + 0.5 ELSE i END AS tarde, CASE WHEN i > 10 THEN i + 0.5 ELSE i END AS pronto, "
+        "CASE WHEN i > 300 THEN i END AS nulas FROM n");
+    ASSERT_TRUE(base().AbreRecordset(muchas, adelante));
+    ASSERT_TRUE(base().AbreRecordset(muchas, estatico, Cursor::Estatico, Bloqueo::SoloLectura));
+    for (Recordset *rs : {&adelante, &estatico}) {
+        EXPECT_EQ(rs->tipoCampo(1), TipoCampo::EnteroLargo);
+        EXPECT_EQ(rs->tipoCampo(2), TipoCampo::Doble);
+        EXPECT_EQ(rs->valor(2), QVariant(1.0));
+    }
+    EXPECT_EQ(adelante.tipoCampo(3), TipoCampo::Variante) << "Null in all the first rows: no type yet";
+    for (int n = 1; n <= 600; ++n) {
+        ASSERT_FALSE(adelante.Eof()) << n;
+        ASSERT_EQ(adelante.valor(0).toInt(), n);
+        for (int i = 0; i < 4; ++i) ASSERT_EQ(adelante.valor(i), estatico.valor(i)) << n << " " << i;
+        if (n == 301) {
+            EXPECT_EQ(adelante.valor(1), QVariant(301.5)) << "a fraction in an integer column is kept";
+            EXPECT_EQ(adelante.tipoCampo(3), TipoCampo::EnteroLargo) << "its first value decides";
+        }
+        adelante.MoveNext();
+        estatico.MoveNext();
+    }
+    EXPECT_TRUE(adelante.Eof());
+    EXPECT_TRUE(estatico.Eof());
+
+    // Names as the driver gives them.
+    const QString nombres = QStringLiteral("SELECT 1 AS \"x\"\"y\", a + 1, NULL AS z FROM T");
+    ASSERT_TRUE(base().AbreRecordset(nombres, adelante));
+    ASSERT_TRUE(q.exec(nombres));
+    for (int i = 0; i < q.record().count(); ++i) EXPECT_EQ(adelante.nombreCampo(i), q.record().fieldName(i));
 }
 
 TEST_F(DataLayer, ForwardOnlyReadErrorsAndClosedConnection)
@@ -291,8 +382,10 @@ TEST_F(DataLayer, BoundValuesAndLookups)
     ASSERT_TRUE(base().EjecutaSQL(QStringLiteral("UPDATE MA_CUENTAS SET FECHAALTA = ?, SALDO = ? WHERE CODIGO = ?"),
                                   {QDateTime(QDate(2026, 12, 1), QTime(8, 30)), QVariant::fromValue(Currency::desdeTexto(QStringLiteral("1234.5678"))),
                                    QStringLiteral("112010001")}));
-    ASSERT_TRUE(base().AbreRecordset(QStringLiteral("SELECT FECHAALTA, SALDO FROM MA_CUENTAS"), rs));
-    EXPECT_EQ(rs.valor(0).toString(), QStringLiteral("2026-12-01 08:30:00"));
+    ASSERT_TRUE(base().AbreRecordset(
+        QStringLiteral("SELECT FECHAALTA, SALDO, FECHAALTA = '2026-12-01 08:30:00' FROM MA_CUENTAS"), rs));
+    EXPECT_EQ(rs.valor(0), QVariant(QDateTime(QDate(2026, 12, 1), QTime(8, 30))));
+    EXPECT_EQ(rs.valor(2).toInt(), 1);
     EXPECT_EQ(Currency::desdeVariant(rs.valor(1)).aTexto(4), QStringLiteral("1234.5678"));
 }
 

@@ -169,6 +169,67 @@ TEST(EscritorPlanilla, ClaseDeClasificacionSinMarcado)
         << hoja.join(u'\n').toStdString();
 }
 
+// A column keeps one type down the page: a DECIMAL column shows every value
+// as an amount, whole ones too (the engine stores them as integers); a
+// numeric "Utilidad" over no cost is "0 %"; dates show as the screens show
+// them, the time only when it is not midnight; a computed column takes the
+// type of its first value.
+TEST(EscritorPlanilla, UnTipoPorColumnaYFechasComoSeMuestran)
+{
+    ContextoPrueba c{QStringLiteral(
+        "CREATE TABLE V (Cuenta VARCHAR(10) COLLATE SERVIDOR, Fecha DATETIME, Importe DECIMAL(18,4),"
+        " Costo DECIMAL(18,4), Utilidad DECIMAL(18,4), ImporteUtilidad DECIMAL(18,4), Cantidad INTEGER);"
+        "INSERT INTO V VALUES ('A', '2025-01-02 00:00:00', 46491.27, 10, 2.5, 1.5, 4);"
+        "INSERT INTO V VALUES ('B', '2025-01-03 10:30:00', 66686, 0, 5, 3, 2)")};
+    c.ctx.sesion.gCantidadDecimales = QStringLiteral("2");
+    EstadoPlanilla estado;
+    EntornoPlanilla entorno;
+    entorno.archivoLog = c.db.carpeta() + QStringLiteral("/V_TESKA_SQL.log");
+    entorno.tipoComprobanteVacio = false;
+    entorno.reporta = [](const ErrorEjecucion &e) {
+        ADD_FAILURE() << e.Descripcion.toStdString();
+        return 3;
+    };
+    QString titulo = QStringLiteral("PRUEBA");
+    const QString archivo = c.db.carpeta() + QStringLiteral("/pagina.html");
+    ASSERT_TRUE(writeHTMLNew(c.db.base(), estado, archivo, titulo,
+                             {QStringLiteral("SELECT Cuenta, Fecha, Importe, Costo, Utilidad, ImporteUtilidad, "
+                                             "Importe * 2 AS Doble, Cantidad * 10 AS Decenas FROM V ORDER BY Cuenta"),
+                              {}},
+                             false, entorno)
+                    .completa);
+    const FormatoImporte importe(DecimalesMoneda::DeLaSesion, true), dos(2, false);
+    const auto monto = [](const char *t) { return Currency::desdeTexto(QString::fromLatin1(t)); };
+    const auto derecha = [](const QString &clase, const QString &texto) {
+        return QStringLiteral("<TD CLASS=") + clase + QStringLiteral(" ALIGN=Right >") + texto;
+    };
+    const auto izquierda = [](const QString &clase, const QString &texto) {
+        return QStringLiteral("<TD CLASS=") + clase + QStringLiteral(" ALIGN=left >") + texto;
+    };
+    const QString impar = QStringLiteral("TableRowImpar"), par = QStringLiteral("TableRowPar");
+    const QStringList l = lineas(archivo);
+    const QStringList filas[] = {
+        {izquierda(impar, QStringLiteral("A </TD>")), izquierda(impar, QStringLiteral("02/01/2025 </TD>")),
+         derecha(impar, importe(monto("46491.27")) + QStringLiteral(" </TD>")),
+         derecha(impar, importe(monto("10")) + QStringLiteral(" </TD>")),
+         derecha(impar, dos(monto("25")) + QStringLiteral(" % </TD>")),
+         derecha(impar, dos(monto("1.5")) + QStringLiteral(" $ </TD>")),
+         derecha(impar, importe(monto("92982.54")) + QStringLiteral(" </TD>")),
+         derecha(impar, QStringLiteral("40 </TD>"))},
+        {izquierda(par, QStringLiteral("B </TD>")), izquierda(par, QStringLiteral("03/01/2025 10:30:00 </TD>")),
+         derecha(par, importe(monto("66686")) + QStringLiteral(" </TD>")),
+         derecha(par, importe(monto("0")) + QStringLiteral(" </TD>")), derecha(par, QStringLiteral("0 %</TD>")),
+         derecha(par, dos(monto("3")) + QStringLiteral(" $ </TD>")),
+         derecha(par, importe(monto("133372")) + QStringLiteral(" </TD>")),
+         derecha(par, QStringLiteral("20 </TD>"))},
+    };
+    for (const QStringList &fila : filas) {
+        const qsizetype i = l.indexOf(fila.first());
+        ASSERT_GE(i, 0) << fila.first().toStdString() << "\n" << l.join(u'\n').toStdString();
+        EXPECT_EQ(l.mid(i, fila.size()).join(u'\n').toStdString(), fila.join(u'\n').toStdString());
+    }
+}
+
 // The SQL log keeps one line per statement, whatever line breaks its values hold.
 TEST(EscritorPlanilla, LineaDelLogSqlNoSePuedeFalsificar)
 {

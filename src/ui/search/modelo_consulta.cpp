@@ -1,5 +1,7 @@
 #include "ui/search/modelo_consulta.h"
 
+#include "platform/fechas.h"
+
 ModeloConsulta::ModeloConsulta(QObject *padre) : QAbstractTableModel(padre) {}
 
 void ModeloConsulta::carga(const QStringList &columnas, const QVector<QVariantList> &filas)
@@ -32,6 +34,8 @@ QVariant ModeloConsulta::data(const QModelIndex &indice, int rol) const
             t.truncate(n);
             return t;
         }
+        if (v.typeId() == QMetaType::QDateTime) return teska::textoFecha(v.toDateTime());
+        if (v.typeId() == QMetaType::QDate) return teska::textoFecha(v.toDate());
         return v;
     }
     case Qt::EditRole:

@@ -101,6 +101,17 @@ TEST(FrmConsulta, OrdenaPorColumnaYEscCierraSinElegir)
     EXPECT_EQ(d.filaElegida(), -1);
 }
 
+// Dates show as the screens show them, the time only when it is not midnight.
+TEST(FrmConsulta, FechasComoLasMuestranLasPantallas)
+{
+    ModeloConsulta m;
+    m.carga({QStringLiteral("FECHA")},
+            {{QDateTime(QDate(2025, 1, 2), QTime(0, 0))}, {QDateTime(QDate(2025, 1, 3), QTime(10, 30))}, {QDate(2025, 1, 4)}});
+    EXPECT_EQ(m.data(m.index(0, 0)).toString(), QStringLiteral("02/01/2025"));
+    EXPECT_EQ(m.data(m.index(1, 0)).toString(), QStringLiteral("03/01/2025 10:30:00"));
+    EXPECT_EQ(m.data(m.index(2, 0)).toString(), QStringLiteral("04/01/2025"));
+}
+
 TEST(BusquedaLista, BuscaFilaTrasFila)
 {
     ListaFija l;
