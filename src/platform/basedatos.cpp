@@ -577,6 +577,9 @@ struct Recordset::Datos {
     std::unique_ptr<QSqlQuery> q;
     std::shared_ptr<LecturaSqlite> nativa;
     bool eof = true, bof = true, enPrimera = false;
+    QString texto;                   // the statement as run, and its values, to count its rows
+    QVariantList parametros;
+    int cuenta = -1;                 // its rows, once counted
     // both
     QStringList columnas;
     QVector<TipoColumna> tipos;      // the columns' types (forward-only embedded reads: nativa's)
@@ -695,8 +698,10 @@ void Recordset::MoveLast()
 int Recordset::RecordCount() const
 {
     if (!estaAbierto()) return 0;
-    if (d->adelante) return -1;
-    return int(d->borradas.count(false));
+    if (!d->adelante) return int(d->borradas.count(false));
+    // A forward-only read counts its statement's rows when first asked.
+    if (d->cuenta < 0) d->cuenta = d->base->cuentaFilas(d->texto, d->parametros);
+    return d->cuenta;
 }
 
 int Recordset::AbsolutePosition() const
@@ -1173,6 +1178,8 @@ bool DLL_BaseDatos::AbreRecordset(const QString &sql, Recordset &rs, int cursor,
                 d.tabla.clear();
         }
     }
+    d.texto = texto;
+    d.parametros = parametros;
     if (conexion_.motor() == Motor::Sqlite) {
         if (!abreLecturaSqlite(texto, parametros, d, editable)) return false;
         d.editable = editable && !d.tabla.isEmpty();
@@ -1206,6 +1213,38 @@ bool DLL_BaseDatos::AbreRecordset(const QString &sql, Recordset &rs, int cursor,
     d.borradas = QVector<bool>(d.filas.size(), false);
     d.pos = d.filas.isEmpty() ? -1 : 0;
     return true;
+}
+
+// The number of rows of a statement: on the embedded engine the engine
+// counts them; elsewhere (or when the statement cannot be wrapped) the
+// statement runs again and its rows are stepped over. -1 when it fails.
+int DLL_BaseDatos::cuentaFilas(const QString &texto, const QVariantList &parametros)
+{
+    if (!Conectado()) return -1;
+    if (conexion_.motor() == Motor::Sqlite) {
+        if (sqlite3 *h = manejadorSqlite(conexion_.db_)) {
+            const QByteArray sql = "SELECT COUNT(*) FROM (" + texto.toUtf8() + "\n)";
+            sqlite3_stmt *st = nullptr;
+            if (sqlite3_prepare_v2(h, sql.constData(), int(sql.size()), &st, nullptr) == SQLITE_OK && st) {
+                bool ok = true;
+                for (int i = 0; i < parametros.size() && ok; ++i)
+                    ok = enlazaSqlite(st, i + 1, valorParaMotor(parametros.at(i))) == SQLITE_OK;
+                const int n = ok && sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
+                sqlite3_finalize(st);
+                if (n >= 0) return n;
+            } else if (st) {
+                sqlite3_finalize(st);
+            }
+        }
+    }
+    QSqlQuery q(conexion_.db_);
+    q.setForwardOnly(true);
+    if (!q.prepare(texto)) return -1;
+    for (int i = 0; i < parametros.size(); ++i) q.bindValue(i, valorParaMotor(parametros.at(i)));
+    if (!q.exec()) return -1;
+    int n = 0;
+    while (q.next()) ++n;
+    return n;
 }
 
 void DLL_BaseDatos::fallaLectura(int codigo, const QString &mensaje)

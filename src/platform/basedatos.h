@@ -167,7 +167,8 @@ public:
     void MovePrevious();   // editable (static) recordsets only
     void MoveFirst();      // forward-only: allowed while on the first row
     void MoveLast();
-    // Known for editable recordsets and procedure results; -1 for forward-only ones.
+    // The number of rows of the result, whatever the cursor: a forward-only
+    // read counts its statement's rows (once) when first asked.
     int RecordCount() const;
     int AbsolutePosition() const;   // 1-based, -1 when unknown or outside
 
@@ -368,6 +369,7 @@ private:
     // `todas`: reads every row into a static recordset; else a forward-only read.
     bool abreLecturaSqlite(const QString &texto, const QVariantList &parametros, Recordset::Datos &d,
                            bool todas = false);
+    int cuentaFilas(const QString &texto, const QVariantList &parametros);
     // Records a failed row of a forward-only read and raises it.
     [[noreturn]] void fallaLectura(int codigo, const QString &mensaje);
     void abrePorClave(const QString &tabla, const QString &columnas, const QString &columnaClave,

@@ -115,7 +115,7 @@ TEST_F(DataLayer, ForwardOnlyRecordset)
     Recordset rs;
     ASSERT_TRUE(base().AbreRecordset(QStringLiteral("SELECT CLAVE, VALOR, VALORAUX, CLAVE AS clave FROM TA_CONFIGURACION ORDER BY CLAVE"), rs));
     EXPECT_FALSE(rs.BOF());
-    EXPECT_EQ(rs.RecordCount(), -1);
+    EXPECT_EQ(rs.RecordCount(), 2) << "exact on a forward-only read too";
     EXPECT_EQ(rs.valor(QStringLiteral("clave")).toString(), QStringLiteral("EMPRESA")) << "first of two equal names";
     EXPECT_TRUE(rs.valor(QStringLiteral("VALORAUX")).isNull());
     EXPECT_THROW(rs.Fields(0) = QStringLiteral("x"), ErrorEjecucion);
@@ -275,6 +275,32 @@ TEST_F(DataLayer, OneTypePerColumnOnEveryReadPath)
     ASSERT_TRUE(base().AbreRecordset(nombres, adelante));
     ASSERT_TRUE(q.exec(nombres));
     for (int i = 0; i < q.record().count(); ++i) EXPECT_EQ(adelante.nombreCampo(i), q.record().fieldName(i));
+}
+
+// The count of a forward-only read is exact right after opening, and stays
+// so as the read moves: bound values, an order, a limit and rows read ahead
+// for the columns' types make no difference.
+TEST_F(DataLayer, RecordCountOfForwardOnlyReads)
+{
+    const struct { const char *sql; QVariantList valores; int filas; } casos[] = {
+        {"SELECT CLAVE FROM TA_CONFIGURACION WHERE GRUPO = ? ORDER BY CLAVE", {QStringLiteral("datos")}, 2},
+        {"SELECT CLAVE FROM TA_CONFIGURACION WHERE 0", {}, 0},
+        {"SELECT TOP 1 CLAVE FROM TA_CONFIGURACION ORDER BY CLAVE DESC", {}, 1},
+        {"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
+         "SELECT i, CASE WHEN i > 500 THEN 0.5 END FROM n -- fin",
+         {},
+         1000},
+    };
+    for (const auto &c : casos) {
+        Recordset rs;
+        ASSERT_TRUE(base().AbreRecordset(QString::fromUtf8(c.sql), rs, Cursor::SoloAdelante, Bloqueo::SoloLectura, c.valores))
+            << c.sql;
+        EXPECT_EQ(rs.RecordCount(), c.filas) << c.sql;
+        int leidas = 0;
+        for (; !rs.Eof(); rs.MoveNext()) ++leidas;
+        EXPECT_EQ(leidas, c.filas) << c.sql;
+        EXPECT_EQ(rs.RecordCount(), c.filas) << c.sql;
+    }
 }
 
 TEST_F(DataLayer, ForwardOnlyReadErrorsAndClosedConnection)
