@@ -298,23 +298,17 @@ Recordset::ValorCrudo valorEnClase(const Almacenado &a, Clase clase)
     case SQLITE_NULL:
         break;
     case SQLITE_INTEGER:
-        if (clase == Clase::Numero) {
-            v.clase = V::Real;
-            v.real = double(a.entero);
-        } else {
-            v.clase = V::Entero;
-            v.entero = a.entero;
-        }
+    case SQLITE_FLOAT: {
+        // An integer stays one unless its column holds doubles; a double
+        // becomes an integer only in an integer column, and only when whole.
+        const bool real = a.clase == SQLITE_FLOAT;
+        const bool entero = real ? clase == Clase::Entero && a.real == std::trunc(a.real) && std::fabs(a.real) < 9.0e18
+                                 : clase != Clase::Numero;
+        v.clase = entero ? V::Entero : V::Real;
+        if (entero) v.entero = real ? qint64(a.real) : a.entero;
+        else v.real = real ? a.real : double(a.entero);
         break;
-    case SQLITE_FLOAT:
-        if (clase == Clase::Entero && a.real == std::trunc(a.real) && std::fabs(a.real) < 9.0e18) {
-            v.clase = V::Entero;
-            v.entero = qint64(a.real);
-        } else {
-            v.clase = V::Real;
-            v.real = a.real;
-        }
-        break;
+    }
     case SQLITE_BLOB:
         v.clase = V::Binario;
         v.utf8 = a.bytes;
@@ -361,11 +355,10 @@ struct LecturaSqlite {
     std::deque<FilaAdelantada> adelantadas;
     int rcAdelantado = SQLITE_ROW;   // where the statement stood after them
     QString errorAdelantado;
-    struct UltimaFecha {
-        QByteArray texto;
-        QVariant valor;
-    };
-    mutable QVector<UltimaFecha> fechas;   // by column: the last date made, and its stored text
+    // The dates made so far, by day and time: a local date costs a
+    // time-zone lookup to make, and a read meets the same few dates again
+    // and again.
+    mutable QHash<quint64, QVariant> fechas;
 
     ~LecturaSqlite() { termina(); }
     void termina()
@@ -511,15 +504,11 @@ struct LecturaSqlite {
         const Clase clase = tipos.at(i).clase;
         const Recordset::ValorCrudo v = crudo(i);
         if (v.clase != Recordset::ValorCrudo::Fecha) return variantDeCrudo(v, clase);
-        // A local date costs the time-zone lookup to make: the column's last
-        // one serves the rows that repeat it (rows come grouped or sorted by date).
-        if (fechas.size() <= i) fechas.resize(tipos.size());
-        UltimaFecha &u = fechas[i];
-        if (u.texto != v.utf8) {
-            u.texto = v.utf8.toByteArray();
-            u.valor = variantDeCrudo(v, clase);
-        }
-        return u.valor;
+        const quint64 clave = quint64(v.dia.toJulianDay()) << 32 | quint32(v.hora.msecsSinceStartOfDay());
+        auto it = fechas.constFind(clave);
+        if (it != fechas.cend()) return it.value();
+        if (fechas.size() >= 4096) fechas.clear();
+        return fechas.insert(clave, variantDeCrudo(v, clase)).value();
     }
     QVariantList fila() const
     {

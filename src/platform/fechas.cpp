@@ -58,7 +58,8 @@ bool leeFechaIso(const char *t, qsizetype n, QDate *dia, QTime *hora)
 QString textoFecha(QDate dia, QTime hora)
 {
     if (!dia.isValid()) return {};
-    int a = dia.year(), m = dia.month(), d = dia.day();
+    int a = 0, m = 0, d = 0;
+    dia.getDate(&a, &m, &d);
     if (a < 0 || a > 9999) return dia.toString(QStringLiteral("dd/MM/yyyy"));
     char16_t b[19] = {char16_t(u'0' + d / 10), char16_t(u'0' + d % 10), u'/', char16_t(u'0' + m / 10),
                       char16_t(u'0' + m % 10), u'/', char16_t(u'0' + a / 1000), char16_t(u'0' + a / 100 % 10),
