@@ -34,7 +34,12 @@ int writeHTML(DLL_BaseDatos &base, const QString &archivo, const QString &titulo
     QString clase;
     bool vacio = false;
     const auto informa = [&](const ErrorEjecucion &e) {
-        w.Cierra();
+        // The page is closed before the operator is asked; a disk that
+        // fills up on that close ends the page as incomplete.
+        try {
+            w.Cierra();
+        } catch (const ErrorEjecucion &) {
+        }
         return reporta ? reporta(e) : MuestraError(e, QStringLiteral("Generar"));
     };
     EjecutaPasos(informa, {
