@@ -75,6 +75,18 @@ QString LinkVisorArticulo(const QString &codigo)
     return MarcaVisor::Articulo + valor(codigo);
 }
 
+QString LinkVisorCuenta(const QString &codigo)
+{
+    return MarcaVisor::CuentaSola + valor(codigo);
+}
+
+QString LinkVisorMarcas(const QList<QPair<QString, QString>> &partes)
+{
+    QString r;
+    for (const auto &p : partes) r += p.first + valor(p.second);
+    return r;
+}
+
 EnlaceVisor LeeTextoEnlaceVisor(QStringView texto)
 {
     EnlaceVisor e;
@@ -83,6 +95,11 @@ EnlaceVisor LeeTextoEnlaceVisor(QStringView texto)
         e.tipo = EnlaceVisor::Articulo;
         e.completo = true;
         e.articulo = DecodificaTextoEnlace(texto.mid(MarcaVisor::Articulo.size()));
+    } else if (texto.startsWith(MarcaVisor::CuentaSola, Qt::CaseInsensitive)) {
+        e.tipo = EnlaceVisor::Cuenta;
+        e.completo = true;
+        e.conCuenta = true;
+        e.cuenta = DecodificaTextoEnlace(texto.mid(MarcaVisor::CuentaSola.size()));
     } else if (texto.startsWith(MarcaVisor::Asiento, Qt::CaseInsensitive)) {
         e.tipo = EnlaceVisor::Asiento;
         cortaComprobante(texto, MarcaVisor::Asiento.size(), MarcaVisor::CabCuenta, e);

@@ -7,7 +7,8 @@
 //   letter, and on the older voucher page "_CUENTA_" and the page's account;
 // - entry:   "_VER_ASIENTOTC_" type, the same three parts, and on the older
 //   voucher page "_CABCUENTA_" and the account;
-// - article: "ARTICULO_" and the article code.
+// - article: "ARTICULO_" and the article code;
+// - account: "CUENTA_" and the account code (the account pages).
 // Markers are read without regard to letter case.
 //
 // Values are encoded as the field/value links encode theirs (enlaces.h), and
@@ -15,6 +16,8 @@
 // parts are cut at the markers' first occurrences and nothing a value holds
 // can move a part or turn one link into another.
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringView>
 #include <QUrl>
@@ -28,6 +31,7 @@ inline const QString Letra = QStringLiteral("_LETRA_");
 inline const QString Cuenta = QStringLiteral("_CUENTA_");
 inline const QString CabCuenta = QStringLiteral("_CABCUENTA_");
 inline const QString Articulo = QStringLiteral("ARTICULO_");
+inline const QString CuentaSola = QStringLiteral("CUENTA_");
 }
 
 // A voucher link; `cuenta` given (even empty) adds "_CUENTA_" and it.
@@ -40,6 +44,11 @@ QString LinkVisorAsiento(const QString &tc, const QString &sucursal, const QStri
 QString LinkVisorAsiento(const QString &tc, const QString &sucursal, const QString &numero, const QString &letra,
                          const QString &cuenta);
 QString LinkVisorArticulo(const QString &codigo);
+// An account link of the account pages: "CUENTA_" and the account code.
+QString LinkVisorCuenta(const QString &codigo);
+// A link of markers, each followed by its value: the pages whose links no
+// viewer reads yet (the credit-note entries list) write theirs so.
+QString LinkVisorMarcas(const QList<QPair<QString, QString>> &partes);
 
 // What a followed viewer link says.
 struct EnlaceVisor {
@@ -48,6 +57,7 @@ struct EnlaceVisor {
         Comprobante,   // "_TC_"
         Asiento,       // "_VER_ASIENTOTC_"
         Articulo,      // "ARTICULO_"
+        Cuenta,        // "CUENTA_": `cuenta`
     };
     Tipo tipo = Ninguno;
     // Every marker of the link stands where it should (a voucher or entry

@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 class clsVedeRozo_HTM {
 public:
@@ -19,6 +20,21 @@ public:
     // The page head, one text: "<HTML><HEAD>" ... "</HEAD>", and "<BODY>"
     // unless blnWithFrames. The title is escaped.
     QString getCabeceraHTML(const QString &Titulo, bool blnWithFrames, const QDate &hoy = QDate::currentDate()) const;
+
+    // The list of the credit-note entries not yet reconciled (pagina_ncpe.h),
+    // written into strNombreArchivo from the session's database.
+    void writeHTML(const QString &strNombreArchivo, const QString &Titulo, const QString &Subtitulo,
+                   const QString &Fecha_Desde, const QString &Fecha_Hasta, const QString &Cuenta_Desde,
+                   const QString &Cuenta_Hasta, const QString &NombreLike, const QString &Tc_Origen,
+                   const QString &Suc_Origen, const QString &Numero_Origen, const QString &Letra_Origen,
+                   const QStringList &Estados);
+
+    // By the length of an account code, with the level sizes of the
+    // settings: the level's colour, and the code lengths of the next and the
+    // previous level.
+    QString ObtenerColorNivel(const QString &Cuenta) const;
+    qint16 ObtenerProximaCuenta(const QString &Cuenta) const;
+    qint16 ObtenerAnteriorCuenta(const QString &Cuenta) const;
 };
 
 // The folder of the detail pages inside the user's work folder, created

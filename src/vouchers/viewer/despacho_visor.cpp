@@ -40,6 +40,7 @@ struct Lectura {
     bool soloAsiento;      // opens the entry of an entry-only type
     bool ventasModal;      // sales vouchers open modally
     bool cuentaEnVoucher;  // hands an account argument to the older voucher viewer
+    bool cuentas = false;  // account links first; shared windows; other types to the entry
 };
 
 Lectura lectura(VisorDetalle v)
@@ -49,6 +50,8 @@ Lectura lectura(VisorDetalle v)
     case VisorDetalle::ComprobanteAnterior: return {false, true, false, true, false, true, true, false, true};
     case VisorDetalle::Recibo: return {true, true, true, false, false, false, false, false, false};
     case VisorDetalle::Asiento: return {true, false, true, false, false, false, false, false, false};
+    case VisorDetalle::Stock: return {false, true, true, false, false, false, true, false, false};
+    case VisorDetalle::PopUp: return {false, false, true, false, false, false, true, false, true, true};
     }
     return {};
 }
@@ -70,8 +73,20 @@ AccionEnlaceVisor DecideEnlaceVisor(VisorDetalle visor, const EnlaceVisor &e)
 {
     const Lectura l = lectura(visor);
     AccionEnlaceVisor a;
-    if (e.tipo == EnlaceVisor::Ninguno || (e.tipo == EnlaceVisor::Articulo && !l.articulos) ||
-        (e.tipo == EnlaceVisor::Asiento && !l.asientos))
+    if (l.cuentas && (e.tipo == EnlaceVisor::Cuenta || e.texto.contains(MarcaVisor::CuentaSola, Qt::CaseInsensitive))) {
+        // Any link that names an account is an account link here; only one
+        // that starts with the account gives its code.
+        a.destino = AccionEnlaceVisor::Nada;
+        if (e.tipo != EnlaceVisor::Cuenta || e.cuenta.isEmpty()) return a;
+        a.destino = valorValido(e.cuenta, LargoEnlace::Cuenta) ? AccionEnlaceVisor::Cuenta : AccionEnlaceVisor::Invalido;
+        if (a.destino == AccionEnlaceVisor::Cuenta) {
+            a.args.conCuenta = true;
+            a.args.cuenta = e.cuenta;
+        }
+        return a;
+    }
+    if (e.tipo == EnlaceVisor::Ninguno || e.tipo == EnlaceVisor::Cuenta ||
+        (e.tipo == EnlaceVisor::Articulo && !l.articulos) || (e.tipo == EnlaceVisor::Asiento && !l.asientos))
         return a;   // not a link of this viewer
 
     if (e.tipo == EnlaceVisor::Articulo) {
@@ -104,9 +119,11 @@ AccionEnlaceVisor DecideEnlaceVisor(VisorDetalle visor, const EnlaceVisor &e)
         return a;
     }
 
+    a.compartida = l.cuentas;
     switch (GrupoDeTipo(g.tc, l.conOT)) {
     case GrupoTipo::Stock:
         if (l.stock) a.destino = AccionEnlaceVisor::Stock;
+        else if (l.cuentas) a.destino = AccionEnlaceVisor::Asiento;
         break;
     case GrupoTipo::Ventas:
     case GrupoTipo::Compras:
@@ -123,8 +140,18 @@ AccionEnlaceVisor DecideEnlaceVisor(VisorDetalle visor, const EnlaceVisor &e)
         if (l.soloAsiento) a.destino = AccionEnlaceVisor::Asiento;
         break;
     case GrupoTipo::Ninguno:
+        // The account pages' viewer opens the entry of any other voucher
+        // but a trip.
+        if (l.cuentas && !esUno(g.tc, {"VJ"})) a.destino = AccionEnlaceVisor::Asiento;
         break;
     }
-    if (a.destino == AccionEnlaceVisor::Nada) a.args = {};
+    if (a.destino == AccionEnlaceVisor::Asiento && l.cuentas) {
+        g.conCuenta = true;
+        g.cuenta.clear();
+    }
+    if (a.destino == AccionEnlaceVisor::Nada) {
+        a.args = {};
+        a.compartida = false;
+    }
     return a;
 }

@@ -15,6 +15,8 @@ enum class VisorDetalle {
     ComprobanteAnterior,   // FrmControlDiferenciasCBTEDetalle, opened from the viewers' links
     Recibo,                // FrmControlDiferenciasRECIBODetalle
     Asiento,               // FrmControlDiferenciasCBTECTABLE
+    Stock,                 // FrmControlDiferenciasTCSTOCK
+    PopUp,                 // FrmControlDiferenciasPopUp, the account pages' viewer
 };
 
 // The group of a voucher type code (letter case ignored, blanks counted).
@@ -42,9 +44,11 @@ struct AccionEnlaceVisor {
         Stock,                 // a new stock-movement viewer
         Asiento,               // the shared accounting-entry viewer
         Articulo,              // the suite's article program
+        Cuenta,                // an account of the account page: `args.cuenta`
     };
     Destino destino = Navegar;
     bool modal = false;        // the new window blocks the others until it closes
+    bool compartida = false;   // the viewer's shared window, not a new one
     ArgumentosVisor args;
     QString articulo;
 };

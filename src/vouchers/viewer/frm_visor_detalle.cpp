@@ -10,7 +10,11 @@
 #include "platform/utilidades.h"
 #include "ui/framework/estilo_formulario.h"
 #include "ui/toolbars/twips.h"
+#include "platform/basedatos.h"
+#include "vouchers/viewer/pagina_asiento.h"
 #include "vouchers/viewer/pagina_comprobante.h"
+#include "vouchers/viewer/pagina_recibo.h"
+#include "vouchers/viewer/pagina_stock.h"
 
 #include <QAction>
 #include <QApplication>
@@ -75,6 +79,59 @@ const MiembroVisor kComprobanteAnterior{
     .panel = {-15, 720, 5745, 5895},
 };
 
+const MiembroVisor kAsiento{
+    .visor = VisorDetalle::Asiento,
+    .nombre = QStringLiteral("FrmControlDiferenciasCBTECTABLE"),
+    .captionInicial = QStringLiteral("Detalle del Comprobante Contable"),
+    .prefijoCaption = QStringLiteral("Detalle del Comprobante Contable "),
+    .archivoPagina = QStringLiteral("FrmControlDiferenciasCBTECTABLE.htm"),
+    .hojaDetalle = true,
+    .mail = false,
+    .ventana = {8895, 6750},
+    .barra = {0, 120, 4545, 570},
+    .panel = {-15, 720, 5745, 5895},
+};
+
+const MiembroVisor kRecibo{
+    .visor = VisorDetalle::Recibo,
+    .nombre = QStringLiteral("FrmControlDiferenciasRECIBODetalle"),
+    .captionInicial = QStringLiteral("Detalle del Recibo"),
+    .prefijoCaption = QStringLiteral("Detalle de "),
+    .archivoPagina = QStringLiteral("FrmControlDiferenciasRECIBODetalle.htm"),
+    .hojaDetalle = true,
+    .mail = false,
+    .ventana = {8790, 6660},
+    .barra = {0, 120, 4545, 570},
+    .panel = {0, 720, 6105, 5895},
+};
+
+const MiembroVisor kStock{
+    .visor = VisorDetalle::Stock,
+    .nombre = QStringLiteral("FrmControlDiferenciasTCSTOCK"),
+    .captionInicial = QStringLiteral("Detalle del Comprobante"),
+    .prefijoCaption = QStringLiteral("Detalle del Comprobante "),
+    .archivoPagina = QStringLiteral("FrmControlDiferenciasTCSTOCK.htm"),
+    .hojaDetalle = true,
+    .mail = false,
+    .ventana = {8895, 6750},
+    .barra = {0, 120, 4545, 570},
+    .panel = {-15, 840, 5745, 5895},
+};
+
+const MiembroVisor kPopUp{
+    .visor = VisorDetalle::PopUp,
+    .nombre = QStringLiteral("FrmControlDiferenciasPopUp"),
+    .captionInicial = QStringLiteral("Detalle de cuenta"),
+    .prefijoCaption = QString(),
+    .archivoPagina = QStringLiteral("FrmControlDiferenciasPopUp.htm"),
+    .hojaDetalle = true,
+    .mail = true,
+    .paginaDelLlamador = true,
+    .ventana = {7770, 6405},
+    .barra = {0, 120, 4545, 570},
+    .panel = {0, 720, 5745, 5895},
+};
+
 // The article program, when it is installed beside this one; nothing
 // otherwise.
 void abreArticulo(const QString &codigo)
@@ -85,6 +142,13 @@ void abreArticulo(const QString &codigo)
     qint64 resultado = 0;
     MenuExes(QStringLiteral("shell:v_deskora @idarticulo=") + DLL_Utilidades::FormateaCodigo(codigo, 25), extra,
              resultado);
+}
+
+void muestraAlFrente(QWidget &v)
+{
+    v.show();
+    v.raise();
+    v.activateWindow();
 }
 
 QString claveCaption(const QString &iTc, const QString &iSucursal, const QString &iNumero, const QString &iLetra)
@@ -132,8 +196,8 @@ FrmVisorDetalle::FrmVisorDetalle(MiembroVisor miembro, QWidget *parent)
 
 FrmVisorDetalle::~FrmVisorDetalle()
 {
-    // The page goes with the window that showed it.
-    if (!ArchivoPagina.isEmpty()) QFile::remove(ArchivoPagina);
+    // The page goes with the window that showed it (the caller's stays).
+    if (!ArchivoPagina.isEmpty() && !miembro_.paginaDelLlamador) QFile::remove(ArchivoPagina);
 }
 
 void FrmVisorDetalle::creaControles()
@@ -204,11 +268,14 @@ void FrmVisorDetalle::muestra(const QString &clave, const std::function<void(con
         [&] { CarpetaTrabajo = DLL_Utilidades::CarpetaConBarra(DLL_Sistema::CarpetaTemporal()); },
         [&] { carpeta = miembro_.hojaDetalle ? CarpetaPaginasDetalle(CarpetaTrabajo) : CarpetaTrabajo; },
         [&] {
+            if (miembro_.paginaDelLlamador) ArchivoPagina = carpeta + miembro_.archivoPagina;
             // This window's own file, kept for its later pages.
-            if (ArchivoPagina.isEmpty() || !QFileInfo::exists(ArchivoPagina))
+            else if (ArchivoPagina.isEmpty() || !QFileInfo::exists(ArchivoPagina))
                 ArchivoPagina = ReservaArchivoPagina(carpeta, miembro_.archivoPagina);
         },
-        [&] { setWindowTitle(miembro_.prefijoCaption + clave); },
+        [&] {
+            if (escribe) setWindowTitle(miembro_.prefijoCaption + clave);
+        },
         [&] {
             if (miembro_.hojaDetalle) {
                 if (!hojaDetalle_) hojaDetalle_ = std::make_unique<clsVedeRozo_HTM>();
@@ -218,7 +285,9 @@ void FrmVisorDetalle::muestra(const QString &clave, const std::function<void(con
                 hojaClientes_->writeStyleCSS(carpeta);
             }
         },
-        [&] { escribe(ArchivoPagina); },
+        [&] {
+            if (escribe) escribe(ArchivoPagina);
+        },
         [&] { Navegar(ArchivoPagina); },
     });
 }
@@ -273,15 +342,32 @@ void FrmVisorDetalle::accion(const AccionEnlaceVisor &a)
         Cajas().Muestra(QStringLiteral("El enlace de la pagina no es valido."), EstiloCaja::Exclamacion, kAviso);
         break;
     case AccionEnlaceVisor::ComprobanteAnterior:
-        if (ap.comprobanteAnterior) ap.comprobanteAnterior(a.args, a.modal);
+        if (a.compartida) abre(ap.comprobanteAnteriorCompartido, QStringLiteral("El detalle del comprobante"));
+        else if (ap.comprobanteAnterior) ap.comprobanteAnterior(a.args, a.modal);
         break;
-    case AccionEnlaceVisor::Recibo: abre(ap.recibo, QStringLiteral("El detalle del recibo")); break;
+    case AccionEnlaceVisor::Recibo:
+        abre(a.compartida ? ap.reciboCompartido : ap.recibo, QStringLiteral("El detalle del recibo"));
+        break;
     case AccionEnlaceVisor::Stock: abre(ap.stock, QStringLiteral("El detalle del movimiento de stock")); break;
     case AccionEnlaceVisor::Asiento: abre(ap.asiento, QStringLiteral("El detalle del asiento contable")); break;
     case AccionEnlaceVisor::Articulo:
         if (ap.articulo) ap.articulo(a.articulo);
         break;
+    case AccionEnlaceVisor::Cuenta:
+        // An account of the chart shows the page again.
+        if (existeCuenta(a.args.cuenta)) Navegar(ArchivoPagina);
+        break;
     }
+}
+
+bool FrmVisorDetalle::existeCuenta(const QString &cuenta)
+{
+    Recordset rs;
+    DLL_BaseDatos &base = Contexto().gBase();
+    if (!base.AbreRecordset(QStringLiteral("select  descripcion, titulo from MA_CUENTAS  with(nolock) where codigo=?"),
+                            rs, Cursor::SoloAdelante, Bloqueo::SoloLectura, {cuenta}))
+        LanzaErrorBase(base);
+    return !rs.vacio();
 }
 
 // ---- the voucher viewers ----------------------------------------------------------
@@ -307,9 +393,10 @@ void FrmConsCpteVtasDetalle::Mostrar(const QString &iTc, const QString &iSucursa
                                      const QString &iLetra, bool EsVenta)
 {
     muestra(claveCaption(iTc, iSucursal, iNumero, iLetra), [&](const QString &ruta) {
-        PaginaComprobante(Contexto().gBase(),
-                          {EscritorComprobante::Principal, iTc, iSucursal, iNumero, iLetra, EsVenta, QString()})
-            .Generar(ruta);
+        PaginaComprobante pagina(Contexto().gBase(),
+                                 {EscritorComprobante::Principal, iTc, iSucursal, iNumero, iLetra, EsVenta, QString()});
+        if (EsSPNL) pagina.GenerarSolicitudPNL(ruta);
+        else pagina.Generar(ruta);
     });
 }
 
@@ -328,6 +415,52 @@ void FrmControlDiferenciasCBTEDetalle::Mostrar(const QString &iTc, const QString
     });
 }
 
+FrmControlDiferenciasCBTECTABLE::FrmControlDiferenciasCBTECTABLE(QWidget *parent) : FrmVisorDetalle(kAsiento, parent) {}
+
+void FrmControlDiferenciasCBTECTABLE::Mostrar(const QString &iTc, const QString &iSucursal, const QString &iNumero,
+                                              const QString &iLetra, const QString &iCuenta)
+{
+    muestra(claveCaption(iTc, iSucursal, iNumero, iLetra), [&](const QString &ruta) {
+        PaginaAsiento(Contexto().gBase(), {iTc, iSucursal, iNumero, iLetra, iCuenta}).Generar(ruta);
+    });
+}
+
+FrmControlDiferenciasRECIBODetalle::FrmControlDiferenciasRECIBODetalle(QWidget *parent) : FrmVisorDetalle(kRecibo, parent)
+{
+}
+
+void FrmControlDiferenciasRECIBODetalle::Mostrar(const QString &iTc, const QString &iSucursal, const QString &iNumero,
+                                                 const QString &iLetra, bool EsVenta)
+{
+    muestra(claveCaption(iTc, iSucursal, iNumero, iLetra), [&](const QString &ruta) {
+        PaginaRecibo(Contexto().gBase(), {iTc, iSucursal, iNumero, iLetra, EsVenta}).Generar(ruta);
+    });
+}
+
+FrmControlDiferenciasTCSTOCK::FrmControlDiferenciasTCSTOCK(QWidget *parent) : FrmVisorDetalle(kStock, parent) {}
+
+void FrmControlDiferenciasTCSTOCK::Mostrar(const QString &iTc, const QString &iSucursal, const QString &iNumero,
+                                           const QString &iLetra, bool EsVenta)
+{
+    muestra(claveCaption(iTc, iSucursal, iNumero, iLetra), [&](const QString &ruta) {
+        PaginaStock(Contexto().gBase(), {iTc, iSucursal, iNumero, iLetra, EsVenta}).Generar(ruta);
+    });
+}
+
+FrmControlDiferenciasPopUp::FrmControlDiferenciasPopUp(QWidget *parent) : FrmVisorDetalle(kPopUp, parent) {}
+
+QString FrmControlDiferenciasPopUp::PaginaCuenta()
+{
+    return CarpetaPaginasDetalle(DLL_Utilidades::CarpetaConBarra(DLL_Sistema::CarpetaTemporal())) +
+           kPopUp.archivoPagina;
+}
+
+void FrmControlDiferenciasPopUp::Mostrar(const ParametrosCuenta &parametros)
+{
+    parametros_ = parametros;
+    muestra(QString(), {});
+}
+
 // ---- opening ---------------------------------------------------------------------
 
 AperturasVisor &AperturasVisores()
@@ -341,6 +474,31 @@ AperturasVisor &AperturasVisores()
             v->show();
         };
         r.articulo = abreArticulo;
+        r.recibo = [](const ArgumentosVisor &g) {
+            auto *v = new FrmControlDiferenciasRECIBODetalle;
+            v->Mostrar(g.tc, g.sucursal, g.numero, g.letra, g.EsVenta);
+            v->show();
+        };
+        r.stock = [](const ArgumentosVisor &g) {
+            auto *v = new FrmControlDiferenciasTCSTOCK;
+            v->Mostrar(g.tc, g.sucursal, g.numero, g.letra, g.EsVenta);
+            v->show();
+        };
+        r.asiento = [](const ArgumentosVisor &g) {
+            FrmControlDiferenciasCBTECTABLE &v = FrmControlDiferenciasCBTECTABLE::Instancia();
+            v.Mostrar(g.tc, g.sucursal, g.numero, g.letra, g.cuenta);
+            muestraAlFrente(v);
+        };
+        r.comprobanteAnteriorCompartido = [](const ArgumentosVisor &g) {
+            FrmControlDiferenciasCBTEDetalle &v = FrmControlDiferenciasCBTEDetalle::Instancia();
+            v.Mostrar(g.tc, g.sucursal, g.numero, g.letra, g.EsVenta, g.cuenta);
+            muestraAlFrente(v);
+        };
+        r.reciboCompartido = [](const ArgumentosVisor &g) {
+            FrmControlDiferenciasRECIBODetalle &v = FrmControlDiferenciasRECIBODetalle::Instancia();
+            v.Mostrar(g.tc, g.sucursal, g.numero, g.letra, g.EsVenta);
+            muestraAlFrente(v);
+        };
         return r;
     }();
     return a;
@@ -351,7 +509,5 @@ void MuestraDetalleComprobante(const QString &iTc, const QString &iSucursal, con
 {
     FrmConsCpteVtasDetalle &v = FrmConsCpteVtasDetalle::Instancia();
     v.Mostrar(iTc, iSucursal, iNumero, iLetra, EsVenta);
-    v.show();
-    v.raise();
-    v.activateWindow();
+    muestraAlFrente(v);
 }

@@ -2,6 +2,7 @@
 
 #include "core/configuracion.h"
 #include "core/formato.h"
+#include "pages/enlaces_visor.h"
 #include "pages/escritor_pagina.h"
 #include "pages/marco_pagina.h"
 #include "platform/basedatos.h"
@@ -15,27 +16,10 @@ namespace {
 
 Marcado M(const QString &t) { return Marcado(t); }
 
-// A date column as the pages show dates; the embedded engine gives them as text.
-QVariant fecha(const QVariant &v)
-{
-    if (v.typeId() == QMetaType::QString && !v.isNull()) {
-        const QDateTime d = teska::leeFechaServidor(v.toString());
-        if (d.isValid()) return d;
-    }
-    return v;
-}
+bool es(const QString &tc, const char *codigo) { return tc.compare(QLatin1StringView(codigo), Qt::CaseInsensitive) == 0; }
 
-QString recortado(const QVariant &v) { return TextoValor(v).trimmed(); }
+QString valorNoNulo(const QVariant &v) { return TextoValor(DLL_Utilidades::ValorNoNulo(v)); }
 
-const QString kAbreTabla = QStringLiteral("<TABLE ALIGN=BLEEDLEFT WIDTH=100% CELLSPACING=0 CELLPADDING=0 BORDER=0>");
-const QString kEspacio = QStringLiteral("<TR VALIGN=TOP><TD COLSPAN=77><FONT SIZE=1>&nbsp;</FONT></TD></TR>");
-const QString kAbreTitulo =
-    QStringLiteral("<TR VALIGN=TOP><TD ALIGN=CENTER COLSPAN=76 ROWSPAN=2><FONT SIZE=4 FACE=' Times New Roman '><B><I><U>");
-const QString kCierraTitulo = QStringLiteral(
-    "</U></I></B></FONT></TD></TR><TR VALIGN=TOP></TR><TR VALIGN=TOP BGCOLOR=E8E8E8>"
-    "<TD ALIGN=CENTER COLSPAN=76><FONT SIZE=2 FACE=' Garamond '>(Detallado)</FONT></TD>");
-// Right-aligned data cell.
-const QString kR = QStringLiteral("<TD CLASS=TableROWDetalle ALIGN=RIGHT  NOWRAP>");
 
 } // namespace
 
@@ -58,27 +42,10 @@ QString TextoNeto(const QVariant &importeSinIva, const QVariant &cantidad)
     return TextoValor(QVariant(neto.aDouble()));
 }
 
-void FilaCabecera::carga(const Recordset &rs)
-{
-    valores_.clear();
-    for (int i = 0; i < rs.FieldCount(); ++i) {
-        const QString nombre = rs.nombreCampo(i).toLower();
-        if (!valores_.contains(nombre)) valores_.insert(nombre, rs.valor(i));
-    }
-}
-
-QVariant FilaCabecera::operator[](const QString &columna) const
-{
-    const auto it = valores_.constFind(columna.toLower());
-    if (it == valores_.constEnd())
-        throw ErrorEjecucion(3265, QStringLiteral("No se encontro el campo %1").arg(columna));
-    return it.value();
-}
-
 // ---- statements -------------------------------------------------------------
 
 PaginaComprobante::PaginaComprobante(DLL_BaseDatos &base, PedidoPaginaComprobante pedido)
-    : base_(base), pedido_(std::move(pedido))
+    : PaginaDetalle(base), pedido_(std::move(pedido))
 {
 }
 
@@ -86,9 +53,8 @@ PaginaComprobante::~PaginaComprobante() = default;
 
 PaginaComprobante::Sentencia PaginaComprobante::SentenciaTitulo() const
 {
-    return {principal() ? QStringLiteral("SELECT DESCRIPCION FROM TA_COMPROBANTES  with(nolock) WHERE CODIGO=?")
-                        : QStringLiteral("SELECT DESCRIPCION FROM V_TA_CPTE  with(nolock) WHERE CODIGO=?"),
-            {pedido_.iTc}};
+    if (principal()) return SentenciaTipo(pedido_.iTc);
+    return {QStringLiteral("SELECT DESCRIPCION FROM V_TA_CPTE  with(nolock) WHERE CODIGO=?"), {pedido_.iTc}};
 }
 
 PaginaComprobante::Sentencia PaginaComprobante::SentenciaCabecera() const
@@ -199,102 +165,137 @@ PaginaComprobante::Sentencia PaginaComprobante::SentenciaObservaciones() const
                   QStringLiteral("C_mv_CPTE_Observ"));
 }
 
+PaginaComprobante::Sentencia PaginaComprobante::SentenciaMediosPago() const
+{
+    return {QStringLiteral("SELECT A.[DEBE-HABER] AS DH  , a.VENCIMIENTO , a.CUENTA ,b.descripcion, a.importe, case when "
+                           "tj_cuotas >= 1 then CONCAT('Cuotas: ', cast (  a.TJ_Cuotas  as varchar(20))) Else "
+                           "a.NroComprobanteBancario end As observaciones \r\n"
+                           "from mv_asientos a inner join ma_cuentas b on a.Cuenta = b.Codigo WHERE TC=? and sucursal=? "
+                           "and numero = ? and letra = ? and secuencia > 1  "),
+            {DLL_Utilidades::FormateaCodigo(pedido_.iTc, 4), pedido_.iSucursal, pedido_.iNumero, pedido_.iLetra}};
+}
+
+// The older viewer's applications: those of its account, when it has one.
+PaginaComprobante::Sentencia PaginaComprobante::deLaCuenta(Sentencia s) const
+{
+    if (conCuenta()) {
+        s.sql += QStringLiteral(" and cuenta = ?");
+        s.valores << pedido_.Cuenta;
+    }
+    return s;
+}
+
+PaginaComprobante::Sentencia PaginaComprobante::SentenciaAplicados() const
+{
+    return deLaCuenta(SentenciaAplicadosPor(clave(), principal()));
+}
+
+PaginaComprobante::Sentencia PaginaComprobante::SentenciaAplicantes() const
+{
+    if (principal() && pedido_.EsVenta)
+        // Each applying voucher with its own date.
+        return {QStringLiteral(
+                    "SELECT (SELECT MIN(V_MV_Cpte.FECHA) FROM V_MV_Cpte  with(nolock) WHERE V_MV_Cpte.TC = "
+                    "MV_Aplicacion.TC AND V_MV_Cpte.IDCOMPROBANTE = MV_Aplicacion.IDCOMPROBANTE) AS FECHA,"
+                    "MV_Aplicacion.TC,MV_Aplicacion.sucursal,MV_Aplicacion.numero,MV_Aplicacion.letra,"
+                    "MV_Aplicacion.IDCOMPROBANTE, MV_Aplicacion.IMPORTE, MV_Aplicacion.TC_PRINT, "
+                    "MV_Aplicacion.IDCOMPROBANTE_PRINT from MV_Aplicacion  with(nolock) WHERE TCo_origen=? and "
+                    "idcomprobante_origen=?"),
+                {DLL_Utilidades::FormateaCodigo(pedido_.iTc, 4), idComprobante()}};
+    return deLaCuenta(SentenciaAplicantesA(clave(), principal()));
+}
+
+PaginaComprobante::Sentencia PaginaComprobante::SentenciaHistorial() const
+{
+    Sentencia s{QStringLiteral("SELECT TIPO_ACCION, FECHAHORA, USUARIO, PC, SYSTEMUSER from V_MV_CPTEACCIONES  "
+                               "with(nolock) WHERE TC=? and IDCOMPROBANTE=?"),
+                {DLL_Utilidades::FormateaCodigo(pedido_.iTc, 4), idComprobante()}};
+    if (pedido_.EsVenta) {
+        s.sql += QStringLiteral(" AND IDCOMPLEMENTO=?");
+        s.valores << cabecera_[QStringLiteral("IdComplemento")];
+    }
+    return s;
+}
+
+PaginaComprobante::Sentencia PaginaComprobante::SentenciaPreparacion() const
+{
+    return {QStringLiteral("select a.idarticulo, c.descripcion, a.idunidad, a.cantidad, a.cantidadpreparada, "
+                           "b.idpreparacion, b.fecha_inicio, b.fecha_finalizacion, b.usuario from "
+                           "MV_PREPARACION_DETALLES a inner join MV_PREPARACION b on  a.idpreparacion = b.idpreparacion "
+                           "left outer join v_ma_articulos c on a.idarticulo = c.idarticulo where tc = 'NP' and "
+                           "idcomprobante = ? order by a.id"),
+            {idComprobante()}};
+}
+
 // ---- the page -----------------------------------------------------------------
 
 std::vector<PaginaComprobante::Seccion> PaginaComprobante::secciones()
 {
+    std::vector<Seccion> r = {
+        [this] { cabeceraPagina(); },
+        [this] { bloqueEmpresa(); },
+        [this] { tituloTipo(SentenciaTitulo(), pedido_.iTc, pedido_.iSucursal, pedido_.iNumero, pedido_.iLetra, true); },
+    };
+    if (solicitudPNL_) {
+        r.insert(r.end(), {
+                              [this] { solicitud(); },
+                              si([this] { return haySolicitud_; }, [this] { lineasSolicitud(); }),
+                              [this] { w().Linea(u"</body></html>"_html); },
+                          });
+        return r;
+    }
+
     // Sections that need the header row write nothing without it.
     const auto conCabecera = [this](void (PaginaComprobante::*s)()) {
-        return [this, s] {
-            if (hayCabecera()) (this->*s)();
-        };
+        return si([this] { return hayCabecera(); }, [this, s] { (this->*s)(); });
     };
-    return {
-        [this] { cabeceraHtml(); },
-        [this] { bloqueEmpresa(); },
-        [this] { tituloTipo(); },
+    r.insert(r.end(), {
         [this] { leeCabecera(); },
         conCabecera(&PaginaComprobante::encabezadoParte),
         conCabecera(&PaginaComprobante::tablaInsumos),
         conCabecera(&PaginaComprobante::tablaTareas),
         conCabecera(&PaginaComprobante::tablaObservaciones),
-        // Then, in this order: payment means and totals; applied and
-        // applying vouchers; work order, reception reports, history and
-        // business unit (with the header row); the order preparation of a
-        // sales order note (voucher viewer, always).
+        conCabecera(&PaginaComprobante::mediosPago),
+        conCabecera(&PaginaComprobante::moneda),
+        conCabecera(&PaginaComprobante::pieTotales),
+        conCabecera(&PaginaComprobante::aplicados),
+        conCabecera(&PaginaComprobante::aplicantes),
+        conCabecera(&PaginaComprobante::ordenTrabajo),
+        conCabecera(&PaginaComprobante::recepcion),
+        si([this] { return hayCabecera(); }, [this] { historial(SentenciaHistorial(), true); }),
+        conCabecera(&PaginaComprobante::unidad),
+        // The order preparation is written with or without the header row.
+        [this] { preparacion(); },
         [this] { cierre(); },
-    };
+    });
+    return r;
 }
 
-bool PaginaComprobante::Generar(const QString &ruta, const ReportaError &reporta)
+bool PaginaComprobante::GenerarSolicitudPNL(const QString &ruta, const ReportaError &reporta)
 {
-    cabecera_ = {};
-    w_ = std::make_unique<EscritorPagina>();
-    const std::vector<Seccion> lista = secciones();
-    std::vector<Paso> pasos;
-    pasos.emplace_back([&] { w_->Abre(ruta); });
-    for (const Seccion &s : lista) pasos.emplace_back(s);
-    pasos.emplace_back([&] { w_->Cierra(); });
-    const ReportaError porDefecto = [](const ErrorEjecucion &e) { return MuestraError(e, QStringLiteral("Generar")); };
-    const bool ok = EjecutaPasos(reporta ? reporta : porDefecto, pasos);
-    // A page ended by an answer keeps what it holds.
-    EjecutaIgnorandoErrores({[&] { w_->Cierra(); }});
-    w_.reset();
+    solicitudPNL_ = true;
+    const bool ok = Generar(ruta, reporta);
+    solicitudPNL_ = false;
     return ok;
 }
 
-void PaginaComprobante::cabeceraHtml()
+void PaginaComprobante::cabeceraPagina()
 {
-    const QString titulo = QStringLiteral("BSC001CBTEdetalle");
-    w_->Linea(M(principal() ? CabeceraHTML(FamiliaCabecera::Clientes, titulo, false, hoy)
-                            : CabeceraHTML(FamiliaCabecera::Detalle, titulo, false, hoy)));
-}
-
-void PaginaComprobante::bloqueEmpresa()
-{
-    EscritorPagina &w = *w_;
-    w << M(kAbreTabla) << u"<TR VALIGN=TOP>"_html
-      << u"<TD COLSPAN=40 ROWSPAN=2 NOWRAP><FONT SIZE=4 COLOR=0000FF FACE=' Times New Roman '><B><I>"_html
-      << Cfg(QStringLiteral("NOMBRE"), kGrupoDatos) << u"</I></B></FONT></TD> "_html << u"<TD COLSPAN=15> </TD>"_html
-      << u"<TD COLSPAN=10><FONT SIZE=1 FACE=' Times New Roman'><I>Fecha</I></FONT></TD>"_html << u"<TD> </TD> "_html
-      << u"<TD COLSPAN=7 NOWRAP><FONT SIZE=2 FACE=' Times New Roman'><I>"_html << QVariant(hoy)
-      << u"</I></FONT></TD> "_html << u"</TR> "_html << u"<TR VALIGN=TOP> "_html << u"</TR> </TABLE>"_html;
-    w.FinLinea();
-}
-
-void PaginaComprobante::tituloTipo()
-{
-    const Sentencia s = SentenciaTitulo();
-    Recordset rs;
-    if (!base_.AbreRecordset(s.sql, rs, Cursor::SoloAdelante, Bloqueo::SoloLectura, s.valores)) LanzaErrorBase(base_);
-    EscritorPagina &w = *w_;
-    w << M(kAbreTabla) << M(kEspacio) << M(kAbreTitulo);
-    if (rs.vacio()) {
-        // A type the table does not hold: its code, and the table closed here.
-        w << pedido_.iTc + u' ' + pedido_.iSucursal + pedido_.iNumero + u' ' + pedido_.iLetra << M(kCierraTitulo)
-          << u"</TR></TABLE>"_html;
-    } else {
-        // Left open: the rest of the page lies inside it.
-        w << TextoValor(rs.valor(QStringLiteral("DESCRIPCION"))) + QStringLiteral(" - ") + pedido_.iSucursal +
-                 pedido_.iNumero + u' ' + pedido_.iLetra
-          << M(kCierraTitulo)
-          << u"<TD><FONT SIZE=1>&nbsp;</FONT></TD></TR><TR VALIGN=TOP><TD COLSPAN=77><FONT SIZE=1>&nbsp;</FONT></TD>"_html
-          << u"</TR><TR VALIGN=TOP><TD COLSPAN=77><FONT SIZE=1>&nbsp;</FONT></TD></TR>"_html;
-    }
-    w.FinLinea();
+    cabecera_ = {};
+    moneda_ = QStringLiteral("$");
+    haySolicitud_ = false;
+    cabeceraHtml(principal() ? FamiliaCabecera::Clientes : FamiliaCabecera::Detalle, QStringLiteral("BSC001CBTEdetalle"));
 }
 
 void PaginaComprobante::leeCabecera()
 {
-    const Sentencia s = SentenciaCabecera();
-    Recordset rs;
-    if (!base_.AbreRecordset(s.sql, rs, Cursor::SoloAdelante, Bloqueo::SoloLectura, s.valores)) LanzaErrorBase(base_);
+    Recordset rs = abre(SentenciaCabecera());
     if (!rs.vacio()) cabecera_.carga(rs);
 }
 
 void PaginaComprobante::encabezadoParte()
 {
-    EscritorPagina &w = *w_;
+    EscritorPagina &w = this->w();
     const FilaCabecera &c = cabecera_;
     const bool venta = pedido_.EsVenta;
 
@@ -326,7 +327,7 @@ void PaginaComprobante::encabezadoParte()
       << u"<TD  COLSPAN=4> </TD><TD class=TableCabeceraCaption COLSPAN=5>"_html << u"<B>Cp.</B></TD>"_html
       << u"<TD class=TableCabeceraValor COLSPAN=4 NOWRAP>"_html << c[QStringLiteral("CODIGOPOSTAL")] << u"</TD>"_html
       << u"<TD COLSPAN=3> </TD><TD class=TableCabeceraCaption COLSPAN=11>"_html << u"<B>Fecha:</B></TD>"_html
-      << u"<TD COLSPAN=3> </TD><TD class=TableCabeceraValor COLSPAN=5 NOWRAP>"_html << fecha(c[QStringLiteral("FECHA")])
+      << u"<TD COLSPAN=3> </TD><TD class=TableCabeceraValor COLSPAN=5 NOWRAP>"_html << FechaPagina(c[QStringLiteral("FECHA")])
       << u"</TD></TR>"_html;
     w.FinLinea();
 
@@ -350,7 +351,7 @@ void PaginaComprobante::encabezadoParte()
     }
     w << u"<TD class=TableCabeceraCaption COLSPAN=7><B><I>Inicio</I></B></TD>"_html
       << u"<TD COLSPAN=2> </TD><TD class=TableCabeceraValor COLSPAN=10 NOWRAP>"_html
-      << fecha(c[QStringLiteral("FECHAESTINICIO")]) << u"</FONT></TD></TR>"_html;
+      << FechaPagina(c[QStringLiteral("FECHAESTINICIO")]) << u"</FONT></TD></TR>"_html;
     w.FinLinea();
 
     w << u"<TR VALIGN=TOP>"_html << u"<TD class=TableCabeceraCaption COLSPAN=7><B>Matrícula:</B></TD>"_html
@@ -361,7 +362,7 @@ void PaginaComprobante::encabezadoParte()
       << u"<TD COLSPAN=2> </TD><TD class=TableCabeceraValor COLSPAN=10>"_html << c[QStringLiteral("SERIE")]
       << u"</TD>"_html << u"<TD class=TableCabeceraCaption COLSPAN=7><B>Vence:</B></TD>"_html
       << u"<TD COLSPAN=2> </TD><TD class=TableCabeceraValor COLSPAN=9 NOWRAP>"_html
-      << fecha(c[QStringLiteral("FECHAESTFIN")]) << u"</TD></TR> "_html;
+      << FechaPagina(c[QStringLiteral("FECHAESTFIN")]) << u"</TD></TR> "_html;
     w.FinLinea();
 
     w.Linea(u"</TABLE>"_html);
@@ -370,10 +371,10 @@ void PaginaComprobante::encabezadoParte()
     const QVariant vendedor = c[QStringLiteral("IdVendedor")];
     const QVariant condicion = c[QStringLiteral("IDCOND_CPRA_VTA")];
     const QVariant nombreVendedor =
-        base_.ObtieneValorCampo(QStringLiteral("v_ta_vendedores"), DLL_Utilidades::ValorNoNulo(vendedor).toString(),
+        base().ObtieneValorCampo(QStringLiteral("v_ta_vendedores"), DLL_Utilidades::ValorNoNulo(vendedor).toString(),
                                 QStringLiteral("Nombre"), QStringLiteral("IdVendedor"), 8, QString());
     const QVariant nombreCondicion =
-        base_.ObtieneValorCampo(QStringLiteral("v_ta_cpra_vta"), DLL_Utilidades::ValorNoNulo(condicion).toString(),
+        base().ObtieneValorCampo(QStringLiteral("v_ta_cpra_vta"), DLL_Utilidades::ValorNoNulo(condicion).toString(),
                                 QStringLiteral("Descripcion"), QStringLiteral("IdCond_Cpra_Vta"), 8, QString());
     w << u"<TABLE><TR VALIGN=TOP>"_html << u"<TD class=TableCabeceraCaption COLSPAN=7><B>Vendedor:</B></TD>"_html
       << u"<TD COLSPAN=2> </TD><TD class=TableCabeceraValor COLSPAN=17>"_html
@@ -382,28 +383,6 @@ void PaginaComprobante::encabezadoParte()
       << u"<TD COLSPAN=2> </TD><TD class=TableCabeceraValor COLSPAN=6>"_html
       << TextoValor(condicion) + u' ' + TextoValor(nombreCondicion) << u"</TD>"_html << u"</TR> </TABLE>"_html;
     w.FinLinea();
-}
-
-void PaginaComprobante::tabla(const Sentencia &s, const QString &titulo, const QString &encabezado,
-                              const std::function<void()> &fila)
-{
-    Recordset rs;
-    if (!base_.AbreRecordset(s.sql, rs, Cursor::SoloAdelante, Bloqueo::SoloLectura, s.valores)) LanzaErrorBase(base_);
-    if (rs.vacio()) return;   // no rows: nothing at all
-    EscritorPagina &w = *w_;
-    w << u"<TR VALIGN=TOP><TD COLSPAN=2> </TD><TD COLSPAN=60 ROWSPAN=61><br>"_html
-      << M(QStringLiteral("<FONT SIZE=1 FACE=' Times New Roman '><B>") + titulo + QStringLiteral("</B>"))
-      << M(kAbreTabla) << M(encabezado);
-    w.FinLinea();
-    filas_ = &rs;
-    for (; !rs.Eof(); rs.MoveNext()) {
-        w << u"<TR VALIGN=TOP>"_html;
-        fila();
-        w << u"</TR>"_html;
-        w.FinLinea();
-    }
-    filas_ = nullptr;
-    w.Linea(u"</TABLE>"_html);
 }
 
 void PaginaComprobante::tablaInsumos()
@@ -423,22 +402,22 @@ void PaginaComprobante::tablaInsumos()
     encabezado += QStringLiteral("<TD CLASS=TableCABDetalle ALIGN=RIGHT >TOTAL</TD></TR>");
 
     tabla(SentenciaInsumos(), QStringLiteral("INSUMOS"), encabezado, [&] {
-        EscritorPagina &w = *w_;
-        const Recordset &r = *filas_;
+        EscritorPagina &w = this->w();
+        const Recordset &r = fila();
         const auto v = [&r](const char *c) { return r.valor(QLatin1StringView(c)); };
         w << (venta ? u"<TD CLASS=TableROWDetalle>   <font color=BLACK>"_html
                     : u"<TD CLASS=TableROWDetalle>  <font color=BLACK>"_html)
-          << recortado(v("IDARTICULO")) << (venta ? u"</TD>"_html : u" </TD>"_html);
-        w << u"<TD CLASS=TableROWDetalle> <font color=BLACK>"_html << recortado(v("DESCRIPCION")) << u" </TD>"_html;
+          << TextoRecortado(v("IDARTICULO")) << (venta ? u"</TD>"_html : u" </TD>"_html);
+        w << u"<TD CLASS=TableROWDetalle> <font color=BLACK>"_html << TextoRecortado(v("DESCRIPCION")) << u" </TD>"_html;
         if (completa) {
             w << u"<TD CLASS=TableROWDetalle>"_html << v("ALICIVA") << u"</TD>"_html;
             w << u"<TD CLASS=TableROWDetalle>"_html << TextoNeto(v("IMPORTE_S_IVA"), v("CANTIDAD")) << u"</TD>"_html;
         }
         w << u"<TD CLASS=TableROWDetalle>"_html << v("IDUNIDAD") << u"</TD>"_html;
-        w << M(kR) << v("CANTIDAD") << u"</TD>"_html;
-        w << M(kR) << v("IMPORTE") << u"</TD>"_html;
-        if (venta) w << M(kR) << v("IMPORTEDTO") << u"</TD>"_html;
-        w << M(kR) << v("TOTAL") << u"</TD>"_html;
+        w << M(kDerecha) << v("CANTIDAD") << u"</TD>"_html;
+        w << M(kDerecha) << v("IMPORTE") << u"</TD>"_html;
+        if (venta) w << M(kDerecha) << v("IMPORTEDTO") << u"</TD>"_html;
+        w << M(kDerecha) << v("TOTAL") << u"</TD>"_html;
     });
 }
 
@@ -450,15 +429,15 @@ void PaginaComprobante::tablaTareas()
                          "<TD CLASS=TableCABDetalle ALIGN=RIGHT >VALOR</TD>"
                          "<TD CLASS=TableCABDetalle ALIGN=RIGHT >TOTAL</TD></TR>"),
           [&] {
-              EscritorPagina &w = *w_;
-              const Recordset &r = *filas_;
-              w << u"<TD CLASS=TableROWDetalle>   "_html << recortado(r.valor(QStringLiteral("IDTAREA")))
+              EscritorPagina &w = this->w();
+              const Recordset &r = fila();
+              w << u"<TD CLASS=TableROWDetalle>   "_html << TextoRecortado(r.valor(QStringLiteral("IDTAREA")))
                 << u" </TD>"_html;
-              w << u"<TD CLASS=TableROWDetalle> "_html << recortado(r.valor(QStringLiteral("DESCRIPCION")))
+              w << u"<TD CLASS=TableROWDetalle> "_html << TextoRecortado(r.valor(QStringLiteral("DESCRIPCION")))
                 << u" </TD>"_html;
-              w << M(kR) << TextoHoras(r.valor(QStringLiteral("HORAS"))) << u"</TD>"_html;
-              w << M(kR) << r.valor(QStringLiteral("VALORHORA")) << u"</TD>"_html;
-              w << M(kR) << r.valor(QStringLiteral("TOTAL")) << u"</TD>"_html;
+              w << M(kDerecha) << TextoHoras(r.valor(QStringLiteral("HORAS"))) << u"</TD>"_html;
+              w << M(kDerecha) << r.valor(QStringLiteral("VALORHORA")) << u"</TD>"_html;
+              w << M(kDerecha) << r.valor(QStringLiteral("TOTAL")) << u"</TD>"_html;
           });
 }
 
@@ -469,18 +448,266 @@ void PaginaComprobante::tablaObservaciones()
                          "<TD CLASS=TableCABDetalle>OBSERVACIONES</TD>"
                          "<TD CLASS=TableCABDetalle ALIGN =RIGHT >IMPORTE</TD></TR>"),
           [&] {
-              EscritorPagina &w = *w_;
-              const Recordset &r = *filas_;
-              w << u"<TD CLASS=TableROWDetalle>  "_html << recortado(r.valor(QStringLiteral("TIPO_OBS")))
+              EscritorPagina &w = this->w();
+              const Recordset &r = fila();
+              w << u"<TD CLASS=TableROWDetalle>  "_html << TextoRecortado(r.valor(QStringLiteral("TIPO_OBS")))
                 << u" </TD>"_html;
               w << u"<TD CLASS=TableROWDetalle>"_html << r.valor(QStringLiteral("OBSERVACION")) << u"</TD>"_html;
-              w << M(kR) << r.valor(QStringLiteral("IMPORTE")) << u"</TD>"_html;
+              w << M(kDerecha) << r.valor(QStringLiteral("IMPORTE")) << u"</TD>"_html;
           });
+}
+
+// ---- payment means and totals ----------------------------------------------------
+
+void PaginaComprobante::mediosPago()
+{
+    if (!principal() || !(es(pedido_.iTc, "CB") || es(pedido_.iTc, "CBCT") || es(pedido_.iTc, "CBFP"))) return;
+    // The heading goes first: a receipt without payment lines still has it.
+    encabezadoTabla(QStringLiteral("MEDIOS DE PAGOS"),
+                    QStringLiteral("<TR VALIGN=TOP BGCOLOR=aeaaea><TD CLASS=TableCABDetalle>TIPO</TD>"
+                                   "<TD CLASS=TableCABDetalle>DETALLE</TD>"
+                                   "<TD CLASS=TableCABDetalle ALIGN =RIGHT >IMPORTE</TD></TR>"));
+    Recordset rs = abre(SentenciaMediosPago());
+    EscritorPagina &w = this->w();
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const bool credito = es(TextoValor(rs.valor(QStringLiteral("DH"))), "H");
+        w << u"<TR VALIGN=TOP>"_html << u"<TD CLASS=TableROWDetalle>  "_html
+          << TextoRecortado(rs.valor(QStringLiteral("Descripcion"))) << u" </TD>"_html << u"<TD CLASS=TableROWDetalle>"_html
+          << valorNoNulo(rs.valor(QStringLiteral("Observaciones"))) + u' ' +
+                 TextoValor(FechaPagina(DLL_Utilidades::ValorNoNulo(rs.valor(QStringLiteral("vencimiento")))))
+          << u"</TD>"_html << M(kDerecha) << (credito ? u"-"_html : u""_html) << rs.valor(QStringLiteral("Importe"))
+          << u"</TD>"_html << u"</TR>"_html;
+        w.FinLinea();
+    }
+    w.Linea(u"</TABLE>"_html);
+}
+
+void PaginaComprobante::moneda()
+{
+    if (!principal() || !pedido_.EsVenta) return;
+    const QVariant codigo = cabecera_[QStringLiteral("Moneda")];
+    if (codigo.isNull()) return;
+    moneda_ = TextoValor(base().ObtieneValorCampo(QStringLiteral("ta_monedas"), TextoValor(codigo),
+                                                  QStringLiteral("Descripcion"), QStringLiteral("Codigo"), 8, QString()));
+}
+
+void PaginaComprobante::pieTotales()
+{
+    const FilaCabecera &c = cabecera_;
+    const bool venta = pedido_.EsVenta;
+    EscritorPagina &w = this->w();
+    const auto v = [&c](const char *columna) { return c[QLatin1StringView(columna)]; };
+
+    // The taxes of a sales voucher on the voucher viewer's page: the internal
+    // taxes and the three withholdings, none when any of them is missing.
+    QVariant impuestos = v("ImporteImpuestosInternos");
+    if (venta && principal()) {
+        Currency suma;
+        for (const char *columna : {"ImporteImpuestosInternos", "RetIVA_importe", "RETIBR_Importe", "RetGan_Importe"}) {
+            const QVariant x = v(columna);
+            if (x.isNull()) {
+                impuestos = QVariant();
+                break;
+            }
+            suma += Currency::desdeVariant(x);
+            impuestos = TextoImporte(suma);
+        }
+    }
+
+    w << u"</table></table><br><hr HEIGHT=3 NOSHADE><table WIDTH=100% NOSHADE BORDER=0  CELLSPACING=0 CELLPADDING=0>"
+         u"<tr BGCOLOR=C0C0C0>"_html
+      << u"<td class=TableCABpIE > <B> SUBTOTAL:   </B></td>"_html << u"<td class=TableCABpIE> <B> DESCUENTOS:   </B></td>"_html
+      << u"<td class=TableCABpIE> <B> IMPUESTOS:   </B></td>"_html << u"<td class=TableCABpIE> <B> IVA:   </B></td>"_html
+      << u"<td class=TableCABpIE> <B> IVA RECARGO:   </B></td>"_html;
+    if (principal()) w << u"<td class=TableCABpIE ALIGN=right> <B> TOTAL "_html << moneda_ << u" </B></td>"_html;
+    else w << u"<td class=TableCABpIE ALIGN=right> <B> TOTAL $:   </B></td>"_html;
+    w << u"</tr><TR>"_html;
+
+    // Row 1.
+    w << u"<td class=TableCABpIE ALIGN=CENTER >"_html << v("importe_s_iva") << u"</td>"_html
+      << u"<td class=TableCABpIE >1 ("_html << v("PORCDESCUENTO1") << u") % "_html << v("ImpDescuento1") << u" $</td>"_html
+      << u"<td class=TableCABpIE ALIGN=CENTER >"_html << impuestos << u"</td>"_html
+      << u"<td class=TableCABpIE ALIGN=CENTER>"_html << v("AlicIVA") << u"% "_html << v("ImporteIVA") << u"</td>"_html
+      << u"<td class=TableCABpIE ALIGN=CENTER>("_html << v("AlicIvaRec") << u") % "_html << v("ImporteIVAREC")
+      << u" $</td>"_html << u"<td class=TableCABpIE ALIGN=right><B>"_html << v("Importe") << u"</B></td>"_html
+      << u"</tr><TR>"_html;
+
+    // Rows 2 to 4: the other discounts and VAT rates.
+    const auto fila = [&](int n, const char *porcentaje, const char *descuento, const char *alicuota, const char *iva) {
+        w << u"<td class=TableCABpIE ></td>"_html << M(QStringLiteral("<td class=TableCABpIE >%1 (").arg(n))
+          << v(porcentaje) << u") % "_html << v(descuento) << u" $</td>"_html << u"<td class=TableCABpIE ></td>"_html;
+        if (alicuota) w << u"<td class=TableCABpIE ALIGN=CENTER>"_html << v(alicuota) << u"% "_html << v(iva) << u"</td>"_html;
+        else w << u"<td class=TableCABpIE ALIGN=CENTER></td>"_html;
+        w << u"<td class=TableCABpIE></td>"_html << u"<td class=TableCABpIE></td>"_html;
+    };
+    fila(2, "PORCDESCUENTO2", "IMPDESCUENTO2", "alicIVA2", "ImporteIva2");
+    w << u"</tr><TR>"_html;
+    w.FinLinea();
+    fila(3, "PORCDESCUENTO3", "IMPDESCUENTO3", venta ? "alicIVA3" : nullptr, "impIva3");
+    w << u"</tr><TR>"_html;
+    w.FinLinea();
+    fila(4, "PORCDESCUENTO4", "impdescuento4", venta ? "alicIVA4" : nullptr, "impIva4");
+    w << u"</tr>"_html << u"</table> <hr HEIGHT=3 NOSHADE>"_html;
+    w.FinLinea();
+}
+
+// ---- applications ---------------------------------------------------------------
+
+FormaAplicaciones PaginaComprobante::formaAplicaciones(bool fecha) const
+{
+    FormaAplicaciones f;
+    f.fecha = fecha;
+    f.recibo = principal();
+    f.rmSinImporte = principal();
+    if (!principal()) f.cuenta = pedido_.Cuenta;
+    return f;
+}
+
+void PaginaComprobante::aplicados()
+{
+    tablaAplicados(SentenciaAplicados(), clave(), formaAplicaciones(false));
+}
+
+void PaginaComprobante::aplicantes()
+{
+    tablaAplicantes(SentenciaAplicantes(), clave(), formaAplicaciones(principal() && pedido_.EsVenta));
+}
+
+void PaginaComprobante::ordenTrabajo()
+{
+    if (!principal() || !es(pedido_.iTc, "PR")) return;
+    Recordset rs = abre({QStringLiteral("SELECT * FROM V_MV_CPTE WHERE TC = ? AND IDCOMPROBANTE = ?"),
+                         {pedido_.iTc, idComprobante()}});
+    if (rs.vacio()) return;
+    const QVariant orden = rs.valor(QStringLiteral("nroordendetrabajo"));
+    if (orden.isNull()) return;
+    encabezadoTabla(QStringLiteral("COMPROBANTES QUE APLICAN A ") + clave().designacion(),
+                    QStringLiteral("<TR VALIGN=TOP BGCOLOR=E0EFE0><TD CLASS=TableCABDetalle>TC</TD>"
+                                   "<TD CLASS=TableCABDetalle>COMPROBANTE</TD><TD CLASS=TableCABDetalle>RECIBO</TD>"
+                                   "<TD CLASS=TableCABDetalle ALIGN =RIGHT >IMPORTE</TD></TR>"));
+    // The work order made from the budget, with the budget's own amount.
+    const QString nro = TextoValor(orden);
+    const PartesId p = PartesIdComprobante(nro);
+    const QString link = LinkVisorComprobante(QStringLiteral("OT"), p.sucursal, p.numero, p.letra);
+    EscritorPagina &w = this->w();
+    w << u"<TR VALIGN=TOP>"_html;
+    celdaEnlace(link, QStringLiteral("OT"));
+    celdaEnlace(link, nro);
+    celdaEnlace(link, QStringLiteral("OT ") + nro);
+    w << M(kDerecha) << rs.valor(QStringLiteral("Importe")) << u"</TD>"_html << u"</TR>"_html;
+    w.FinLinea();
+}
+
+// ---- related documents, history, closing ------------------------------------------
+
+void PaginaComprobante::recepcion()
+{
+    if (es(pedido_.iTc, "OC") || (principal() && es(pedido_.iTc, "RM"))) informesRecepcion(clave());
+}
+
+void PaginaComprobante::unidad()
+{
+    unidadNegocio(cabecera_[QStringLiteral("UNegocio")], cabecera_[QStringLiteral("unegociodescripcion")]);
+}
+
+void PaginaComprobante::preparacion()
+{
+    if (!principal() || !es(pedido_.iTc, "NP")) return;
+    Recordset rs = abre(SentenciaPreparacion());
+    if (rs.vacio()) return;
+    EscritorPagina &w = this->w();
+    w.Linea(u"<TABLE>"_html);
+    // Named after the first line's preparation; the lines of all follow.
+    w << u"<TR VALIGN=TOP><TD COLSPAN=2> </TD><TD COLSPAN=60 ROWSPAN=61></TABLE><br><FONT SIZE=2 FACE=' Times New Roman '>"_html
+      << u"<B>PREPARACION DE PEDIDO NRO: "_html << rs.valor(QStringLiteral("idpreparacion")) << u" inicio: "_html
+      << FechaPagina(rs.valor(QStringLiteral("fecha_inicio"))) << u" Fin: "_html
+      << FechaPagina(rs.valor(QStringLiteral("fecha_finalizacion"))) << u" Usuario "_html
+      << rs.valor(QStringLiteral("usuario"))
+      << u"</B><TABLE ALIGN=BLEEDLEFT WIDTH=100% CELLSPACING=0 CELLPADDING=0 BORDER=0>"_html
+      << u"<TR VALIGN=TOP BGCOLOR=E0EFE0>"_html << u"<TD CLASS=TableCABDetalle>Articulo</TD>"_html
+      << u"<TD CLASS=TableCABDetalle>Descripcion</TD>"_html << u"<TD CLASS=TableCABDetalle>IdUnidad</TD>"_html
+      << u"<TD CLASS=TableCABDetalle>Cantidad</TD>"_html << u"<TD CLASS=TableCABDetalle>Preparado</TD></TR>"_html;
+    w.FinLinea();
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QVariant cantidad = rs.valor(QStringLiteral("cantidad"));
+        const QVariant preparada = rs.valor(QStringLiteral("cantidadpreparada"));
+        // A line prepared short (or over) stands out; a missing quantity does not.
+        const bool difiere = !cantidad.isNull() && !preparada.isNull() &&
+                             Currency::desdeVariant(cantidad) != Currency::desdeVariant(preparada);
+        const Marcado celda = difiere ? u"<TD CLASS=TableRow2>"_html : u"<TD CLASS=TableRowDetalle>"_html;
+        w << u"<TR VALIGN=TOP>"_html;
+        for (const QVariant &x : {rs.valor(QStringLiteral("idarticulo")), rs.valor(QStringLiteral("descripcion")),
+                                  rs.valor(QStringLiteral("idunidad")), cantidad, preparada})
+            w << celda << x << u"</TD>"_html;
+        w << u"</TR>"_html;
+        w.FinLinea();
+    }
+    w.Linea(u"</TABLE>"_html);
 }
 
 void PaginaComprobante::cierre()
 {
     // Closes the title's table, which holds the body.
-    w_->Linea(u"</TABLE>"_html);
-    w_->Linea(u"</body></html>"_html);
+    w().Linea(u"</TABLE>"_html);
+    enlaceAsiento(principal() ? LinkVisorAsiento(pedido_.iTc, pedido_.iSucursal, pedido_.iNumero, pedido_.iLetra)
+                              : LinkVisorAsiento(pedido_.iTc, pedido_.iSucursal, pedido_.iNumero, pedido_.iLetra,
+                                                 pedido_.Cuenta));
+    w().Linea(u"</body></html>"_html);
+}
+
+// ---- the purchase request -------------------------------------------------------
+
+void PaginaComprobante::solicitud()
+{
+    Recordset rs = abre({QStringLiteral("SELECT NroSolicitud,FechaCarga,FechaComprometido,Usuario,Comentario,"
+                                        "FechaOrdenCpra,ProveedorSug,UNegocio,Transmision,Finalizada,Modo FROM "
+                                        "SOLICITUDPNL WHERE NROSOLICITUD=?"),
+                         {idComprobante()}});
+    if (rs.vacio()) return;
+    haySolicitud_ = true;
+    const auto v = [&rs](const char *c) { return DLL_Utilidades::ValorNoNulo(rs.valor(QLatin1StringView(c))); };
+    EscritorPagina &w = this->w();
+    w << u"<TABLE><TR VALIGN=TOP><TD class=TableCabeceraCaption COLSPAN=5>"_html << u"<B>Sr/s.:</B></TD>"_html
+      << u"<TD COLSPAN=2> </TD><TD class=TableCabeceraValor COLSPAN=27 NOWRAP>"_html << u"</TD>"_html
+      << u"<TD> </TD><TD class=TableCabeceraValor COLSPAN=10 NOWRAP>"_html << v("ProveedorSug") << u"</TD>"_html
+      << u"<TD> </TD><TD class=TableCabeceraValor COLSPAN=14>"_html << u"<B>"_html
+      << pedido_.iTc + u' ' + idComprobante() << u"</B></TD>"_html;
+    w.FinLinea();
+    w.Linea(u"<TD class=TableCabeceraValor ALIGN=CENTER COLSPAN=6 NOWRAP></TD></TR>"_html);
+    // A missing flag is not finished.
+    const QVariant finalizada = v("Finalizada");
+    if (!TextoValor(finalizada).isEmpty() && finalizada.toDouble() != 0)
+        w.Linea(u"<TD CLASS=TableRow2 ALIGN=CENTER COLSPAN=6 NOWRAP>Comprobante FINALIZADO</TD></TR>"_html);
+    w << u"<TR VALIGN=TOP><TD class=TableCabeceraCaption COLSPAN=8>"_html << u"<B>Domicilio:</B></TD>"_html
+      << u"<TD  class=TableCabeceravalor COLSPAN=27 NOWRAP>"_html << u"</TD>"_html
+      << u"</TR><TR VALIGN=TOP><TD class=TableCabeceraCaption COLSPAN=8>"_html << u"<B>Localidad:</B></TD>"_html
+      << u"<TD class=TableCabeceravalor COLSPAN=27 NOWRAP>"_html << u"</TD>"_html
+      << u"<TD  COLSPAN=4> </TD><TD class=TableCabeceraCaption COLSPAN=5>"_html << u"<B>Cp.</B></TD>"_html
+      << u"<TD class=TableCabeceraValor COLSPAN=4 NOWRAP>"_html << u"</TD>"_html
+      << u"<TD COLSPAN=3> </TD><TD class=TableCabeceraCaption COLSPAN=11>"_html << u"<B>Fecha:</B></TD>"_html
+      << u"<TD COLSPAN=3> </TD><TD class=TableCabeceraValor COLSPAN=5 NOWRAP>"_html
+      << FechaPagina(rs.valor(QStringLiteral("FechaCarga"))) << u"</TD></TR>"_html;
+    w.FinLinea();
+    w << u"<TR VALIGN=TOP><TD class=TableCabeceraCaption COLSPAN=15>"_html << u"<B>Observaciones:</B></TD>"_html
+      << u"<TD class=TableCabeceraValor COLSPAN=1><B>"_html << v("Comentario") << u"</B></TD>"_html
+      << u"<TD class=TableCabeceraValor COLSPAN=1><B>"_html << u"</B></TD>"_html
+      << u"</TR><TR VALIGN=TOP><TD class=TableCabeceraCaption COLSPAN=4>"_html
+      << u"<B>Usuario:</B></TD><TD COLSPAN=3> </TD>"_html << u"<TD class=TableCabeceraValor COLSPAN=19>"_html
+      << v("Usuario") << u"</TD>"_html << u"<TD COLSPAN=8> </TD><TD class=TableCabeceraCaption COLSPAN=4>"_html
+      << u"<B>Tel:</B></TD><TD COLSPAN=3> </TD><TD class=TableCabeceraValor COLSPAN=6>"_html
+      << u"</TD><TD COLSPAN=3> </TD>"_html;
+    w.FinLinea();
+    w << u"<TD class=TableCabeceraCaption COLSPAN=7><B><I>Comprometido</I></B></TD>"_html
+      << u"<TD COLSPAN=2> </TD><TD class=TableCabeceraValor COLSPAN=10 NOWRAP>"_html
+      << FechaPagina(v("FechaComprometido")) << u"</FONT></TD></TR>"_html;
+    w.FinLinea();
+    w.Linea(u"</TABLE>"_html);
+}
+
+void PaginaComprobante::lineasSolicitud()
+{
+    tablaArticulos({QStringLiteral("SELECT IDARTICULO,DESCRIPCION,UNIMED,CANTIDAD,PRECIO from SOLICITUDPNLDET  "
+                                   "with(nolock) WHERE NroSolicitud=?"),
+                    {idComprobante()}},
+                   QStringLiteral("UNIMED"), QStringLiteral("CANTIDAD"), QStringLiteral("PRECIO"));
 }

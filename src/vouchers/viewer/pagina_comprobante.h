@@ -1,8 +1,13 @@
 #pragma once
 // The page of one sales or purchase voucher, as the voucher viewers show it:
 // the company and date block, the voucher type's title, the party header
-// (with the voided banner of an annulled voucher), and the voucher's items,
-// tasks and observations.
+// (with the voided banner of an annulled voucher), the voucher's items,
+// tasks and observations, the means of payment of a receipt, the totals
+// footer, the vouchers it applies and those that apply to it (each a link),
+// the work order of a budget, the reception reports of a purchase order,
+// the action history, the business unit, the preparation of an order note,
+// and the link to the voucher's accounting entry. The voucher viewer can
+// also show a purchase request in its place.
 //
 // Two writers share the page: the voucher viewer's (opened from the main
 // window) and the older voucher viewer's (opened from the viewers' links).
@@ -16,13 +21,17 @@
 // empty account given to the older viewer leaves the account out of the
 // header query instead of matching nothing.
 //
-// The page is written as a list of sections (PaginaComprobante::Generar); the
-// header row is read once and kept, so that later sections read its columns.
+// The page is written as a list of sections through the detail pages' frame
+// (pagina_detalle.h); the header row is read once and kept, so that later
+// sections read its columns.
+//
+// Where the older viewer is given no account, its statements leave the
+// account out instead of matching nothing. The vouchers that apply to a
+// sales voucher show each their own date.
 
-#include "core/errores.h"
+#include "vouchers/viewer/pagina_detalle.h"
 
 #include <QDate>
-#include <QHash>
 #include <QString>
 #include <QVariant>
 
@@ -31,7 +40,6 @@
 #include <vector>
 
 class DLL_BaseDatos;
-class EscritorPagina;
 class Recordset;
 
 enum class EscritorComprobante {
@@ -46,74 +54,73 @@ struct PedidoPaginaComprobante {
     QString Cuenta;                            // older viewer: the supplier account, "" for none
 };
 
-// The header row of the voucher, by column name (letter case ignored).
-class FilaCabecera {
-public:
-    void carga(const Recordset &rs);
-    bool vacia() const { return valores_.isEmpty(); }
-    // The column's value; a column the query did not read raises error 3265.
-    QVariant operator[](const QString &columna) const;
-
-private:
-    QHash<QString, QVariant> valores_;
-};
-
-class PaginaComprobante {
+class PaginaComprobante : public PaginaDetalle {
 public:
     PaginaComprobante(DLL_BaseDatos &base, PedidoPaginaComprobante pedido);
-    ~PaginaComprobante();
+    ~PaginaComprobante() override;
 
-    // Writes the page into `ruta`, replacing what it held. A failure goes to
-    // `reporta` (empty: MuestraError under "Generar"): Retry runs the failing
-    // section again, Ignore goes on with the next one, any other answer ends
-    // the page there. The file stays open while the operator is asked.
-    // Returns false when an answer ended the page.
-    bool Generar(const QString &ruta, const ReportaError &reporta = {});
-
-    // The date the company block shows (the workstation's).
-    QDate hoy = QDate::currentDate();
+    // Generar (the frame's) writes the voucher page; this writes the
+    // purchase request whose number is the branch, number and letter.
+    bool GenerarSolicitudPNL(const QString &ruta, const ReportaError &reporta = {});
 
     // What the last run read.
     bool hayCabecera() const { return !cabecera_.vacia(); }
     const FilaCabecera &cabecera() const { return cabecera_; }
 
     // The statements, in the server's form, with their bound values.
-    struct Sentencia {
-        QString sql;
-        QVariantList valores;
-    };
     Sentencia SentenciaTitulo() const;
     Sentencia SentenciaCabecera() const;
     Sentencia SentenciaInsumos() const;      // after the header row is read
     Sentencia SentenciaTareas() const;
     Sentencia SentenciaObservaciones() const;
+    Sentencia SentenciaMediosPago() const;
+    Sentencia SentenciaAplicados() const;
+    Sentencia SentenciaAplicantes() const;
+    Sentencia SentenciaHistorial() const;    // after the header row is read
+    Sentencia SentenciaPreparacion() const;
+
+protected:
+    std::vector<Seccion> secciones() override;
 
 private:
-    using Seccion = std::function<void()>;
-    std::vector<Seccion> secciones();
     // The sections, in page order.
-    void cabeceraHtml();
-    void bloqueEmpresa();
-    void tituloTipo();
+    void cabeceraPagina();
     void leeCabecera();
     void encabezadoParte();
     void tablaInsumos();
     void tablaTareas();
     void tablaObservaciones();
+    void mediosPago();
+    void moneda();
+    void pieTotales();
+    void aplicados();
+    void aplicantes();
+    void ordenTrabajo();
+    void recepcion();
+    void unidad();
+    void preparacion();
     void cierre();
-    void tabla(const Sentencia &s, const QString &titulo, const QString &encabezado,
-               const std::function<void()> &fila);
+    // The purchase request's.
+    void solicitud();
+    void lineasSolicitud();
 
     bool principal() const { return pedido_.escritor == EscritorComprobante::Principal; }
     QString idComprobante() const { return pedido_.iSucursal + pedido_.iNumero + pedido_.iLetra; }
+    ClaveComprobante clave() const { return {pedido_.iTc, pedido_.iSucursal, pedido_.iNumero, pedido_.iLetra}; }
+    // The older viewer's account, when it was given one.
+    bool conCuenta() const { return !principal() && !pedido_.Cuenta.trimmed().isEmpty(); }
+    // The voucher viewer's tables show the receipt, and no amount for an
+    // applied delivery note; the older viewer's links carry its account.
+    FormaAplicaciones formaAplicaciones(bool fecha) const;
     Sentencia conClaveLineas(QString sql) const;
+    Sentencia deLaCuenta(Sentencia s) const;
     Sentencia lineas(const QString &columnas, const QString &tablaVentas, const QString &tablaCompras) const;
 
-    DLL_BaseDatos &base_;
     PedidoPaginaComprobante pedido_;
     FilaCabecera cabecera_;
-    std::unique_ptr<EscritorPagina> w_;
-    Recordset *filas_ = nullptr;   // the table being written
+    QString moneda_;                 // the TOTAL caption's currency
+    bool solicitudPNL_ = false;
+    bool haySolicitud_ = false;
 };
 
 // The text of a number of minutes as hours, two decimals with the

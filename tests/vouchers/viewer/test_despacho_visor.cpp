@@ -33,6 +33,9 @@ TEST(EnlacesVisor, ValoresQueParecenMarcasVuelvenIntactos)
         EXPECT_EQ(a.letra, r);
         EXPECT_EQ(a.cuenta, r);
         EXPECT_EQ(LeeTextoEnlaceVisor(LinkVisorArticulo(r)).articulo, r);
+        const EnlaceVisor c = LeeTextoEnlaceVisor(LinkVisorCuenta(r));
+        EXPECT_EQ(c.tipo, EnlaceVisor::Cuenta);
+        EXPECT_EQ(c.cuenta, r);
     }
     // Ordinary values read as the pages of the suite write them.
     EXPECT_EQ(LinkVisorComprobante(QStringLiteral("FC"), QStringLiteral("0001"), QStringLiteral("00000012"),
@@ -139,6 +142,59 @@ TEST(DespachoVisor, TablaDeLosCuatroVisores)
         const AccionEnlaceVisor a = DecideEnlaceVisor(c.visor, LeeTextoEnlaceVisor(c.enlace));
         EXPECT_EQ(a.destino, c.destino);
         EXPECT_EQ(a.modal, c.modal);
+        EXPECT_EQ(a.args, c.args) << a.args.tc.toStdString() << "|" << a.args.letra.toStdString() << "|"
+                                  << a.args.EsVenta << a.args.conCuenta << "|" << a.args.cuenta.toStdString();
+    }
+}
+
+TEST(DespachoVisor, VisoresDeStockYDeCuenta)
+{
+    struct CasoCuenta {
+        V visor;
+        QString enlace;
+        D::Destino destino;
+        bool compartida;
+        ArgumentosVisor args;
+    };
+    const CasoCuenta casos[] = {
+        // The stock-movement viewer: new windows, the letter to the end, no
+        // account; receipts and payments as sales; NCPE and entry links to
+        // the entry viewer (the entry link with an empty account).
+        {V::Stock, cpte("FC"), D::ComprobanteAnterior, false, args("FC", "A")},
+        {V::Stock, cpte("OC", "X"), D::ComprobanteAnterior, false, args("OC", "X", false)},
+        {V::Stock, cpte("PGFP"), D::Recibo, false, args("PGFP", "A")},
+        {V::Stock, cpte("NCPE"), D::Asiento, false, args("NCPE", "A")},
+        {V::Stock, cpte("IR"), D::Nada, false, {}},
+        {V::Stock, cpte("OT"), D::Nada, false, {}},
+        {V::Stock, asiento("IR"), D::Asiento, false, args("IR", "A", true, true)},
+        {V::Stock, LinkVisorArticulo(QStringLiteral("A1")), D::Navegar, false, {}},
+        // The account pages' viewer: shared windows; payments read as
+        // receipts; a stock movement, an entry-only or an unknown type open
+        // the entry; a trip nothing; entry links are not its own.
+        {V::PopUp, cpte("FC"), D::ComprobanteAnterior, true, args("FC", "A", true, true)},
+        {V::PopUp, cpte("rmc"), D::ComprobanteAnterior, true, args("rmc", "A", false, true)},
+        {V::PopUp, cpte("CB"), D::Recibo, true, args("CB", "A")},
+        {V::PopUp, cpte("OPG"), D::Recibo, true, args("OPG", "A")},
+        {V::PopUp, cpte("IR"), D::Asiento, true, args("IR", "A", true, true)},
+        {V::PopUp, cpte("NCPE"), D::Asiento, true, args("NCPE", "A", true, true)},
+        {V::PopUp, cpte("ZZ"), D::Asiento, true, args("ZZ", "A", true, true)},
+        {V::PopUp, cpte("VJ"), D::Nada, false, {}},
+        {V::PopUp, asiento("FC"), D::Navegar, false, {}},
+        // Account links come first, whatever else the link holds; only one
+        // that starts with the account gives a code to look up.
+        {V::PopUp, LinkVisorCuenta(QStringLiteral("112010007")), D::Cuenta, false,
+         {{}, {}, {}, {}, true, true, QStringLiteral("112010007")}},
+        {V::PopUp, cpte("FC") + QStringLiteral("_CUENTA_112010007"), D::Nada, false, {}},
+        {V::PopUp, LinkVisorCuenta(QStringLiteral("1234567890123456")), D::Invalido, false, {}},
+        {V::Comprobante, LinkVisorCuenta(QStringLiteral("112010007")), D::Navegar, false, {}},
+        {V::Stock, LinkVisorCuenta(QStringLiteral("112010007")), D::Navegar, false, {}},
+    };
+    for (const CasoCuenta &c : casos) {
+        SCOPED_TRACE(c.enlace.toStdString() + " / " + std::to_string(int(c.visor)));
+        const AccionEnlaceVisor a = DecideEnlaceVisor(c.visor, LeeTextoEnlaceVisor(c.enlace));
+        EXPECT_EQ(a.destino, c.destino);
+        EXPECT_FALSE(a.modal);
+        EXPECT_EQ(a.compartida, c.compartida);
         EXPECT_EQ(a.args, c.args) << a.args.tc.toStdString() << "|" << a.args.letra.toStdString() << "|"
                                   << a.args.EsVenta << a.args.conCuenta << "|" << a.args.cuenta.toStdString();
     }

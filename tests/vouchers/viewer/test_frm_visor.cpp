@@ -46,13 +46,16 @@ QString lee(const QString &ruta)
     return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
 }
 
-QList<FrmControlDiferenciasCBTEDetalle *> anteriores()
+template <class T>
+QList<T *> visibles()
 {
-    QList<FrmControlDiferenciasCBTEDetalle *> r;
+    QList<T *> r;
     for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *v = qobject_cast<FrmControlDiferenciasCBTEDetalle *>(w); v && v->isVisible()) r << v;
+        if (auto *v = qobject_cast<T *>(w); v && v->isVisible()) r << v;
     return r;
 }
+
+QList<FrmControlDiferenciasCBTEDetalle *> anteriores() { return visibles<FrmControlDiferenciasCBTEDetalle>(); }
 
 class VentanasVisor : public EntornoDemo {
 protected:
@@ -187,22 +190,24 @@ TEST_F(VentanasVisor, EnlacesAbrenVentanasConArchivoPropio)
     ASSERT_NE(modal, nullptr);
     EXPECT_EQ(modal->windowModality(), Qt::ApplicationModal);
 
-    // Viewers of later issues say they are not there yet; nothing opens.
+    // The receipt, entry and stock-movement links open their viewers.
     const int antes = anteriores().size();
+    const int avisos = cajas.llamadas.size();
     panel(*v).sigue(LinkVisorComprobante(QStringLiteral("CB"), id, QStringLiteral("00000001"), QStringLiteral("X")));
-    EXPECT_EQ(cajas.llamadas.last().mensaje, QStringLiteral("El detalle del recibo todavia no esta disponible."));
+    EXPECT_EQ(visibles<FrmControlDiferenciasRECIBODetalle>().size(), 1);
     panel(*v).sigue(LinkVisorAsiento(QStringLiteral("FC"), id, QStringLiteral("00000001"), QStringLiteral("A")));
-    EXPECT_EQ(cajas.llamadas.last().mensaje, QStringLiteral("El detalle del asiento contable todavia no esta disponible."));
+    ASSERT_NE(FrmControlDiferenciasCBTECTABLE::InstanciaActual(), nullptr);
+    EXPECT_TRUE(FrmControlDiferenciasCBTECTABLE::InstanciaActual()->isVisible());
     panel(*v).sigue(LinkVisorComprobante(QStringLiteral("IR"), id, QStringLiteral("00000001"), QStringLiteral("X")));
-    EXPECT_EQ(cajas.llamadas.last().mensaje,
-              QStringLiteral("El detalle del movimiento de stock todavia no esta disponible."));
-    const int mensajes = cajas.llamadas.size();
+    EXPECT_EQ(visibles<FrmControlDiferenciasTCSTOCK>().size(), 1);
+    EXPECT_EQ(cajas.llamadas.size(), avisos);
+    const int mensajes = avisos;
     panel(*v).sigue(LinkVisorComprobante(QStringLiteral("ZZ"), id, QStringLiteral("00000001"), QStringLiteral("X")));
     EXPECT_EQ(cajas.llamadas.size(), mensajes);
     panel(*v).sigue(LinkVisorComprobante(QStringLiteral("FCXYZ"), id, QStringLiteral("00000001"), QStringLiteral("X")));
     EXPECT_EQ(cajas.llamadas.last().mensaje, QStringLiteral("El enlace de la pagina no es valido."));
     EXPECT_EQ(anteriores().size(), antes);
-    // A later viewer set in its place opens with the link's values.
+    // Another opener set in its place gets the link's values.
     ArgumentosVisor recibido;
     AperturasVisores().recibo = [&](const ArgumentosVisor &a) { recibido = a; };
     panel(*v).sigue(LinkVisorComprobante(QStringLiteral("CB"), id, QStringLiteral("00000001"), QStringLiteral("X")));
@@ -212,6 +217,159 @@ TEST_F(VentanasVisor, EnlacesAbrenVentanasConArchivoPropio)
     const int llamadas = cajas.llamadas.size();
     w[1]->Toolbar1_ButtonClick(QStringLiteral("MAIL"));
     EXPECT_EQ(cajas.llamadas.size(), llamadas);
+}
+
+// Follows a link the window's page holds (the page must hold it).
+void sigueEnPagina(FrmVisorDetalle &v, const QString &enlace)
+{
+    EXPECT_TRUE(lee(v.ArchivoPagina).contains(QStringLiteral("HREF=") + enlace + u'>'))
+        << v.objectName().toStdString() << " lacks " << enlace.toStdString();
+    panel(v).sigue(enlace);
+}
+
+template <class T>
+T *unica()
+{
+    const QList<T *> l = visibles<T>();
+    EXPECT_EQ(l.size(), 1);
+    return l.value(0);
+}
+
+TEST_F(VentanasVisor, DeUnComprobanteASuAsientoSuReciboYSuMovimientoDeStock)
+{
+    const QString suc = QStringLiteral("0092"), uno = QStringLiteral("00000001");
+    // An invoice; the receipt that paid it opens in a window of its own.
+    MuestraDetalleComprobante(QStringLiteral("FC"), suc, uno, QStringLiteral("A"), true);
+    FrmConsCpteVtasDetalle *fc = FrmConsCpteVtasDetalle::InstanciaActual();
+    ASSERT_NE(fc, nullptr);
+    sigueEnPagina(*fc, LinkVisorComprobante(QStringLiteral("CB"), suc, uno, QStringLiteral("X")));
+    FrmControlDiferenciasRECIBODetalle *cb = unica<FrmControlDiferenciasRECIBODetalle>();
+    ASSERT_NE(cb, nullptr);
+    EXPECT_EQ(cb->windowTitle(), QStringLiteral("Detalle de CB 009200000001X"));
+    EXPECT_EQ(cb->windowModality(), Qt::NonModal);
+    const QString recibo = lee(cb->ArchivoPagina);
+    EXPECT_TRUE(recibo.contains(QStringLiteral("ciento ochenta y un mil quinientos con 00/100 (181500)")));
+    EXPECT_EQ(QFileInfo(cb->ArchivoPagina).absolutePath(), cb->CarpetaTrabajo + QStringLiteral("detalle"));
+    EXPECT_TRUE(recibo.left(recibo.indexOf(u'\n')).contains(QStringLiteral("HREF=\"Style_VedeROZO.css\"")));
+
+    // The receipt's entry, in the shared entry viewer.
+    sigueEnPagina(*cb, LinkVisorAsiento(QStringLiteral("CB"), suc, uno, QStringLiteral("X")));
+    FrmControlDiferenciasCBTECTABLE *asiento = FrmControlDiferenciasCBTECTABLE::InstanciaActual();
+    ASSERT_NE(asiento, nullptr);
+    EXPECT_TRUE(asiento->isVisible());
+    EXPECT_EQ(asiento->windowTitle(), QStringLiteral("Detalle del Comprobante Contable CB 009200000001X"));
+    EXPECT_TRUE(lee(asiento->ArchivoPagina).contains(QStringLiteral("<td class=TableCABpIE align=right>181500</td>"
+                                                                    "<td class=TableCABpIE align=right>181500</td>")));
+    // The invoice's entry replaces it in the same window.
+    sigueEnPagina(*fc, LinkVisorAsiento(QStringLiteral("FC"), suc, uno, QStringLiteral("A")));
+    EXPECT_EQ(FrmControlDiferenciasCBTECTABLE::InstanciaActual(), asiento);
+    EXPECT_EQ(asiento->windowTitle(), QStringLiteral("Detalle del Comprobante Contable FC 009200000001A"));
+    EXPECT_EQ(panel(*asiento).urls.size(), 2);
+    // The receipt's settled invoice: the older viewer, not modal from here.
+    sigueEnPagina(*cb, LinkVisorComprobante(QStringLiteral("FC"), suc, QStringLiteral("00000002"), QStringLiteral("A")));
+    FrmControlDiferenciasCBTEDetalle *segunda = unica<FrmControlDiferenciasCBTEDetalle>();
+    ASSERT_NE(segunda, nullptr);
+    EXPECT_EQ(segunda->windowModality(), Qt::NonModal);
+    EXPECT_TRUE(lee(segunda->ArchivoPagina).contains(QStringLiteral("<U>Factura - 009200000002 A</U>")));
+
+    // A purchase order: its reception report opens the stock-movement viewer.
+    MuestraDetalleComprobante(QStringLiteral("OC"), suc, uno, QStringLiteral("X"), false);
+    sigueEnPagina(*fc, LinkVisorComprobante(QStringLiteral("IR"), suc, uno, QStringLiteral("X")));
+    FrmControlDiferenciasTCSTOCK *ir = unica<FrmControlDiferenciasTCSTOCK>();
+    ASSERT_NE(ir, nullptr);
+    EXPECT_EQ(ir->windowTitle(), QStringLiteral("Detalle del Comprobante IR 009200000001X"));
+    EXPECT_TRUE(lee(ir->ArchivoPagina).contains(QStringLiteral("<U>Informe de Recepcion - 009200000001 X</U>")));
+    // From the movement: the order it applies (a purchase voucher) and its entry.
+    sigueEnPagina(*ir, LinkVisorComprobante(QStringLiteral("OC"), suc, uno, QStringLiteral("X")));
+    bool orden = false;
+    for (FrmControlDiferenciasCBTEDetalle *x : anteriores())
+        orden = orden || x->windowTitle() == QStringLiteral("Detalle del Comprobante OC 009200000001X");
+    EXPECT_TRUE(orden);
+    sigueEnPagina(*ir, LinkVisorAsiento(QStringLiteral("IR"), suc, uno, QStringLiteral("X")));
+    EXPECT_EQ(asiento->windowTitle(), QStringLiteral("Detalle del Comprobante Contable IR 009200000001X"));
+    EXPECT_TRUE(lee(asiento->ArchivoPagina).contains(QStringLiteral("Mercaderias de Reventa")));
+    // Its mail button does nothing; closing it takes its page along.
+    const int avisos = cajas.llamadas.size();
+    ir->Toolbar1_ButtonClick(QStringLiteral("MAIL"));
+    EXPECT_EQ(cajas.llamadas.size(), avisos);
+    const QString pagina = ir->ArchivoPagina;
+    ir->Toolbar1_ButtonClick(QStringLiteral("SALIR"));
+    procesa();
+    EXPECT_FALSE(QFileInfo::exists(pagina));
+
+    // The voucher viewer can show a purchase request instead.
+    FrmConsCpteVtasDetalle::Instancia().EsSPNL = true;
+    MuestraDetalleComprobante(QStringLiteral("SP"), QStringLiteral("0001"), uno, QStringLiteral("X"), false);
+    EXPECT_TRUE(lee(fc->ArchivoPagina).contains(QStringLiteral("<B>INSUMOS</B>")));
+    EXPECT_FALSE(lee(fc->ArchivoPagina).contains(QStringLiteral("VER ASIENTO")));
+}
+
+TEST_F(VentanasVisor, VisorDeCuentaConLaPaginaDeSuLlamador)
+{
+    // The caller writes the page, then shows the viewer.
+    const QString ruta = FrmControlDiferenciasPopUp::PaginaCuenta();
+    const QStringList enlaces = {LinkVisorCuenta(QStringLiteral("112010007")), LinkVisorCuenta(QStringLiteral("999")),
+                                 LinkVisorComprobante(QStringLiteral("FC"), QStringLiteral("0092"),
+                                                      QStringLiteral("00000001"), QStringLiteral("A")),
+                                 LinkVisorComprobante(QStringLiteral("OPG"), QStringLiteral("0092"),
+                                                      QStringLiteral("00000001"), QStringLiteral("X"))};
+    {
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        for (const QString &e : enlaces) f.write(QStringLiteral("<A HREF=%1>x</A>\r\n").arg(e).toLatin1());
+    }
+    FrmControlDiferenciasPopUp &v = FrmControlDiferenciasPopUp::Instancia();
+    ParametrosCuenta p;
+    p.nombreArchivo = ruta;
+    p.Titulo = QStringLiteral("Mayor");
+    p.Cuenta = QStringLiteral("112010007");
+    p.eUnidadesNegocio = {QStringLiteral("   1")};
+    v.Mostrar(p);
+    v.show();
+    EXPECT_EQ(v.windowTitle(), QStringLiteral("Detalle de cuenta"));
+    EXPECT_EQ(v.parametros().eUnidadesNegocio, QStringList{QStringLiteral("   1")});
+    EXPECT_EQ(v.ArchivoPagina, ruta);
+    EXPECT_EQ(panel(v).urls, QList<QUrl>{QUrl::fromLocalFile(ruta)});
+    EXPECT_TRUE(QFileInfo::exists(QFileInfo(ruta).absolutePath() + QStringLiteral("/Style_VedeROZO.css")));
+
+    // An account of the chart shows the page again; another does nothing.
+    sigueEnPagina(v, enlaces[0]);
+    EXPECT_EQ(panel(v).urls.size(), 2);
+    sigueEnPagina(v, enlaces[1]);
+    EXPECT_EQ(panel(v).urls.size(), 2);
+    // Vouchers open the shared windows: twice the same one.
+    sigueEnPagina(v, enlaces[2]);
+    sigueEnPagina(v, enlaces[2]);
+    FrmControlDiferenciasCBTEDetalle *viejo = FrmControlDiferenciasCBTEDetalle::InstanciaActual();
+    ASSERT_NE(viejo, nullptr);
+    EXPECT_EQ(anteriores(), QList<FrmControlDiferenciasCBTEDetalle *>{viejo});
+    EXPECT_EQ(panel(*viejo).urls.size(), 2);
+    // A payment order: its page has its party.
+    sigueEnPagina(v, enlaces[3]);
+    FrmControlDiferenciasRECIBODetalle *pago = FrmControlDiferenciasRECIBODetalle::InstanciaActual();
+    ASSERT_NE(pago, nullptr);
+    EXPECT_TRUE(lee(pago->ArchivoPagina).contains(QStringLiteral("COLSPAN=10 NOWRAP>211010003</TD>")));
+    // A trip opens nothing; a stock movement opens its entry.
+    panel(v).sigue(LinkVisorComprobante(QStringLiteral("VJ"), QStringLiteral("0092"), QStringLiteral("00000001"),
+                                        QStringLiteral("X")));
+    EXPECT_EQ(FrmControlDiferenciasCBTECTABLE::InstanciaActual(), nullptr);
+    panel(v).sigue(LinkVisorComprobante(QStringLiteral("IR"), QStringLiteral("0092"), QStringLiteral("00000001"),
+                                        QStringLiteral("X")));
+    ASSERT_NE(FrmControlDiferenciasCBTECTABLE::InstanciaActual(), nullptr);
+    EXPECT_EQ(visibles<FrmControlDiferenciasTCSTOCK>().size(), 0);
+
+    // The mail button: the sending form, when there is one.
+    v.Toolbar1_ButtonClick(QStringLiteral("MAIL"));
+    EXPECT_EQ(cajas.llamadas.last().mensaje, QStringLiteral("El envio de la pagina por correo todavia no esta disponible."));
+    QStringList enviados;
+    AperturasVisores().EnviarMail_Especial = [&](const QString &c, const QString &a) { enviados << c << a; };
+    v.Toolbar1_ButtonClick(QStringLiteral("MAIL"));
+    EXPECT_EQ(enviados, (QStringList{QString(), ruta}));
+    // Closing leaves the caller's page where it was.
+    v.close();
+    procesa();
+    EXPECT_EQ(FrmControlDiferenciasPopUp::InstanciaActual(), nullptr);
+    EXPECT_TRUE(QFileInfo::exists(ruta));
 }
 
 } // namespace

@@ -127,7 +127,10 @@ TEST_F(PaginaVoucher, VariosComprobantesContraLaBase)
         const int obs = filas(QStringLiteral("SELECT COUNT(*) FROM V_MV_CPTE_OBSERV WHERE TC = ? AND IDCOMPROBANTE = ?"),
                               {tc, id})[0][0].toInt();
         EXPECT_EQ(tabla(p, QStringLiteral("OBSERVACIONES")).size(), obs);
-        EXPECT_TRUE(p.endsWith(QStringLiteral("</TABLE>\r\n</body></html>\r\n")));
+        EXPECT_TRUE(p.endsWith(QStringLiteral("</TABLE>\r\n<br> <HR NOSHADE> <A HREF=_VER_ASIENTOTC_") + tc +
+                               QStringLiteral("_SUCURSAL_") + id.left(4) + QStringLiteral("_NUMERO_") + id.mid(4, 8) +
+                               QStringLiteral("_LETRA_") + id.mid(12) +
+                               QStringLiteral("> [VER ASIENTO] <HR NOSHADE>\r\n</body></html>\r\n")));
     }
 }
 
@@ -259,7 +262,8 @@ TEST_F(PaginaVoucher, TipoDesconocidoYComprobanteInexistente)
     const QString inexistente = principal(QStringLiteral("FC"), QStringLiteral("999999999999A"));
     EXPECT_TRUE(inexistente.contains(QStringLiteral("<U>Factura - 999999999999 A</U>")));
     EXPECT_FALSE(inexistente.contains(QStringLiteral("Sr/s.:")));
-    EXPECT_TRUE(inexistente.endsWith(QStringLiteral("</TABLE>\r\n</body></html>\r\n")));
+    EXPECT_TRUE(inexistente.endsWith(QStringLiteral("</TABLE>\r\n<br> <HR NOSHADE> <A HREF=_VER_ASIENTOTC_FC_SUCURSAL_9999_"
+                                                    "NUMERO_99999999_LETRA_A> [VER ASIENTO] <HR NOSHADE>\r\n</body></html>\r\n")));
     // Values from a link never reach the statement: a quote is only a character.
     const QString comilla = principal(QStringLiteral("FC' OR '1'='1"), QStringLiteral("0001' OR 1=1--A"));
     EXPECT_FALSE(comilla.contains(QStringLiteral("Sr/s.:")));
