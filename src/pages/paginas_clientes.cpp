@@ -234,13 +234,10 @@ bool EjecutaPagina(EscritorPagina &w, const EntornoPagina &entorno, const std::v
         return Respuesta::Abortar;
     };
     if (EjecutaPasos(reporta, pasos)) return true;
-    if (w.abierto())
-        EjecutaIgnorandoErrores({
-            [&] {
-                w.Linea(u"<P CLASS=TableRow2><B>PAGINA INCOMPLETA: se interrumpio por un error.</B></P>"_html);
-            },
-            [&] { w.Cierra(); },
-        });
+    if (w.abierto()) {
+        w.Incompleta(QStringLiteral("se interrumpio por un error"));
+        EjecutaIgnorandoErrores({[&] { w.Cierra(); }});
+    }
     return false;
 }
 

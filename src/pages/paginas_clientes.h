@@ -100,9 +100,9 @@ RangoCuentas LeeRangoCuentasDeuda();
 QVariant ValorFecha(const QVariant &valor);
 
 // Runs the steps of a page. A failing step is reported once (under
-// "Generar") and ends the page: what was written stays, followed by a line
-// that says the page is incomplete, and the file is closed. Returns true
-// when every step ran.
+// "Generar") and ends the page: what was written stays, and the page is
+// closed as incomplete (the open table closed, a line saying so, the body
+// ended). Returns true when every step ran.
 bool EjecutaPagina(EscritorPagina &w, const EntornoPagina &entorno, const std::vector<Paso> &pasos);
 
 // The title band: one line with the title in a table of its own.

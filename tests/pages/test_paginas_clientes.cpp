@@ -558,7 +558,7 @@ TEST_F(PaginasDemo, UnaFallaSeInformaUnaVezYLaPaginaQuedaIncompleta)
     EXPECT_EQ(errores.size(), 1);
     const QString html = lee();
     EXPECT_TRUE(html.contains(QStringLiteral("<TD CLASS=TableCaption> U.Neg </TD>")));
-    EXPECT_TRUE(html.endsWith(QStringLiteral("PAGINA INCOMPLETA: se interrumpio por un error.</B></P>\r\n")));
+    EXPECT_TRUE(html.endsWith(QStringLiteral("PAGINA INCOMPLETA: se interrumpio por un error.</B></P>\r\n</body></html>\r\n")));
 
     // A file that cannot be opened: one report, nothing written.
     errores.clear();
