@@ -73,7 +73,7 @@ QString EscapaComillas(const QString &texto)
     return r.replace(u'\'', QStringLiteral("''"));
 }
 
-QString EscapaTextoLike(const QString &texto)
+QString PatronLikeLiteral(const QString &texto)
 {
     QString r;
     r.reserve(texto.size() + 8);
@@ -83,11 +83,15 @@ QString EscapaTextoLike(const QString &texto)
         case u'%': r += QStringLiteral("[%]"); break;
         case u'_': r += QStringLiteral("[_]"); break;
         case u'[': r += QStringLiteral("[[]"); break;
-        case u'\'': r += QStringLiteral("''"); break;
         default: r += c;
         }
     }
     return r;
+}
+
+QString EscapaTextoLike(const QString &texto)
+{
+    return EscapaComillas(PatronLikeLiteral(texto));
 }
 
 QString OpcionesSesionSQL()

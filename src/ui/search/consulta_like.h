@@ -19,8 +19,10 @@
 
 // Every "'" doubled.
 QString EscapaComillas(const QString &texto);
-// The text as it goes inside a LIKE pattern: NUL characters dropped, "%",
-// "_" and "[" in brackets, "'" doubled.
+// The text as a LIKE pattern that matches it literally, for a bound value:
+// NUL characters dropped, "%", "_" and "[" in brackets.
+QString PatronLikeLiteral(const QString &texto);
+// The same inside a quoted literal: "'" doubled as well.
 QString EscapaTextoLike(const QString &texto);
 // The session options batch run before the article stock query.
 QString OpcionesSesionSQL();
