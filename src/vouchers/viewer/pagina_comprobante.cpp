@@ -618,16 +618,17 @@ void PaginaComprobante::preparacion()
     EscritorPagina &w = this->w();
     w.Linea(u"<TABLE>"_html);
     // Named after the first line's preparation; the lines of all follow.
-    w << u"<TR VALIGN=TOP><TD COLSPAN=2> </TD><TD COLSPAN=60 ROWSPAN=61></TABLE><br><FONT SIZE=2 FACE=' Times New Roman '>"_html
-      << u"<B>PREPARACION DE PEDIDO NRO: "_html << rs.valor(QStringLiteral("idpreparacion")) << u" inicio: "_html
-      << FechaPagina(rs.valor(QStringLiteral("fecha_inicio"))) << u" Fin: "_html
-      << FechaPagina(rs.valor(QStringLiteral("fecha_finalizacion"))) << u" Usuario "_html
-      << rs.valor(QStringLiteral("usuario"))
-      << u"</B><TABLE ALIGN=BLEEDLEFT WIDTH=100% CELLSPACING=0 CELLPADDING=0 BORDER=0>"_html
-      << u"<TR VALIGN=TOP BGCOLOR=E0EFE0>"_html << u"<TD CLASS=TableCABDetalle>Articulo</TD>"_html
-      << u"<TD CLASS=TableCABDetalle>Descripcion</TD>"_html << u"<TD CLASS=TableCABDetalle>IdUnidad</TD>"_html
-      << u"<TD CLASS=TableCABDetalle>Cantidad</TD>"_html << u"<TD CLASS=TableCABDetalle>Preparado</TD></TR>"_html;
-    w.FinLinea();
+    encabezadoTrasTabla(
+        2,
+        [&] {
+            w << u"PREPARACION DE PEDIDO NRO: "_html << rs.valor(QStringLiteral("idpreparacion")) << u" inicio: "_html
+              << FechaPagina(rs.valor(QStringLiteral("fecha_inicio"))) << u" Fin: "_html
+              << FechaPagina(rs.valor(QStringLiteral("fecha_finalizacion"))) << u" Usuario "_html
+              << rs.valor(QStringLiteral("usuario"));
+        },
+        QStringLiteral("<TR VALIGN=TOP BGCOLOR=E0EFE0><TD CLASS=TableCABDetalle>Articulo</TD>"
+                       "<TD CLASS=TableCABDetalle>Descripcion</TD><TD CLASS=TableCABDetalle>IdUnidad</TD>"
+                       "<TD CLASS=TableCABDetalle>Cantidad</TD><TD CLASS=TableCABDetalle>Preparado</TD></TR>"));
     for (; !rs.Eof(); rs.MoveNext()) {
         const QVariant cantidad = rs.valor(QStringLiteral("cantidad"));
         const QVariant preparada = rs.valor(QStringLiteral("cantidadpreparada"));

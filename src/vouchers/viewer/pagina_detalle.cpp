@@ -138,6 +138,17 @@ void PaginaDetalle::encabezadoTabla(const QString &titulo, const QString &encabe
     e.FinLinea();
 }
 
+void PaginaDetalle::encabezadoTrasTabla(int tamano, const std::function<void()> &titulo, const QString &encabezado)
+{
+    EscritorPagina &e = *w_;
+    e << M(QStringLiteral("<TR VALIGN=TOP><TD COLSPAN=2> </TD><TD COLSPAN=60 ROWSPAN=61></TABLE><br><FONT SIZE=%1 "
+                          "FACE=' Times New Roman '><B>")
+               .arg(tamano));
+    titulo();
+    e << u"</B>"_html << M(kAbreTabla) << M(encabezado);
+    e.FinLinea();
+}
+
 void PaginaDetalle::tabla(const Sentencia &s, const QString &titulo, const QString &encabezado,
                           const std::function<void()> &celdas, const std::function<void()> &antes)
 {
@@ -226,12 +237,10 @@ void PaginaDetalle::historial(const Sentencia &s, bool bajaCorta)
     Recordset rs = abre(s);
     if (rs.vacio()) return;
     EscritorPagina &e = *w_;
-    e << u"<TR VALIGN=TOP><TD COLSPAN=2> </TD><TD COLSPAN=60 ROWSPAN=61></TABLE><br><FONT SIZE=1 FACE=' Times New Roman '>"_html
-      << u"<B>HISTORIAL DE ACCIONES</B><TABLE ALIGN=BLEEDLEFT WIDTH=100% CELLSPACING=0 CELLPADDING=0 BORDER=0>"_html
-      << u"<TR VALIGN=TOP BGCOLOR=E0EFE0>"_html << u"<TD CLASS=TableCABDetalle>TIPO ACCION</TD>"_html
-      << u"<TD CLASS=TableCABDetalle>COMENTARIO</TD>"_html << u"<TD CLASS=TableCABDetalle>FECHA HORA</TD>"_html
-      << u"<TD CLASS=TableCABDetalle>USUARIO</TD>"_html << u"<TD CLASS=TableCABDetalle>PC</TD></TR>"_html;
-    e.FinLinea();
+    encabezadoTrasTabla(1, [&e] { e << u"HISTORIAL DE ACCIONES"_html; },
+                        QStringLiteral("<TR VALIGN=TOP BGCOLOR=E0EFE0><TD CLASS=TableCABDetalle>TIPO ACCION</TD>"
+                                       "<TD CLASS=TableCABDetalle>COMENTARIO</TD><TD CLASS=TableCABDetalle>FECHA HORA</TD>"
+                                       "<TD CLASS=TableCABDetalle>USUARIO</TD><TD CLASS=TableCABDetalle>PC</TD></TR>"));
     for (; !rs.Eof(); rs.MoveNext()) {
         e << u"<TR VALIGN=TOP>"_html;
         const QVariant valores[] = {TextoAccion(rs.valor(QStringLiteral("TIPO_ACCION")), bajaCorta),

@@ -107,6 +107,10 @@ protected:
                         const std::function<void()> &antes = {});
     // The heading line of such a table, alone.
     void encabezadoTabla(const QString &titulo, const QString &encabezado);
+    // The heading line of a table that first closes the table before it:
+    // the caption (a FONT of size `tamano`, its text written by `titulo`)
+    // and the header row `encabezado`.
+    void encabezadoTrasTabla(int tamano, const std::function<void()> &titulo, const QString &encabezado);
 
     // The first three sections of a voucher's page: the head of the family's
     // pages with `titulo`, the company block and the type title (read from
