@@ -5,6 +5,7 @@
 #include "demo_clientes.h"
 #include "demo_ctacte.h"
 #include "demo_detalle.h"
+#include "demo_novedades.h"
 #include "demo_numeracion.h"
 #include "demo_visor.h"
 #include "generador.h"
@@ -163,6 +164,7 @@ bool ConstruyeBaseDemo(const QString &ruta, const OpcionesDemo &op, QString *err
             datosNumeracion(c.db, avisos);
             datosClientes(c.db, avisos);
             datosDetalle(c.db, avisos);
+            datosNovedades(c.db, avisos);
             // A smaller cache splits each index sort into runs that the
             // sorter's worker threads order in parallel.
             ejecuta(c.db, "PRAGMA cache_size=-16384");

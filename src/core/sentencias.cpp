@@ -101,15 +101,12 @@ QString TextoLoteSQL(const QStringList &Sentencias)
 void GActualizarDatoScript(const QStringList &Sentencias, bool &HuboError, int &ErrorNativo, bool IgnorarDuplicados,
                            bool IgnorarFK, QString *Script, QString *MensajeError, bool MostrarMensaje)
 {
-    ContextoAplicacion &ctx = Contexto();
-    DLL_BaseDatos &base = ctx.gBase();
+    DLL_BaseDatos &base = Contexto().gBase();
     HuboError = false;
     QStringList cuerpo;
-    QString lote, texto;
-    Errores errores;
+    QString lote;
     bool fallo = false;
-    int nativo = 0;
-    EjecutaPasos(QStringLiteral("GActualizarDatoScript"), {
+    const bool corrio = EjecutaPasos(QStringLiteral("GActualizarDatoScript"), {
         [&] {
             for (const QString &s : Sentencias)
                 if (!s.trimmed().isEmpty()) cuerpo << s;
@@ -117,11 +114,26 @@ void GActualizarDatoScript(const QStringList &Sentencias, bool &HuboError, int &
             lote = TextoLoteSQL(Sentencias);
             if (Script) *Script = lote;
         },
+        // One transaction: all the statements or none of them.
+        [&] { fallo = !base.EjecutaLote(cuerpo); },
+    });
+    if (!corrio || cuerpo.isEmpty()) return;
+    ConcluyeLote(fallo, lote, HuboError, ErrorNativo, IgnorarDuplicados, IgnorarFK, MensajeError, MostrarMensaje);
+}
+
+void ConcluyeLote(bool Fallo, const QString &Script, bool &HuboError, int &ErrorNativo, bool IgnorarDuplicados,
+                  bool IgnorarFK, QString *MensajeError, bool MostrarMensaje)
+{
+    ContextoAplicacion &ctx = Contexto();
+    DLL_BaseDatos &base = ctx.gBase();
+    HuboError = false;
+    QString texto;
+    Errores errores;
+    int nativo = 0;
+    EjecutaPasos(QStringLiteral("GActualizarDatoScript"), {
         [&] {
-            // One transaction: all the statements or none of them.
-            fallo = !base.EjecutaLote(cuerpo);
             errores = base.Errors();
-            if (fallo && errores.Count() == 0)
+            if (Fallo && errores.Count() == 0)
                 errores.agrega({0, QStringLiteral("No se pudo ejecutar el lote de sentencias"), {}, {}});
         },
         [&] {
@@ -148,12 +160,53 @@ void GActualizarDatoScript(const QStringList &Sentencias, bool &HuboError, int &
         [&] { base.Errors().Clear(); },
         [&] {
             if (!HuboError) return;
-            RegistraErrorSQL(lote, ctx.sesion.gNombrePrograma, nativo, texto);
+            RegistraErrorSQL(Script, ctx.sesion.gNombrePrograma, nativo, texto);
             if (!texto.trimmed().isEmpty() && MostrarMensaje)
                 Cajas().Muestra(texto, EstiloCaja::Critico, QStringLiteral("Aviso al Operador!"));
         },
         [&] { ErrorNativo = nativo; },
     });
+}
+
+bool EjecutaTransaccion(DLL_BaseDatos &base, const std::vector<PasoTransaccion> &pasos)
+{
+    base.Errors().Clear();
+    Conexion &c = base.conexion();
+    if (!base.Conectado() || !c.BeginTrans()) {
+        if (base.Errors().Count() == 0)
+            base.Errors().agrega({3709, QStringLiteral("No se pudo iniciar la transaccion"), {}, {}});
+        return false;
+    }
+    for (const PasoTransaccion &paso : pasos) {
+        bool hecho = false;
+        try {
+            hecho = paso(base);
+        } catch (const ErrorEjecucion &e) {
+            base.Errors().agrega({e.Numero, e.Descripcion, {}, e.Origen});
+        }
+        if (!hecho) {
+            const Errores errores = base.Errors();
+            c.RollbackTrans();
+            base.Errors() = errores;
+            if (base.Errors().Count() == 0)
+                base.Errors().agrega({0, QStringLiteral("No se pudo ejecutar el lote de sentencias"), {}, {}});
+            return false;
+        }
+    }
+    if (!c.CommitTrans()) {
+        c.RollbackTrans();
+        base.Errors().agrega({0, QStringLiteral("No se pudo confirmar la transaccion"), {}, {}});
+        return false;
+    }
+    return true;
+}
+
+bool EjecutaTransaccion(DLL_BaseDatos &base, const QVector<SentenciaSQL> &sentencias)
+{
+    std::vector<PasoTransaccion> pasos;
+    for (const SentenciaSQL &s : sentencias)
+        pasos.push_back([s](DLL_BaseDatos &b) { return b.EjecutaSQL(s.texto, s.parametros); });
+    return EjecutaTransaccion(base, pasos);
 }
 
 void RegistraErrorSQL(const QString &Sentencia, const QString &Proceso, int ErrorNativo, const QString &Descripcion)

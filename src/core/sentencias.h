@@ -7,11 +7,15 @@
 // texts quoted with their quotes doubled, numbers checked as numbers.
 
 #include "core/campo_valor.h"
+#include "core/consultas.h"
 
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+
+#include <functional>
+#include <vector>
 
 // Adds a field to gListaCampos (Reiniciar starts a new list). Tipo is "'"
 // for a quoted literal (texts, dates) and "@" for a bare number, which must
@@ -42,6 +46,26 @@ void ArmaInsertSQL(QString &Texto, QVector<CampoValor> &Lista, bool Borrar = tru
 void GActualizarDatoScript(const QStringList &Sentencias, bool &HuboError, int &ErrorNativo,
                            bool IgnorarDuplicados = false, bool IgnorarFK = false, QString *Script = nullptr,
                            QString *MensajeError = nullptr, bool MostrarMensaje = true);
+
+// A step of a transaction: runs on the connection and returns false with
+// the error in the connection's Errors().
+using PasoTransaccion = std::function<bool(DLL_BaseDatos &base)>;
+
+// Runs the steps in order as one transaction on `base`: every step or none.
+// A failing step (or a failing commit) rolls everything back and returns
+// false, the failing step's errors left in base.Errors().
+bool EjecutaTransaccion(DLL_BaseDatos &base, const std::vector<PasoTransaccion> &pasos);
+// The same for bound statements.
+bool EjecutaTransaccion(DLL_BaseDatos &base, const QVector<SentenciaSQL> &sentencias);
+
+// What GActualizarDatoScript does once its batch has run on the session's
+// database (Fallo: the batch failed), for the callers that run their own
+// transaction: HuboError, ErrorNativo and MensajeError from the connection's
+// errors, the errors cleared, an AUX_ERR row with Script, and the message
+// ("Aviso al Operador!") when MostrarMensaje.
+void ConcluyeLote(bool Fallo, const QString &Script, bool &HuboError, int &ErrorNativo,
+                  bool IgnorarDuplicados = false, bool IgnorarFK = false, QString *MensajeError = nullptr,
+                  bool MostrarMensaje = true);
 
 // The batch text of the statements: "BEGIN TRANSACTION ", two carriage
 // returns, each non-empty statement after a carriage return, a final one.

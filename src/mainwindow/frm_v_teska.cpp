@@ -8,6 +8,7 @@
 #include "core/consultas.h"
 #include "core/errores.h"
 #include "core/sesion.h"
+#include "events/frm_novedades.h"
 #include "mainwindow/arbol_reportes.h"
 #include "mainwindow/columnas_lista.h"
 #include "mainwindow/despacho_informes.h"
@@ -746,9 +747,9 @@ void FrmV_TESKA::AbreArticulosVendidos(const QString &, const QString &, const Q
     ventanaNoDisponible(QStringLiteral("La ventana de articulos vendidos a la cuenta"));
 }
 
-void FrmV_TESKA::AbreNuevaNovedad(const QString &, const QString &)
+void FrmV_TESKA::AbreNuevaNovedad(const QString &cuenta, const QString &tarea)
 {
-    ventanaNoDisponible(QStringLiteral("La carga de novedades del cliente"));
+    MuestraNuevaNovedad(cuenta, tarea, this);
 }
 
 void FrmV_TESKA::ventanaNoDisponible(const QString &que)

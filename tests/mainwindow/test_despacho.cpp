@@ -7,6 +7,7 @@
 #include "mainwindow/grafico_ventas.h"
 #include "core/configuracion.h"
 #include "core/menu_exes.h"
+#include "events/frm_novedades.h"
 #include "pages/archivo_pagina.h"
 #include "pages/escritor_pagina.h"
 #include "platform/dialecto_sql.h"
@@ -502,11 +503,19 @@ TEST_F(EnlacesVentana, ClienteDelResumenPorPeriodoYListadoDeComprobantes)
     EXPECT_TRUE(cajas.llamadas.isEmpty());
     EXPECT_TRUE(paginaVisor().contains(QStringLiteral("<U>Presupuesto - ") + presupuesto.idComprobante.left(12)));
     pulsa(LinkArticulo(QStringLiteral("ART1")));
+    // "INSERTAR": the event form, modal, on a new event of the launch account.
+    QStringList novedades;
+    FrmNovedades::presentador() = [&](FrmNovedades &f) {
+        novedades << f.id + u'|' + f.Texto(QStringLiteral("Cuenta")) + u'|' + f.Texto(QStringLiteral("IdTarea")) + u'|' +
+                         f.windowTitle();
+    };
+    ASSERT_TRUE(ventana->SeleccionaNodo(QStringLiteral("NOVEDADES_TODOS")));
     pulsa(LinkInsertar());
-    ASSERT_EQ(cajas.llamadas.size(), 2);
+    FrmNovedades::presentador() = {};
+    ASSERT_EQ(cajas.llamadas.size(), 1);
     EXPECT_EQ(cajas.llamadas.at(0).mensaje,
               QStringLiteral("La ventana de articulos vendidos a la cuenta todavia no esta disponible."));
-    EXPECT_EQ(cajas.llamadas.at(1).mensaje, QStringLiteral("La carga de novedades del cliente todavia no esta disponible."));
+    EXPECT_EQ(novedades, QStringList{QStringLiteral("0|") + ventana->pQueCLiente + QStringLiteral("||Novedades")});
 }
 
 // ---- the customer pages --------------------------------------------------------
@@ -580,10 +589,16 @@ TEST_F(PaginasCliente, ChequesYNovedadesDesdeElArbol)
     EXPECT_EQ(filas(html), valor(QStringLiteral("SELECT COUNT(*) FROM MV_AGENDANOVEDADES WHERE CUENTA = ? AND "
                                                 "FECHAHORA >= '2000-01-01' AND FECHAHORA <= '2025-06-30 23:59:59'"),
                                  {cuenta}).toInt());
-    // "INSERTAR" reaches the link handler, which opens the event form.
+    // "INSERTAR" reaches the link handler, which opens the event form on a
+    // new event of the account shown, for every task.
+    QStringList novedades;
+    FrmNovedades::presentador() = [&](FrmNovedades &f) {
+        novedades << f.id + u'|' + f.Texto(QStringLiteral("Cuenta")) + u'|' + f.Texto(QStringLiteral("IdTarea"));
+    };
     sigue(html, MarcaEnlace::Insertar);
-    ASSERT_EQ(cajas.llamadas.size(), 1);
-    EXPECT_EQ(cajas.llamadas.first().mensaje, QStringLiteral("La carga de novedades del cliente todavia no esta disponible."));
+    FrmNovedades::presentador() = {};
+    EXPECT_TRUE(cajas.llamadas.isEmpty());
+    EXPECT_EQ(novedades, QStringList{QStringLiteral("0|") + ventana->pQueCLiente + u'|'});
 }
 
 TEST_F(PaginasCliente, GraficoOcultaElNavegadorYDiceQueNoEstaDisponible)

@@ -1,5 +1,6 @@
 #include "ui/framework/estado_formulario.h"
 
+#include "core/sentencias.h"
 #include "core/sesion.h"
 #include "platform/basedatos.h"
 #include "platform/error_ejecucion.h"
@@ -356,26 +357,6 @@ QSizeF pantallaTwips(const QWidget *w)
     return {Twips::PixelesATwips(px.width()), Twips::PixelesATwips(px.height())};
 }
 
-bool ejecutaEnTransaccion(DLL_BaseDatos &base, const QVector<SentenciaSQL> &sentencias)
-{
-    if (!base.Conectado()) return false;
-    Conexion &c = base.conexion();
-    if (!c.BeginTrans()) return false;
-    for (const SentenciaSQL &s : sentencias) {
-        if (!base.EjecutaSQL(s.texto, s.parametros)) {
-            const Errores errores = base.Errors();
-            c.RollbackTrans();
-            base.Errors() = errores;
-            return false;
-        }
-    }
-    if (!c.CommitTrans()) {
-        c.RollbackTrans();
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 QString TipoObjeto(const QWidget *w)
@@ -489,7 +470,7 @@ bool GuardaValoresFormulario(QWidget *form, const QString &sufijo, const QString
         if (PasaFiltro(f, nombre)) filas.append(f);
     QVector<SentenciaSQL> sentencias{SentenciaBorrado(clave, usuario, nombre)};
     sentencias += SentenciasInsercion(clave, usuario, filas, db);
-    return ejecutaEnTransaccion(db, sentencias);
+    return EjecutaTransaccion(db, sentencias);
 }
 
 void RecuperaColorDB(QWidget *, const QString &) {}

@@ -9,8 +9,18 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+PresentadorFecha &PresentadorPideFecha()
+{
+    static PresentadorFecha presentador;
+    return presentador;
+}
+
 void PideFecha(QString &fecha, QWidget *padre)
 {
+    if (const PresentadorFecha &p = PresentadorPideFecha()) {
+        fecha = p(fecha);
+        return;
+    }
     QDialog dialogo(padre);
     dialogo.setObjectName(QStringLiteral("PideFecha"));
     dialogo.setWindowTitle(QStringLiteral("Fecha"));

@@ -1,5 +1,6 @@
 #include "ui/search/consulta.h"
 
+#include "core/caja_texto.h"
 #include "core/errores.h"
 #include "core/sesion.h"
 #include "platform/basedatos.h"
@@ -15,16 +16,9 @@
 
 namespace {
 
-bool hayPantalla()
-{
-    if (!qobject_cast<QApplication *>(QCoreApplication::instance())) return false;
-    const QString p = QGuiApplication::platformName();
-    return p != u"offscreen" && p != u"minimal";
-}
-
 int eligeEnDialogo(ModeloConsulta &filas, const QString &campoDevuelto)
 {
-    if (!hayPantalla()) return -1;
+    if (!HayPantalla()) return -1;
     FrmConsulta dialogo(filas, campoDevuelto, QApplication::activeWindow());
     dialogo.exec();
     return dialogo.filaElegida();
@@ -56,6 +50,8 @@ void DLL_Consulta::MuestraConsulta(const QString &origen, QStringList *campos, c
     // The further columns of this showing; the collection starts empty for the next.
     const QStringList pedidos = campos ? *campos : QStringList();
     CamposDevueltos.clear();
+    const QVariantList parametros = Parametros;
+    Parametros.clear();
 
     if (!Habilitada)
         throw ErrorEjecucion(NumeroError::ObjetoNoDisponible, QStringLiteral("El componente de consultas no esta habilitado"),
@@ -65,7 +61,7 @@ void DLL_Consulta::MuestraConsulta(const QString &origen, QStringList *campos, c
 
     DLL_BaseDatos &bd = base ? *base : Contexto().gBase();
     Recordset rs;
-    if (!bd.AbreRecordset(sql, rs)) LanzaErrorBase(bd);
+    if (!bd.AbreRecordset(sql, rs, Cursor::SoloAdelante, Bloqueo::SoloLectura, parametros)) LanzaErrorBase(bd);
     QStringList columnas;
     for (int i = 0; i < rs.FieldCount(); ++i) columnas << rs.nombreCampo(i);
     QVector<QVariantList> filas;

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 #include <functional>
 
@@ -43,6 +44,10 @@ public:
     void MuestraConsulta(const QString &origen, QStringList *campos, const QString &texto1 = {},
                          const QString &texto2 = {}, const QString &condicion = {}, const QString &seleccion = {},
                          int opcion = 0, const QString &texto3 = {});
+
+    // Values bound to the "?" of the next showing's statement (a value a
+    // caller takes from the operator); emptied after each showing.
+    QVariantList Parametros;
 
     // The statement of the last showing, as it was given.
     QString UltimaSentencia;
