@@ -17,9 +17,11 @@
 #include "ui/framework/fh_ocx.h"
 #include "vouchers/viewer/frm_visor_detalle.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -599,6 +601,46 @@ TEST_F(PaginasCliente, ChequesYNovedadesDesdeElArbol)
     FrmNovedades::presentador() = {};
     EXPECT_TRUE(cajas.llamadas.isEmpty());
     EXPECT_EQ(novedades, QStringList{QStringLiteral("0|") + ventana->pQueCLiente + u'|'});
+}
+
+TEST_F(PaginasCliente, NovedadGrabadaDesdeInsertarApareceAlRefrescar)
+{
+    const QString cuenta = valor(QStringLiteral("SELECT n.CUENTA FROM MV_AGENDANOVEDADES n JOIN MA_CUENTAS c ON "
+                                                "c.CODIGO = n.CUENTA AND c.TIPOVISTA = 'CL' GROUP BY n.CUENTA "
+                                                "ORDER BY COUNT(*) DESC, n.CUENTA LIMIT 1")).toString();
+    ASSERT_FALSE(cuenta.trimmed().isEmpty());
+    ponCuenta(cuenta);
+    ventana->DatosCliente();
+    QString html = corre("NOVEDADES_TODOS");
+    // The page shows the account's events: the new one is for it.
+    ASSERT_EQ(ventana->pQueCLiente, cuenta);
+    const int antes = filas(html);
+    // The operator types the event's detail (with characters a page must
+    // escape) and saves it with F2 in the form opened by "INSERTAR".
+    const QString detalle = QStringLiteral("Pide visita <urgente> & presupuesto de O'Brien");
+    QString numero;
+    FrmNovedades::presentador() = [&](FrmNovedades &f) {
+        EXPECT_EQ(f.Texto(QStringLiteral("Cuenta")), cuenta);
+        f.PonTexto(QStringLiteral("Fecha"), QStringLiteral("30/06/2025"));
+        f.PonTexto(QStringLiteral("Detalle"), detalle);
+        QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+        QApplication::sendEvent(f.Campo(QStringLiteral("Detalle")), &f2);
+        numero = QString::number(f.NumeroGrabado());
+    };
+    sigue(html, MarcaEnlace::Insertar);
+    FrmNovedades::presentador() = {};
+    EXPECT_TRUE(cajas.llamadas.isEmpty());
+    ASSERT_NE(numero, QStringLiteral("0"));
+
+    // The refreshed page lists it, escaped, with its number.
+    html = corre("NOVEDADES_TODOS");
+    EXPECT_EQ(filas(html), antes + 1);
+    EXPECT_TRUE(html.contains(QStringLiteral("Pide visita &lt;urgente&gt; &amp; presupuesto de O&#39;Brien")));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM MV_AGENDANOVEDADES WHERE CUENTA = ? AND DETALLE = ? AND "
+                                   "Numero = ?"),
+                    {cuenta, detalle, numero.toInt()})
+                  .toInt(),
+              1);
 }
 
 TEST_F(PaginasCliente, GraficoOcultaElNavegadorYDiceQueNoEstaDisponible)
