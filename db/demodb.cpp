@@ -7,6 +7,7 @@
 #include "demo_detalle.h"
 #include "demo_novedades.h"
 #include "demo_numeracion.h"
+#include "demo_ranking.h"
 #include "demo_visor.h"
 #include "generador.h"
 #include "lote_sqlite.h"
@@ -165,6 +166,7 @@ bool ConstruyeBaseDemo(const QString &ruta, const OpcionesDemo &op, QString *err
             datosClientes(c.db, avisos);
             datosDetalle(c.db, avisos);
             datosNovedades(c.db, avisos);
+            datosRanking(c.db, avisos);
             // A smaller cache splits each index sort into runs that the
             // sorter's worker threads order in parallel.
             ejecuta(c.db, "PRAGMA cache_size=-16384");

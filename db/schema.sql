@@ -1875,6 +1875,41 @@ CREATE TABLE V_TA_VENDEDORES (
     NOMBRE VARCHAR(100) COLLATE SERVIDOR
 );
 
+-- Sales statistics of the ranking report: one row per article line of the
+-- sales vouchers, quantities and values negative for sales. Rebuilt from the
+-- vouchers by QX_RECONS_ESTADISTICAS_PASO1 'V' (VT_ESTADISTICAS_VENTAS_ORIGEN).
+CREATE TABLE QX_ESTADISTICAS_VENTAS (
+    FECHA DATETIME,
+    CUENTA VARCHAR(15) COLLATE SERVIDOR,
+    IDARTICULO VARCHAR(25) COLLATE SERVIDOR,
+    UNEGOCIO VARCHAR(4) COLLATE SERVIDOR,
+    IDVENDEDOR VARCHAR(4) COLLATE SERVIDOR,
+    IDDEPOSITO VARCHAR(4) COLLATE SERVIDOR,
+    MONEDA VARCHAR(4) COLLATE SERVIDOR,
+    COTIZACION DECIMAL(18,6),
+    CONSUMO DECIMAL(18,6),
+    VALORCOSTO DECIMAL(19,4),
+    VALORVENTA DECIMAL(19,4)
+);
+
+-- The same statistics by month ("m/yyyy" in PERIODO), rebuilt from the daily
+-- rows by QX_RECONS_ESTADISTICAS_MES_PASO1 'V' (VT_ESTADISTICAS_VENTAS_MES_ORIGEN).
+CREATE TABLE QX_ESTADISTICAS_VENTAS_MES (
+    PERIODO VARCHAR(7) COLLATE SERVIDOR,
+    ANIO INTEGER,
+    MES INTEGER,
+    CUENTA VARCHAR(15) COLLATE SERVIDOR,
+    IDARTICULO VARCHAR(25) COLLATE SERVIDOR,
+    UNEGOCIO VARCHAR(4) COLLATE SERVIDOR,
+    IDVENDEDOR VARCHAR(4) COLLATE SERVIDOR,
+    IDDEPOSITO VARCHAR(4) COLLATE SERVIDOR,
+    MONEDA VARCHAR(4) COLLATE SERVIDOR,
+    COTIZACION DECIMAL(18,6),
+    CONSUMO DECIMAL(18,6),
+    VALORCOSTO DECIMAL(19,4),
+    VALORVENTA DECIMAL(19,4)
+);
+
 -- ---------------------------------------------------------------------------
 -- Indexes
 -- ---------------------------------------------------------------------------
@@ -1908,6 +1943,8 @@ CREATE INDEX IX_V_MV_DIARIOS_CPTE ON V_MV_DIARIOS (TC, IDCOMPROBANTE, IDCOMPLEME
 CREATE INDEX IX_V_PRASKO_CPTE ON V_PRASKO (TC, IDCOMPROBANTE, SECUENCIA);
 CREATE INDEX IX_V_PRASKO_ORIGEN ON V_PRASKO (TC_ORIGEN, IDCOMPROBANTE_ORIGEN);
 CREATE INDEX IX_V_PRASKO_ARTICULO ON V_PRASKO (IDARTICULO, IDDEPOSITO);
+CREATE INDEX IX_QX_ESTADISTICAS_VENTAS_FECHA ON QX_ESTADISTICAS_VENTAS (FECHA);
+CREATE INDEX IX_QX_ESTADISTICAS_VENTAS_MES_PERIODO ON QX_ESTADISTICAS_VENTAS_MES (ANIO, MES);
 
 -- ---------------------------------------------------------------------------
 -- Views
@@ -3000,18 +3037,45 @@ LEFT JOIN V_TA_RUBROS r ON r.IDRUBRO = d.IDRUBRO;
 -- Ranking statistics (quantities and values negative for sales)
 -- ---------------------------------------------------------------------------
 
--- Sales lines with article, category and family levels (2 characters per level)
-CREATE VIEW VT_RankingConsumo AS
-SELECT c.CUENTA AS Cuenta,
-       c.FECHA,
+-- The rows the sales statistics are rebuilt from: the article lines of the
+-- sales vouchers that are not annulled, credit notes with the other sign.
+CREATE VIEW VT_ESTADISTICAS_VENTAS_ORIGEN AS
+SELECT c.FECHA,
+       c.CUENTA,
        i.IDARTICULO,
        c.UNEGOCIO,
        c.IdVendedor AS IDVENDEDOR,
-       c.MONEDA AS ArtMoneda,
-       c.COTIZACION AS ArtCotizacion,
-       round(-c.SG * i.COSTO * i.CANTIDAD, 4) AS ValorCosto,
-       round(-c.SG * ifnull(i.IMPORTE_S_IVA, i.IMPORTE) * i.CANTIDAD, 4) AS ValorVenta,
-       -c.SG * i.CANTIDAD AS Consumo,
+       i.IdDeposito AS IDDEPOSITO,
+       c.MONEDA,
+       c.COTIZACION,
+       -c.SG * i.CANTIDAD AS CONSUMO,
+       round(-c.SG * i.COSTO * i.CANTIDAD, 4) AS VALORCOSTO,
+       round(-c.SG * ifnull(i.IMPORTE_S_IVA, i.IMPORTE) * i.CANTIDAD, 4) AS VALORVENTA
+FROM (SELECT x.*,
+             coalesce((SELECT CASE WHEN t.Signo < 0 THEN -1 WHEN t.Signo > 0 THEN 1 END
+                       FROM V_TA_CPTE t WHERE t.CODIGO = x.TC ORDER BY t.TALONARIO LIMIT 1),
+                      CASE WHEN x.TC IN ('NC', 'NCFP') THEN -1 ELSE 1 END) AS SG
+      FROM V_MV_CPTE x
+      WHERE x.TC IN ('FC', 'FP', 'NC', 'NCFP', 'ND', 'TK', 'TKFC') AND ifnull(x.ANULADA, 0) = 0) c
+JOIN V_MV_CPTEINSUMOS i
+  ON i.TC = c.TC AND i.IDCOMPROBANTE = c.IDCOMPROBANTE AND i.IDCOMPLEMENTO = c.IDCOMPLEMENTO;
+
+-- The monthly statistics from the daily ones.
+CREATE VIEW VT_ESTADISTICAS_VENTAS_MES_ORIGEN AS
+SELECT CAST(CAST(strftime('%m', FECHA) AS INTEGER) AS TEXT) || '/' || strftime('%Y', FECHA) AS PERIODO,
+       CAST(strftime('%Y', FECHA) AS INTEGER) AS ANIO,
+       CAST(strftime('%m', FECHA) AS INTEGER) AS MES,
+       CUENTA, IDARTICULO, UNEGOCIO, IDVENDEDOR, IDDEPOSITO, MONEDA, COTIZACION,
+       SUM(CONSUMO) AS CONSUMO,
+       round(SUM(VALORCOSTO), 4) AS VALORCOSTO,
+       round(SUM(VALORVENTA), 4) AS VALORVENTA
+FROM QX_ESTADISTICAS_VENTAS
+GROUP BY strftime('%Y', FECHA), strftime('%m', FECHA), CUENTA, IDARTICULO, UNEGOCIO, IDVENDEDOR, IDDEPOSITO, MONEDA,
+         COTIZACION;
+
+-- Articles with category and family levels (2 characters per level), as the rankings show them.
+CREATE VIEW VT_RankingConsumo_Articulos AS
+SELECT d.IDARTICULO,
        d.IDRUBRO AS IdRubro,
        d.DESCRIPCION AS DescripcionArt,
        r.DESCRIPCION AS DescripcionRubro,
@@ -3030,53 +3094,123 @@ SELECT c.CUENTA AS Cuenta,
        (SELECT f4.DESCRIPCION FROM V_TA_FAMILIAS f4 WHERE length(rtrim(d.IDFAMILIA)) >= 8 AND f4.IDFAMILIA = substr(d.IDFAMILIA, 1, 8)) AS Nivel4,
        (SELECT f5.DESCRIPCION FROM V_TA_FAMILIAS f5 WHERE length(rtrim(d.IDFAMILIA)) >= 10 AND f5.IDFAMILIA = substr(d.IDFAMILIA, 1, 10)) AS Nivel5,
        (SELECT f6.DESCRIPCION FROM V_TA_FAMILIAS f6 WHERE length(rtrim(d.IDFAMILIA)) >= 12 AND f6.IDFAMILIA = substr(d.IDFAMILIA, 1, 12)) AS Nivel6
-FROM (SELECT x.*,
-             coalesce((SELECT CASE WHEN t.Signo < 0 THEN -1 WHEN t.Signo > 0 THEN 1 END
-                       FROM V_TA_CPTE t WHERE t.CODIGO = x.TC ORDER BY t.TALONARIO LIMIT 1),
-                      CASE WHEN x.TC IN ('NC', 'NCFP') THEN -1 ELSE 1 END) AS SG
-      FROM V_MV_CPTE x
-      WHERE x.TC IN ('FC', 'FP', 'NC', 'NCFP', 'ND', 'TK', 'TKFC') AND ifnull(x.ANULADA, 0) = 0) c
-JOIN V_MV_CPTEINSUMOS i
-  ON i.TC = c.TC AND i.IDCOMPROBANTE = c.IDCOMPROBANTE AND i.IDCOMPLEMENTO = c.IDCOMPLEMENTO
-LEFT JOIN V_DESKORA d ON d.IDARTICULO = i.IDARTICULO
+FROM V_DESKORA d
 LEFT JOIN V_TA_RUBROS r ON r.IDRUBRO = d.IDRUBRO
 LEFT JOIN V_TA_FAMILIAS f ON f.IDFAMILIA = d.IDFAMILIA;
 
--- Ranking statistics split into four warehouse groups. A warehouse belongs to
--- group n when a setting STOCK_GRUPOn_DEPOSITOS_i holds its code. Lines of a
--- warehouse outside every group carry zeros.
+-- Sales statistics with article, category and family levels.
+CREATE VIEW VT_RankingConsumo AS
+SELECT e.CUENTA AS Cuenta,
+       e.FECHA,
+       e.IDARTICULO,
+       e.UNEGOCIO,
+       e.IDVENDEDOR,
+       e.MONEDA AS ArtMoneda,
+       e.COTIZACION AS ArtCotizacion,
+       e.VALORCOSTO AS ValorCosto,
+       e.VALORVENTA AS ValorVenta,
+       e.CONSUMO AS Consumo,
+       a.IdRubro, a.DescripcionArt, a.DescripcionRubro, a.cuentaproveedor, a.IdFamilia, a.Descripcion,
+       a.Id1, a.Id2, a.Id3, a.Id4, a.Id5, a.Id6, a.Nivel1, a.Nivel2, a.Nivel3, a.Nivel4, a.Nivel5, a.Nivel6
+FROM QX_ESTADISTICAS_VENTAS e
+LEFT JOIN VT_RankingConsumo_Articulos a ON a.IDARTICULO = e.IDARTICULO;
+
+-- The same by month: FECHA holds the month as "m/yyyy", the text the monthly
+-- reports' month terms compare with.
+CREATE VIEW VT_RankingConsumoMes AS
+SELECT e.CUENTA AS Cuenta,
+       e.PERIODO AS FECHA,
+       e.IDARTICULO,
+       e.UNEGOCIO,
+       e.IDVENDEDOR,
+       e.MONEDA AS ArtMoneda,
+       e.COTIZACION AS ArtCotizacion,
+       e.VALORCOSTO AS ValorCosto,
+       e.VALORVENTA AS ValorVenta,
+       e.CONSUMO AS Consumo,
+       a.IdRubro, a.DescripcionArt, a.DescripcionRubro, a.cuentaproveedor, a.IdFamilia, a.Descripcion,
+       a.Id1, a.Id2, a.Id3, a.Id4, a.Id5, a.Id6, a.Nivel1, a.Nivel2, a.Nivel3, a.Nivel4, a.Nivel5, a.Nivel6,
+       e.ANIO, e.MES
+FROM QX_ESTADISTICAS_VENTAS_MES e
+LEFT JOIN VT_RankingConsumo_Articulos a ON a.IDARTICULO = e.IDARTICULO;
+
+-- Warehouse groups: a warehouse belongs to group n when a setting
+-- STOCK_GRUPOn_DEPOSITOS_i holds its code.
+CREATE VIEW VT_RankingConsumo_Depositos AS
+SELECT trim(k.VALOR) AS DEP, MIN(CAST(substr(k.CLAVE, 12, 1) AS INTEGER)) AS GRUPO
+FROM TA_CONFIGURACION k
+WHERE k.CLAVE LIKE 'STOCK\_GRUPO_\_DEPOSITOS\_%' ESCAPE '\'
+GROUP BY trim(k.VALOR);
+
+-- Ranking statistics split into four warehouse groups. Lines of a warehouse
+-- outside every group carry zeros.
 CREATE VIEW VT_RankingConsumo_grupos AS
-SELECT c.FECHA,
-       c.CUENTA,
-       i.IDARTICULO,
-       c.IdVendedor AS IDVENDEDOR,
-       c.UNEGOCIO,
-       c.COTIZACION AS ArtCotizacion,
-       CASE WHEN g.GRUPO = 1 THEN round(-c.SG * i.COSTO * i.CANTIDAD, 4) ELSE 0 END AS ValorCosto1,
-       CASE WHEN g.GRUPO = 2 THEN round(-c.SG * i.COSTO * i.CANTIDAD, 4) ELSE 0 END AS ValorCosto2,
-       CASE WHEN g.GRUPO = 3 THEN round(-c.SG * i.COSTO * i.CANTIDAD, 4) ELSE 0 END AS ValorCosto3,
-       CASE WHEN g.GRUPO = 4 THEN round(-c.SG * i.COSTO * i.CANTIDAD, 4) ELSE 0 END AS ValorCosto4,
-       CASE WHEN g.GRUPO = 1 THEN round(-c.SG * ifnull(i.IMPORTE_S_IVA, i.IMPORTE) * i.CANTIDAD, 4) ELSE 0 END AS ValorVenta1,
-       CASE WHEN g.GRUPO = 2 THEN round(-c.SG * ifnull(i.IMPORTE_S_IVA, i.IMPORTE) * i.CANTIDAD, 4) ELSE 0 END AS ValorVenta2,
-       CASE WHEN g.GRUPO = 3 THEN round(-c.SG * ifnull(i.IMPORTE_S_IVA, i.IMPORTE) * i.CANTIDAD, 4) ELSE 0 END AS ValorVenta3,
-       CASE WHEN g.GRUPO = 4 THEN round(-c.SG * ifnull(i.IMPORTE_S_IVA, i.IMPORTE) * i.CANTIDAD, 4) ELSE 0 END AS ValorVenta4,
-       CASE WHEN g.GRUPO = 1 THEN -c.SG * i.CANTIDAD ELSE 0 END AS Consumo1,
-       CASE WHEN g.GRUPO = 2 THEN -c.SG * i.CANTIDAD ELSE 0 END AS Consumo2,
-       CASE WHEN g.GRUPO = 3 THEN -c.SG * i.CANTIDAD ELSE 0 END AS Consumo3,
-       CASE WHEN g.GRUPO = 4 THEN -c.SG * i.CANTIDAD ELSE 0 END AS Consumo4
-FROM (SELECT x.*,
-             coalesce((SELECT CASE WHEN t.Signo < 0 THEN -1 WHEN t.Signo > 0 THEN 1 END
-                       FROM V_TA_CPTE t WHERE t.CODIGO = x.TC ORDER BY t.TALONARIO LIMIT 1),
-                      CASE WHEN x.TC IN ('NC', 'NCFP') THEN -1 ELSE 1 END) AS SG
-      FROM V_MV_CPTE x
-      WHERE x.TC IN ('FC', 'FP', 'NC', 'NCFP', 'ND', 'TK', 'TKFC') AND ifnull(x.ANULADA, 0) = 0) c
-JOIN V_MV_CPTEINSUMOS i
-  ON i.TC = c.TC AND i.IDCOMPROBANTE = c.IDCOMPROBANTE AND i.IDCOMPLEMENTO = c.IDCOMPLEMENTO
-LEFT JOIN (SELECT trim(k.VALOR) AS DEP, MIN(CAST(substr(k.CLAVE, 12, 1) AS INTEGER)) AS GRUPO
-           FROM TA_CONFIGURACION k
-           WHERE k.CLAVE LIKE 'STOCK\_GRUPO_\_DEPOSITOS\_%' ESCAPE '\'
-           GROUP BY trim(k.VALOR)) g
-  ON g.DEP = trim(i.IdDeposito);
+SELECT e.FECHA,
+       e.CUENTA,
+       e.IDARTICULO,
+       e.IDVENDEDOR,
+       e.UNEGOCIO,
+       e.COTIZACION AS ArtCotizacion,
+       CASE WHEN g.GRUPO = 1 THEN e.VALORCOSTO ELSE 0 END AS ValorCosto1,
+       CASE WHEN g.GRUPO = 2 THEN e.VALORCOSTO ELSE 0 END AS ValorCosto2,
+       CASE WHEN g.GRUPO = 3 THEN e.VALORCOSTO ELSE 0 END AS ValorCosto3,
+       CASE WHEN g.GRUPO = 4 THEN e.VALORCOSTO ELSE 0 END AS ValorCosto4,
+       CASE WHEN g.GRUPO = 1 THEN e.VALORVENTA ELSE 0 END AS ValorVenta1,
+       CASE WHEN g.GRUPO = 2 THEN e.VALORVENTA ELSE 0 END AS ValorVenta2,
+       CASE WHEN g.GRUPO = 3 THEN e.VALORVENTA ELSE 0 END AS ValorVenta3,
+       CASE WHEN g.GRUPO = 4 THEN e.VALORVENTA ELSE 0 END AS ValorVenta4,
+       CASE WHEN g.GRUPO = 1 THEN e.CONSUMO ELSE 0 END AS Consumo1,
+       CASE WHEN g.GRUPO = 2 THEN e.CONSUMO ELSE 0 END AS Consumo2,
+       CASE WHEN g.GRUPO = 3 THEN e.CONSUMO ELSE 0 END AS Consumo3,
+       CASE WHEN g.GRUPO = 4 THEN e.CONSUMO ELSE 0 END AS Consumo4
+FROM QX_ESTADISTICAS_VENTAS e
+LEFT JOIN VT_RankingConsumo_Depositos g ON g.DEP = trim(e.IDDEPOSITO);
+
+-- The same by month (FECHA as "m/yyyy").
+CREATE VIEW VT_RankingConsumo_gruposMes AS
+SELECT e.PERIODO AS FECHA,
+       e.CUENTA,
+       e.IDARTICULO,
+       e.IDVENDEDOR,
+       e.UNEGOCIO,
+       e.COTIZACION AS ArtCotizacion,
+       CASE WHEN g.GRUPO = 1 THEN e.VALORCOSTO ELSE 0 END AS ValorCosto1,
+       CASE WHEN g.GRUPO = 2 THEN e.VALORCOSTO ELSE 0 END AS ValorCosto2,
+       CASE WHEN g.GRUPO = 3 THEN e.VALORCOSTO ELSE 0 END AS ValorCosto3,
+       CASE WHEN g.GRUPO = 4 THEN e.VALORCOSTO ELSE 0 END AS ValorCosto4,
+       CASE WHEN g.GRUPO = 1 THEN e.VALORVENTA ELSE 0 END AS ValorVenta1,
+       CASE WHEN g.GRUPO = 2 THEN e.VALORVENTA ELSE 0 END AS ValorVenta2,
+       CASE WHEN g.GRUPO = 3 THEN e.VALORVENTA ELSE 0 END AS ValorVenta3,
+       CASE WHEN g.GRUPO = 4 THEN e.VALORVENTA ELSE 0 END AS ValorVenta4,
+       CASE WHEN g.GRUPO = 1 THEN e.CONSUMO ELSE 0 END AS Consumo1,
+       CASE WHEN g.GRUPO = 2 THEN e.CONSUMO ELSE 0 END AS Consumo2,
+       CASE WHEN g.GRUPO = 3 THEN e.CONSUMO ELSE 0 END AS Consumo3,
+       CASE WHEN g.GRUPO = 4 THEN e.CONSUMO ELSE 0 END AS Consumo4
+FROM QX_ESTADISTICAS_VENTAS_MES e
+LEFT JOIN VT_RankingConsumo_Depositos g ON g.DEP = trim(e.IDDEPOSITO);
+
+-- The comparative ranking's rows: each sale as it is (Periodo "ACTUAL"), one
+-- month later ("MES_ANTERIOR") and one year later ("ANIO_ANTERIOR"), so that
+-- a period's dates select its own sales and those of the month and of the
+-- year before. A day past the end of the later month falls on its last day.
+CREATE VIEW VT_RankingConsumo_Comparativo AS
+SELECT v.*, 'ACTUAL' AS Periodo FROM VT_RankingConsumo v
+UNION ALL
+SELECT v.Cuenta,
+       min(datetime(v.FECHA, '+1 month'), datetime(v.FECHA, 'start of month', '+2 months', '-1 day')),
+       v.IDARTICULO, v.UNEGOCIO, v.IDVENDEDOR, v.ArtMoneda, v.ArtCotizacion, v.ValorCosto, v.ValorVenta, v.Consumo,
+       v.IdRubro, v.DescripcionArt, v.DescripcionRubro, v.cuentaproveedor, v.IdFamilia, v.Descripcion,
+       v.Id1, v.Id2, v.Id3, v.Id4, v.Id5, v.Id6, v.Nivel1, v.Nivel2, v.Nivel3, v.Nivel4, v.Nivel5, v.Nivel6,
+       'MES_ANTERIOR'
+FROM VT_RankingConsumo v
+UNION ALL
+SELECT v.Cuenta,
+       min(datetime(v.FECHA, '+1 year'), datetime(v.FECHA, 'start of month', '+13 months', '-1 day')),
+       v.IDARTICULO, v.UNEGOCIO, v.IDVENDEDOR, v.ArtMoneda, v.ArtCotizacion, v.ValorCosto, v.ValorVenta, v.Consumo,
+       v.IdRubro, v.DescripcionArt, v.DescripcionRubro, v.cuentaproveedor, v.IdFamilia, v.Descripcion,
+       v.Id1, v.Id2, v.Id3, v.Id4, v.Id5, v.Id6, v.Nivel1, v.Nivel2, v.Nivel3, v.Nivel4, v.Nivel5, v.Nivel6,
+       'ANIO_ANTERIOR'
+FROM VT_RankingConsumo v;
 
 -- Consumption of each customer per article (ValorVenta = unit sale value)
 CREATE VIEW VT_RankingConsumo_Cliente AS

@@ -16,6 +16,7 @@
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -527,8 +528,9 @@ public:
         nombre_ = d.nombre;
         definicion_ = &d;
         tablas_.clear();
-        tablas_.insert(d.origen.toUpper(), d.origen);
-        QStringList leidas{d.origen};
+        const QString fuente = d.alias.isEmpty() ? d.origen : d.alias;
+        tablas_.insert(fuente.toUpper(), d.origen);
+        QStringList leidas{fuente};
         for (const UnionDefinicion &u : d.uniones) {
             const QString alias = u.alias.isEmpty() ? u.tabla : u.alias;
             tablas_.insert(alias.toUpper(), u.tabla);
@@ -583,38 +585,81 @@ public:
         }
         t.orientacion = d.orientacion;
 
-        // What is selected: the columns, then each group's value and caption.
-        QVector<ColumnaDefinicion> cols = d.columnas;
-        if (cols.isEmpty())
+        // What is selected: the columns, then each group's value and caption;
+        // a column or group whose "si" does not hold is left out.
+        auto fija = [&](const QString &formula, const QString &que) { return evaluaFijo(formula, ctx, que); };
+        cols_.clear();
+        for (const ColumnaDefinicion &c : d.columnas)
+            if (c.si.trimmed().isEmpty() || fija(c.si, QStringLiteral("\"si\" de la columna \"%1\"").arg(c.titulo)).toBool())
+                cols_ << c;
+        if (d.columnas.isEmpty())
             for (const QString &c : columnasOrigen) {
                 ColumnaDefinicion col;
                 col.titulo = c;
-                col.valor = u'{' + d.origen + u'.' + c + u'}';
-                cols << col;
+                col.valor = u'{' + fuente + u'.' + c + u'}';
+                cols_ << col;
             }
+        grupos_.clear();
+        for (int g = 0; g < d.grupos.size(); ++g)
+            if (d.grupos.at(g).si.trimmed().isEmpty() ||
+                fija(d.grupos.at(g).si, QStringLiteral("\"si\" del grupo %1").arg(g + 1)).toBool())
+                grupos_ << d.grupos.at(g);
+        const QVector<ColumnaDefinicion> &cols = cols_;
+        resumido_ = !d.resumen.trimmed().isEmpty() && fija(d.resumen, QStringLiteral("\"resumen\"")).toBool();
+        rankingColumna_ = -1;
+        top_ = 0;
+        if (d.ranking) {
+            for (int i = 0; i < cols.size() && rankingColumna_ < 0; ++i)
+                if (cols.at(i).titulo.compare(d.ranking->columna, Qt::CaseInsensitive) == 0) rankingColumna_ = i;
+            if (rankingColumna_ < 0)
+                throw Falla{QStringLiteral("El ranking del reporte %1 ordena por la columna \"%2\", que el reporte no muestra")
+                                .arg(nombre_, d.ranking->columna)};
+            if (!d.ranking->top.trimmed().isEmpty())
+                top_ = qMax<qint64>(0, fija(d.ranking->top, QStringLiteral("\"top\" del ranking")).toLongLong());
+        }
+        porcentajes_.fill({-1, -1}, cols.size());
+        for (int i = 0; i < cols.size(); ++i) {
+            if (!cols.at(i).porcentaje) continue;
+            for (int j = 0; j < cols.size(); ++j) {
+                if (cols.at(j).porcentaje) continue;
+                if (cols.at(j).titulo.compare(cols.at(i).porcentaje->first, Qt::CaseInsensitive) == 0) porcentajes_[i].first = j;
+                if (cols.at(j).titulo.compare(cols.at(i).porcentaje->second, Qt::CaseInsensitive) == 0) porcentajes_[i].second = j;
+            }
+            if (porcentajes_[i].first < 0 || porcentajes_[i].second < 0)
+                throw Falla{QStringLiteral("La columna \"%1\" del reporte %2 es el porcentaje de columnas que el reporte no muestra")
+                                .arg(cols.at(i).titulo, nombre_)};
+        }
+
         QStringList lista;
         QVariantList parametros;
         auto agrega = [&](const CondicionSQL &c, const QString &alias) {
             lista << c.sql + QStringLiteral(" AS [") + alias + u']';
             parametros += c.parametros;
         };
+        QStringList ordenFilas;
         for (int i = 0; i < cols.size(); ++i) {
             const ColumnaDefinicion &c = cols.at(i);
-            agrega(expresion(c.valor, QStringLiteral("de la columna \"%1\"").arg(c.titulo)), QStringLiteral("C%1").arg(i));
+            const QString alias = QStringLiteral("C%1").arg(i);
+            if (c.porcentaje) lista << QStringLiteral("NULL AS [") + alias + u']';
+            else agrega(expresion(c.valor, QStringLiteral("de la columna \"%1\"").arg(c.titulo)), alias);
+            // Summarised rows in the order of their columns without totals.
+            if (resumido_ && !c.total && !c.porcentaje) ordenFilas << u'[' + alias + u']';
             t.columnas << c.titulo;
             t.formatos << c.formato;
         }
         QStringList ordenGrupos;
-        for (int g = 0; g < d.grupos.size(); ++g) {
-            const GrupoDefinicion &grupo = d.grupos.at(g);
+        for (int g = 0; g < grupos_.size(); ++g) {
+            const GrupoDefinicion &grupo = grupos_.at(g);
             const QString que = QStringLiteral("del grupo %1").arg(g + 1);
             agrega(expresion(grupo.valor, que), QStringLiteral("G%1").arg(g));
             agrega(expresion(grupo.texto.trimmed().isEmpty() ? grupo.valor : grupo.texto, que), QStringLiteral("T%1").arg(g));
             ordenGrupos << QStringLiteral("[G%1]").arg(g);
         }
+        ordenGrupos += ordenFilas;
 
         // From, with the joins.
         QString desde = u'[' + d.origen + u']';
+        if (!d.alias.isEmpty()) desde += QStringLiteral(" AS [") + d.alias + u']';
         for (const UnionDefinicion &u : d.uniones) {
             const ResultadoFormula en = TraduceFormulaSeleccion(u.en, ctx);
             revisa(QStringLiteral("La unión con %1").arg(u.tabla), en.error, en.condicion);
@@ -637,7 +682,7 @@ public:
         if (!puesto.isEmpty() && !solicitud_.usuario.isEmpty()) {
             if (!columnasOrigen.contains(puesto, Qt::CaseInsensitive))
                 throw Falla{QStringLiteral("La tabla %1 no tiene la columna %2").arg(d.origen, puesto)};
-            condiciones << CampoSQL(d.origen, puesto) + QStringLiteral(" = ?");
+            condiciones << CampoSQL(fuente, puesto) + QStringLiteral(" = ?");
             parametros << solicitud_.usuario;
         }
 
@@ -660,6 +705,25 @@ public:
     }
 
 private:
+    // The value of a formula made of fixed values only (named formulas that
+    // hold texts, numbers or dates, and literals): a condition gives a Boolean.
+    QVariant evaluaFijo(const QString &formula, const ContextoFormula &ctx, const QString &que)
+    {
+        const QString donde = QStringLiteral("%1 del reporte %2").arg(que, nombre_);
+        ResultadoExpresion r = TraduceExpresion(formula, ctx, donde);
+        if (!r.ok) throw Falla{r.error};
+        if (!r.expresion.tablas.isEmpty())
+            throw Falla{QStringLiteral("La fórmula %1 debe dar un valor fijo, y nombra la tabla %2")
+                            .arg(donde, r.expresion.tablas.first())};
+        if (r.constante) return r.tipo == TipoFormula::Logico ? QVariant(r.constante->toBool()) : *r.constante;
+        Recordset rs;
+        if (!base_.AbreRecordset(QStringLiteral("SELECT ") + r.expresion.sql, rs, Cursor::SoloAdelante, Bloqueo::SoloLectura,
+                                 r.expresion.parametros) || rs.Eof())
+            throw Falla{QStringLiteral("No se pudo evaluar la fórmula %1: %2").arg(donde, base_.Errors().descripciones())};
+        const QVariant v = rs.valor(0);
+        return r.tipo == TipoFormula::Logico ? QVariant(v.toLongLong() != 0) : v;
+    }
+
     QVector<DLL_BaseDatos::ColumnaTabla> columnas(const QString &tabla)
     {
         const QString clave = tabla.toUpper();
@@ -683,20 +747,48 @@ private:
         return std::nullopt;
     }
 
-    // The rows, with the groups' headers and footers and the totals.
+    // The rows, with the groups' headers and footers and the totals. The rows
+    // of the innermost group are held until it closes: summarised rows merge
+    // there, and a ranking orders and cuts them.
     void lineas(Recordset &rs, const QVector<ColumnaDefinicion> &cols, TablaReporte &t)
     {
-        const DefinicionReporte &d = *definicion_;
-        const int nc = int(cols.size()), ng = int(d.grupos.size());
+        const int nc = int(cols.size()), ng = int(grupos_.size());
         bool conTotales = false;
         for (const ColumnaDefinicion &c : cols) conTotales = conTotales || c.total;
         // Totals per group level, the grand total last.
         QVector<QVector<Currency>> sumas(ng + 1, QVector<Currency>(nc));
         QStringList claves(ng), cabeceras(ng);
         bool abiertos = false;
+        QVector<QVariantList> pendientes;   // the rows of the innermost group
+        QHash<QString, int> porClave;       // summarised: a pending row by its columns without totals
+        auto vuelca = [&] {
+            if (rankingColumna_ >= 0) {
+                const int c = rankingColumna_;
+                const bool desc = definicion_->ranking->descendente;
+                std::stable_sort(pendientes.begin(), pendientes.end(), [&](const QVariantList &a, const QVariantList &b) {
+                    const int k = comparaValores(a.at(c), b.at(c));
+                    return desc ? k > 0 : k < 0;
+                });
+                if (top_ > 0 && pendientes.size() > top_) pendientes.resize(int(top_));
+            }
+            for (QVariantList &fila : pendientes) {
+                if (conTotales)
+                    for (int i = 0; i < nc; ++i)
+                        if (cols.at(i).total) {
+                            const Currency v = aMoneda(fila.at(i));
+                            for (int g = 0; g <= ng; ++g) sumas[g][i] += v;
+                        }
+                LineaReporte l;
+                l.fila = int(t.filas.size());
+                t.lineas << l;
+                t.filas << fila;
+            }
+            pendientes.clear();
+            porClave.clear();
+        };
         auto cierra = [&](int desdeNivel) {
             for (int g = ng - 1; g >= desdeNivel; --g) {
-                if (d.grupos.at(g).pie && conTotales) {
+                if (grupos_.at(g).pie && conTotales) {
                     LineaReporte l;
                     l.clase = LineaReporte::PieGrupo;
                     l.nivel = g;
@@ -715,10 +807,13 @@ private:
             int cambio = ng;
             for (int g = 0; g < ng && cambio == ng; ++g)
                 if (!abiertos || claveGrupo(rs.valor(nc + 2 * g)) != claves.at(g)) cambio = g;
-            if (abiertos && cambio < ng) cierra(cambio);
+            if (abiertos && cambio < ng) {
+                vuelca();
+                cierra(cambio);
+            }
             for (int g = cambio; g < ng; ++g) {
                 claves[g] = claveGrupo(rs.valor(nc + 2 * g));
-                cabeceras[g] = d.grupos.at(g).titulo + TextoCelda(rs.valor(nc + 2 * g + 1));
+                cabeceras[g] = grupos_.at(g).titulo + TextoCelda(rs.valor(nc + 2 * g + 1));
                 LineaReporte l;
                 l.clase = LineaReporte::CabeceraGrupo;
                 l.nivel = g;
@@ -726,21 +821,34 @@ private:
                 t.lineas << l;
             }
             abiertos = true;
-            if (conTotales)
+            int destino = int(pendientes.size());
+            if (resumido_) {
+                QString clave;
                 for (int i = 0; i < nc; ++i)
-                    if (cols.at(i).total) {
-                        const Currency v = aMoneda(fila.at(i));
-                        for (int g = 0; g <= ng; ++g) sumas[g][i] += v;
-                    }
-            LineaReporte l;
-            l.fila = int(t.filas.size());
-            t.lineas << l;
-            t.filas << fila;
+                    if (!cols.at(i).total && !cols.at(i).porcentaje) clave += claveGrupo(fila.at(i)) + QChar(0x1f);
+                for (int i = 0; i < nc; ++i)
+                    if (cols.at(i).total) fila[i] = QVariant::fromValue(aMoneda(fila.at(i)));
+                const auto it = porClave.constFind(clave);
+                if (it != porClave.cend()) {
+                    destino = *it;
+                    QVariantList &suma = pendientes[destino];
+                    for (int i = 0; i < nc; ++i)
+                        if (cols.at(i).total)
+                            suma[i] = QVariant::fromValue(suma.at(i).value<Currency>() + fila.at(i).value<Currency>());
+                } else {
+                    porClave.insert(clave, destino);
+                }
+            }
+            if (destino == pendientes.size()) pendientes << fila;
+            porcentajes(pendientes[destino]);
             if (++leidas % 256 == 0 && avance_ && !avance_(leidas)) throw Cancelado{};
         }
         rs.Close();
-        if (abiertos) cierra(0);
-        if (conTotales && d.totalGeneral && !t.filas.isEmpty()) {
+        if (abiertos) {
+            vuelca();
+            cierra(0);
+        }
+        if (conTotales && definicion_->totalGeneral && !t.filas.isEmpty()) {
             LineaReporte l;
             l.clase = LineaReporte::TotalGeneral;
             l.texto = QStringLiteral("Total general");
@@ -750,10 +858,38 @@ private:
         if (ng == 0 && !conTotales) t.lineas.clear();   // plain rows
     }
 
-    static QVariantList totales(const QVector<Currency> &sumas, const QVector<ColumnaDefinicion> &cols)
+    // Texts, numbers and dates in the order the ranking uses; Null last.
+    static int comparaValores(const QVariant &a, const QVariant &b)
+    {
+        if (a.isNull() || b.isNull()) return a.isNull() == b.isNull() ? 0 : (a.isNull() ? -1 : 1);
+        if (esNumero(a) && esNumero(b)) {
+            const Currency x = aMoneda(a), y = aMoneda(b);
+            return x < y ? -1 : (y < x ? 1 : 0);
+        }
+        return QString::compare(a.toString(), b.toString(), Qt::CaseInsensitive);
+    }
+
+    // The percentage columns of a line: each from two columns of the same line.
+    void porcentajes(QVariantList &valores) const
+    {
+        for (int i = 0; i < porcentajes_.size(); ++i) {
+            const auto [de, sobre] = porcentajes_.at(i);
+            if (de < 0) continue;
+            const Currency base = aMoneda(valores.value(sobre));
+            valores[i] = base == Currency() ? QVariant() : QVariant::fromValue(aMoneda(valores.value(de)) * 100 / base);
+        }
+    }
+
+    QVariantList totales(const QVector<Currency> &sumas, const QVector<ColumnaDefinicion> &cols) const
     {
         QVariantList r;
         for (int i = 0; i < cols.size(); ++i) r << (cols.at(i).total ? QVariant::fromValue(sumas.at(i)) : QVariant());
+        bool calcula = false;
+        for (int i = 0; i < porcentajes_.size(); ++i) {
+            const auto [de, sobre] = porcentajes_.at(i);
+            calcula = calcula || (de >= 0 && cols.at(de).total && cols.at(sobre).total);
+        }
+        if (calcula) porcentajes(r);
         return r;
     }
 
@@ -769,6 +905,15 @@ private:
     QHash<QString, QVector<DLL_BaseDatos::ColumnaTabla>> columnas_;
     QString nombre_;
     const DefinicionReporte *definicion_ = nullptr;
+    // What the definition gives for this request: the columns and groups
+    // whose "si" holds, whether rows are summarised, the ranking column and
+    // count, and for each percentage column the two columns it is made of.
+    QVector<ColumnaDefinicion> cols_;
+    QVector<GrupoDefinicion> grupos_;
+    bool resumido_ = false;
+    int rankingColumna_ = -1;
+    qint64 top_ = 0;
+    QVector<QPair<int, int>> porcentajes_;
 };
 
 } // namespace

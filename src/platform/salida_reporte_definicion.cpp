@@ -128,13 +128,16 @@ public:
     {
         const QString general = QStringLiteral("la definición");
         soloClaves(raiz,
-                   {"titulo", "encabezado", "origen", "uniones", "columnaPuesto", "formulas", "columnas", "grupos", "orden",
-                    "totalGeneral", "orientacion", "descripcion"},
+                   {"titulo", "encabezado", "origen", "alias", "uniones", "columnaPuesto", "formulas", "columnas", "grupos",
+                    "orden", "totalGeneral", "orientacion", "resumen", "ranking", "descripcion"},
                    general);
         d.titulo = texto(raiz, "titulo", general);
         if (raiz.contains(QLatin1StringView("encabezado"))) d.encabezado = textos(raiz, "encabezado", general);
         d.origen = texto(raiz, "origen", general, true).trimmed();
         if (!EsNombreTabla(d.origen)) throw Falla{QStringLiteral("\"origen\" no es un nombre de tabla: %1").arg(d.origen)};
+        d.alias = texto(raiz, "alias", general).trimmed();
+        if (!d.alias.isEmpty() && !EsNombreTabla(d.alias))
+            throw Falla{QStringLiteral("\"alias\" no es un nombre de tabla: %1").arg(d.alias)};
         if (raiz.contains(QLatin1StringView("columnaPuesto"))) {
             d.columnaPuesto = texto(raiz, "columnaPuesto", general).trimmed();
             if (!d.columnaPuesto->isEmpty() && CampoSQL(d.origen, *d.columnaPuesto).isEmpty())
@@ -175,10 +178,19 @@ public:
         for (const QJsonValue &v : objetos(raiz, "columnas", general)) {
             const QJsonObject o = v.toObject();
             const QString lugar = QStringLiteral("la columna %1").arg(++n);
-            soloClaves(o, {"titulo", "valor", "formato", "decimales", "total", "ancho"}, lugar);
+            soloClaves(o, {"titulo", "valor", "formato", "decimales", "total", "ancho", "si", "porcentaje"}, lugar);
             ColumnaDefinicion c;
             c.titulo = texto(o, "titulo", lugar);
-            c.valor = texto(o, "valor", lugar, true);
+            if (o.contains(QLatin1StringView("porcentaje"))) {
+                const QStringList p = textos(o, "porcentaje", lugar);
+                if (p.size() != 2 || o.contains(QLatin1StringView("valor")))
+                    throw Falla{QStringLiteral("\"porcentaje\" de %1 nombra dos columnas (y la columna no lleva \"valor\")")
+                                    .arg(lugar)};
+                c.porcentaje = qMakePair(p.at(0), p.at(1));
+            } else {
+                c.valor = texto(o, "valor", lugar, true);
+            }
+            c.si = texto(o, "si", lugar);
             const std::optional<FormatoCelda> f = formato(texto(o, "formato", lugar));
             if (!f)
                 throw Falla{QStringLiteral("\"formato\" de %1 es texto, numero, importe, fecha o fechahora").arg(lugar)};
@@ -194,23 +206,71 @@ public:
         for (const QJsonValue &v : objetos(raiz, "grupos", general)) {
             const QJsonObject o = v.toObject();
             const QString lugar = QStringLiteral("el grupo %1").arg(++n);
-            soloClaves(o, {"valor", "texto", "titulo", "pie"}, lugar);
+            soloClaves(o, {"valor", "texto", "titulo", "pie", "si"}, lugar);
             GrupoDefinicion g;
             g.valor = texto(o, "valor", lugar, true);
             g.texto = texto(o, "texto", lugar);
             g.titulo = texto(o, "titulo", lugar);
             g.pie = logico(o, "pie", true, lugar);
+            g.si = texto(o, "si", lugar);
             d.grupos << g;
         }
 
         d.orden = textos(raiz, "orden", general);
         d.totalGeneral = logico(raiz, "totalGeneral", true, general);
+        const QJsonValue resumen = raiz.value(QLatin1StringView("resumen"));
+        if (resumen.isBool()) d.resumen = resumen.toBool() ? QStringLiteral("true") : QString();
+        else if (resumen.isString()) d.resumen = resumen.toString();
+        else if (!resumen.isUndefined()) throw Falla{QStringLiteral("\"resumen\" es true, false o una fórmula")};
+        const QJsonValue ranking = raiz.value(QLatin1StringView("ranking"));
+        if (!ranking.isUndefined()) {
+            const QString lugar = QStringLiteral("\"ranking\"");
+            if (!ranking.isObject()) throw Falla{QStringLiteral("\"ranking\" debe ser un objeto")};
+            const QJsonObject o = ranking.toObject();
+            soloClaves(o, {"columna", "descendente", "top"}, lugar);
+            RankingDefinicion r;
+            r.columna = texto(o, "columna", lugar, true);
+            r.descendente = logico(o, "descendente", true, lugar);
+            r.top = texto(o, "top", lugar);
+            d.ranking = r;
+        }
         const QString orientacion = texto(raiz, "orientacion", general).trimmed().toLower();
         if (orientacion == u"vertical") d.orientacion = Orientacion::Vertical;
         else if (orientacion == u"horizontal") d.orientacion = Orientacion::Horizontal;
         else if (!orientacion.isEmpty()) throw Falla{QStringLiteral("\"orientacion\" es vertical u horizontal")};
     }
 };
+
+// The definition with the keys of the one its "base" names (and of that
+// one's base) under its own; "formulas" are joined name by name.
+QJsonObject conBase(QJsonObject raiz, const QString &origen, int profundidad = 0)
+{
+    const QJsonValue base = raiz.take(QStringLiteral("base"));
+    if (base.isUndefined()) return raiz;
+    if (!base.isString() || !esNombreArchivo(base.toString().trimmed()))
+        throw Falla{QStringLiteral("\"base\" debe nombrar otra definición")};
+    if (profundidad >= 8) throw Falla{QStringLiteral("\"base\" se nombra a sí misma")};
+    const QString nombre = base.toString().trimmed();
+    QFile f(ArchivoDefinicion(nombre));
+    if (!f.open(QIODevice::ReadOnly))
+        throw Falla{QStringLiteral("falta la definición base %1 (%2)").arg(nombre, f.fileName())};
+    QJsonParseError e{};
+    const QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &e);
+    if (e.error != QJsonParseError::NoError || !doc.isObject())
+        throw Falla{QStringLiteral("la definición base %1 no es un JSON válido").arg(nombre)};
+    QJsonObject r = conBase(doc.object(), origen, profundidad + 1);
+    for (auto it = raiz.begin(); it != raiz.end(); ++it) {
+        if (it.key() == u"formulas" && it->isObject() && r.value(it.key()).isObject()) {
+            QJsonObject formulas = r.value(it.key()).toObject();
+            const QJsonObject propias = it->toObject();
+            for (auto f = propias.begin(); f != propias.end(); ++f) formulas.insert(f.key(), f.value());
+            r.insert(it.key(), formulas);
+        } else {
+            r.insert(it.key(), it.value());
+        }
+    }
+    return r;
+}
 
 } // namespace
 
@@ -226,7 +286,7 @@ bool DefinicionDesdeJson(const QByteArray &json, const QString &origen, Definici
     }
     DefinicionReporte d;
     try {
-        Lector().lee(doc.object(), d);
+        Lector().lee(conBase(doc.object(), origen), d);
     } catch (const Falla &f) {
         error = QStringLiteral("La definición de reporte %1 no se puede usar: %2").arg(origen, f.detalle);
         return false;

@@ -26,6 +26,10 @@ struct ColumnaDefinicion {
     QString valor;           // an expression of the formula language
     FormatoColumna formato;
     bool total = false;      // summed per group and for the report
+    QString si;              // shown only when this formula of fixed values holds (empty: always)
+    // A percentage column: the value of the column titled `porcentaje.first`
+    // times 100 over that of `porcentaje.second`, in each line and footer.
+    std::optional<QPair<QString, QString>> porcentaje;
 };
 
 struct GrupoDefinicion {
@@ -33,6 +37,15 @@ struct GrupoDefinicion {
     QString texto;           // what the group's header shows (empty: the value)
     QString titulo;          // fixed text before it
     bool pie = true;         // a footer with the group's totals
+    QString si;              // used only when this formula of fixed values holds (empty: always)
+};
+
+// Lines ranked by a column: within each innermost group (or the whole
+// report), ordered by that column's value and cut to the first `top`.
+struct RankingDefinicion {
+    QString columna;         // the column's title
+    bool descendente = true;
+    QString top;             // a formula of fixed values giving the count; empty, 0 or less: every line
 };
 
 struct UnionDefinicion {
@@ -48,6 +61,7 @@ struct DefinicionReporte {
     QString titulo;          // may hold {@Formula}
     std::optional<QStringList> encabezado;   // header lines; unset: every named formula with a fixed value
     QString origen;          // the table or view read
+    QString alias;           // the name the formulas give the source (empty: its own)
     QVector<UnionDefinicion> uniones;
     // The column holding the workstation's identity: unset, USUARIO when the
     // source has it; empty, none.
@@ -57,6 +71,11 @@ struct DefinicionReporte {
     QVector<GrupoDefinicion> grupos;
     QStringList orden;                           // sort fields when the request gives none
     bool totalGeneral = true;                    // a grand total when a column has totals
+    // A formula of fixed values ("true" for always): when it holds, rows with
+    // the same groups and the same values in the columns without totals
+    // become one line, their total columns summed.
+    QString resumen;
+    std::optional<RankingDefinicion> ranking;
     Orientacion orientacion = Orientacion::Automatica;
 };
 
@@ -67,8 +86,10 @@ QString CarpetaReportes();
 QString ArchivoDefinicion(const QString &nombreReporte);
 bool ExisteDefinicionReporte(const QString &nombreReporte);
 
-// Reads the definition of a report name. On failure `error` says which file
-// is missing or what is wrong in it.
+// Reads the definition of a report name. A definition with "base" takes
+// every key of the definition it names and replaces those it gives itself
+// ("formulas" one by one). On failure `error` says which file is missing or
+// what is wrong in it.
 bool LeeDefinicionReporte(const QString &nombreReporte, DefinicionReporte &definicion, QString &error);
 // The same from the text of a definition (`origen` names it in messages).
 bool DefinicionDesdeJson(const QByteArray &json, const QString &origen, DefinicionReporte &definicion, QString &error);
