@@ -644,7 +644,7 @@ public:
             else agrega(expresion(c.valor, QStringLiteral("de la columna \"%1\"").arg(c.titulo)), alias);
             // Summarised rows in the order of their columns without totals.
             if (resumido_ && !c.total && !c.porcentaje) ordenFilas << u'[' + alias + u']';
-            t.columnas << c.titulo;
+            t.columnas << sustituyeFormulas(c.titulo, ctx.formula);
             t.formatos << c.formato;
         }
         QStringList ordenGrupos;
@@ -690,7 +690,11 @@ public:
         const ValidaCampo valida = [&](const QString &tabla, const QString &campo) {
             return ctx.campo(tabla, campo).has_value();
         };
-        const ResultadoFormula porOrden = TraduceCamposOrden(orden.isEmpty() ? d.orden : orden, valida);
+        // A blank sort field sorts nothing (the report forms pass two of them).
+        QStringList pedidos;
+        for (const QString &o : orden)
+            if (!o.trimmed().isEmpty()) pedidos << o;
+        const ResultadoFormula porOrden = TraduceCamposOrden(pedidos.isEmpty() ? d.orden : pedidos, valida);
         revisa(QStringLiteral("El orden"), porOrden.error, porOrden.condicion);
         if (!porOrden.condicion.sql.isEmpty()) ordenGrupos << porOrden.condicion.sql;
 

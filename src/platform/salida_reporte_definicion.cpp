@@ -242,7 +242,8 @@ public:
 };
 
 // The definition with the keys of the one its "base" names (and of that
-// one's base) under its own; "formulas" are joined name by name.
+// one's base) under its own: "formulas" are joined name by name, "uniones"
+// follow the base's, every other key replaces the base's.
 QJsonObject conBase(QJsonObject raiz, const QString &origen, int profundidad = 0)
 {
     const QJsonValue base = raiz.take(QStringLiteral("base"));
@@ -265,6 +266,10 @@ QJsonObject conBase(QJsonObject raiz, const QString &origen, int profundidad = 0
             const QJsonObject propias = it->toObject();
             for (auto f = propias.begin(); f != propias.end(); ++f) formulas.insert(f.key(), f.value());
             r.insert(it.key(), formulas);
+        } else if (it.key() == u"uniones" && it->isArray() && r.value(it.key()).isArray()) {
+            QJsonArray uniones = r.value(it.key()).toArray();
+            for (const QJsonValue &u : it->toArray()) uniones.append(u);
+            r.insert(it.key(), uniones);
         } else {
             r.insert(it.key(), it.value());
         }

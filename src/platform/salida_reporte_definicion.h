@@ -22,7 +22,7 @@ struct FormatoColumna {
 enum class Orientacion { Automatica, Vertical, Horizontal };
 
 struct ColumnaDefinicion {
-    QString titulo;
+    QString titulo;          // may hold {@Formula}; other keys name the column by this text as written
     QString valor;           // an expression of the formula language
     FormatoColumna formato;
     bool total = false;      // summed per group and for the report
@@ -88,8 +88,8 @@ bool ExisteDefinicionReporte(const QString &nombreReporte);
 
 // Reads the definition of a report name. A definition with "base" takes
 // every key of the definition it names and replaces those it gives itself
-// ("formulas" one by one). On failure `error` says which file is missing or
-// what is wrong in it.
+// ("formulas" one by one; its "uniones" follow the base's). On failure
+// `error` says which file is missing or what is wrong in it.
 bool LeeDefinicionReporte(const QString &nombreReporte, DefinicionReporte &definicion, QString &error);
 // The same from the text of a definition (`origen` names it in messages).
 bool DefinicionDesdeJson(const QByteArray &json, const QString &origen, DefinicionReporte &definicion, QString &error);

@@ -46,9 +46,9 @@ TEST(SalidaResumen, RankingResumidoConPorcentajesSobreUnaBase)
     CarpetaReportesPrueba reportes;
     reportes.define(QStringLiteral("RP_BASE"), R"J({
       "titulo": "{@Titulo}", "origen": "VENTAS", "alias": "V",
-      "formulas": {"Grupo": "{V.RUBRO}", "TOP": "0", "RESUMIDO": "1", "COSTO": "1", "Titulo": "'Ventas'"},
+      "formulas": {"Grupo": "{V.RUBRO}", "TOP": "0", "RESUMIDO": "1", "COSTO": "1", "Titulo": "'Ventas'", "TCant": "'Cantidad'"},
       "columnas": [{"titulo": "Art", "valor": "{V.ART}"},
-                   {"titulo": "Cant", "valor": "{V.CANT}", "formato": "numero", "decimales": 0, "total": true},
+                   {"titulo": "{@TCant}", "valor": "{V.CANT}", "formato": "numero", "decimales": 0, "total": true},
                    {"titulo": "Venta", "valor": "{V.VENTA}", "formato": "importe", "total": true},
                    {"titulo": "Costo", "valor": "{V.COSTO}", "formato": "importe", "total": true, "si": "{@COSTO} = 1"},
                    {"titulo": "Util", "valor": "{V.VENTA} - {V.COSTO}", "formato": "importe", "total": true},
@@ -57,6 +57,7 @@ TEST(SalidaResumen, RankingResumidoConPorcentajesSobreUnaBase)
       "resumen": "{@RESUMIDO} = 1",
       "ranking": {"columna": "Venta", "top": "{@TOP}"}})J");
     reportes.define(QStringLiteral("RP_ASC"), R"J({"base": "RP_BASE", "formulas": {"Titulo": "'Ascendente'"},
+      "uniones": [{"tabla": "VENTAS", "alias": "W", "en": "{W.ART} = {V.ART} and {W.RUBRO} = 'NADA'"}],
       "ranking": {"columna": "%", "descendente": false}})J");
     SolicitudReporte sol;
     sol.archivoReporte = QStringLiteral("C:\\SISTEMA\\RPTS\\RP_BASE.RPT");
@@ -75,7 +76,7 @@ TEST(SalidaResumen, RankingResumidoConPorcentajesSobreUnaBase)
     sol.formulas = {QStringLiteral("TOP=2"), QStringLiteral("COSTO=0"), QStringLiteral("Grupo='Todos'")};
     r = LeeTablaReporte(db.base(), sol, t);
     ASSERT_TRUE(r.ok) << s(r.error);
-    EXPECT_EQ(s(t.columnas.join(u',')), "Art,Cant,Venta,Util,%");
+    EXPECT_EQ(s(t.columnas.join(u',')), "Art,Cantidad,Venta,Util,%") << "titles take the formulas' values";
     EXPECT_EQ(s(dibujo(t)), "[0]Rubro Todos|C 1 40,00 30,00 75,00|A 4 30,30 15,30 50,50|Total Rubro Todos=5 70,30 45,30 64,44|"
                             "Total general=5 70,30 45,30 64,44");
 
@@ -85,6 +86,7 @@ TEST(SalidaResumen, RankingResumidoConPorcentajesSobreUnaBase)
     r = LeeTablaReporte(db.base(), sol, t);
     ASSERT_TRUE(r.ok) << s(r.error);
     EXPECT_EQ(s(t.titulo), "Ascendente");
+    EXPECT_EQ(s(t.columnas.join(u',')), "Art,Cantidad,Venta,Costo,Util,%") << "the base's columns, its own joins after the base's";
     EXPECT_EQ(s(dibujo(t)), "[0]Rubro R1|B 5 15,00 15,00 0,00 0,00|A 1 10,10 5,00 5,10 50,50|A 2 20,20 10,00 10,20 50,50|"
                             "C 1 40,00 10,00 30,00 75,00|a 1 0,00 0,00 0,00 100,00|Total Rubro R1=10 85,30 40,00 45,30 53,11|"
                             "[0]Rubro R2|D 3 9,00 12,00 -3,00 -33,33|Total Rubro R2=3 9,00 12,00 -3,00 -33,33|"

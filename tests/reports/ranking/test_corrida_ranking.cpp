@@ -1,0 +1,262 @@
+// Ranking runs on a copy of the demo database with the shipped report
+// definitions: every report file the form can choose reads its rows, the
+// main criteria against direct questions over the statistics, the
+// statistics rebuild, the warehouse-group settings and the comparative run.
+
+#include "core/configuracion.h"
+#include "core/demo_prueba.h"
+#include "platform/salida_reporte.h"
+#include "platform/salida_reporte_componente.h"
+#include "reports/ranking/corrida_ranking.h"
+#include "reports/ranking/estadisticas_ranking.h"
+
+#include <QFileInfo>
+#include <QSet>
+#include <gtest/gtest.h>
+
+using namespace Ranking;
+
+namespace {
+
+std::string s(const QString &q) { return q.toStdString(); }
+
+class RankingDemo : public EntornoDemo {
+protected:
+    void SetUp() override
+    {
+        EntornoDemo::SetUp();
+        qputenv("V_TESKA_REPORTES", QByteArray(CARPETA_REPORTES));
+        DLL_BaseDatos &b = ctx.gBase();
+        b.Servidor = QStringLiteral("SQLITE");
+        b.BaseDeDatos = dir.filePath(QStringLiteral("DEMO.db"));
+        bool blanco = false;
+        b.OpenServerADODB(blanco, 3, QString());
+        ASSERT_TRUE(b.Conectado());
+        entorno.base = &b;
+        entorno.control = &control;
+        entorno.cartel = &cartel;
+        entorno.hoy = QDate(2025, 6, 30);
+        entorno.archivoPrincipal = [this] { return dir.filePath(QStringLiteral("CRM_pagina.html")); };
+    }
+    void TearDown() override
+    {
+        qunsetenv("V_TESKA_REPORTES");
+        EntornoDemo::TearDown();
+    }
+
+    // The form as the main window leaves it: dates, the run into its page.
+    EstadoRanking estado(int opcion, const QString &desde = QStringLiteral("01/01/2025"),
+                         const QString &hasta = QStringLiteral("31/03/2025"))
+    {
+        EstadoRanking e;
+        e.ponCampo(QStringLiteral("FECHA_DESDE"), desde);
+        e.ponCampo(QStringLiteral("FECHA_Hasta"), hasta);
+        e.ponCampo(QStringLiteral("Titulo"), QStringLiteral("Ranking"));
+        e.ponCampo(QStringLiteral("NivelFamilia"), QStringLiteral("3"));
+        e.ponCampo(QStringLiteral("NivelDeFamilia"), QStringLiteral("1"));
+        e.opciones.fill(false);
+        e.opciones[kOpcionRentabilidad] = e.opciones[kOpcionRanking] = true;
+        e.opciones[size_t(opcion)] = true;
+        e.solapa = kOpciones[opcion].solapa;
+        e.textoCol1 = QStringLiteral("Valor Costo");
+        e.textoCol2 = QStringLiteral("Valor Venta");
+        e.esPara = true;
+        return e;
+    }
+
+    // Runs and reads back the rows of the report the run asked for.
+    TablaReporte corre(EstadoRanking &e, ResultadoCorrida *resultado = nullptr)
+    {
+        const ResultadoCorrida r = CorreRanking(e, entorno);
+        if (resultado) *resultado = r;
+        EXPECT_TRUE(r.reporto) << s(r.archivo) << " " << s(cajas.llamadas.isEmpty() ? QString() : cajas.llamadas.last().mensaje);
+        TablaReporte t;
+        const ResultadoSalida leida = LeeTablaReporte(ctx.gBase(), control.Solicitud(), t);
+        EXPECT_TRUE(leida.ok) << s(r.archivo) << ": " << s(leida.error);
+        return t;
+    }
+
+    QVariantList fila(const QString &sql)
+    {
+        Recordset rs;
+        QVariantList r;
+        if (!ctx.gBase().AbreRecordset(sql, rs) || rs.Eof()) return r;
+        for (int i = 0; i < rs.FieldCount(); ++i) r << rs.valor(i);
+        return r;
+    }
+
+    ControlReporte control;
+    EntornoCorrida entorno;
+};
+
+// The rows of a report, detail lines only.
+QVector<QVariantList> detalle(const TablaReporte &t)
+{
+    QVector<QVariantList> r;
+    for (const LineaReporte &l : t.lineasADibujar())
+        if (l.clase == LineaReporte::Detalle) r << t.filas.at(l.fila);
+    return r;
+}
+
+QVariantList totalGeneral(const TablaReporte &t)
+{
+    for (const LineaReporte &l : t.lineasADibujar())
+        if (l.clase == LineaReporte::TotalGeneral) return l.totales;
+    return {};
+}
+
+QString moneda(const QVariant &v) { return Currency::desdeVariant(v.typeId() == qMetaTypeId<Currency>() ? QVariant(v.value<Currency>().aDouble()) : v).aTexto(2); }
+
+} // namespace
+
+// Every report file that the form's options can choose has a definition
+// that reads the statistics with the request the run sends.
+TEST_F(RankingDemo, CadaArchivoQueElFormularioEligeLeeSusFilas)
+{
+    ASSERT_TRUE(GrabaDfg(QStringLiteral("EstHorario"), QStringLiteral("22:00")));   // no rebuild in this test
+    struct Variante { int solapa; int opcion; };
+    QSet<QString> vistos;
+    int corridas = 0;
+    const auto prueba = [&](EstadoRanking e) {
+        const ResultadoCorrida r = CorreRanking(e, entorno);
+        ++corridas;
+        ASSERT_TRUE(r.reporto) << s(r.archivo) << " " << s(cajas.llamadas.isEmpty() ? QString() : cajas.llamadas.last().mensaje);
+        ASSERT_TRUE(QFileInfo(entorno.archivoPrincipal()).size() > 0) << s(r.archivo);
+        vistos.insert(QFileInfo(QString(r.archivo).replace(u'\\', u'/')).completeBaseName());
+    };
+    const QStringList periodos[] = {{QStringLiteral("01/01/2025"), QStringLiteral("31/03/2025")},
+                                    {QStringLiteral("05/01/2025"), QStringLiteral("20/03/2025")}};
+    for (const QStringList &periodo : periodos)
+        for (int lista : {0, 1})
+            for (const char *t2 : {"", "*"}) {
+                // Statistics tab: each grouping, with no summary, the daily and the monthly one.
+                for (int opcion : {0, 1, 2, 3, 5, 6, 7, 9, 10, 11})
+                    for (int resumen : {0, 1, 2}) {
+                        if ((opcion == 9 || opcion == 11) && resumen != 0) continue;
+                        EstadoRanking e = estado(opcion, periodo[0], periodo[1]);
+                        e.resumenDiario = resumen == 1;
+                        e.resumenMensual = resumen == 2;
+                        e.panelCantidadVisible = resumen != 0;
+                        e.muestraCantidades = e.muestraImportes = e.muestraUtlPesos = e.muestraUtlPorc = 1;
+                        e.unidadNegocio = resumen != 0;
+                        e.familias = opcion == 1;
+                        e.lista2 = lista;
+                        e.textoLista2 = QStringLiteral("Lista Mayorista");
+                        e.col2 = lista ? 2 : 0;
+                        if (*t2) e.tagDescendente = TagDescendente(true, e.solapa);
+                        if (opcion == 11) {
+                            MarcaCampoAgrupable(2, true, e.textoOtro, e.grupoOtros);
+                            MarcaCampoAgrupable(19, true, e.textoOtro, e.grupoOtros);
+                        }
+                        prueba(e);
+                    }
+                // Rentability and ranking tabs.
+                EstadoRanking e = estado(kOpcionRentabilidad, periodo[0], periodo[1]);
+                e.lista2 = lista;
+                e.textoLista2 = QStringLiteral("Lista General");
+                e.col1 = 1;
+                if (*t2) e.tagDescendente = TagDescendente(true, e.solapa);
+                prueba(e);
+                for (int criterio = 0; criterio < kCantidadCriterios; ++criterio) {
+                    e = estado(kOpcionRanking, periodo[0], periodo[1]);
+                    e.criterio = criterio;
+                    e.lista2 = lista;
+                    e.textoLista2 = QStringLiteral("Lista General");
+                    e.ponCampo(QStringLiteral("TOP"), QStringLiteral("5"));
+                    if (*t2) e.tagDescendente = TagDescendente(true, e.solapa);
+                    prueba(e);
+                }
+            }
+    // The comparative ones.
+    for (int opcion : {0, 9}) {
+        EstadoRanking e = estado(opcion, QStringLiteral("01/03/2025"), QStringLiteral("31/03/2025"));
+        e.comparativo = 1;
+        prueba(e);
+    }
+    EXPECT_TRUE(cajas.llamadas.isEmpty()) << s(cajas.llamadas.value(0).mensaje);
+    EXPECT_EQ(vistos.size(), 78) << s(QStringList(vistos.values()).join(u' '));
+}
+
+// The ranking tab, one run per criterion: the first lines and the totals of
+// the first currency against the same ranking asked of the statistics.
+TEST_F(RankingDemo, RankingPorCadaCriterioContraLasEstadisticas)
+{
+    const QString moneda1 = fila(QStringLiteral("SELECT MIN(ArtMoneda) FROM VT_RankingConsumo")).value(0).toString();
+    const QString base = QStringLiteral(
+        "SELECT trim(IDARTICULO), round(SUM(-Consumo), 4) AS c, round(SUM(-ValorCosto), 4) AS k, round(SUM(-ValorVenta), 4) AS v, "
+        "round(SUM(-ValorVenta) - SUM(-ValorCosto), 4) AS u, "
+        "CASE WHEN SUM(-ValorVenta) <> 0 THEN (SUM(-ValorVenta) - SUM(-ValorCosto)) * 100.0 / SUM(-ValorVenta) END AS p "
+        "FROM VT_RankingConsumo WHERE FECHA >= '2025-01-01' AND FECHA <= '2025-03-20 00:00:00' AND ArtMoneda = '%1' "
+        "GROUP BY trim(IDARTICULO) ORDER BY %2, trim(IDARTICULO)");
+    struct Criterio { int indice; const char *orden; int columna; };
+    const Criterio criterios[] = {{0, "c DESC", 2}, {1, "k DESC", 3}, {2, "v DESC", 4}, {3, "u DESC", 5}, {4, "p DESC", 6}};
+    for (const Criterio &c : criterios) {
+        EstadoRanking e = estado(kOpcionRanking, QStringLiteral("01/01/2025"), QStringLiteral("20/03/2025"));
+        e.criterio = c.indice;
+        e.ponCampo(QStringLiteral("TOP"), QStringLiteral("0"));
+        ResultadoCorrida r;
+        const TablaReporte t = corre(e, &r);
+        EXPECT_TRUE(r.archivo.endsWith(QStringLiteral("RankingConsumoReal") + e.tagCriterio() + QStringLiteral(".RPT")));
+        EXPECT_EQ(s(t.columnas.join(u',')), "Articulo,Descripcion,Cantidad,Valor Costo,Valor Venta,Utilidad,% Util.");
+        EXPECT_TRUE(t.lineasADibujar().value(0).texto.startsWith(moneda1)) << "the first group is the first currency";
+        const QVector<QVariantList> lineas = detalle(t);
+        Recordset rs;
+        ASSERT_TRUE(ctx.gBase().AbreRecordset(base.arg(moneda1, QLatin1StringView(c.orden)), rs));
+        Currency cantidad, venta;
+        int n = 0;
+        for (; !rs.Eof(); rs.MoveNext(), ++n) {
+            if (n < 3) {
+                ASSERT_LT(n, lineas.size());
+                EXPECT_EQ(s(lineas[n].value(0).toString()), s(rs.valor(0).toString())) << c.orden << " line " << n;
+                EXPECT_EQ(s(moneda(lineas[n].value(c.columna))), s(moneda(rs.valor(c.columna - 1)))) << c.orden << " line " << n;
+            }
+            cantidad += Currency::desdeVariant(rs.valor(1));
+            venta += Currency::desdeVariant(rs.valor(3));
+        }
+        ASSERT_GT(n, 3);
+        // The first currency's footer: its own lines and totals.
+        const QVector<LineaReporte> dibujo = t.lineasADibujar();
+        const auto pie = std::find_if(dibujo.begin(), dibujo.end(), [](const LineaReporte &l) { return l.clase == LineaReporte::PieGrupo; });
+        ASSERT_NE(pie, dibujo.end());
+        EXPECT_EQ(s(moneda(pie->totales.value(2))), s(cantidad.aTexto(2))) << c.orden;
+        EXPECT_EQ(s(moneda(pie->totales.value(4))), s(venta.aTexto(2))) << c.orden;
+    }
+
+    // TOP: the first lines of each group; the order box turns the ranking around.
+    EstadoRanking e = estado(kOpcionRanking, QStringLiteral("01/01/2025"), QStringLiteral("20/03/2025"));
+    e.ponCampo(QStringLiteral("TOP"), QStringLiteral("3"));
+    e.tagDescendente = TagDescendente(true, e.solapa);
+    const TablaReporte t = corre(e);
+    const QVector<QVariantList> lineas = detalle(t);
+    ASSERT_GE(lineas.size(), 3);
+    const QVariantList menor = fila(base.arg(moneda1, QStringLiteral("c ASC")));
+    EXPECT_EQ(s(lineas[0].value(0).toString()), s(menor.value(0).toString()));
+    EXPECT_LE(lineas.size(), 3 * fila(QStringLiteral("SELECT COUNT(DISTINCT ArtMoneda) FROM VT_RankingConsumo")).value(0).toInt());
+}
+
+// The statistics tab, summarised, by client, rubro and vendor: one line per
+// group with the statistics' sums, and the grand total.
+TEST_F(RankingDemo, EstadisticaResumidaPorAgrupamiento)
+{
+    struct Caso { int opcion; const char *clave; };
+    const Caso casos[] = {{2, "trim(Cuenta)"}, {1, "IdRubro"}, {6, "trim(IDVENDEDOR)"}};
+    for (const Caso &c : casos) {
+        EstadoRanking e = estado(c.opcion, QStringLiteral("01/02/2025"), QStringLiteral("15/05/2025"));
+        e.resumido = 1;
+        const TablaReporte t = corre(e);
+        const QVector<QVariantList> lineas = detalle(t);
+        const QVariantList esperado = fila(QStringLiteral(
+            "SELECT COUNT(DISTINCT ArtMoneda || '|' || %1), round(SUM(-Consumo), 4), round(SUM(-ValorVenta), 4) FROM VT_RankingConsumo "
+            "WHERE FECHA >= '2025-02-01' AND FECHA <= '2025-05-15 00:00:00'").arg(QLatin1StringView(c.clave)));
+        EXPECT_EQ(lineas.size(), esperado.value(0).toInt()) << c.clave;
+        const QVariantList total = totalGeneral(t);
+        EXPECT_EQ(s(moneda(total.value(1))), s(moneda(esperado.value(1)))) << c.clave;
+        EXPECT_EQ(s(moneda(total.value(3))), s(moneda(esperado.value(2)))) << c.clave;
+    }
+    // Not summarised: every statistics line under its group.
+    EstadoRanking e = estado(2, QStringLiteral("01/02/2025"), QStringLiteral("15/05/2025"));
+    const TablaReporte t = corre(e);
+    EXPECT_EQ(detalle(t).size(), fila(QStringLiteral("SELECT COUNT(*) FROM VT_RankingConsumo WHERE FECHA >= '2025-02-01' AND "
+                                                     "FECHA <= '2025-05-15 00:00:00'")).value(0).toInt());
+    EXPECT_EQ(s(t.columnas.join(u',')), "Fecha,Cliente,Articulo,Cantidad,Valor Costo,Valor Venta,Utilidad,% Util.");
+}
