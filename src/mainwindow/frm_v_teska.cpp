@@ -16,6 +16,7 @@
 #include "mainwindow/grafico_ventas.h"
 #include "mainwindow/listas_principal.h"
 #include "mainwindow/panel_parametros.h"
+#include "mainwindow/puente_formularios.h"
 #include "pages/archivo_pagina.h"
 #include "pages/listado_comprobantes.h"
 #include "reportkeys/motor_planilla.h"
@@ -914,8 +915,18 @@ void FrmV_TESKA::Ejecutar(QString &Cual)
         CargarComprobantes(Cual);
         TreeView1->setEnabled(true);
         break;
+    case RamaInforme::PuenteRanking: EnviarParametros(AgruparDeClave(Cual), QStringLiteral("RANKING")); break;
+    case RamaInforme::FiltrosArticulos: puente().MasFiltrosArticulos(); break;
     default: informeNoDisponible(Cual); break;
     }
+}
+
+void FrmV_TESKA::EnviarParametros(const QString &Agrupar, const QString &Tipo) { puente().EnviarParametros(Agrupar, Tipo); }
+
+PuenteFormularios &FrmV_TESKA::puente()
+{
+    if (!puente_) puente_ = std::make_unique<PuenteFormularios>(*this);
+    return *puente_;
 }
 
 void FrmV_TESKA::ejecutaPlanilla(const QString &clave)

@@ -40,6 +40,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class UtilNet;
 class DLL_DialogoImpresora;
+class PuenteFormularios;
 struct PlanCargaComprobantes;
 
 class FrmV_TESKA : public QMainWindow, public VentanaEnlaces {
@@ -126,6 +127,10 @@ public:
     // The run dispatcher: the producer of the key's page. A voucher type typed
     // in the panel takes precedence and replaces the key.
     void Ejecutar(QString &Cual);
+    // The report-form bridge: runs the ranking form ("RANKING") hidden, its
+    // report shown as the page (puente_formularios.h).
+    void EnviarParametros(const QString &Agrupar, const QString &Tipo);
+    PuenteFormularios &puente();
     bool Ejecutando() const { return ejecutando_; }
     // The customer pages of a report key (debt detail, cheques, events,
     // voucher lists, the chart keys' start page) into the current page file,
@@ -232,6 +237,7 @@ private:
     std::unique_ptr<PanelNavegador> navegador_;
     std::unique_ptr<DLL_DialogoImpresora> DlgImpresora;   // created on first use
     std::unique_ptr<clsConsCptesVtas> paginas_;
+    std::unique_ptr<PuenteFormularios> puente_;   // created on first use
     cLogo Logo;
     DisposicionVentana disposicion_;
     QWidget *superficie_ = nullptr;   // the window's own surface

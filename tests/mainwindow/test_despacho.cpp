@@ -135,7 +135,7 @@ TEST_F(Despacho, InformesDeOtrasPartesAvisanAlOperadorSinPaginaVacia)
 {
     abre(kLanzamientoDemo);
     int probadas = 0;
-    for (const char *clave : {"RESUMEN_VENDEDOR", "ARTICULOS_FILTROS", "RES_ANIO_MES"}) {
+    for (const char *clave : {"RESUMEN_VENDEDOR", "RESUMEN_FILTROS", "RES_ANIO_MES"}) {
         if (!ventana->SeleccionaNodo(QString::fromLatin1(clave))) continue;
         ++probadas;
         const qsizetype antes = navegador->urls.size();

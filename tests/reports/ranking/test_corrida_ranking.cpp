@@ -12,6 +12,7 @@
 
 #include <QFileInfo>
 #include <QSet>
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 
 using namespace Ranking;
@@ -73,6 +74,14 @@ protected:
         TablaReporte t;
         const ResultadoSalida leida = LeeTablaReporte(ctx.gBase(), control.Solicitud(), t);
         EXPECT_TRUE(leida.ok) << s(r.archivo) << ": " << s(leida.error);
+        return t;
+    }
+
+    // The rows of the last report run, read again.
+    TablaReporte LeeTabla()
+    {
+        TablaReporte t;
+        LeeTablaReporte(ctx.gBase(), control.Solicitud(), t);
         return t;
     }
 
@@ -259,4 +268,144 @@ TEST_F(RankingDemo, EstadisticaResumidaPorAgrupamiento)
     EXPECT_EQ(detalle(t).size(), fila(QStringLiteral("SELECT COUNT(*) FROM VT_RankingConsumo WHERE FECHA >= '2025-02-01' AND "
                                                      "FECHA <= '2025-05-15 00:00:00'")).value(0).toInt());
     EXPECT_EQ(s(t.columnas.join(u',')), "Fecha,Cliente,Articulo,Cantidad,Valor Costo,Valor Venta,Utilidad,% Util.");
+}
+
+// The statistics rebuild: when "EstHorario" is blank, from the vouchers as
+// they are now, with its banner; whole months take the monthly step too; a
+// failing step is told once and the report still runs.
+TEST_F(RankingDemo, ReconstruccionDeEstadisticas)
+{
+    DLL_BaseDatos &b = ctx.gBase();
+    const int lineas = valor(QStringLiteral("SELECT COUNT(*) FROM VT_ESTADISTICAS_VENTAS_ORIGEN")).toInt();
+    ASSERT_GT(lineas, 100);
+    ASSERT_TRUE(b.EjecutaLote({QStringLiteral("DELETE FROM QX_ESTADISTICAS_VENTAS"), QStringLiteral("DELETE FROM QX_ESTADISTICAS_VENTAS_MES"),
+                               // A sale annulled after the last rebuild leaves the statistics.
+                               QStringLiteral("UPDATE V_MV_CPTE SET ANULADA = 1 WHERE ID = (SELECT MIN(ID) FROM V_MV_CPTE WHERE TC = 'FC')")}));
+    const int vigentes = valor(QStringLiteral("SELECT COUNT(*) FROM VT_ESTADISTICAS_VENTAS_ORIGEN")).toInt();
+    ASSERT_LT(vigentes, lineas);
+
+    EstadoRanking e = estado(2, QStringLiteral("05/01/2025"), QStringLiteral("20/03/2025"));
+    ResultadoCorrida r;
+    corre(e, &r);
+    EXPECT_TRUE(r.reconstruyo);
+    EXPECT_EQ(s(cartel.eventos.join(u'|')),
+              "inicio:Generando Estadisticas:0|mostrar:Generando Estadisticas|Espere por favor...|Paso 1 de 1|cerrar");
+    EXPECT_EQ(cuenta(QStringLiteral("QX_ESTADISTICAS_VENTAS")), vigentes);
+    EXPECT_EQ(cuenta(QStringLiteral("QX_ESTADISTICAS_VENTAS_MES")), 0) << "one step for a period of loose days";
+
+    cartel.eventos.clear();
+    e = estado(0, QStringLiteral("01/01/2025"), QStringLiteral("31/03/2025"));
+    corre(e, &r);
+    EXPECT_EQ(s(cartel.eventos.join(u'|')), "inicio:Generando Estadisticas:0|mostrar:Generando Estadisticas|Espere por favor...|"
+                                            "Paso 1 de 2|mostrar:-|-|Paso 2 de 2|cerrar");
+    EXPECT_EQ(valor(QStringLiteral("SELECT round(SUM(CONSUMO), 4) FROM QX_ESTADISTICAS_VENTAS_MES")).toDouble(),
+              valor(QStringLiteral("SELECT round(SUM(CONSUMO), 4) FROM QX_ESTADISTICAS_VENTAS")).toDouble());
+    EXPECT_TRUE(r.archivo.endsWith(QStringLiteral("RankingConsumoGMes.RPT")));
+    EXPECT_GT(detalle(LeeTabla()).size(), 0);
+
+    // No rebuild when the statistics are rebuilt on a schedule.
+    ASSERT_TRUE(GrabaDfg(QStringLiteral("EstHorario"), QStringLiteral("03:00")));
+    cartel.eventos.clear();
+    corre(e, &r);
+    EXPECT_FALSE(r.reconstruyo);
+    EXPECT_TRUE(cartel.eventos.isEmpty());
+
+    // A step that fails: its message, once, and the report runs.
+    ASSERT_TRUE(GrabaDfg(QStringLiteral("EstHorario"), QString(), {}, false, kGrupoDatos, true, true));
+    ASSERT_TRUE(b.EjecutaSQL(QStringLiteral("DROP VIEW VT_ESTADISTICAS_VENTAS_MES_ORIGEN")));
+    cajas.llamadas.clear();
+    corre(e, &r);
+    ASSERT_EQ(cajas.llamadas.size(), 1);
+    EXPECT_TRUE(cajas.llamadas.first().mensaje.contains(QStringLiteral("VT_ESTADISTICAS_VENTAS_MES_ORIGEN")))
+        << s(cajas.llamadas.first().mensaje);
+    EXPECT_EQ(s(cajas.llamadas.first().titulo), "V_TESKA");
+    EXPECT_TRUE(r.reporto);
+    EXPECT_GT(cuenta(QStringLiteral("QX_ESTADISTICAS_VENTAS_MES")), 0) << "a failed rebuild leaves the statistics as they were";
+    // Only the sales statistics exist.
+    EXPECT_FALSE(b.EjecutaSQL(QStringLiteral("EXEC QX_RECONS_ESTADISTICAS_PASO1 'C'")));
+    EXPECT_TRUE(b.Errors().Item(0).Description.contains(QStringLiteral("solo se reconstruyen las estadisticas de ventas")));
+}
+
+// The rentability run rewrites the warehouse groups' expansion rows in one
+// transaction, only its own keys, no blank piece; the report's group
+// columns follow them.
+TEST_F(RankingDemo, GruposDeDepositosDelAnalisisDeRentabilidad)
+{
+    DLL_BaseDatos &b = ctx.gBase();
+    ASSERT_TRUE(GrabaDfg(QStringLiteral("STOCK_GRUPO1_DEPOSITOS"), QStringLiteral("1, 3")));
+    ASSERT_TRUE(GrabaDfg(QStringLiteral("STOCK_GRUPO2_DEPOSITOS"), QStringLiteral("2,,")));
+    ASSERT_TRUE(b.EjecutaLote({QStringLiteral("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES "
+                                              "('OTRO', 'STOCK_GRUPO3_DEPOSITOS_0', 'x'), ('DATOS', 'STOCK_GRUPO3XDEPOSITOS_5', 'y'), "
+                                              "('DATOS', 'STOCK_GRUPO4_DEPOSITOS_VIEJO', 'z')")}));
+    const auto filas = [&] {
+        QStringList r;
+        Recordset rs;
+        b.AbreRecordset(QStringLiteral("SELECT GRUPO, CLAVE, VALOR FROM TA_CONFIGURACION WHERE CLAVE LIKE 'STOCK%' AND CLAVE <> "
+                                       "'STOCK_GRUPO1_DEPOSITOS' AND CLAVE <> 'STOCK_GRUPO2_DEPOSITOS' AND CLAVE <> "
+                                       "'STOCK_GRUPO3_DEPOSITOS' AND CLAVE <> 'STOCK_GRUPO4_DEPOSITOS' ORDER BY CLAVE, GRUPO"),
+                        rs);
+        for (; !rs.Eof(); rs.MoveNext()) r << rs.valor(0).toString() + u':' + rs.valor(1).toString() + u'=' + rs.valor(2).toString();
+        return r.join(u'|');
+    };
+    const QString esperado = QStringLiteral(
+        "DATOS:STOCK_GRUPO1_DEPOSITOS_0=1|DATOS:STOCK_GRUPO1_DEPOSITOS_1=3|DATOS:STOCK_GRUPO2_DEPOSITOS_0=2|"
+        "DATOS:STOCK_GRUPO3_DEPOSITOS_0=3|OTRO:STOCK_GRUPO3_DEPOSITOS_0=x|DATOS:STOCK_GRUPO3XDEPOSITOS_5=y|"
+        "DATOS:STOCK_GRUPO4_DEPOSITOS_VIEJO=z");
+    EstadoRanking e = estado(kOpcionRentabilidad, QStringLiteral("01/01/2025"), QStringLiteral("20/03/2025"));
+    const TablaReporte t = corre(e);
+    EXPECT_EQ(s(filas()), s(esperado));
+    EXPECT_EQ(s(Cfg(QStringLiteral("STOCK_GRUPO1_DEPOSITOS_1"))), "3");
+    // Deposits 1 and 3 make group 1, 2 group 2: the sales of deposit 2 in the second pair.
+    const QVariantList ventas = fila(QStringLiteral(
+        "SELECT round(SUM(CASE WHEN trim(IDDEPOSITO) IN ('1', '3') THEN -VALORVENTA ELSE 0 END), 4), "
+        "round(SUM(CASE WHEN trim(IDDEPOSITO) = '2' THEN -VALORVENTA ELSE 0 END), 4) FROM QX_ESTADISTICAS_VENTAS "
+        "WHERE FECHA >= '2025-01-01' AND FECHA <= '2025-03-20 00:00:00'"));
+    const QVariantList total = totalGeneral(t);
+    EXPECT_EQ(s(moneda(total.value(2))), s(moneda(ventas.value(0))));
+    EXPECT_EQ(s(moneda(total.value(4))), s(moneda(ventas.value(1))));
+    // A second run leaves the same rows.
+    corre(e);
+    EXPECT_EQ(s(filas()), s(esperado));
+
+    // A write that fails leaves the rows as they were.
+    QSqlQuery disparador(b.conexion().db());
+    ASSERT_TRUE(disparador.exec(QStringLiteral("CREATE TRIGGER falla BEFORE INSERT ON TA_CONFIGURACION "
+                                               "WHEN NEW.CLAVE = 'STOCK_GRUPO2_DEPOSITOS_0' BEGIN SELECT RAISE(ABORT, 'no'); END")));
+    ASSERT_TRUE(GrabaDfg(QStringLiteral("STOCK_GRUPO1_DEPOSITOS"), QStringLiteral("9")));
+    EXPECT_FALSE(LeerGruposDepositos(b));
+    EXPECT_EQ(s(filas()), s(esperado));
+}
+
+// The comparative report in the main window's mode: into the main window's
+// page, alone; a period longer than a month is refused before any report.
+TEST_F(RankingDemo, ComparativoEnLaVentanaPrincipal)
+{
+    EstadoRanking e = estado(0, QStringLiteral("01/03/2025"), QStringLiteral("02/04/2025"));
+    e.comparativo = 1;
+    control.Destino = ControlReporte::DestinoPantalla;
+    ResultadoCorrida r = CorreRanking(e, entorno);
+    EXPECT_FALSE(r.reporto);
+    ASSERT_EQ(cajas.llamadas.size(), 1);
+    EXPECT_EQ(s(cajas.llamadas.first().mensaje), s(kMensajeComparativo));
+    EXPECT_EQ(s(cajas.llamadas.first().titulo), "Atencion");
+    EXPECT_EQ(control.Destino, ControlReporte::DestinoArchivo) << "the page settings come first";
+    EXPECT_FALSE(QFileInfo::exists(entorno.archivoPrincipal()));
+
+    e = estado(0, QStringLiteral("01/03/2025"), QStringLiteral("31/03/2025"));
+    e.comparativo = 1;
+    const QString articulo = valor(QStringLiteral("SELECT IDARTICULO FROM VT_RankingConsumo WHERE FECHA >= '2025-02-01' AND "
+                                                  "FECHA < '2025-03-01' ORDER BY IDARTICULO LIMIT 1")).toString();
+    e.ponCampo(QStringLiteral("ARTICULO_DESDE"), articulo);
+    e.ponCampo(QStringLiteral("ARTICULO_HASTA"), articulo);
+    const TablaReporte t = corre(e, &r);
+    EXPECT_TRUE(r.archivo.endsWith(QStringLiteral("RankingConsumoComparativo.RPT")));
+    EXPECT_TRUE(QFileInfo(entorno.archivoPrincipal()).size() > 0);
+    EXPECT_EQ(s(control.Parametros.values().join(u'|')), "@FHD;01/03/2025;TRUE|@FHH;31/03/2025;TRUE");
+    ASSERT_EQ(detalle(t).size(), 1);
+    const QVariantList f = fila(QStringLiteral(
+        "SELECT round(SUM(CASE WHEN FECHA >= '2025-03-01' THEN -Consumo ELSE 0 END), 4), "
+        "round(SUM(CASE WHEN FECHA < '2025-03-01' THEN -Consumo ELSE 0 END), 4) FROM VT_RankingConsumo "
+        "WHERE IDARTICULO = '%1' AND FECHA >= '2025-02-01' AND FECHA <= '2025-03-31 00:00:00'").arg(articulo));
+    EXPECT_EQ(s(moneda(detalle(t).first().value(1))), s(moneda(f.value(0))));
+    EXPECT_EQ(s(moneda(detalle(t).first().value(2))), s(moneda(f.value(1))));
 }
