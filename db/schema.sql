@@ -3098,8 +3098,20 @@ FROM V_DESKORA d
 LEFT JOIN V_TA_RUBROS r ON r.IDRUBRO = d.IDRUBRO
 LEFT JOIN V_TA_FAMILIAS f ON f.IDFAMILIA = d.IDFAMILIA;
 
--- Sales statistics with article, category and family levels.
-CREATE VIEW VT_RankingConsumo AS
+-- The daily (NIVEL "D") and the monthly (NIVEL "M") sales statistics in one
+-- source; the monthly rows hold the month as "m/yyyy" in FECHA, the text the
+-- monthly reports' month terms compare with.
+CREATE VIEW VT_ESTADISTICAS_VENTAS_NIVELES AS
+SELECT 'M' AS NIVEL, PERIODO AS FECHA, ANIO, MES, CUENTA, IDARTICULO, UNEGOCIO, IDVENDEDOR, IDDEPOSITO, MONEDA,
+       COTIZACION, CONSUMO, VALORCOSTO, VALORVENTA
+FROM QX_ESTADISTICAS_VENTAS_MES
+UNION ALL
+SELECT 'D', FECHA, CAST(strftime('%Y', FECHA) AS INTEGER), CAST(strftime('%m', FECHA) AS INTEGER),
+       CUENTA, IDARTICULO, UNEGOCIO, IDVENDEDOR, IDDEPOSITO, MONEDA, COTIZACION, CONSUMO, VALORCOSTO, VALORVENTA
+FROM QX_ESTADISTICAS_VENTAS;
+
+-- Sales statistics with article, category and family levels, daily and monthly.
+CREATE VIEW VT_RankingConsumo_Niveles AS
 SELECT e.CUENTA AS Cuenta,
        e.FECHA,
        e.IDARTICULO,
@@ -3111,28 +3123,13 @@ SELECT e.CUENTA AS Cuenta,
        e.VALORVENTA AS ValorVenta,
        e.CONSUMO AS Consumo,
        a.IdRubro, a.DescripcionArt, a.DescripcionRubro, a.cuentaproveedor, a.IdFamilia, a.Descripcion,
-       a.Id1, a.Id2, a.Id3, a.Id4, a.Id5, a.Id6, a.Nivel1, a.Nivel2, a.Nivel3, a.Nivel4, a.Nivel5, a.Nivel6
-FROM QX_ESTADISTICAS_VENTAS e
+       a.Id1, a.Id2, a.Id3, a.Id4, a.Id5, a.Id6, a.Nivel1, a.Nivel2, a.Nivel3, a.Nivel4, a.Nivel5, a.Nivel6,
+       e.ANIO, e.MES, e.NIVEL
+FROM VT_ESTADISTICAS_VENTAS_NIVELES e
 LEFT JOIN VT_RankingConsumo_Articulos a ON a.IDARTICULO = e.IDARTICULO;
 
--- The same by month: FECHA holds the month as "m/yyyy", the text the monthly
--- reports' month terms compare with.
-CREATE VIEW VT_RankingConsumoMes AS
-SELECT e.CUENTA AS Cuenta,
-       e.PERIODO AS FECHA,
-       e.IDARTICULO,
-       e.UNEGOCIO,
-       e.IDVENDEDOR,
-       e.MONEDA AS ArtMoneda,
-       e.COTIZACION AS ArtCotizacion,
-       e.VALORCOSTO AS ValorCosto,
-       e.VALORVENTA AS ValorVenta,
-       e.CONSUMO AS Consumo,
-       a.IdRubro, a.DescripcionArt, a.DescripcionRubro, a.cuentaproveedor, a.IdFamilia, a.Descripcion,
-       a.Id1, a.Id2, a.Id3, a.Id4, a.Id5, a.Id6, a.Nivel1, a.Nivel2, a.Nivel3, a.Nivel4, a.Nivel5, a.Nivel6,
-       e.ANIO, e.MES
-FROM QX_ESTADISTICAS_VENTAS_MES e
-LEFT JOIN VT_RankingConsumo_Articulos a ON a.IDARTICULO = e.IDARTICULO;
+CREATE VIEW VT_RankingConsumo AS SELECT * FROM VT_RankingConsumo_Niveles WHERE NIVEL = 'D';
+CREATE VIEW VT_RankingConsumoMes AS SELECT * FROM VT_RankingConsumo_Niveles WHERE NIVEL = 'M';
 
 -- Warehouse groups: a warehouse belongs to group n when a setting
 -- STOCK_GRUPOn_DEPOSITOS_i holds its code.
@@ -3142,9 +3139,9 @@ FROM TA_CONFIGURACION k
 WHERE k.CLAVE LIKE 'STOCK\_GRUPO_\_DEPOSITOS\_%' ESCAPE '\'
 GROUP BY trim(k.VALOR);
 
--- Ranking statistics split into four warehouse groups. Lines of a warehouse
--- outside every group carry zeros.
-CREATE VIEW VT_RankingConsumo_grupos AS
+-- Ranking statistics split into four warehouse groups, daily and monthly.
+-- Lines of a warehouse outside every group carry zeros.
+CREATE VIEW VT_RankingConsumo_gruposNiveles AS
 SELECT e.FECHA,
        e.CUENTA,
        e.IDARTICULO,
@@ -3162,55 +3159,31 @@ SELECT e.FECHA,
        CASE WHEN g.GRUPO = 1 THEN e.CONSUMO ELSE 0 END AS Consumo1,
        CASE WHEN g.GRUPO = 2 THEN e.CONSUMO ELSE 0 END AS Consumo2,
        CASE WHEN g.GRUPO = 3 THEN e.CONSUMO ELSE 0 END AS Consumo3,
-       CASE WHEN g.GRUPO = 4 THEN e.CONSUMO ELSE 0 END AS Consumo4
-FROM QX_ESTADISTICAS_VENTAS e
+       CASE WHEN g.GRUPO = 4 THEN e.CONSUMO ELSE 0 END AS Consumo4,
+       e.NIVEL
+FROM VT_ESTADISTICAS_VENTAS_NIVELES e
 LEFT JOIN VT_RankingConsumo_Depositos g ON g.DEP = trim(e.IDDEPOSITO);
 
--- The same by month (FECHA as "m/yyyy").
-CREATE VIEW VT_RankingConsumo_gruposMes AS
-SELECT e.PERIODO AS FECHA,
-       e.CUENTA,
-       e.IDARTICULO,
-       e.IDVENDEDOR,
-       e.UNEGOCIO,
-       e.COTIZACION AS ArtCotizacion,
-       CASE WHEN g.GRUPO = 1 THEN e.VALORCOSTO ELSE 0 END AS ValorCosto1,
-       CASE WHEN g.GRUPO = 2 THEN e.VALORCOSTO ELSE 0 END AS ValorCosto2,
-       CASE WHEN g.GRUPO = 3 THEN e.VALORCOSTO ELSE 0 END AS ValorCosto3,
-       CASE WHEN g.GRUPO = 4 THEN e.VALORCOSTO ELSE 0 END AS ValorCosto4,
-       CASE WHEN g.GRUPO = 1 THEN e.VALORVENTA ELSE 0 END AS ValorVenta1,
-       CASE WHEN g.GRUPO = 2 THEN e.VALORVENTA ELSE 0 END AS ValorVenta2,
-       CASE WHEN g.GRUPO = 3 THEN e.VALORVENTA ELSE 0 END AS ValorVenta3,
-       CASE WHEN g.GRUPO = 4 THEN e.VALORVENTA ELSE 0 END AS ValorVenta4,
-       CASE WHEN g.GRUPO = 1 THEN e.CONSUMO ELSE 0 END AS Consumo1,
-       CASE WHEN g.GRUPO = 2 THEN e.CONSUMO ELSE 0 END AS Consumo2,
-       CASE WHEN g.GRUPO = 3 THEN e.CONSUMO ELSE 0 END AS Consumo3,
-       CASE WHEN g.GRUPO = 4 THEN e.CONSUMO ELSE 0 END AS Consumo4
-FROM QX_ESTADISTICAS_VENTAS_MES e
-LEFT JOIN VT_RankingConsumo_Depositos g ON g.DEP = trim(e.IDDEPOSITO);
+CREATE VIEW VT_RankingConsumo_grupos AS SELECT * FROM VT_RankingConsumo_gruposNiveles WHERE NIVEL = 'D';
+CREATE VIEW VT_RankingConsumo_gruposMes AS SELECT * FROM VT_RankingConsumo_gruposNiveles WHERE NIVEL = 'M';
 
 -- The comparative ranking's rows: each sale as it is (Periodo "ACTUAL"), one
 -- month later ("MES_ANTERIOR") and one year later ("ANIO_ANTERIOR"), so that
 -- a period's dates select its own sales and those of the month and of the
 -- year before. A day past the end of the later month falls on its last day.
 CREATE VIEW VT_RankingConsumo_Comparativo AS
-SELECT v.*, 'ACTUAL' AS Periodo FROM VT_RankingConsumo v
-UNION ALL
 SELECT v.Cuenta,
-       min(datetime(v.FECHA, '+1 month'), datetime(v.FECHA, 'start of month', '+2 months', '-1 day')),
+       CASE p.Periodo
+           WHEN 'MES_ANTERIOR' THEN min(datetime(v.FECHA, '+1 month'), datetime(v.FECHA, 'start of month', '+2 months', '-1 day'))
+           WHEN 'ANIO_ANTERIOR' THEN min(datetime(v.FECHA, '+1 year'), datetime(v.FECHA, 'start of month', '+13 months', '-1 day'))
+           ELSE v.FECHA
+       END AS FECHA,
        v.IDARTICULO, v.UNEGOCIO, v.IDVENDEDOR, v.ArtMoneda, v.ArtCotizacion, v.ValorCosto, v.ValorVenta, v.Consumo,
        v.IdRubro, v.DescripcionArt, v.DescripcionRubro, v.cuentaproveedor, v.IdFamilia, v.Descripcion,
        v.Id1, v.Id2, v.Id3, v.Id4, v.Id5, v.Id6, v.Nivel1, v.Nivel2, v.Nivel3, v.Nivel4, v.Nivel5, v.Nivel6,
-       'MES_ANTERIOR'
+       p.Periodo
 FROM VT_RankingConsumo v
-UNION ALL
-SELECT v.Cuenta,
-       min(datetime(v.FECHA, '+1 year'), datetime(v.FECHA, 'start of month', '+13 months', '-1 day')),
-       v.IDARTICULO, v.UNEGOCIO, v.IDVENDEDOR, v.ArtMoneda, v.ArtCotizacion, v.ValorCosto, v.ValorVenta, v.Consumo,
-       v.IdRubro, v.DescripcionArt, v.DescripcionRubro, v.cuentaproveedor, v.IdFamilia, v.Descripcion,
-       v.Id1, v.Id2, v.Id3, v.Id4, v.Id5, v.Id6, v.Nivel1, v.Nivel2, v.Nivel3, v.Nivel4, v.Nivel5, v.Nivel6,
-       'ANIO_ANTERIOR'
-FROM VT_RankingConsumo v;
+CROSS JOIN (SELECT 'ACTUAL' AS Periodo UNION ALL SELECT 'MES_ANTERIOR' UNION ALL SELECT 'ANIO_ANTERIOR') p;
 
 -- Consumption of each customer per article (ValorVenta = unit sale value)
 CREATE VIEW VT_RankingConsumo_Cliente AS
