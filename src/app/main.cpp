@@ -12,10 +12,30 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 #include <cstdio>
 #include <cstring>
 #include <memory>
+
+namespace {
+
+// Qt's own dialogs and buttons (print preview, page set-up, file choice,
+// message boxes, the browser's menus) in Spanish, as every text of the
+// program is. Only their texts: number and date forms follow the regional
+// settings.
+void CargaTraduccionesQt(QCoreApplication &app)
+{
+    const QString carpeta = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    for (const char *catalogo : {"qt_es", "qtwebengine_es"}) {
+        auto *t = new QTranslator(&app);
+        if (t->load(QString::fromLatin1(catalogo), carpeta)) app.installTranslator(t);
+        else delete t;
+    }
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -31,6 +51,7 @@ int main(int argc, char **argv)
     } else {
         PreparaNavegadorWeb();
         app = std::make_unique<QApplication>(argc, argv);
+        CargaTraduccionesQt(*app);
     }
     QCoreApplication::setApplicationName(QStringLiteral("V_TESKA"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TESKA_VERSION));
@@ -80,9 +101,9 @@ int main(int argc, char **argv)
     InstalaPresentadorVentanas();
 
     // Shown first, so that what its load step runs (the launch account's
-    // report) appears over it.
+    // report) appears over it: where it was last closed, else maximised.
     FrmV_TESKA ventana;
-    ventana.showMaximized();
+    ventana.Muestra();
     ventana.Form_Load();
     const int rc = app->exec();
     // Closing the window ends the session; this covers a run ended otherwise.

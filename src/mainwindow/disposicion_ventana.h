@@ -8,8 +8,11 @@
 #include <QString>
 
 namespace Disposicion {
-inline constexpr double AnchoArbol = 3240;
-inline constexpr double SeparacionNavegador = 180;   // tree to browser
+inline constexpr double AnchoArbol = 3240;          // the tree's width until it is dragged
+inline constexpr double ArbolMasAngosto = 1440;      // the narrowest a drag leaves the tree
+inline constexpr double NavegadorMasAngosto = 3000;  // the narrowest a drag leaves the browser
+inline constexpr double SeparacionNavegador = 180;   // tree to browser: the divider and the collapse button
+inline constexpr double SeparacionLista = 480;       // tree to list view
 inline constexpr double SeparacionGrafico = 50;      // tree to chart
 inline constexpr double MargenParametros = 240;
 inline constexpr double MargenArbol = 720;           // under the tree
@@ -31,8 +34,11 @@ struct DisposicionVentana {
     QRectF lista{3720, 2400, 2055, 4695};
     QRectF navegador{6000, 2400, 1965, 3735};
     QRectF grafico{8040, 3480, 5895, 4695};
-    QRectF botonContraer{3120, 4080, 975, 495};
+    // The collapse button stands in the gap between tree and browser; with
+    // the tree collapsed, on the closed side panel's strip left of the panes.
+    QRectF botonContraer{3240, 2520, 180, 495};
     QString captionContraer = QStringLiteral("<");
+    double anchoArbol = Disposicion::AnchoArbol;   // the tree's width when shown
     double altoBarraEstado = 255;
     double anchoPanel = Disposicion::PanelCerrado;
 };
@@ -45,6 +51,14 @@ void Redimensionar(DisposicionVentana &d, double anchoVentana, double anchoInter
 // The resize of the window: the layout, the chart beside the tree and the
 // toolbar across the window.
 void AlCambiarTamano(DisposicionVentana &d, double anchoVentana, double anchoInterior, double altoInterior);
+
+// The tree's width dragged to `ancho`: kept between the narrowest tree and
+// the narrowest browser the inner width allows. The next layout applies it.
+void FijaAnchoArbol(DisposicionVentana &d, double ancho, double anchoInterior);
+
+// The divider between tree and browser (the gap, along the tree); empty while
+// the tree is collapsed.
+QRectF LugarDivisor(const DisposicionVentana &d);
 
 // The collapse button: "<" gives the tree's room to the browser, ">" gives it
 // back; any other caption changes nothing. The caption flips.

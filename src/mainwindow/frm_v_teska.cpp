@@ -13,6 +13,7 @@
 #include "mainwindow/columnas_lista.h"
 #include "mainwindow/despacho_informes.h"
 #include "mainwindow/eventos_espaciados.h"
+#include "mainwindow/geometria_ventana.h"
 #include "mainwindow/grafico_ventas.h"
 #include "mainwindow/listas_principal.h"
 #include "mainwindow/panel_parametros.h"
@@ -37,6 +38,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
@@ -92,6 +94,38 @@ const CampoParametro kCampos[] = {
     {6, "IdVendedor", "V_TA_VENDEDORES", 100}, {7, "IdArticulo", "v_ma_articulos", 25},
 };
 
+// The divider between the report tree and the browser: dragged sideways, it
+// reports how far (in pixels) from where the drag began.
+class DivisorArbolWidget : public QWidget {
+public:
+    DivisorArbolWidget(QWidget *padre, std::function<void()> empieza, std::function<void(int)> mueve)
+        : QWidget(padre), empieza_(std::move(empieza)), mueve_(std::move(mueve))
+    {
+        setCursor(Qt::SplitHCursor);
+        setToolTip(QStringLiteral("Arrastre para cambiar el ancho del arbol"));
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent *e) override
+    {
+        if (e->button() != Qt::LeftButton) return;
+        inicio_ = e->globalPosition().toPoint().x();
+        arrastrando_ = true;
+        empieza_();
+    }
+    void mouseMoveEvent(QMouseEvent *e) override
+    {
+        if (arrastrando_) mueve_(e->globalPosition().toPoint().x() - inicio_);
+    }
+    void mouseReleaseEvent(QMouseEvent *) override { arrastrando_ = false; }
+
+private:
+    std::function<void()> empieza_;
+    std::function<void(int)> mueve_;
+    int inicio_ = 0;
+    bool arrastrando_ = false;
+};
+
 } // namespace
 
 FrmV_TESKA::FrmV_TESKA(std::unique_ptr<PanelNavegador> navegador, QWidget *parent)
@@ -99,11 +133,16 @@ FrmV_TESKA::FrmV_TESKA(std::unique_ptr<PanelNavegador> navegador, QWidget *paren
 {
     setObjectName(QStringLiteral("FrmV_TESKA"));
     setWindowTitle(QStringLiteral("Analisis de Ventas"));
-    if (!navegador_) navegador_ = CreaNavegadorWeb(this);
+    const bool panelWeb = !navegador_;
+    if (panelWeb) navegador_ = CreaNavegadorWeb(this);
     creaControles();
-    // The window opens maximised; where nothing maximises it (no window
-    // manager) it still takes the screen.
-    if (const QScreen *pantalla = QGuiApplication::primaryScreen()) resize(pantalla->availableSize());
+    // The web pane's first page changes the kind of the window's native
+    // surface, which makes the platform build that surface again and lose
+    // the maximised state: it is loaded here, before the window is shown.
+    if (panelWeb) navegador_->Navega(QUrl(QStringLiteral("about:blank")));
+    // The tree as wide as the user left it.
+    if (const double arbol = LeeGeometria().anchoArbol; arbol > 0)
+        disposicion_.anchoArbol = std::max(arbol, Disposicion::ArbolMasAngosto);
 
     statusBar()->setObjectName(QStringLiteral("sbStatusBar"));
     CreaPanelesSesion(statusBar());
@@ -214,8 +253,16 @@ void FrmV_TESKA::creaControles()
     leyenda->setGeometry(Twips::APixeles(QRectF(1440, 120, 4095, 255)));
     Logo.setDrawingObject(PicParametros);
 
+    DivisorArbol = new DivisorArbolWidget(
+        superficie_, [this] { anchoArbolArrastre_ = disposicion_.anchoArbol; },
+        [this](int dx) { ArrastraDivisor(anchoArbolArrastre_ + twips(dx)); });
+    DivisorArbol->setObjectName(QStringLiteral("DivisorArbol"));
+
     CmdContraer = new QPushButton(disposicion_.captionContraer, superficie_);
     CmdContraer->setObjectName(QStringLiteral("CmdContraer"));
+    CmdContraer->setToolTip(QStringLiteral("Ocultar o mostrar el arbol de informes"));
+    // It fills the narrow gap between tree and browser.
+    CmdContraer->setStyleSheet(QStringLiteral("QPushButton { padding: 0px; }"));
     CmdContraer->hide();
     connect(CmdContraer, &QPushButton::clicked, this, &FrmV_TESKA::CmdContraer_Click);
 
@@ -340,10 +387,13 @@ void FrmV_TESKA::aplicaDisposicion()
     pon(MSChart1, d.grafico);
     const int arriba = px(d.utilNet.height());
     PicParametros->setGeometry(0, arriba, px(d.anchoPanel), std::max(0, superficie_->height() - arriba));
-    CmdContraer->setGeometry(ox + px(d.botonContraer.left()), px(d.arbol.top()), px(d.botonContraer.width()),
-                             px(d.botonContraer.height()));
+    const QRectF divisor = LugarDivisor(d);
+    DivisorArbol->setVisible(!divisor.isEmpty());
+    if (!divisor.isEmpty()) pon(DivisorArbol, divisor);
+    pon(CmdContraer, d.botonContraer);
     CmdContraer->setText(d.captionContraer);
     PicParametros->raise();
+    DivisorArbol->raise();
     CmdContraer->raise();
 }
 
@@ -525,8 +575,36 @@ void FrmV_TESKA::FinalizarAplicacion()
 
 void FrmV_TESKA::closeEvent(QCloseEvent *evento)
 {
+    GuardaLugar();
     FinalizarAplicacion();
     evento->accept();
+}
+
+void FrmV_TESKA::Muestra()
+{
+    QList<QRect> pantallas;
+    const QList<QScreen *> todas = QGuiApplication::screens();
+    for (const QScreen *p : todas) pantallas << p->availableGeometry();
+    const PlanGeometria plan =
+        PlanApertura(LeeGeometria(), pantallas, int(todas.indexOf(QGuiApplication::primaryScreen())));
+    if (plan.normal.isValid()) setGeometry(plan.normal);
+    if (plan.maximizar) showMaximized();
+    else show();
+}
+
+void FrmV_TESKA::GuardaLugar()
+{
+    // A window never shown has no place of its own to keep.
+    if (!isVisible() || lugarGuardado_) return;
+    lugarGuardado_ = true;
+    GeometriaGuardada g;
+    g.normal = normalGeometry();
+    const QRect cliente = geometry(), marco = frameGeometry();
+    g.marco = g.normal.marginsAdded(QMargins(cliente.left() - marco.left(), cliente.top() - marco.top(),
+                                             marco.right() - cliente.right(), marco.bottom() - cliente.bottom()));
+    g.maximizada = isMaximized();
+    g.anchoArbol = disposicion_.anchoArbol;
+    GuardaGeometria(g);
 }
 
 // ---- report tree, parameter panel, list columns ---------------------------
@@ -545,6 +623,7 @@ void FrmV_TESKA::ArmarTreeCRM()
         item->setText(0, n.texto);
         item->setData(0, kRolClave, n.clave);
         item->setIcon(0, iconoImagen(style(), n.imagen));
+        item->setToolTip(0, n.texto);   // the whole caption where the tree is narrower
         items.insert(n.clave.toUpper(), item);
     }
     for (const NodoReporte &n : arbol.nodos())
@@ -1074,6 +1153,14 @@ void FrmV_TESKA::changeEvent(QEvent *evento)
 {
     QMainWindow::changeEvent(evento);
     if (evento->type() == QEvent::ActivationChange && isActiveWindow()) Form_Activate();
+}
+
+void FrmV_TESKA::ArrastraDivisor(double anchoArbol)
+{
+    double anchoVentana, anchoInterior, altoInterior;
+    midePantalla(anchoVentana, anchoInterior, altoInterior);
+    FijaAnchoArbol(disposicion_, anchoArbol, anchoInterior);
+    Form_Resize();
 }
 
 void FrmV_TESKA::CmdContraer_Click()

@@ -54,6 +54,8 @@ public:
     // bar, report tree, list columns, toolbar, lists, start page and, for a
     // launch account, its detailed current account over the last 90 days.
     void Form_Load();
+    // Shows the window where it was last closed, or maximised (geometria_ventana.h).
+    void Muestra();
 
     // ---- members other parts read and write
     bool pClientes = true;      // customer side (sales) or supplier side
@@ -74,6 +76,7 @@ public:
     QWidget *MSChart1 = nullptr;
     CajaImagen *PicParametros = nullptr;
     QPushButton *CmdContraer = nullptr;
+    QWidget *DivisorArbol = nullptr;   // dragged to widen or narrow the tree
     ArregloControles txtfields;   // by data field: gTexto().ClsID
     QLabel *lblRazonSocial = nullptr;
     QLabel *lblTecnico = nullptr;
@@ -168,6 +171,8 @@ public:
     // ---- layout and side panel
     void Redimensionar();
     void CmdContraer_Click();
+    // The tree's width set by a drag of the divider (kept within bounds).
+    void ArrastraDivisor(double anchoArbol);
     void PonerEnEstadoCero();
     void PonerEnEstadoUno();
 
@@ -228,6 +233,7 @@ private:
     void Form_MouseMove();
     void PicParametros_MouseDown();
     void ponAnchoPanel(double twips);
+    void GuardaLugar();
     void avisa(const QString &mensaje);
     void ejecutaPlanilla(const QString &clave);
     void informeNoDisponible(const QString &clave);
@@ -243,6 +249,8 @@ private:
     QWidget *superficie_ = nullptr;   // the window's own surface
     QString vendedorUsuario_;
     bool finalizando_ = false;
+    bool lugarGuardado_ = false;
+    double anchoArbolArrastre_ = 0;   // the tree's width when a drag began
     bool ejecutando_ = false;   // a run is writing its page: no second run starts
     bool incluyeProformas_ = false;
     int estadoPanel_ = 0;

@@ -10,6 +10,7 @@
 #include "platform/fechas.h"
 #include "platform/sistema.h"
 #include "ui/framework/fh_ocx.h"
+#include "ui/toolbars/disposicion_barra.h"
 #include "ui/toolbars/utilnet.h"
 #include "vouchers/viewer/frm_visor_detalle.h"
 
@@ -19,7 +20,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStatusBar>
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <gtest/gtest.h>
 
 namespace {
@@ -383,6 +389,59 @@ TEST_F(VentanaPrincipal, PanelLateralYArbolPlegable)
     EXPECT_LT(v.wbExplorer().widget()->x(), antes.x());
     v.CmdContraer_Click();
     EXPECT_EQ(v.wbExplorer().widget()->geometry(), antes);
+}
+
+TEST_F(VentanaPrincipal, LoQueElUsuarioVe)
+{
+    abre();
+    FrmV_TESKA &v = *ventana;
+    v.Muestra();
+    QCoreApplication::processEvents();
+    // Opened maximised on its screen, status bar and all.
+    const QRect pantalla = v.screen()->availableGeometry();
+    EXPECT_TRUE(v.isMaximized());
+    const QRect barra(v.statusBar()->mapToGlobal(QPoint(0, 0)), v.statusBar()->size());
+    EXPECT_TRUE(barra.height() > 0 && pantalla.contains(barra)) << barra.y() << " " << pantalla.bottom();
+
+    // Every toolbar item has its icon and shows its whole caption.
+    UtilNet &barraItems = *v.UtilNet1;
+    for (const char *tag : {"Ejecutar", "Atras", "Adelante", "Excel", "Buscar", "Pantalla", "Impresora",
+                            "ConfigurarImpresora", "Compartir", "Consultar", "CERRAR"}) {
+        const int i = barraItems.IndiceItem(QString::fromLatin1(tag));
+        ASSERT_GE(i, 0) << tag;
+        EXPECT_TRUE(barraItems.ItemHasIcon(i) || Barra::IndiceIconoBase(QString::fromLatin1(tag)) >= 0) << tag;
+        EXPECT_FALSE(barraItems.Vista(i).texto.contains(QStringLiteral("..."))) << tag;
+        EXPECT_LE(barraItems.RectanguloItem(i).right(), v.width()) << tag;
+    }
+
+    // The tree tells its whole captions; the collapse button covers no pane.
+    for (QTreeWidgetItemIterator it(v.TreeView1); *it; ++it) EXPECT_EQ((*it)->toolTip(0), (*it)->text(0));
+    const QRect boton = v.CmdContraer->geometry();
+    for (QWidget *w : {static_cast<QWidget *>(v.TreeView1), static_cast<QWidget *>(v.ListView1), v.wbExplorer().widget(), v.MSChart1})
+        EXPECT_FALSE(boton.intersects(w->geometry())) << w->objectName().toStdString();
+
+    // Dragging the divider widens the tree; the browser follows.
+    const QRect divisor = v.DivisorArbol->geometry();
+    EXPECT_EQ(divisor.left(), v.TreeView1->geometry().right() + 1);
+    EXPECT_LE(divisor.right(), v.wbExplorer().widget()->x());
+    const int arbol = v.TreeView1->width();
+    const auto raton = [&](QEvent::Type tipo, int x, Qt::MouseButtons botones) {
+        const QPointF local(2, 50), global = v.DivisorArbol->mapToGlobal(QPointF(2, 50)) + QPointF(x, 0);
+        QMouseEvent e(tipo, local, global, Qt::LeftButton, botones, Qt::NoModifier);
+        QCoreApplication::sendEvent(v.DivisorArbol, &e);
+    };
+    raton(QEvent::MouseButtonPress, 0, Qt::LeftButton);
+    raton(QEvent::MouseMove, 120, Qt::LeftButton);
+    raton(QEvent::MouseButtonRelease, 120, Qt::NoButton);
+    EXPECT_EQ(v.TreeView1->width(), arbol + 120);
+    EXPECT_EQ(v.wbExplorer().widget()->x(), v.DivisorArbol->geometry().right() + 1);
+    EXPECT_FALSE(v.CmdContraer->geometry().intersects(v.TreeView1->geometry()));
+
+    // Closed and opened again: the tree as it was left.
+    const double anchoArbol = v.disposicion().anchoArbol;
+    v.close();
+    FrmV_TESKA otra(std::make_unique<NavegadorGrabador>());
+    EXPECT_EQ(otra.disposicion().anchoArbol, anchoArbol);
 }
 
 TEST_F(VentanaPrincipal, CierreRegistraElFinDeSesionUnaVez)

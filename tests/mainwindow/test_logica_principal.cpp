@@ -6,6 +6,7 @@
 #include "mainwindow/columnas_lista.h"
 #include "mainwindow/comandos_pagina.h"
 #include "mainwindow/disposicion_ventana.h"
+#include "mainwindow/geometria_ventana.h"
 #include "mainwindow/listas_principal.h"
 #include "ui/framework/navegador.h"
 #include "mainwindow/panel_parametros.h"
@@ -259,7 +260,7 @@ TEST(Disposicion, ContraerYExpandirElArbol)
     EXPECT_EQ(d.arbol.width(), 0);
     EXPECT_EQ(d.navegador.left(), 0);
     EXPECT_EQ(d.navegador.right(), antes.right() - 180);
-    EXPECT_EQ(d.botonContraer.left(), 0);
+    EXPECT_EQ(d.botonContraer.right(), 0);   // on the side panel's strip, clear of the browser
     ContraerArbol(d);
     EXPECT_EQ(d.captionContraer, QStringLiteral("<"));
     EXPECT_EQ(d.navegador, antes);
@@ -267,6 +268,94 @@ TEST(Disposicion, ContraerYExpandirElArbol)
     d.captionContraer = QStringLiteral("?");
     ContraerArbol(d);
     EXPECT_EQ(d.navegador, antes);
+}
+
+TEST(Disposicion, ArbolArrastradoYSuDivisor)
+{
+    DisposicionVentana d;
+    AlCambiarTamano(d, 19200, 19080, 12000);
+    // As designed: the divider and the button fill the gap between tree and browser.
+    EXPECT_EQ(LugarDivisor(d), QRectF(3240, 2400, 180, d.arbol.bottom() - 2400));
+    EXPECT_EQ(d.botonContraer, QRectF(3240, 2520, 180, 495));
+    FijaAnchoArbol(d, 5000, 19080);
+    AlCambiarTamano(d, 19200, 19080, 12000);
+    EXPECT_EQ(d.arbol.width(), 5000);
+    EXPECT_EQ(d.lista.left(), 5000 + 480);
+    EXPECT_EQ(d.lista.width(), 19080 - 5000 - 760 - 255);
+    EXPECT_EQ(d.navegador.left(), 5000 + 180);
+    EXPECT_EQ(d.grafico.left(), 5000 + 50);
+    EXPECT_EQ(d.botonContraer.left(), 5000);
+    EXPECT_EQ(LugarDivisor(d).left(), 5000);
+    // Bounds: a readable tree and a readable browser.
+    FijaAnchoArbol(d, 100, 19080);
+    EXPECT_EQ(d.anchoArbol, Disposicion::ArbolMasAngosto);
+    FijaAnchoArbol(d, 99999, 19080);
+    EXPECT_EQ(d.anchoArbol, 19080 - 255 - 760 - 3000);
+}
+
+TEST(Disposicion, ArbolPlegadoSigueAsiAlCambiarTamano)
+{
+    DisposicionVentana d, referencia;
+    AlCambiarTamano(d, 19200, 19080, 12000);
+    ContraerArbol(d);
+    AlCambiarTamano(d, 24000, 23880, 14000);   // e.g. maximised while collapsed
+    EXPECT_EQ(d.arbol.width(), 0);
+    EXPECT_EQ(d.navegador.left(), 0);
+    EXPECT_TRUE(LugarDivisor(d).isEmpty());
+    EXPECT_EQ(d.botonContraer.right(), 0);
+    ContraerArbol(d);
+    AlCambiarTamano(referencia, 24000, 23880, 14000);
+    EXPECT_EQ(d.navegador, referencia.navegador);
+    EXPECT_EQ(d.arbol, referencia.arbol);
+    EXPECT_EQ(d.botonContraer, referencia.botonContraer);
+}
+
+TEST(GeometriaVentana, DondeAbre)
+{
+    const QList<QRect> pantallas = {QRect(0, 0, 1600, 1000), QRect(1600, 0, 1280, 1024)};
+    const auto guardada = [](QRect normal, QRect marco, bool max) {
+        GeometriaGuardada g;
+        g.normal = normal;
+        g.marco = marco;
+        g.maximizada = max;
+        return g;
+    };
+    struct Caso {
+        const char *nombre;
+        GeometriaGuardada g;
+        int inicial;
+        QRect normal;
+        bool maximizar;
+    };
+    const Caso casos[] = {
+        {"nothing saved: maximised, the whole screen when nothing maximises it", {}, 0, QRect(0, 0, 1600, 1000), true},
+        {"saved on the first screen", guardada({100, 130, 800, 600}, {95, 100, 810, 635}, false), 0,
+         QRect(100, 130, 800, 600), false},
+        {"saved maximised on the second screen", guardada({1700, 60, 900, 700}, {1695, 30, 910, 735}, true), 0,
+         QRect(1700, 60, 900, 700), true},
+        {"its screen is gone: maximised on the starting one, less the frame",
+         guardada({3000, 60, 900, 700}, {2995, 30, 910, 735}, false), 1, QRect(1605, 30, 1270, 989), true},
+        {"title bar above the screen: not taken", guardada({100, 20, 800, 600}, {95, -10, 810, 635}, false), 0,
+         QRect(5, 30, 1590, 965), true},
+        {"frame not around the area: as nothing saved", guardada({100, 130, 800, 600}, {0, 0, 10, 10}, false), 7,
+         QRect(0, 0, 1600, 1000), true},
+    };
+    for (const Caso &c : casos) {
+        const PlanGeometria p = PlanApertura(c.g, pantallas, c.inicial);
+        EXPECT_EQ(p.normal, c.normal) << c.nombre;
+        EXPECT_EQ(p.maximizar, c.maximizar) << c.nombre;
+    }
+    QTemporaryDir dir;
+    const QString archivo = dir.filePath(QStringLiteral("ventana.ini"));
+    EXPECT_FALSE(LeeGeometria(archivo).valida());
+    GeometriaGuardada g = guardada({100, 130, 800, 600}, {95, 100, 810, 635}, true);
+    g.anchoArbol = 4200;
+    GuardaGeometria(g, archivo);
+    const GeometriaGuardada leida = LeeGeometria(archivo);
+    EXPECT_EQ(leida.normal, g.normal);
+    EXPECT_EQ(leida.marco, g.marco);
+    EXPECT_TRUE(leida.maximizada);
+    EXPECT_EQ(leida.anchoArbol, 4200);
 }
 
 TEST(Disposicion, PanelLateralPasoAPaso)

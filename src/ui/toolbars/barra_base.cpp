@@ -640,6 +640,11 @@ void BarraBase::ReubicarItems()
         PintarItem(i);
         return MedirAnchoTitulo(i);
     };
+    e.anchoCaption = [this](int i) {
+        if (!mShowCaptions) return 0.0;
+        PintarItem(i);
+        return AnchoTexto(FuenteCaption(mPartes[i].vista), mItems[i].caption.trimmed());
+    };
     mDisposicion = Barra::CalculaDisposicion(e);
     mCaja0 = mDisposicion.caja0;
 

@@ -9,6 +9,9 @@
 namespace Barra {
 namespace {
 
+// The room left on each side of a caption within its item's width.
+constexpr double kHolguraCaption = 10;
+
 const ItemFijo kEstandar[kItemsEstandar] = {
     {"NUEVO", "Nuevo", "Crear nuevo"},
     {"BORRAR", "Borrar", "Borrar actual"},
@@ -290,9 +293,11 @@ Disposicion CalculaDisposicion(const EntradaDisposicion &e)
     const double top = e.topOffset - 60;
     for (int i = 0; i <= ultimo; ++i) {
         if (!visible(i)) continue;
-        d.cajas[i] = d.horizontal ? QRectF(x, top, w, h) : QRectF(120, y, w, h);
+        // Side by side, an item is as wide as its caption (kept clear of the box's edges).
+        const double wi = d.horizontal && e.anchoCaption ? std::max(w, e.anchoCaption(i) + 2 * kHolguraCaption) : w;
+        d.cajas[i] = d.horizontal ? QRectF(x, top, wi, h) : QRectF(120, y, w, h);
         if (i == 0) d.caja0 = QSizeF(w, h);
-        if (d.horizontal) x += w + 120 + separacion;
+        if (d.horizontal) x += wi + 120 + separacion;
         else y += h + paso;
         if (e.groupGap > 0 && !corte.isEmpty() && e.items[i].tag.toUpper() == corte) {
             if (d.horizontal) x += e.groupGap;
@@ -307,7 +312,7 @@ PartesItem UbicaPartes(Perfil perfil, const QRectF &caja, bool imagenEnCaja, boo
     PartesItem p;
     const double l = caja.left(), t = caja.top(), w = caja.width(), h = caja.height();
     const double altoCaption = std::max(altoAg + 45, 400.0);
-    p.anchoTexto = w - 20;
+    p.anchoTexto = w - 2 * kHolguraCaption;
     if (perfil == Perfil::Reporte) {
         p.caption = QRectF(l, t + h - 12, w, altoCaption);
         p.captionVisible = showCaptions;

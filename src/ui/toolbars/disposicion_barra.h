@@ -121,6 +121,9 @@ struct EntradaDisposicion {
     std::vector<EntradaItem> items;   // the items in use, by position
     // Title-only mode: the width of item i's caption button.
     std::function<double(int)> anchoBotonTitulo;
+    // Icon layouts side by side: the width item i's caption needs; the item's
+    // box grows to hold it (never narrower than item 0's box).
+    std::function<double(int)> anchoCaption;
 };
 struct Disposicion {
     bool horizontal = false, soloTitulo = false;

@@ -8,13 +8,15 @@
 #include <cmath>
 
 namespace IconosBase {
-namespace {
+
+QColor ColorTrazo() { return QColor(250, 250, 250); }
+QColor ColorAcento() { return QColor(255, 208, 64); }
 
 // Every picture is drawn on a 32 × 32 grid.
 void Dibuja(QPainter &p, int k)
 {
-    const QColor trazo(250, 250, 250);
-    const QColor acento(255, 208, 64);
+    const QColor trazo = ColorTrazo();
+    const QColor acento = ColorAcento();
     QPen pen(trazo, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
@@ -154,8 +156,6 @@ void Dibuja(QPainter &p, int k)
         break;
     }
 }
-
-} // namespace
 
 QImage Icono(int k, int lado)
 {

@@ -2,8 +2,11 @@
 // caption fitting, icon fitting, colours and the placement of items.
 
 #include "ui/toolbars/disposicion_barra.h"
+#include "ui/toolbars/iconos_menu.h"
 
+#include <QImage>
 #include <QSet>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace Barra;
@@ -297,4 +300,46 @@ TEST(ReglasBarra, IconosBaseYAlias)
     EXPECT_EQ(IndiceIconoBase(QStringLiteral("consulta"), Perfil::Reporte), 3);
     EXPECT_TRUE(EsItemBasico(QStringLiteral(" cerrar")));
     EXPECT_FALSE(EsItemBasico(QStringLiteral("PLANILLA")));
+}
+
+TEST(ReglasBarra, ItemsCrecenConSuCaption)
+{
+    // Side by side, a long caption widens its own item only; a stacked
+    // strip keeps one width.
+    EntradaDisposicion e;
+    e.interior = QSizeF(9000, 975);
+    e.items = {{true, "A"}, {true, "B"}, {false, "C"}, {true, "D"}};
+    const double captions[] = {300, 1500, 4000, 820};
+    e.anchoCaption = [&](int i) { return captions[i]; };
+    const Disposicion d = CalculaDisposicion(e);
+    EXPECT_EQ(d.cajas[0], QRectF(120, -50, 840, 520));
+    EXPECT_EQ(d.cajas[1], QRectF(1080, -50, 1520, 520));
+    EXPECT_FALSE(d.cajas[2]);
+    EXPECT_EQ(d.cajas[3], QRectF(2720, -50, 840, 520));
+    EXPECT_EQ(d.caja0, QSizeF(840, 520));
+    for (int i : {0, 1, 3}) EXPECT_GE(UbicaPartes(Perfil::Estandar, *d.cajas[i], true, true, 200).anchoTexto, captions[i]);
+    e.interior = QSizeF(1020, 3000);
+    EXPECT_EQ(CalculaDisposicion(e).cajas[1]->width(), 840);
+}
+
+TEST(IconosMenu, CadaItemDeLaBarraPrincipalTieneIcono)
+{
+    // The items of the main window's toolbar: a base icon or one drawn here.
+    for (const char *tag : {"EJECUTAR", "ATRAS", "ADELANTE", "EXCEL", "BUSCAR", "PANTALLA", "IMPRESORA",
+                            "CONFIGURARIMPRESORA", "COMPARTIR", "CONSULTAR", "CERRAR"}) {
+        const QString t = QString::fromLatin1(tag);
+        const QImage icono = IconosMenu::Icono(t.toLower(), 42);
+        EXPECT_TRUE(IndiceIconoBase(t) >= 0 || !icono.isNull()) << tag;
+        if (icono.isNull()) continue;
+        EXPECT_EQ(icono.size(), QSize(42, 42));
+        int pintados = 0;
+        for (int y = 0; y < 42; ++y)
+            for (int x = 0; x < 42; ++x) pintados += qAlpha(icono.pixel(x, y)) > 128;
+        EXPECT_GT(pintados, 42 * 42 / 20) << tag;   // a picture, not a blank
+    }
+    EXPECT_TRUE(IconosMenu::Icono(QStringLiteral("NUEVO"), 42).isNull());
+    QTemporaryDir dir;
+    ASSERT_TRUE(IconosMenu::EscribeCarpeta(dir.filePath(QStringLiteral("img_menu")), 64));
+    for (const QString &tag : IconosMenu::Tags())
+        EXPECT_EQ(QImage(dir.filePath(QStringLiteral("img_menu/") + tag + QStringLiteral(".png"))).size(), QSize(64, 64));
 }
