@@ -653,8 +653,17 @@ void Rp_RankingDeConsumo::ConsultarCampo()
         EjecutaPasos(QStringLiteral("ConsultarCampo"), {[&] {
             DLL_Consulta &consulta = gConsulta();
             consulta.CampoDevuelto = QLatin1StringView(c.devuelto);
+            // Accounts and vendors: one or several, joined by ", ".
+            consulta.SeleccionMultiple = c.lista;
             consulta.MuestraConsulta(QLatin1StringView(c.origen), nullptr, {}, {}, {}, {}, 0,
                                      c.lista ? l->text() : QString());
+            if (c.lista) {
+                if (consulta.ValoresDevueltos.isEmpty()) return;
+                QStringList valores;
+                for (const QString &v : std::as_const(consulta.ValoresDevueltos)) valores << v.trimmed();
+                l->setText(valores.join(QStringLiteral(", ")));
+                return;
+            }
             const QString v = c.recorta ? consulta.ValorDevuelto.trimmed() : consulta.ValorDevuelto;
             if (!v.trimmed().isEmpty()) l->setText(v);
         }});

@@ -16,12 +16,13 @@
 
 namespace {
 
-int eligeEnDialogo(ModeloConsulta &filas, const QString &campoDevuelto)
+QList<int> eligeEnDialogo(ModeloConsulta &filas, const QString &campoDevuelto, bool varias)
 {
-    if (!HayPantalla()) return -1;
+    if (!HayPantalla()) return {};
     FrmConsulta dialogo(filas, campoDevuelto, QApplication::activeWindow());
+    dialogo.setSeleccionMultiple(varias);
     dialogo.exec();
-    return dialogo.filaElegida();
+    return dialogo.filasElegidas();
 }
 
 } // namespace
@@ -85,9 +86,18 @@ void DLL_Consulta::MuestraConsulta(const QString &origen, QStringList *campos, c
                                  QStringLiteral("DLL_Consulta"));
     }
 
-    const int fila = presentador ? presentador(modelo, CampoDevuelto) : eligeEnDialogo(modelo, CampoDevuelto);
-    if (fila < 0 || fila >= modelo.rowCount()) return;
+    QList<int> elegidas;
+    if (SeleccionMultiple && presentadorVarios) elegidas = presentadorVarios(modelo, CampoDevuelto);
+    else if (presentador) elegidas = {presentador(modelo, CampoDevuelto)};
+    else elegidas = eligeEnDialogo(modelo, CampoDevuelto, SeleccionMultiple);
+    elegidas.removeIf([&](int f) { return f < 0 || f >= modelo.rowCount(); });
+    if (elegidas.isEmpty()) return;
+    const int fila = elegidas.first();
     ValorDevuelto = modelo.texto(fila, columnaDevuelta);
+    if (SeleccionMultiple) {
+        for (int f : std::as_const(elegidas)) ValoresDevueltos << modelo.texto(f, columnaDevuelta);
+        return;
+    }
     for (const QString &c : pedidos) {
         const int i = modelo.columna(c);
         ValoresDevueltos << (i < 0 ? QString() : modelo.texto(fila, i));

@@ -29,9 +29,16 @@ public:
     // shifts the values of the next one.
     QStringList CamposDevueltos;
 
+    // Several rows may be chosen; kept for the next showings until a caller
+    // sets it again.
+    bool SeleccionMultiple = false;
+
     // After a showing: the chosen row's value of CampoDevuelto, "" when the
     // operator closed the list; and the chosen row's values of the further
-    // columns passed, in their order ("" for a column the rows lack).
+    // columns passed, in their order ("" for a column the rows lack). When
+    // several rows may be chosen: ValorDevuelto is the first chosen row's
+    // value, ValoresDevueltos the value of CampoDevuelto of every chosen row,
+    // in the order shown (empty when none was chosen).
     QString ValorDevuelto;
     QStringList ValoresDevueltos;
 
@@ -57,6 +64,10 @@ public:
     // choice where no window can be shown. Tests put a script here.
     using Presentador = std::function<int(ModeloConsulta &filas, const QString &campoDevuelto)>;
     Presentador presentador;
+    // The same when several rows may be chosen: the chosen rows, none for no
+    // choice. Empty: the lookup dialog, or `presentador`'s one row.
+    using PresentadorVarios = std::function<QList<int>(ModeloConsulta &filas, const QString &campoDevuelto)>;
+    PresentadorVarios presentadorVarios;
 
     // The database the lookups run on; null: the session's (gBase).
     DLL_BaseDatos *base = nullptr;

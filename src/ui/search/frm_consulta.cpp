@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -131,12 +132,24 @@ void FrmConsulta::muestraCantidad()
     cmdAceptar->setEnabled(n > 0);
 }
 
+void FrmConsulta::setSeleccionMultiple(bool multiple)
+{
+    grilla->setSelectionMode(multiple ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+}
+
 void FrmConsulta::Elige()
 {
     QModelIndex actual = grilla->currentIndex();
     if (!actual.isValid() && proxy_->rowCount() > 0) actual = proxy_->index(0, 0);
     if (!actual.isValid()) return;
-    elegida_ = proxy_->mapToSource(actual).row();
+    QList<int> vistas;
+    if (grilla->selectionMode() == QAbstractItemView::ExtendedSelection)
+        for (const QModelIndex &i : grilla->selectionModel()->selectedRows()) vistas << i.row();
+    if (vistas.isEmpty()) vistas << actual.row();
+    std::sort(vistas.begin(), vistas.end());
+    elegidas_.clear();
+    for (int v : std::as_const(vistas)) elegidas_ << proxy_->mapToSource(proxy_->index(v, 0)).row();
+    elegida_ = elegidas_.first();
     accept();
 }
 

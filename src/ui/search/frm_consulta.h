@@ -20,6 +20,10 @@ public:
 
     // The chosen row of the model, -1 while none was picked.
     int filaElegida() const { return elegida_; }
+    // Several rows may be chosen (Ctrl and Shift with the mouse or the keys).
+    void setSeleccionMultiple(bool multiple);
+    // The chosen rows of the model in the order shown; empty while none was picked.
+    QList<int> filasElegidas() const { return elegidas_; }
 
     QLineEdit *txtFiltro;
     QTableView *grilla;
@@ -42,5 +46,6 @@ private:
     ModeloConsulta &filas_;
     QSortFilterProxyModel *proxy_;
     int elegida_ = -1;
+    QList<int> elegidas_;
     int columnaDevuelta_ = 0;
 };

@@ -11,6 +11,7 @@
 #include "reports/ranking/rp_ranking_de_consumo.h"
 #include "ui/framework/fh_ocx.h"
 #include "ui/framework/plantillas_formulario.h"
+#include "ui/search/consulta.h"
 #include "ui/toolbars/tbarrep.h"
 
 #include <QApplication>
@@ -200,6 +201,34 @@ TEST_F(FormularioRanking, CargaYReglasDeSusControles)
     f.IndiceCampoActual = 2;
     f.ConsultarCampo();
     EXPECT_EQ(s(f.campo(QStringLiteral("FECHA_DESDE"))->text()), "01/02/2025");
+
+    // Accounts: several chosen replace the field's text, each trimmed, joined by ", ".
+    DLL_Consulta &consulta = gConsulta();
+    consulta.Habilitada = true;
+    QStringList elegidas;
+    consulta.presentadorVarios = [&](ModeloConsulta &filas, const QString &devuelto) {
+        const int c = filas.columna(devuelto);
+        elegidas = {filas.texto(1, c).trimmed(), filas.texto(2, c).trimmed()};
+        return QList<int>{1, 2};
+    };
+    QLineEdit *cliente = f.campo(QStringLiteral("CLIENTE_DESDE"));
+    cliente->setText(QStringLiteral("viejo"));
+    f.IndiceCampoActual = 6;
+    f.ConsultarCampo();
+    EXPECT_TRUE(consulta.SeleccionMultiple);
+    ASSERT_EQ(elegidas.size(), 2);
+    EXPECT_EQ(s(cliente->text()), s(elegidas.join(QStringLiteral(", "))));
+    // Nothing chosen leaves the field; a one-choice lookup chooses one again.
+    consulta.presentadorVarios = [](ModeloConsulta &, const QString &) { return QList<int>{}; };
+    f.ConsultarCampo();
+    EXPECT_EQ(s(cliente->text()), s(elegidas.join(QStringLiteral(", "))));
+    consulta.presentador = [](ModeloConsulta &, const QString &) { return 0; };
+    f.IndiceCampoActual = 4;
+    f.ConsultarCampo();
+    EXPECT_FALSE(consulta.SeleccionMultiple);
+    EXPECT_FALSE(f.campo(QStringLiteral("RUBRO_DESDE"))->text().isEmpty());
+    consulta.presentador = nullptr;
+    consulta.presentadorVarios = nullptr;
 }
 
 TEST_F(FormularioRanking, PlantillasGrabarAplicarYEliminar)

@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -78,6 +79,24 @@ TEST(FrmConsulta, FiltraYEligeConEnter)
     EXPECT_EQ(d.result(), QDialog::Accepted);
     EXPECT_EQ(d.filaElegida(), 2);
     EXPECT_EQ(m->texto(d.filaElegida(), m->columna(QStringLiteral("codigo"))), QStringLiteral("112010003"));
+}
+
+// Several rows: the selected ones in the order shown; one row as before.
+TEST(FrmConsulta, VariasFilasElegidas)
+{
+    std::unique_ptr<ModeloConsulta> m(modeloClientes());
+    FrmConsulta d(*m, QStringLiteral("CODIGO"));
+    d.setSeleccionMultiple(true);
+    d.show();
+    d.grilla->sortByColumn(0, Qt::AscendingOrder);   // Almacen, Ferreteria, O'Higgins, Zapateria
+    d.grilla->selectionModel()->select(d.grilla->model()->index(2, 0),
+                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    d.grilla->selectionModel()->select(d.grilla->model()->index(0, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    d.Elige();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(d.filasElegidas(), (QList<int>{3, 1}));
+    EXPECT_EQ(d.filaElegida(), 3);
 }
 
 TEST(FrmConsulta, OrdenaPorColumnaYEscCierraSinElegir)
