@@ -11,7 +11,7 @@ PACKAGES=(
   libcurl4-openssl-dev libxlsxwriter-dev libqrencode-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core
-  qt6-translations-l10n
+  qt6-translations-l10n openbox xdotool x11-utils
   zlib1g-dev poppler-utils
 )
 
