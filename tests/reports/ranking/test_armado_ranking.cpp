@@ -3,6 +3,7 @@
 // file, checked against the texts the report files expect.
 
 #include "reports/ranking/armado_ranking.h"
+#include "estado_prueba.h"
 
 #include <gtest/gtest.h>
 
@@ -17,18 +18,7 @@ const QDate kHoy(2024, 5, 31);
 
 EstadoRanking estado(const QString &desde = {}, const QString &hasta = {}, int opcion = 0)
 {
-    EstadoRanking e;
-    e.ponCampo(QStringLiteral("FECHA_DESDE"), desde);
-    e.ponCampo(QStringLiteral("FECHA_Hasta"), hasta);
-    e.ponCampo(QStringLiteral("Titulo"), QStringLiteral("Estadística de Ventas"));
-    e.ponCampo(QStringLiteral("NivelFamilia"), QStringLiteral("3"));
-    e.ponCampo(QStringLiteral("NivelDeFamilia"), QStringLiteral("3"));
-    e.opciones.fill(false);
-    e.opciones[kOpcionRentabilidad] = e.opciones[kOpcionRanking] = true;
-    e.opciones[size_t(opcion)] = true;
-    e.solapa = kOpciones[opcion].solapa;
-    e.textoCol1 = QStringLiteral("Valor Costo");
-    e.textoCol2 = QStringLiteral("Valor Venta");
+    EstadoRanking e = EstadoDePrueba(desde, hasta, opcion, QStringLiteral("Estadística de Ventas"), QStringLiteral("3"));
     e.textoLista2 = QStringLiteral("LISTA BASE");
     return e;
 }
@@ -353,8 +343,10 @@ TEST(ArmadoRanking, FormulasConNombre)
         "ResumenMensual=0", "GrupoPrincipal={VT_RankingConsumo.ArtMoneda} & ' ' & {TA_MONEDAS.DESCRIPCION}",
         "DetalleMensual=0", "", ""};
     ASSERT_EQ(p.formulas.size(), 29);
-    for (int i = 0; i < 29; ++i)
-        if (i != 4 && i != 5) EXPECT_EQ(s(p.formulas[i]), s(esperadas[i])) << "slot " << i;
+    for (int i = 0; i < 29; ++i) {
+        if (i == 4 || i == 5) continue;
+        EXPECT_EQ(s(p.formulas[i]), s(esperadas[i])) << "slot " << i;
+    }
 
     // Charts, the panel of the summaries, units grouped, the title's quote.
     e.torta = e.barras = e.lineas = 1;

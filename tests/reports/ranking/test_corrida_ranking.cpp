@@ -9,6 +9,7 @@
 #include "platform/salida_reporte_componente.h"
 #include "reports/ranking/corrida_ranking.h"
 #include "reports/ranking/estadisticas_ranking.h"
+#include "estado_prueba.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -49,18 +50,7 @@ protected:
     EstadoRanking estado(int opcion, const QString &desde = QStringLiteral("01/01/2025"),
                          const QString &hasta = QStringLiteral("31/03/2025"))
     {
-        EstadoRanking e;
-        e.ponCampo(QStringLiteral("FECHA_DESDE"), desde);
-        e.ponCampo(QStringLiteral("FECHA_Hasta"), hasta);
-        e.ponCampo(QStringLiteral("Titulo"), QStringLiteral("Ranking"));
-        e.ponCampo(QStringLiteral("NivelFamilia"), QStringLiteral("3"));
-        e.ponCampo(QStringLiteral("NivelDeFamilia"), QStringLiteral("1"));
-        e.opciones.fill(false);
-        e.opciones[kOpcionRentabilidad] = e.opciones[kOpcionRanking] = true;
-        e.opciones[size_t(opcion)] = true;
-        e.solapa = kOpciones[opcion].solapa;
-        e.textoCol1 = QStringLiteral("Valor Costo");
-        e.textoCol2 = QStringLiteral("Valor Venta");
+        EstadoRanking e = EstadoDePrueba(desde, hasta, opcion, QStringLiteral("Ranking"), QStringLiteral("1"));
         e.esPara = true;
         return e;
     }
