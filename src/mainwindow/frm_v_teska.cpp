@@ -152,6 +152,8 @@ FrmV_TESKA::FrmV_TESKA(std::unique_ptr<PanelNavegador> navegador, QWidget *paren
     connect(f9, &QShortcut::activated, this, &FrmV_TESKA::CmdAcepta_Click);
     auto *esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(esc, &QShortcut::activated, this, &FrmV_TESKA::cmdCancelar_Click);
+    auto *f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    connect(f5, &QShortcut::activated, this, &FrmV_TESKA::F5_Pulsada);
     auto *buscar = new QShortcut(QKeySequence::Find, this);
     connect(buscar, &QShortcut::activated, this, &FrmV_TESKA::BuscarTexto);
 
@@ -368,6 +370,7 @@ void FrmV_TESKA::creaPanelParametros()
     setTabOrder(campo(4), campo(1));
     setTabOrder(campo(1), campo(2));
     setTabOrder(campo(2), campo(5));
+    conectaCampos();
 }
 
 void FrmV_TESKA::aplicaDisposicion()
@@ -873,7 +876,7 @@ void FrmV_TESKA::EjecutaAccion(AccionPagina accion)
         case AccionPagina::Impresora: ImprimirPagina(); break;
         case AccionPagina::ConfigurarImpresora: ConfigurarImpresora(); break;
         case AccionPagina::Compartir: CmdEnviarMail_Click(); break;
-        case AccionPagina::Consultar: break;   // the lookup of the focused field is the parameter fields' own
+        case AccionPagina::Consultar: ConsultarCampo(); break;
         case AccionPagina::Cerrar:
             FinalizarAplicacion();
             close();

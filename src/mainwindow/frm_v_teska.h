@@ -39,6 +39,7 @@ class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class UtilNet;
+class BusquedaCodigo;
 class DLL_DialogoImpresora;
 class PuenteFormularios;
 struct PlanCargaComprobantes;
@@ -115,6 +116,28 @@ public:
     bool SeleccionaNodo(const QString &clave);
     bool SeleccionaNodoPorPosicion(int posicion);
     void InicializaLst(const QString &Tipo);
+
+    // ---- parameter fields: typing, validation and lookups
+    // (panel_parametros_campos.cpp)
+    BusquedaCodigo *BusquedaCodigo1 = nullptr;   // the code search over the fields
+    int IndiceCampoActual = 0;                   // the field that last had the focus
+    QWidget *CampoActual = nullptr;
+    bool ValidacionFallida = false;
+    // Tests the field's value (branch and number padding, the account and its
+    // seller); ValidacionFallida tells whether it was refused.
+    void CampoValida(QWidget *texto);
+    // The lookup of the field of IndiceCampoActual (F5, "CONSULTAR").
+    void ConsultarCampo();
+    // A multiple-choice lookup: the chosen codes joined by "," into the field
+    // of data field DataFld.
+    void ConsultaSelectiva(const QString &DataFld, const QString &CampoDevuelto, const QString &sql);
+    void txtfields_GotFocus(int Index);
+    void txtfields_LostFocus(int Index);
+    // Key down in a field; true when the key was handled (Enter, Up, Down).
+    bool txtfields_KeyDown(int Index, int KeyCode);
+    void txtfields_KeyUp(int Index, int KeyCode, bool tecladoNumerico = false);
+    void BusquedaCodigo1_CodigoSeleccionado();
+    void F5_Pulsada();
 
     // ---- pages and page commands
     void NavegarA(const QString &strURL);
@@ -226,6 +249,7 @@ protected:
 private:
     void creaControles();
     void creaPanelParametros();
+    void conectaCampos();
     void aplicaDisposicion();
     void midePantalla(double &anchoVentana, double &anchoInterior, double &altoInterior);
     void Form_Resize();

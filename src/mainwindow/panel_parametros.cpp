@@ -1,5 +1,8 @@
 #include "mainwindow/panel_parametros.h"
 
+#include <QLocale>
+
+#include <cmath>
 #include <initializer_list>
 
 namespace {
@@ -30,4 +33,15 @@ VistaParametros VistaParaClave(const QString &clave)
                                  "ARTICULOS_FRANQUICIA5", "ARTICULOS_FRANQUICIA6"});
     v.franquiciaTodas = esUna(clave, {"ARTICULOS_FRANQUICIA3"});
     return v;
+}
+
+QString RellenaConCeros(const QString &texto, int digitos)
+{
+    const QString t = texto.trimmed();
+    bool ok = false;
+    const double v = QLocale::c().toDouble(t, &ok);
+    if (t.isEmpty() || !ok || !std::isfinite(v) || std::abs(v) >= 1e15) return t;
+    const qint64 n = std::llround(v);
+    const QString cifras = QString::number(std::abs(n)).rightJustified(digitos, u'0');
+    return n < 0 ? u'-' + cifras : cifras;
 }

@@ -22,3 +22,9 @@ struct VistaParametros {
 
 // The panel after a click on the node of key `clave` (letter case ignored).
 VistaParametros VistaParaClave(const QString &clave);
+
+// A branch or voucher number as the fields keep it: a number rounded to a
+// whole one and padded with zeros on the left to at least `digitos` digits
+// (5 with 4 digits gives 0005, 12345 stays 12345); any other text trimmed
+// and otherwise unchanged; an empty text stays empty.
+QString RellenaConCeros(const QString &texto, int digitos);

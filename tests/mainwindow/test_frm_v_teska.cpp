@@ -10,6 +10,8 @@
 #include "platform/fechas.h"
 #include "platform/sistema.h"
 #include "ui/framework/fh_ocx.h"
+#include "ui/search/busqueda_codigo.h"
+#include "ui/search/consulta.h"
 #include "ui/toolbars/disposicion_barra.h"
 #include "ui/toolbars/utilnet.h"
 #include "vouchers/viewer/frm_visor_detalle.h"
@@ -19,6 +21,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
 #include <QStatusBar>
 #include <QCoreApplication>
 #include <QMouseEvent>
@@ -458,6 +462,247 @@ TEST_F(VentanaPrincipal, CierreRegistraElFinDeSesionUnaVez)
     EXPECT_EQ(egresos(), tras);
     EXPECT_TRUE(navegador->widget()->isHidden());
     EXPECT_EQ(navegador->actual, QUrl(QStringLiteral("about:blank")));
+}
+
+
+// ---- the parameter fields: typing, validation, code search and lookups ----
+
+class CamposParametros : public VentanaPrincipal {
+protected:
+    void abreActiva(const QString &lanzamiento = kLanzamientoDemo)
+    {
+        servicios.configuraConsulta = ConfiguraConsulta;
+        abre(lanzamiento);
+        ventana->show();
+        QApplication::setActiveWindow(ventana.get());
+        gConsulta().presentador = [this](ModeloConsulta &filas, const QString &) {
+            ++mostradas;
+            return elige ? elige(filas) : -1;
+        };
+        gConsulta().presentadorVarios = [this](ModeloConsulta &, const QString &) {
+            ++mostradas;
+            return eligeVarias;
+        };
+    }
+    QLineEdit *linea(const char *dataField) { return qobject_cast<QLineEdit *>(campo(dataField)); }
+    // Gives the field the focus once the moves already asked for are done.
+    void enfoca(const char *dataField)
+    {
+        QApplication::processEvents();
+        linea(dataField)->setFocus();
+        QApplication::processEvents();
+    }
+    // Enters the field and types the text into it, key by key.
+    void escribe(const char *dataField, const QString &texto)
+    {
+        enfoca(dataField);
+        QTest::keyClicks(linea(dataField), texto);
+    }
+    QStringList mensajes() const
+    {
+        QStringList r;
+        for (const auto &l : cajas.llamadas) r << l.mensaje;
+        return r;
+    }
+    std::function<int(ModeloConsulta &)> elige;
+    QList<int> eligeVarias;
+    int mostradas = 0;
+};
+
+TEST_F(CamposParametros, ValidacionAlPulsarEnter)
+{
+    abreActiva();
+    struct Caso {
+        const char *dataField, *texto, *queda, *mensaje;
+    } casos[] = {
+        {"suc_origen", "12", "0012", nullptr},
+        {"suc_origen", "12345", "12345", nullptr},
+        {"suc_origen", "abc", "abc", nullptr},
+        {"numero_origen", "12", "00000012", nullptr},
+        {"numero_origen", "", "", nullptr},
+        {"CODIGO", "999999", "999999", "La cuenta ingresada es inexistente."},
+        {"CODIGO", "", "", nullptr},
+        {"IdVendedor", "x", "x", nullptr},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.dataField) + " " + c.texto);
+        cajas.llamadas.clear();
+        QLineEdit *w = linea(c.dataField);
+        w->setFocus();
+        w->setText(QString::fromLatin1(c.texto));
+        QTest::keyClick(w, Qt::Key_Return);
+        EXPECT_EQ(w->text(), QString::fromLatin1(c.queda));
+        EXPECT_EQ(ventana->ValidacionFallida, c.mensaje != nullptr);
+        EXPECT_EQ(mensajes(), c.mensaje ? QStringList{QString::fromLatin1(c.mensaje)} : QStringList());
+        if (c.mensaje) {
+            EXPECT_EQ(cajas.llamadas[0].titulo, QStringLiteral("Aviso al operador..."));
+        }
+        QApplication::processEvents();
+        // A refused field keeps the focus; an accepted one passes it on.
+        EXPECT_EQ(w->hasFocus(), c.mensaje != nullptr);
+    }
+    // The optional code becomes the account's code; the arrows test too.
+    QLineEdit *cuenta = linea("CODIGO");
+    cuenta->setFocus();
+    cuenta->setText(QStringLiteral("C00003"));
+    QTest::keyClick(cuenta, Qt::Key_Down);
+    EXPECT_EQ(cuenta->text(), QStringLiteral("112010003"));
+    // Typing: only digits, "-" and one decimal symbol in the account field.
+    cuenta->clear();
+    escribe("CODIGO", QStringLiteral("1a,5,."));
+    EXPECT_EQ(cuenta->text(), QStringLiteral("1") + gTexto().SimboloDec() + QStringLiteral("5"));
+}
+
+TEST_F(CamposParametros, CuentaDeOtroVendedor)
+{
+    abreActiva(QStringLiteral("@Server=SQLITE; @DbName=DEMO; @UsuarioLogeado=VENDEDOR1; @Password=vendedor; @Caja=1;"));
+    struct Caso {
+        const char *cuenta;
+        bool rechazada;
+    } casos[] = {{"112010007", true}, {"C00008", true}, {"112010005", false}, {"211010001", false}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.cuenta);
+        cajas.llamadas.clear();
+        QLineEdit *w = linea("CODIGO");
+        w->setText(QString::fromLatin1(c.cuenta));
+        ventana->CampoValida(w);
+        EXPECT_EQ(ventana->ValidacionFallida, c.rechazada);
+        if (c.rechazada) {
+            ASSERT_EQ(cajas.llamadas.size(), 1);
+            EXPECT_EQ(cajas.llamadas[0].mensaje, QStringLiteral("Atencion, La CUENTA %1 pertenece a otro vendedor\r\r"
+                                                                 "Verifique los datos y vuelva a intentarlo!!!")
+                                                     .arg(QString::fromLatin1(c.cuenta)));
+            EXPECT_EQ(w->text(), QString::fromLatin1(c.cuenta));
+        } else {
+            EXPECT_TRUE(cajas.llamadas.isEmpty());
+        }
+    }
+}
+
+TEST_F(CamposParametros, BusquedaMientrasSeEscribe)
+{
+    abreActiva();
+    BusquedaCodigo &b = *ventana->BusquedaCodigo1;
+    // A digit in the account field opens the search under it; the field is
+    // not left: no account check runs on the half-typed text.
+    escribe("CODIGO", QStringLiteral("1"));
+    ASSERT_TRUE(b.isVisible());
+    EXPECT_TRUE(cajas.llamadas.isEmpty()) << mensajes().join(u'\n').toStdString();
+    EXPECT_EQ(b.Tabla, QStringLiteral("VT_CLIENTES"));
+    EXPECT_GT(b.LstBusqueda->count(), 0);
+    EXPECT_LE(b.LstBusqueda->count(), 100);
+    // Typing goes on in the box; Down and Enter choose a row.
+    QTest::keyClicks(b.TxtBusqueda, QStringLiteral("0005"));
+    ASSERT_EQ(b.LstBusqueda->count(), 1);
+    QTest::keyClick(b.TxtBusqueda, Qt::Key_Down);
+    QTest::keyClick(b.LstBusqueda, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_FALSE(b.isVisible());
+    EXPECT_EQ(linea("CODIGO")->text(), QStringLiteral("112010005"));
+    // Accepted, the focus moved on and the account's name shows.
+    EXPECT_EQ(QApplication::focusWidget(), campo("tc_origen"));
+    EXPECT_EQ(ventana->lblRazonSocial->text(), QStringLiteral("RODRIGUEZ LAURA S."));
+    EXPECT_EQ(ventana->pQueCLiente, QStringLiteral("112010005"));
+
+    // The seller field: a double click on a row.
+    escribe("IdVendedor", QStringLiteral("g"));
+    ASSERT_TRUE(b.isVisible());
+    ASSERT_EQ(b.LstBusqueda->count(), 3);
+    QListWidgetItem *gomez = b.LstBusqueda->item(1);
+    const QRect r = b.LstBusqueda->visualItemRect(gomez);
+    // A click shows the row's name in the box; the double click chooses it.
+    QTest::mouseClick(b.LstBusqueda->viewport(), Qt::LeftButton, {}, r.center());
+    EXPECT_EQ(b.TxtBusqueda->text(), QStringLiteral("Gomez, Laura"));
+    EXPECT_EQ(b.LstBusqueda->count(), 3);
+    QTest::mousePress(b.LstBusqueda->viewport(), Qt::LeftButton, {}, r.center());
+    QTest::mouseDClick(b.LstBusqueda->viewport(), Qt::LeftButton, {}, r.center());
+    QApplication::processEvents();
+    EXPECT_FALSE(b.isVisible());
+    EXPECT_EQ(linea("IdVendedor")->text(), QStringLiteral("2"));
+
+    // Esc in the box cancels: the field is emptied, the window's run is not cancelled.
+    escribe("IDTecnico", QStringLiteral("p"));
+    ASSERT_TRUE(b.isVisible());
+    ventana->CancelarCarga = false;
+    QTest::keyClick(b.TxtBusqueda, Qt::Key_Escape);
+    EXPECT_FALSE(b.isVisible());
+    EXPECT_EQ(linea("IDTecnico")->text(), QString());
+    EXPECT_FALSE(ventana->CancelarCarga);
+    // Fields without a tag never open it.
+    escribe("suc_origen", QStringLiteral("1"));
+    EXPECT_FALSE(b.isVisible());
+}
+
+TEST_F(CamposParametros, ConsultasConF5)
+{
+    abreActiva();
+    // Technicians: the chosen one, its name beside the field.
+    elige = [](ModeloConsulta &filas) {
+        for (int f = 0; f < filas.rowCount(); ++f)
+            if (filas.texto(f, 1).contains(QStringLiteral("Quiroga"))) return f;
+        return -1;
+    };
+    enfoca("IDTecnico");
+    QTest::keyClick(linea("IDTecnico"), Qt::Key_F5);
+    EXPECT_EQ(mostradas, 1);
+    EXPECT_EQ(linea("IDTecnico")->text(), QStringLiteral("2"));
+    EXPECT_EQ(ventana->lblTecnico->text(), QStringLiteral("Quiroga, Pablo"));
+    EXPECT_FALSE(ventana->BusquedaCodigo1->isVisible());
+    // Closed without a choice: the field and the label are emptied.
+    elige = nullptr;
+    enfoca("IDTecnico");
+    ventana->F5_Pulsada();
+    EXPECT_EQ(linea("IDTecnico")->text(), QString());
+    EXPECT_EQ(ventana->lblTecnico->text(), QString());
+
+    // Sellers: several, joined by ",".
+    enfoca("IdVendedor");
+    eligeVarias = {0, 2};
+    ventana->F5_Pulsada();
+    EXPECT_EQ(linea("IdVendedor")->text(), QStringLiteral("1,3"));
+    EXPECT_FALSE(gConsulta().SeleccionMultiple);
+    eligeVarias = {};
+    ventana->F5_Pulsada();
+    EXPECT_EQ(linea("IdVendedor")->text(), QStringLiteral("1,3"));
+
+    // Voucher types: the sales ones.
+    enfoca("tc_origen");
+    eligeVarias = {0};
+    ventana->F5_Pulsada();
+    EXPECT_FALSE(linea("tc_origen")->text().isEmpty());
+    EXPECT_TRUE(gConsulta().UltimaSentencia.contains(QStringLiteral("SISTEMA='VENTAS'")));
+
+    // The account: the lookup dialog, the chosen code entered and tested.
+    elige = [](ModeloConsulta &) { return 0; };
+    enfoca("CODIGO");
+    const int antes = mostradas;
+    ventana->F5_Pulsada();
+    EXPECT_EQ(mostradas, antes + 1);
+    EXPECT_FALSE(linea("CODIGO")->text().isEmpty());
+    EXPECT_FALSE(ventana->ValidacionFallida);
+
+    // A field without a tag: nothing.
+    enfoca("suc_origen");
+    ventana->F5_Pulsada();
+    EXPECT_EQ(mostradas, antes + 1);
+
+    // F5 while the search shows: the field takes what was typed in it first.
+    escribe("IdArticulo", QStringLiteral("a"));
+    ventana->IndiceCampoActual = gTexto().ClsID(QStringLiteral("IdArticulo"), ventana->txtfields);
+    linea("IdArticulo")->show();
+    ventana->BusquedaCodigo1->gConnString = ctx.gBase().CadenaConexion();
+    linea("IdArticulo")->setText(QStringLiteral("a"));
+    MostrarBusquedaCodigo(*ventana->BusquedaCodigo1, linea("IdArticulo"), Qt::Key_A);
+    ASSERT_TRUE(ventana->BusquedaCodigo1->isVisible());
+    ventana->BusquedaCodigo1->TxtBusqueda->setText(QStringLiteral("agua"));
+    QString visto;
+    elige = [&](ModeloConsulta &filas) {
+        visto = linea("IdArticulo")->text();
+        return filas.rowCount() > 0 ? 0 : -1;
+    };
+    ventana->F5_Pulsada();
+    EXPECT_EQ(visto, QStringLiteral("agua"));
+    EXPECT_FALSE(ventana->BusquedaCodigo1->isVisible());
 }
 
 } // namespace

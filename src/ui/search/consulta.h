@@ -32,6 +32,8 @@ public:
     // Several rows may be chosen; kept for the next showings until a caller
     // sets it again.
     bool SeleccionMultiple = false;
+    // The suite's second selection switch; it carries nothing here.
+    bool OpcionSeleccion = false;
 
     // After a showing: the chosen row's value of CampoDevuelto, "" when the
     // operator closed the list; and the chosen row's values of the further
