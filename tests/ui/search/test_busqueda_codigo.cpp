@@ -163,10 +163,19 @@ TEST_F(ControlBusqueda, CalendarioDeUnCampoFecha)
     ASSERT_EQ(elegido.size(), 1);
     EXPECT_EQ(control->codigo, QStringLiteral("07/07/2023"));
     EXPECT_FALSE(control->CalendarioVisible());
+    // Typing into the box keeps the day/month/year mask; a whole date moves the grid.
+    control->show();
+    control->Buscar.clear();
+    control->CargarCalendario();
+    control->TxtBusqueda->setCursorPosition(0);
+    QTest::keyClicks(control->TxtBusqueda, QStringLiteral("1503x2024"));
+    EXPECT_EQ(control->TxtBusqueda->text(), QStringLiteral("15/03/2024"));
+    EXPECT_EQ(control->CmbMes->currentText(), QStringLiteral("Marzo"));
+    EXPECT_TRUE(control->OptDia[19]->isChecked());
     // A text that is no date leaves the grid where it was.
     control->Buscar = QStringLiteral("hola");
     control->CargarCalendario();
-    EXPECT_EQ(control->OptDia[6]->text(), QStringLiteral("1"));
+    EXPECT_EQ(control->OptDia[5]->text(), QStringLiteral("1"));   // still March 2024
     EXPECT_EQ(control->TxtBusqueda->text(), QStringLiteral("hola"));
 }
 
