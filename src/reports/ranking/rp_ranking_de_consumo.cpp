@@ -10,9 +10,11 @@
 #include "ui/framework/estado_formulario.h"
 #include "ui/framework/estilo_formulario.h"
 #include "ui/framework/plantillas_formulario.h"
+#include "ui/search/busqueda_codigo.h"
 #include "ui/search/consulta.h"
 #include "ui/toolbars/tbarrep.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -127,6 +129,12 @@ void Rp_RankingDeConsumo::creaControles()
     }
     txtfields = ArregloDe(this, QStringLiteral("txtfields"));
     gTexto().Conecta(txtfields);
+    BusquedaCodigo1 = new BusquedaCodigo(this);
+    BusquedaCodigo1->setObjectName(QStringLiteral("BusquedaCodigo1"));
+    BusquedaCodigo1->hide();
+    connect(BusquedaCodigo1, &BusquedaCodigo::CodigoSeleccionado, this,
+            &Rp_RankingDeConsumo::BusquedaCodigo1_CodigoSeleccionado);
+    connect(BusquedaCodigo1, &BusquedaCodigo::PerdioFoco, BusquedaCodigo1, &QWidget::hide);
     for (int i : {11, 12}) {
         txtfields[i]->hide();
         lblTitulos[i == 11 ? 15 : 14]->hide();
@@ -578,6 +586,11 @@ bool Rp_RankingDeConsumo::eventFilter(QObject *objeto, QEvent *evento)
     if (indice && txtfields.value(*indice) == w) {
         if (evento->type() == QEvent::FocusIn) txtfields_GotFocus(*indice);
         else if (evento->type() == QEvent::FocusOut) txtfields_LostFocus(*indice);
+        else if (evento->type() == QEvent::KeyPress) BusquedaCodigo1->CodigoAnt = TextoControl(w);
+        else if (evento->type() == QEvent::KeyRelease) {
+            auto *k = static_cast<QKeyEvent *>(evento);
+            if (!k->isAutoRepeat()) txtfields_KeyUp(*indice, k->key(), k->modifiers() & Qt::KeypadModifier);
+        }
         else if (evento->type() == QEvent::MouseButtonPress) {
             IndiceCampoActual = *indice;
             if (static_cast<QMouseEvent *>(evento)->button() == Qt::RightButton) {
@@ -606,6 +619,9 @@ void Rp_RankingDeConsumo::txtfields_GotFocus(int indice)
 void Rp_RankingDeConsumo::txtfields_LostFocus(int indice)
 {
     QWidget *w = txtfields[indice];
+    // Opening the code search is no leaving of the field.
+    for (QWidget *f = QApplication::focusWidget(); f; f = f->parentWidget())
+        if (f == BusquedaCodigo1) return;
     QPalette p = w->palette();
     p.setColor(QPalette::Base, Qt::white);
     p.setColor(QPalette::Text, Qt::black);
@@ -619,8 +635,43 @@ void Rp_RankingDeConsumo::txtfields_LostFocus(int indice)
         l->setText(l->text() + u'*');
 }
 
+void Rp_RankingDeConsumo::txtfields_KeyUp(int indice, int tecla, bool tecladoNumerico)
+{
+    auto *l = qobject_cast<QLineEdit *>(txtfields.value(indice));
+    // F5 is the form's lookup; its release opens nothing more.
+    if (!l || !l->isEnabled() || tecla == Qt::Key_F5) return;
+    EjecutaIgnorandoErrores({[&] {
+        BusquedaCodigo1->gConnString = Contexto().gBase().CadenaConexion();
+        BusquedaCodigo1->Buscar = l->text();
+        MostrarBusquedaCodigo(*BusquedaCodigo1, l, tecla, tecladoNumerico, QStringLiteral("0"));
+    }});
+}
+
+void Rp_RankingDeConsumo::BusquedaCodigo1_CodigoSeleccionado()
+{
+    EjecutaIgnorandoErrores({[&] {
+        QWidget *w = txtfields.value(IndiceCampoActual);
+        if (w) {
+            PonTextoControl(w, BusquedaCodigo1->codigo.trimmed());
+            w->setFocus();
+        }
+        BusquedaCodigo1->hide();
+        // As if Enter had been pressed in the field: the focus moves on.
+        if (w) gTexto().ClsKeyDown(Qt::Key_Return);
+    }});
+}
+
+void Rp_RankingDeConsumo::TomaTextoBusqueda()
+{
+    if (!BusquedaCodigo1->isVisible()) return;
+    if (QWidget *w = txtfields.value(IndiceCampoActual)) PonTextoControl(w, BusquedaCodigo1->TextoIngresado);
+    BusquedaCodigo1->hide();
+}
+
 void Rp_RankingDeConsumo::keyPressEvent(QKeyEvent *evento)
 {
+    // While the code search is open only F5 goes on (the lookup of what was typed).
+    if (BusquedaCodigo1->isVisible() && evento->key() != Qt::Key_F5) return QWidget::keyPressEvent(evento);
     TBarRep1->KeyAnalisis(evento);
     QWidget::keyPressEvent(evento);
 }
@@ -629,6 +680,7 @@ void Rp_RankingDeConsumo::ConsultarCampo()
 {
     auto *l = qobject_cast<QLineEdit *>(txtfields.value(IndiceCampoActual));
     if (!l) return;
+    TomaTextoBusqueda();
     const QString tag = l->property("tag").toString().trimmed();
     if (tag.isEmpty()) return;
     if (tag.compare(QStringLiteral("FECHA"), Qt::CaseInsensitive) == 0) {

@@ -32,6 +32,7 @@ class QRadioButton;
 class QTabWidget;
 class QToolButton;
 class TBarRep;
+class BusquedaCodigo;
 
 // What the form needs of the main window when the main window drives it.
 class VentanaPrincipalRanking {
@@ -100,6 +101,8 @@ public:
     QToolButton *TbarPlantilla = nullptr;
     QLabel *lblNivelFamilia = nullptr;
     TBarRep *TBarRep1 = nullptr;
+    // The code search that pops up under a field while the operator types.
+    BusquedaCodigo *BusquedaCodigo1 = nullptr;
     ControlReporte CrystalReport1;
 
     // Form-level values of the suite's form.
@@ -133,6 +136,10 @@ private:
     void Form_Unload();
     void txtfields_GotFocus(int indice);
     void txtfields_LostFocus(int indice);
+    void txtfields_KeyUp(int indice, int tecla, bool tecladoNumerico);
+    void BusquedaCodigo1_CodigoSeleccionado();
+    // The search's typed text into the current field, and the search hidden.
+    void TomaTextoBusqueda();
 
     VentanaPrincipalRanking *principal_;
     bool esPara_ = false;

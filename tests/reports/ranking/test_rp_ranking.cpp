@@ -11,6 +11,7 @@
 #include "reports/ranking/rp_ranking_de_consumo.h"
 #include "ui/framework/fh_ocx.h"
 #include "ui/framework/plantillas_formulario.h"
+#include "ui/search/busqueda_codigo.h"
 #include "ui/search/consulta.h"
 #include "ui/toolbars/tbarrep.h"
 
@@ -25,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace Ranking;
@@ -229,6 +231,39 @@ TEST_F(FormularioRanking, CargaYReglasDeSusControles)
     EXPECT_FALSE(f.campo(QStringLiteral("RUBRO_DESDE"))->text().isEmpty());
     consulta.presentador = nullptr;
     consulta.presentadorVarios = nullptr;
+
+    // Typing in a field pops the code search up under it; a row chosen in it
+    // becomes the field's code.
+    f.show();
+    f.activateWindow();
+    BusquedaCodigo &b = *f.BusquedaCodigo1;
+    QLineEdit *vendedor = f.campo(QStringLiteral("VDOR_DESDE"));
+    vendedor->clear();
+    vendedor->setFocus();
+    QTest::keyClicks(vendedor, QStringLiteral("1"));
+    ASSERT_TRUE(b.isVisible());
+    EXPECT_EQ(s(b.Tabla), "V_TA_VENDEDORES");
+    ASSERT_GT(b.LstBusqueda->count(), 0);
+    QTest::keyClick(b.TxtBusqueda, Qt::Key_Down);
+    QTest::keyClick(b.LstBusqueda, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_FALSE(b.isVisible());
+    EXPECT_FALSE(vendedor->text().isEmpty());
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM V_TA_VENDEDORES WHERE trim(IDVENDEDOR) = '%1'")
+                        .arg(vendedor->text()))
+                  .toInt(),
+              1);
+    // F5 with the search open: the typed text goes to the field before the lookup.
+    vendedor->clear();
+    vendedor->setFocus();
+    QTest::keyClicks(vendedor, QStringLiteral("1"));
+    ASSERT_TRUE(b.isVisible());
+    b.TxtBusqueda->setText(QStringLiteral("Gom"));   // the box takes letters
+    consulta.presentadorVarios = [](ModeloConsulta &, const QString &) { return QList<int>{}; };
+    QTest::keyClick(b.TxtBusqueda, Qt::Key_F5);
+    consulta.presentadorVarios = nullptr;
+    EXPECT_FALSE(b.isVisible());
+    EXPECT_EQ(s(vendedor->text()), "Gom");
 }
 
 TEST_F(FormularioRanking, PlantillasGrabarAplicarYEliminar)
