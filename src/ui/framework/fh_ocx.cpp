@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
 #include <QTimer>
 
 namespace {
@@ -21,6 +22,8 @@ QRect twips(int izquierda, int arriba, int ancho, int alto)
 }
 
 const QString kTitulo = QStringLiteral("Aviso al Operador");
+// The room a line edit keeps on each side of its text, besides its frame.
+constexpr int kMargenTexto = 3;
 
 } // namespace
 
@@ -30,17 +33,12 @@ FhOcx::FhOcx(QWidget *parent) : QWidget(parent)
     setProperty("tag", QStringLiteral("FECHA"));
     // A control of its own: the saved form state does not look inside it.
     setProperty("controlUsuario", true);
-    const QRect propio = twips(0, 0, 4695, 345);
-    resize(propio.size());
-    setMinimumSize(propio.size());
-
     QFont fuente(QStringLiteral("Calibri"));
     fuente.setPointSizeF(8.25);
     setFont(fuente);
 
     PicFondo = new QWidget(this);
     PicFondo->setObjectName(QStringLiteral("PicFondo"));
-    PicFondo->setGeometry(twips(0, 0, 11535, 4095));
     PicFondo->setAutoFillBackground(true);
 
     CmbComboFH = new QComboBox(PicFondo);
@@ -49,7 +47,6 @@ FhOcx::FhOcx(QWidget *parent) : QWidget(parent)
     CmbComboFH->setGeometry(twips(0, 0, 1935, 345));
 
     const char *campos[2] = {"FECHA_DESDE", "FECHA_HASTA"};
-    const int izquierdas[2] = {1920, 3240};
     for (int i = 0; i < 2; ++i) {
         auto *t = new QLineEdit(PicFondo);
         t->setObjectName(QStringLiteral("txtFechas_%1").arg(i));
@@ -57,17 +54,13 @@ FhOcx::FhOcx(QWidget *parent) : QWidget(parent)
         t->setProperty("tag", QStringLiteral("FECHA"));
         t->setProperty("dataField", QString::fromLatin1(campos[i]));
         t->setMaxLength(10);
-        t->setGeometry(twips(izquierdas[i], 0, 1095, 330));
         t->installEventFilter(this);
         txtFechas[i] = t;
         if (i == 0) {
             Label2 = new QLabel(QStringLiteral("Hasta"), PicFondo);
             Label2->setObjectName(QStringLiteral("Label2"));
-            Label2->move(twips(3045, 70, 480, 225).topLeft());
-            Label2->adjustSize();
         }
     }
-    txtFechas[1]->raise();
 
     // Initialisation: the nine periods, "Fecha" shown, both boxes and both
     // dates empty.
@@ -80,6 +73,61 @@ FhOcx::FhOcx(QWidget *parent) : QWidget(parent)
 
     // Only the operator's choice applies a period; text set from code does not.
     connect(CmbComboFH, &QComboBox::activated, this, &FhOcx::EligePeriodo);
+    ubica();
+}
+
+void FhOcx::ubica()
+{
+    // Side by side, each part as wide as what it shows in this platform's
+    // fonts (never narrower than designed): the list, the from box, "Hasta",
+    // the to box. A date box holds a whole date.
+    if (!Label2 || !txtFechas[1]) return;   // still being built
+    const QRect lista = twips(0, 0, 1935, 345), caja = twips(0, 0, 1095, 330);
+    const int separacion = 4;
+    const int alto = std::max({lista.height(), CmbComboFH->sizeHint().height(), txtFechas[0]->sizeHint().height()});
+    const int anchoLista = std::max(lista.width(), CmbComboFH->sizeHint().width());
+    int anchoCaja = caja.width();
+    for (QLineEdit *t : txtFechas) {
+        const QMargins m = t->textMargins();
+        const int marco = t->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, t);
+        anchoCaja = std::max(anchoCaja, t->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + 2 * marco +
+                                            m.left() + m.right() + 2 * kMargenTexto);
+    }
+    int x = 0;
+    CmbComboFH->setGeometry(x, 0, anchoLista, alto);
+    x += anchoLista + separacion;
+    txtFechas[0]->setGeometry(x, 0, anchoCaja, alto);
+    x += anchoCaja + separacion;
+    const int anchoEtiqueta = Label2->sizeHint().width();
+    Label2->setGeometry(x, 0, anchoEtiqueta, alto);
+    x += anchoEtiqueta + separacion;
+    txtFechas[1]->setGeometry(x, 0, anchoCaja, alto);
+    x += anchoCaja;
+    PicFondo->setGeometry(0, 0, x, alto);
+    const QSize propio(x, alto);
+    if (minimumSize() != propio) {
+        setMinimumSize(propio);
+        resize(propio);
+        updateGeometry();
+    }
+}
+
+void FhOcx::changeEvent(QEvent *evento)
+{
+    QWidget::changeEvent(evento);
+    if (evento->type() == QEvent::FontChange || evento->type() == QEvent::StyleChange) ubica();
+}
+
+void FhOcx::showEvent(QShowEvent *evento)
+{
+    // The form's style may have changed the parts' fonts since.
+    ubica();
+    QWidget::showEvent(evento);
+}
+
+QSize FhOcx::sizeHint() const
+{
+    return minimumSize();
 }
 
 FhOcx::~FhOcx() = default;

@@ -31,10 +31,10 @@ public:
     QString Fh_Hasta;
     QString PeriodoSeleccionado;
 
-    QWidget *PicFondo;
-    QComboBox *CmbComboFH;
-    QLineEdit *txtFechas[2];
-    QLabel *Label2;
+    QWidget *PicFondo = nullptr;
+    QComboBox *CmbComboFH = nullptr;
+    QLineEdit *txtFechas[2] = {nullptr, nullptr};
+    QLabel *Label2 = nullptr;
 
     // "Today" of the periods: the workstation's date unless a test sets it.
     std::function<QDate()> Hoy = [] { return QDate::currentDate(); };
@@ -62,11 +62,17 @@ public:
     // it reads the range, so that dates typed and not yet confirmed count.
     void txtFechas_LostFocus(int Index);
 
+    QSize sizeHint() const override;
+
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
+    void changeEvent(QEvent *evento) override;
+    void showEvent(QShowEvent *evento) override;
 
 private:
     Dll_Texto &texto();
+    // Places the parts side by side for the fonts in effect.
+    void ubica();
     void copiaCajas();
     // Enter in box `caja`: true when accepted.
     bool confirma(int caja);

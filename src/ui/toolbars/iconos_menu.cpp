@@ -29,8 +29,8 @@ void Dibuja(QPainter &p, const QString &tag)
     const auto flecha = [&](int sentido) {
         p.drawEllipse(QPointF(16, 16), 12, 12);
         p.setPen(QPen(acento, 2.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.drawLine(QPointF(16 - 6 * sentido, 16), QPointF(16 + 6.5 * sentido, 16));
-        p.drawPolyline(QPolygonF{{16 - 0.5 * sentido, 10}, {16 - 6.5 * sentido, 16}, {16 - 0.5 * sentido, 22}});
+        p.drawLine(QPointF(16 - 6.5 * sentido, 16), QPointF(16 + 6.5 * sentido, 16));
+        p.drawPolyline(QPolygonF{{16 + 0.5 * sentido, 10}, {16 + 6.5 * sentido, 16}, {16 + 0.5 * sentido, 22}});
     };
     if (tag == u"EJECUTAR") {   // a play mark
         p.drawEllipse(QPointF(16, 16), 12, 12);

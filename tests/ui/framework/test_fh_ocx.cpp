@@ -4,6 +4,7 @@
 #include "platform/error_ejecucion.h"
 #include "ui/framework/fh_ocx.h"
 #include "ui/framework/rango_fechas.h"
+#include "support/geometria_controles.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -110,6 +111,22 @@ TEST_F(FhOcxPrueba, ArrancaEnFechaYEligePeriodos)
     EXPECT_EQ(fh.txtFechas[0]->text(), fh.Fh_Desde);
     EXPECT_EQ(fh.txtFechas[1]->text(), fh.Fh_Hasta);
     EXPECT_EQ(fh.PeriodoSeleccionado, QStringLiteral("Semana Pasada"));
+}
+
+TEST_F(FhOcxPrueba, PartesSinSolaparseNiCortarse)
+{
+    // In this platform's fonts, also larger ones: "Hasta" whole, each box
+    // a whole date, nothing over anything.
+    for (double puntos : {8.25, 11.0}) {
+        QFont f = fh.font();
+        f.setPointSizeF(puntos);
+        fh.setFont(f);
+        fh.show();
+        EXPECT_EQ(GeometriaControles::Solapados(&fh), QStringList()) << puntos;
+        EXPECT_EQ(GeometriaControles::Cortados(&fh, QStringLiteral("00/00/0000")), QStringList()) << puntos;
+        EXPECT_GE(fh.width(), fh.txtFechas[1]->geometry().right() + 1);
+        EXPECT_EQ(fh.sizeHint(), fh.minimumSize());
+    }
 }
 
 TEST_F(FhOcxPrueba, CargarPeriodoSoloCambiaLasCajasValidas)

@@ -338,6 +338,17 @@ TEST(IconosMenu, CadaItemDeLaBarraPrincipalTieneIcono)
         EXPECT_GT(pintados, 42 * 42 / 20) << tag;   // a picture, not a blank
     }
     EXPECT_TRUE(IconosMenu::Icono(QStringLiteral("NUEVO"), 42).isNull());
+    // Back points left, forward right: the arrow's head weighs on its side.
+    const auto pesoIzquierdo = [](const QString &tag) {
+        const QImage img = IconosMenu::Icono(tag, 64);
+        int izquierda = 0, derecha = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                if (qAlpha(img.pixel(x, y)) > 128) (x < 32 ? izquierda : derecha)++;
+        return izquierda - derecha;
+    };
+    EXPECT_GT(pesoIzquierdo(QStringLiteral("ATRAS")), 0);
+    EXPECT_LT(pesoIzquierdo(QStringLiteral("ADELANTE")), 0);
     QTemporaryDir dir;
     ASSERT_TRUE(IconosMenu::EscribeCarpeta(dir.filePath(QStringLiteral("img_menu")), 64));
     for (const QString &tag : IconosMenu::Tags())
