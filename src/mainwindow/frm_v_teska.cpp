@@ -308,6 +308,8 @@ void FrmV_TESKA::creaPanelParametros()
     ChkDetalle->setObjectName(QStringLiteral("ChkDetalle"));
     CmbMoneda = new QComboBox(FrmParam);
     CmbMoneda->setObjectName(QStringLiteral("CmbMoneda"));
+    CmbMoneda->setMinimumContentsLength(10);
+    CmbMoneda->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     CmbUnegocio = new QComboBox(FrmParam);
     CmbUnegocio->setObjectName(QStringLiteral("CmbUnegocio"));
     CmbUnegocio->setMinimumContentsLength(20);
@@ -319,11 +321,13 @@ void FrmV_TESKA::creaPanelParametros()
     CmdCancelar = new QPushButton(QStringLiteral("Cancelar"), FrmParam);
     LblEstadoDet = new QLabel(FrmParam);
     LblEstadoDet->setObjectName(QStringLiteral("LblEstadoDet"));
+    LblEstadoDet->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     CmdCancelar->setObjectName(QStringLiteral("CmdCancelar"));
     connect(CmdCancelar, &QPushButton::clicked, this, &FrmV_TESKA::cmdCancelar_Click);
 
-    // Three rows: the account and voucher; the range and lists; the people
-    // and the article.
+    // Three rows: the account and voucher; the range and lists; the people,
+    // the article and the run's status. Every control keeps its place when
+    // another report shows or hides its neighbours, so no row moves.
     auto *filas = new QVBoxLayout(FrmParam);
     filas->setContentsMargins(4, 2, 4, 2);
     filas->setSpacing(2);
@@ -355,10 +359,11 @@ void FrmV_TESKA::creaPanelParametros()
     f3->addWidget(lblidart);
     f3->addWidget(campo(7));
     f3->addWidget(ChkDetalle);
-    f3->addStretch(1);
+    f3->addWidget(LblEstadoDet, 1);
     filas->addLayout(f1);
     filas->addLayout(f2);
     filas->addLayout(f3);
+    filas->addStretch(1);   // the rows packed at the top, however tall the frame
 
     // Before the first click: the currency, business-unit and franchise
     // lists and the article field are hidden.
@@ -366,6 +371,11 @@ void FrmV_TESKA::creaPanelParametros()
                        static_cast<QWidget *>(cmbFranquicia), static_cast<QWidget *>(Label12),
                        static_cast<QWidget *>(lblidart), campo(7)})
         w->hide();
+    for (QWidget *w : FrmParam->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        QSizePolicy p = w->sizePolicy();
+        p.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(p);
+    }
     setTabOrder(campo(0), campo(4));
     setTabOrder(campo(4), campo(1));
     setTabOrder(campo(1), campo(2));
@@ -531,6 +541,7 @@ void FrmV_TESKA::DatosCliente()
             codigo = TextoControl(txtfields.value(gTexto().ClsID(QStringLiteral("codigo"), txtfields)));
             if (codigo.isEmpty()) {
                 lblRazonSocial->clear();
+                cuentaRazonSocial_.clear();
                 SaleDeRutina();
             }
         },
@@ -540,9 +551,12 @@ void FrmV_TESKA::DatosCliente()
             if (cuenta.encontrada) {
                 pQueCLiente = codigo;
                 lblRazonSocial->setText(cuenta.razonSocial);
+                lblRazonSocial->setToolTip(cuenta.razonSocial);
+                cuentaRazonSocial_ = codigo.trimmed();
                 return;
             }
             lblRazonSocial->clear();
+            cuentaRazonSocial_.clear();
             Cajas().Muestra(
                 QStringLiteral("Atencion la cuenta informada no es valida, verifiquelo y vuelva a intentarlo!!!"),
                 EstiloCaja::Critico, QStringLiteral("Aviso al operador!!!"));
@@ -903,6 +917,11 @@ void FrmV_TESKA::CmdAcepta_Click()
             QCoreApplication::processEvents();
         },
         [&] { clave = ClaveSeleccionada(); },
+        [&] {
+            // An account typed and run without leaving its field: its name
+            // replaces the one shown.
+            if (TextoControl(campo("CODIGO")).trimmed() != cuentaRazonSocial_) DatosCliente();
+        },
         [&] {
             QWidget *tipos = campo("tc_origen");
             if (ChkDetalle->isChecked() && TextoControl(campo("CODIGO")).isEmpty() &&

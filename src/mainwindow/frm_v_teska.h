@@ -274,6 +274,7 @@ private:
     QString vendedorUsuario_;
     bool finalizando_ = false;
     bool lugarGuardado_ = false;
+    QString cuentaRazonSocial_;   // the account whose name lblRazonSocial shows
     double anchoArbolArrastre_ = 0;   // the tree's width when a drag began
     bool ejecutando_ = false;   // a run is writing its page: no second run starts
     bool incluyeProformas_ = false;

@@ -5,6 +5,7 @@
 #include "core/configuracion.h"
 #include "mainwindow/arbol_reportes.h"
 #include "mainwindow/frm_v_teska.h"
+#include "mainwindow/listas_principal.h"
 #include "mainwindow/panel_parametros.h"
 #include "pages/cls_cons_cptes_vtas.h"
 #include "platform/fechas.h"
@@ -15,6 +16,7 @@
 #include "ui/toolbars/disposicion_barra.h"
 #include "ui/toolbars/utilnet.h"
 #include "vouchers/viewer/frm_visor_detalle.h"
+#include "support/geometria_controles.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -446,6 +448,59 @@ TEST_F(VentanaPrincipal, LoQueElUsuarioVe)
     v.close();
     FrmV_TESKA otra(std::make_unique<NavegadorGrabador>());
     EXPECT_EQ(otra.disposicion().anchoArbol, anchoArbol);
+}
+
+TEST_F(VentanaPrincipal, PanelDeParametrosSinSolapesNiCortes)
+{
+    abre();
+    FrmV_TESKA &v = *ventana;
+    v.resize(1366, 768);
+    v.show();
+    v.LblEstadoDet->setText(QStringLiteral("Cargando Comprobantes... Espere por favor..."));
+    // Where each control of the panel stands; no report moves any.
+    QHash<QWidget *, QRect> lugares;
+    const QStringList claves = clavesArbol();
+    ASSERT_GT(claves.size(), 10);
+    for (const QString &clave : claves) {
+        ASSERT_TRUE(v.SeleccionaNodo(clave));
+        v.TreeView1_NodeClick(v.TreeView1->currentItem());
+        QCoreApplication::processEvents();
+        const std::string k = clave.toStdString();
+        EXPECT_EQ(GeometriaControles::Solapados(v.FrmParam), QStringList()) << k;
+        EXPECT_EQ(GeometriaControles::Cortados(v.FrmParam), QStringList()) << k;
+        EXPECT_EQ(GeometriaControles::Cortados(v.FhOcx1, QStringLiteral("00/00/0000")), QStringList()) << k;
+        for (QWidget *w : GeometriaControles::Controles(v.FrmParam)) {
+            const QRect lugar(w->mapTo(v.FrmParam, QPoint(0, 0)), w->size());
+            EXPECT_TRUE(v.FrmParam->rect().contains(lugar)) << k << " " << w->objectName().toStdString();
+            EXPECT_EQ(lugares.value(w, lugar), lugar) << k << " " << w->objectName().toStdString();
+            lugares.insert(w, lugar);
+        }
+    }
+}
+
+TEST_F(VentanaPrincipal, RazonSocialSigueALaCuentaQueSeCorre)
+{
+    abre(kLanzamientoDemo + QStringLiteral(" @ParametroAdicional=112010001;"));
+    FrmV_TESKA &v = *ventana;
+    const QString antes = v.lblRazonSocial->text();
+    ASSERT_FALSE(antes.isEmpty());
+    const QStringList cuentas =
+        columna(QStringLiteral("SELECT CTACODIGO FROM VT_CLIENTES WHERE CTACODIGO <> '112010001' ORDER BY CTACODIGO"));
+    QString codigo;
+    CuentaPanel otra;
+    for (const QString &c : cuentas) {
+        otra = LeeCuentaPanel(ctx.gBase(), c);
+        codigo = c;
+        if (otra.encontrada && otra.razonSocial != antes) break;
+    }
+    ASSERT_TRUE(otra.encontrada);
+    // Typed and run with F9, the focus still in the field.
+    PonTextoControl(campo("CODIGO"), codigo);
+    v.CmdAcepta_Click();
+    EXPECT_EQ(v.lblRazonSocial->text(), otra.razonSocial);
+    PonTextoControl(campo("CODIGO"), QString());
+    v.CmdAcepta_Click();
+    EXPECT_TRUE(v.lblRazonSocial->text().isEmpty());
 }
 
 TEST_F(VentanaPrincipal, CierreRegistraElFinDeSesionUnaVez)
