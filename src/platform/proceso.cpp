@@ -55,3 +55,21 @@ bool AbreDireccion(const QString &direccion)
     const QUrl url = QUrl::fromUserInput(direccion);
     return url.isValid() && QDesktopServices::openUrl(url);
 }
+
+bool AbreConProgramaDelEscritorio(const QString &archivo, const std::function<void()> &alFallar)
+{
+    const QString xdgOpen = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (xdgOpen.isEmpty()) return false;
+    auto *p = new QProcess;
+    QObject::connect(p, &QProcess::finished, p, [p, alFallar](int codigo, QProcess::ExitStatus estado) {
+        if ((codigo != 0 || estado != QProcess::NormalExit) && alFallar) alFallar();
+        p->deleteLater();
+    });
+    QObject::connect(p, &QProcess::errorOccurred, p, [p, alFallar](QProcess::ProcessError e) {
+        if (e != QProcess::FailedToStart) return;
+        if (alFallar) alFallar();
+        p->deleteLater();
+    });
+    p->start(xdgOpen, {archivo});
+    return true;
+}

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 struct ProgramaIniciado {
     qint64 pid = 0;            // 0 when it did not start
     QString error;             // why, for the operator
@@ -27,3 +29,9 @@ QString NavegadorModoApp();
 
 // Opens an address with the desktop's URL handler.
 bool AbreDireccion(const QString &direccion);
+
+// Opens a file with the desktop's program for its kind (xdg-open, started
+// from an argument list). False at once when xdg-open is not installed;
+// otherwise true, and `alFallar` runs later, on the event loop, if xdg-open
+// ends without having opened it (no program for that kind of file).
+bool AbreConProgramaDelEscritorio(const QString &archivo, const std::function<void()> &alFallar = {});

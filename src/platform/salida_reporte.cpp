@@ -3,6 +3,7 @@
 #include "platform/basedatos.h"
 #include "platform/currency.h"
 #include "platform/formula_seleccion.h"
+#include "platform/libro_xlsx.h"
 #include "platform/salida_reporte_paginas.h"
 
 #include <QDir>
@@ -14,7 +15,6 @@
 #include <QTemporaryFile>
 #include <QTextStream>
 
-#include <xlsxwriter.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -322,47 +322,32 @@ ResultadoSalida escribeXlsx(const TablaReporte &t, const QString &archivo)
         filasTotales += 3 + sub.lineasADibujar().size();
         columnas = qMax(columnas, sub.columnas.size());
     }
-    if (columnas > LXW_COL_MAX)
+    if (columnas > LibroXlsx::kMaxColumnas)
         return falla(QStringLiteral("El reporte tiene %1 columnas: más de las que admite una planilla").arg(columnas));
-    if (filasTotales > LXW_ROW_MAX)
+    if (filasTotales > LibroXlsx::kMaxFilas)
         return falla(QStringLiteral("El reporte tiene %1 filas: más de las que admite una planilla").arg(filasTotales));
 
-    // Written beside the target and moved over it at the end: the target is
-    // replaced whole or not at all.
-    const QFileInfo destino(archivo);
-    QTemporaryFile parcial(destino.absolutePath() + QStringLiteral("/.") + destino.fileName() + QStringLiteral(".XXXXXX"));
-    if (!parcial.open()) return falla(QStringLiteral("No se pudo crear %1: %2").arg(archivo, parcial.errorString()));
-    parcial.close();
-    const QByteArray ruta = QFile::encodeName(parcial.fileName());
-    const QByteArray carpetaTemporal = QFile::encodeName(QDir::tempPath());
-
-    lxw_workbook_options opciones{};
-    opciones.constant_memory = LXW_TRUE;
-    opciones.tmpdir = const_cast<char *>(carpetaTemporal.constData());
-    lxw_workbook *libro = workbook_new_opt(ruta.constData(), &opciones);
-    if (!libro) return falla(QStringLiteral("No se pudo crear la planilla %1").arg(archivo));
-    lxw_worksheet *hoja = workbook_add_worksheet(libro, nullptr);
-    lxw_format *negrita = workbook_add_format(libro);
-    format_set_bold(negrita);
-    auto formatoNumero = [&](int decimales, bool enNegrita) {
-        lxw_format *f = workbook_add_format(libro);
-        const QByteArray patron = decimales <= 0 ? QByteArray("#,##0")
-                                                 : QByteArray("#,##0.") + QByteArray(decimales, '0');
-        format_set_num_format(f, patron.constData());
-        if (enNegrita) format_set_bold(f);
+    // The target is replaced whole or not at all (LibroXlsx).
+    LibroXlsx libro;
+    QString error;
+    if (!libro.Abre(archivo, 1, &error)) return falla(error);
+    EstiloCelda negrita;
+    negrita.negrita = true;
+    auto formatoNumero = [](int decimales, bool enNegrita) {
+        EstiloCelda f;
+        f.formatoNumero = decimales <= 0 ? QStringLiteral("#,##0") : QStringLiteral("#,##0.") + QString(decimales, u'0');
+        f.negrita = enNegrita;
         return f;
     };
-    lxw_format *fecha = workbook_add_format(libro);
-    format_set_num_format(fecha, "dd/mm/yyyy");
-    lxw_format *fechaHora = workbook_add_format(libro);
-    format_set_num_format(fechaHora, "dd/mm/yyyy hh:mm");
-    QHash<int, lxw_format *> numeros;   // decimals * 2 + bold
+    EstiloCelda fecha, fechaHora;
+    fecha.formatoNumero = QStringLiteral("dd/mm/yyyy");
+    fechaHora.formatoNumero = QStringLiteral("dd/mm/yyyy hh:mm");
 
-    auto texto = [&](lxw_row_t fila, lxw_col_t col, const QString &s, lxw_format *formato) {
+    auto texto = [&](int fila, int col, const QString &s, const EstiloCelda &formato) {
         // A cell holds at most 32767 bytes: 8000 characters always fit.
-        worksheet_write_string(hoja, fila, col, s.left(8000).toUtf8().constData(), formato);
+        libro.Texto(fila, col, s.left(8000), formato);
     };
-    auto celda = [&](lxw_row_t fila, lxw_col_t col, const QVariant &v, const FormatoColumna &f, bool enNegrita) {
+    auto celda = [&](int fila, int col, const QVariant &v, const FormatoColumna &f, bool enNegrita) {
         if (v.isNull()) return;
         const bool numerica = CeldaNumerica(v, f);
         if (numerica && (esNumero(v) || f.formato != FormatoCelda::Auto)) {
@@ -372,31 +357,27 @@ ResultadoSalida escribeXlsx(const TablaReporte &t, const QString &archivo)
                 int decimales = f.decimales;
                 if (decimales < 0)
                     decimales = f.formato == FormatoCelda::Importe || !esEntero(v) ? 2 : 0;
-                const int clave = decimales * 2 + (enNegrita ? 1 : 0);
-                if (!numeros.contains(clave)) numeros.insert(clave, formatoNumero(decimales, enNegrita));
-                worksheet_write_number(hoja, fila, col, c.aDouble(), numeros.value(clave));
+                libro.Numero(fila, col, c.aDouble(), formatoNumero(decimales, enNegrita));
                 return;
             }
         }
         const QDateTime d = f.formato == FormatoCelda::Texto ? QDateTime() : comoFecha(v);
         if (d.isValid() && f.formato != FormatoCelda::Numero && f.formato != FormatoCelda::Importe) {
-            lxw_datetime x{d.date().year(), d.date().month(), d.date().day(), d.time().hour(), d.time().minute(),
-                           double(d.time().second())};
             const bool conHora = f.formato == FormatoCelda::FechaHora ||
                                  (f.formato == FormatoCelda::Auto && d.time() != QTime(0, 0));
-            worksheet_write_datetime(hoja, fila, col, &x, conHora ? fechaHora : fecha);
+            libro.FechaHora(fila, col, d, conHora ? fechaHora : fecha);
             return;
         }
-        texto(fila, col, TextoCelda(v, f), enNegrita ? negrita : nullptr);
+        texto(fila, col, TextoCelda(v, f), enNegrita ? negrita : EstiloCelda{});
     };
 
-    lxw_row_t fila = 0;
+    int fila = 0;
     auto tabla = [&](const TablaReporte &tt, bool principal) {
         texto(fila++, 0, tt.titulo, negrita);
         if (principal)
-            for (const QString &l : tt.encabezado) texto(fila++, 0, l, nullptr);
+            for (const QString &l : tt.encabezado) texto(fila++, 0, l, {});
         ++fila;
-        for (int c = 0; c < tt.columnas.size(); ++c) texto(fila, lxw_col_t(c), tt.columnas.at(c), negrita);
+        for (int c = 0; c < tt.columnas.size(); ++c) texto(fila, c, tt.columnas.at(c), negrita);
         ++fila;
         for (const LineaReporte &l : tt.lineasADibujar()) {
             if (l.clase == LineaReporte::CabeceraGrupo) {
@@ -407,7 +388,7 @@ ResultadoSalida escribeXlsx(const TablaReporte &t, const QString &archivo)
             for (int c = 0; c < tt.columnas.size(); ++c) {
                 const QVariant v = total ? l.totales.value(c) : tt.filas.at(l.fila).value(c);
                 if (total && c == 0 && v.isNull()) texto(fila, 0, l.texto, negrita);
-                else celda(fila, lxw_col_t(c), v, tt.formato(c), total);
+                else celda(fila, c, v, tt.formato(c), total);
             }
             ++fila;
         }
@@ -417,12 +398,7 @@ ResultadoSalida escribeXlsx(const TablaReporte &t, const QString &archivo)
         ++fila;
         tabla(sub, false);
     }
-    const lxw_error e = workbook_close(libro);
-    if (e != LXW_NO_ERROR)
-        return falla(QStringLiteral("No se pudo escribir la planilla %1: %2").arg(archivo, QString::fromUtf8(lxw_strerror(e))));
-    if (std::rename(ruta.constData(), QFile::encodeName(destino.absoluteFilePath()).constData()) != 0)
-        return falla(QStringLiteral("No se pudo reemplazar %1").arg(archivo));
-    parcial.setAutoRemove(false);
+    if (!libro.Cierra(&error)) return falla(error);
     return bien();
 }
 

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QHostInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
@@ -125,4 +126,25 @@ QString DLL_Sistema::ArchivoTemporalUnico(const QString &prefijo, const QString 
     f.setAutoRemove(false);
     if (!f.open()) return {};
     return f.fileName();
+}
+
+QString DLL_Sistema::CarpetaDocumentos()
+{
+    const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documentos.isEmpty() && (QDir(documentos).exists() || QDir().mkpath(documentos))) return documentos;
+    return QDir::homePath();
+}
+
+QString DLL_Sistema::ArchivoNuevoEnCarpeta(const QString &carpeta, const QString &nombre, const QDateTime &momento,
+                                           const QString &extension, const QString &porDefecto)
+{
+    QString n = nombre;
+    n.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_ .\\-]")), QStringLiteral("_"));
+    n = n.trimmed();
+    if (n.isEmpty() || n.startsWith(u'.')) n.prepend(porDefecto);
+    const QString base = n + u' ' + momento.toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"));
+    const QDir d(carpeta);
+    QString archivo = d.filePath(base + extension);
+    for (int i = 2; QFileInfo::exists(archivo); ++i) archivo = d.filePath(base + QStringLiteral(" (%1)").arg(i) + extension);
+    return archivo;
 }

@@ -2,6 +2,7 @@
 // System services: this computer's and user's names, the folders the program
 // works in, and opening a file with the desktop's handler.
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -34,4 +35,13 @@ public:
     static bool EjecutaArchivo(const QString &archivo);
     // A new, unique file name in the temporary folder ("<prefijo>XXXXXX<sufijo>").
     static QString ArchivoTemporalUnico(const QString &prefijo, const QString &sufijo);
+    // The user's documents folder (created when missing), or the home folder.
+    static QString CarpetaDocumentos();
+    // A file name in `carpeta` that no file has yet: `nombre` (every
+    // character outside letters, digits, "_", blank, "." and "-" made "_";
+    // `porDefecto` in front when it is empty or starts with a dot), a blank,
+    // the moment as "yyyy-MM-dd HH.mm.ss", " (2)", " (3)" ... when taken, and
+    // `extension` (".pdf").
+    static QString ArchivoNuevoEnCarpeta(const QString &carpeta, const QString &nombre, const QDateTime &momento,
+                                         const QString &extension, const QString &porDefecto);
 };

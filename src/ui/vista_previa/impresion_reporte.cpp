@@ -1,6 +1,7 @@
 #include "ui/vista_previa/impresion_reporte.h"
 
 #include "platform/error_ejecucion.h"
+#include "platform/sistema.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -41,22 +42,13 @@ bool DialogoImpresionQt::Pide(QPrinter &impresora, int paginas)
 
 QString CarpetaPdfSinImpresora()
 {
-    const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (!documentos.isEmpty() && (QDir(documentos).exists() || QDir().mkpath(documentos))) return documentos;
-    return QDir::homePath();
+    return DLL_Sistema::CarpetaDocumentos();
 }
 
 QString ArchivoPdfSinImpresora(const QString &carpeta, const QString &nombreReporte, const QDateTime &momento)
 {
-    QString nombre = nombreReporte;
-    nombre.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_ .\\-]")), QStringLiteral("_"));
-    nombre = nombre.trimmed();
-    if (nombre.isEmpty() || nombre.startsWith(u'.')) nombre.prepend(QStringLiteral("Reporte"));
-    const QString base = nombre + u' ' + momento.toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"));
-    const QDir d(carpeta);
-    QString archivo = d.filePath(base + QStringLiteral(".pdf"));
-    for (int n = 2; QFileInfo::exists(archivo); ++n) archivo = d.filePath(base + QStringLiteral(" (%1).pdf").arg(n));
-    return archivo;
+    return DLL_Sistema::ArchivoNuevoEnCarpeta(carpeta, nombreReporte, momento, QStringLiteral(".pdf"),
+                                              QStringLiteral("Reporte"));
 }
 
 QStringList ImpresorasDisponibles()
