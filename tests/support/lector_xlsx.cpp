@@ -118,6 +118,61 @@ QVector<QStringList> CeldasXlsx(const QString &archivo)
     return filas;
 }
 
+QHash<QString, AspectoCelda> AspectoXlsx(const QString &archivo)
+{
+    const QHash<QString, QByteArray> zip = LeeZip(archivo);
+    // The formats the spreadsheet numbers without listing them.
+    QHash<int, QString> formatos{{0, QStringLiteral("General")}, {1, QStringLiteral("0")}, {2, QStringLiteral("0.00")},
+                                 {3, QStringLiteral("#,##0")}, {4, QStringLiteral("#,##0.00")}, {49, QStringLiteral("@")}};
+    QStringList rellenos;
+    QList<bool> negritas;
+    struct Xf { int formato, letra, relleno; };
+    QList<Xf> xfs;
+    {
+        QXmlStreamReader x(zip.value(QStringLiteral("xl/styles.xml")));
+        enum { Nada, Letras, Rellenos, Xfs } seccion = Nada;
+        while (!x.atEnd()) {
+            x.readNext();
+            const auto a = x.attributes();
+            if (x.isStartElement()) {
+                if (x.name() == u"numFmt")
+                    formatos.insert(a.value(QLatin1StringView("numFmtId")).toInt(), a.value(QLatin1StringView("formatCode")).toString());
+                else if (x.name() == u"fonts") seccion = Letras;
+                else if (x.name() == u"fills") seccion = Rellenos;
+                else if (x.name() == u"cellXfs") seccion = Xfs;
+                else if (x.name() == u"cellStyleXfs" || x.name() == u"borders") seccion = Nada;
+                else if (seccion == Letras && x.name() == u"font") negritas << false;
+                else if (seccion == Letras && x.name() == u"b" && !negritas.isEmpty()) negritas.last() = true;
+                else if (seccion == Rellenos && x.name() == u"fill") rellenos << QString();
+                else if (seccion == Rellenos && x.name() == u"fgColor" && !rellenos.isEmpty())
+                    rellenos.last() = a.value(QLatin1StringView("rgb")).toString();
+                else if (seccion == Xfs && x.name() == u"xf")
+                    xfs << Xf{a.value(QLatin1StringView("numFmtId")).toInt(), a.value(QLatin1StringView("fontId")).toInt(),
+                              a.value(QLatin1StringView("fillId")).toInt()};
+            }
+        }
+    }
+    QHash<QString, AspectoCelda> r;
+    QXmlStreamReader x(zip.value(QStringLiteral("xl/worksheets/sheet1.xml")));
+    QString celda;
+    while (!x.atEnd()) {
+        x.readNext();
+        if (x.isStartElement() && x.name() == u"c") {
+            celda = x.attributes().value(QLatin1StringView("r")).toString();
+            const QStringView s = x.attributes().value(QLatin1StringView("s"));
+            if (s.isEmpty()) continue;
+            const Xf xf = xfs.value(s.toInt());
+            AspectoCelda &c = r[celda];
+            c.formato = formatos.value(xf.formato);
+            c.relleno = rellenos.value(xf.relleno);
+            c.negrita = negritas.value(xf.letra);
+        } else if (x.isStartElement() && x.name() == u"f") {
+            r[celda].formula = x.readElementText();
+        }
+    }
+    return r;
+}
+
 QString TextoPdf(const QString &archivo)
 {
     QProcess p;

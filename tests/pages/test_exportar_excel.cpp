@@ -1,0 +1,238 @@
+// The spreadsheet exports: a query's result and a list's content written to
+// a workbook and read back (cells, formats, fills, totals), the file left
+// whole when an export fails half way, and the column letters.
+
+#include "pages/export/exportar_excel.h"
+#include "support/base_prueba.h"
+#include "support/lector_xlsx.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string s(const QString &q) { return q.toStdString(); }
+
+class Cartel : public CartelEspera {
+public:
+    void CartelInicio(const QString &titulo, int permiteCancelar) override
+    {
+        eventos << QStringLiteral("inicio:%1:%2").arg(titulo).arg(permiteCancelar);
+    }
+    void CartelMostrar(bool &cancelado, const std::optional<QVariant> &, const std::optional<QVariant> &,
+                       const std::optional<QVariant> &l3) override
+    {
+        eventos << QStringLiteral("mostrar:") + (l3 ? l3->toString() : QString());
+        cancelado = ++vistas == cancelarEn;
+    }
+    void CartelCerrar() override { eventos << QStringLiteral("cerrar"); }
+    QStringList eventos;
+    int vistas = 0, cancelarEn = -1;
+};
+
+const QString kEsquema = QStringLiteral(
+    "CREATE TABLE VENTAS (ID INTEGER, Nombre VARCHAR(30), Cantidad INTEGER, Importe DECIMAL(19,4), Fecha DATETIME,"
+    " Hora DATETIME);"
+    "INSERT INTO VENTAS VALUES (1, ' Garcia ', 5, 1234.5, '2026-03-05 00:00:00', '2026-03-05 10:30:00');"
+    "INSERT INTO VENTAS VALUES (2, 'O''Brien', 2, 0, '2026-03-06 00:00:00', '2026-03-06 11:00:15');"
+    "INSERT INTO VENTAS VALUES (3, 'Perez', 7, 100.25, '2026-03-07 00:00:00', NULL)");
+const SentenciaSQL kConsulta{QStringLiteral("SELECT ID, Nombre, Cantidad, Importe, Fecha, Hora FROM VENTAS ORDER BY ID"), {}};
+
+class ExportarExcel : public ::testing::Test {
+protected:
+    ExportarExcel() : db(kEsquema)
+    {
+        e.cartel = &cartel;
+        e.fechaServidor = [] { return QDate(2026, 12, 14); };
+        e.reporta = [this](const ErrorEjecucion &x) {
+            errores << x.Descripcion;
+            return Respuesta::Abortar;
+        };
+        e.avisa = [this](const QString &t) { avisos << t; };
+        e.abre = [this](const QString &archivo, const std::function<void()> &) {
+            abiertos << archivo;
+            return abre;
+        };
+        e.carpeta = carpeta.path();
+        e.ahora = [] { return QDateTime(QDate(2026, 12, 14), QTime(10, 0)); };
+    }
+    BasePrueba db;
+    Cartel cartel;
+    EntornoExcel e;
+    QStringList errores, avisos, abiertos;
+    bool abre = true;
+    QTemporaryDir carpeta;
+};
+
+} // namespace
+
+TEST(LetraColumnaExcel, SigueLaReglaGeneralPasadaLaAZ)
+{
+    const struct { int indice; const char *letras; } casos[] = {
+        {0, "A"}, {25, "Z"}, {26, "AA"}, {51, "AZ"}, {52, "BA"}, {701, "ZZ"}, {702, "AAA"}, {16383, "XFD"}, {-1, ""},
+    };
+    for (const auto &c : casos) EXPECT_EQ(LetraColumnaExcel(c.indice), QLatin1StringView(c.letras)) << c.indice;
+}
+
+TEST_F(ExportarExcel, ConsultaALibroConFormatosRellenosYTotales)
+{
+    const QString archivo = carpeta.filePath(QStringLiteral("ventas.xlsx"));
+    ModExportarExcel m(e);
+    const ResultadoExportacion r =
+        m.ExportarExcelPorRS(db.base(), kConsulta, 0, QStringLiteral("Ventas"), {}, archivo, {}, 0,
+                             QStringLiteral("Importe,Cantidad, Nombre"));
+    ASSERT_EQ(r.archivo, archivo) << s(errores.join(u'\n'));
+    EXPECT_EQ(r.filas, 3);
+    EXPECT_TRUE(abiertos.isEmpty());   // saved under the caller's name, not shown
+    EXPECT_TRUE(errores.isEmpty());
+    EXPECT_EQ(cartel.eventos.first(), QStringLiteral("inicio:Exportando a Excel:1"));
+    EXPECT_TRUE(cartel.eventos.contains(QStringLiteral("mostrar:3 de 3")));
+    EXPECT_EQ(cartel.eventos.last(), QStringLiteral("cerrar"));
+
+    const QVector<QStringList> c = CeldasXlsx(archivo);
+    ASSERT_EQ(c.size(), 6);
+    // Title row with the server's day and month in the last column but one;
+    // the field "ID" stays out; the title makes the header row 2.
+    EXPECT_EQ(c[0].value(0), QStringLiteral("Ventas"));
+    EXPECT_EQ(c[0].value(4), QStringLiteral("14/12"));
+    EXPECT_EQ(c[1], (QStringList{"Nombre", "Cantidad", "Importe", "Fecha", "Hora"}));
+    EXPECT_EQ(c[2].value(0), QStringLiteral("Garcia"));   // texts trimmed
+    EXPECT_EQ(c[3].value(0), QStringLiteral("O'Brien"));
+    EXPECT_EQ(c[2].value(2).toDouble(), 1234.5);
+    EXPECT_EQ(c[2].value(3).toDouble(), 46086);   // 05/03/2026 as a serial day
+    // Totals over the first to the last data row, only for the exact names.
+    EXPECT_EQ(c[5].value(2).toDouble(), 1334.75);
+    EXPECT_EQ(c[5].value(1).toDouble(), 14);
+    EXPECT_TRUE(c[5].value(0).isEmpty());
+
+    const QHash<QString, AspectoCelda> a = AspectoXlsx(archivo);
+    EXPECT_TRUE(a.value(QStringLiteral("A1")).negrita);
+    EXPECT_EQ(a.value(QStringLiteral("A2")).relleno, QStringLiteral("FF0000FF"));   // blue header
+    EXPECT_TRUE(a.value(QStringLiteral("A2")).negrita);
+    EXPECT_EQ(a.value(QStringLiteral("C3")).formato, QStringLiteral("#,##0.00"));
+    EXPECT_EQ(a.value(QStringLiteral("B3")).formato, QStringLiteral("General"));
+    EXPECT_EQ(a.value(QStringLiteral("D3")).formato, QStringLiteral("dd/mm/yyyy"));
+    EXPECT_EQ(a.value(QStringLiteral("E3")).formato, QStringLiteral("hh:mm:ss"));
+    // Every other row grey, from the first data row.
+    EXPECT_EQ(a.value(QStringLiteral("A3")).relleno, QStringLiteral("FFC0C0C0"));
+    EXPECT_TRUE(a.value(QStringLiteral("A4")).relleno.isEmpty());
+    EXPECT_EQ(a.value(QStringLiteral("A5")).relleno, QStringLiteral("FFC0C0C0"));
+    EXPECT_EQ(a.value(QStringLiteral("C6")).formula, QStringLiteral("SUM(C3:C5)"));
+    EXPECT_EQ(a.value(QStringLiteral("B6")).formula, QStringLiteral("SUM(B3:B5)"));
+    EXPECT_TRUE(a.value(QStringLiteral("C6")).negrita);
+
+    // With neither title nor subtitle the header is row 1 and the totals start at row 2.
+    m.ExportarExcelPorRS(db.base(), kConsulta, 0, {}, {}, archivo, {}, 0, QStringLiteral("Importe"));
+    const QVector<QStringList> sin = CeldasXlsx(archivo);
+    EXPECT_EQ(sin[0].value(0), QStringLiteral("Nombre"));
+    EXPECT_EQ(AspectoXlsx(archivo).value(QStringLiteral("C5")).formula, QStringLiteral("SUM(C2:C4)"));
+}
+
+TEST_F(ExportarExcel, UnaFallaAMitadDejaEnteroElArchivoAnterior)
+{
+    const QString archivo = carpeta.filePath(QStringLiteral("ventas.xlsx"));
+    {
+        QFile f(archivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("planilla anterior");
+    }
+    const auto anterior = [&] {
+        QFile f(archivo);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    ModExportarExcel m(e);
+    // A failure while the rows are written (here, from the progress step).
+    int leidos = 0;
+    ResultadoExportacion r = m.ExportarExcelPorRS(
+        db.base(), kConsulta, 0, QStringLiteral("Ventas"), {}, archivo,
+        [&](double, const QString &) {
+            if (++leidos == 2) throw ErrorEjecucion(61, QStringLiteral("Disco lleno"), QStringLiteral("prueba"));
+        });
+    EXPECT_TRUE(r.archivo.isEmpty());
+    EXPECT_EQ(errores, QStringList{QStringLiteral("Disco lleno")});
+    EXPECT_EQ(anterior(), QByteArray("planilla anterior"));
+    EXPECT_EQ(QDir(carpeta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("ventas.xlsx")});
+    EXPECT_FALSE(m.gExcel);
+
+    // A query that fails is reported and touches nothing.
+    errores.clear();
+    r = m.ExportarExcelPorRS(db.base(), {QStringLiteral("SELECT x FROM NO_EXISTE"), {}}, 0, QStringLiteral("V"), {}, archivo);
+    EXPECT_EQ(errores.size(), 1);
+    EXPECT_EQ(anterior(), QByteArray("planilla anterior"));
+    // An empty result: told, no workbook.
+    r = m.ExportarExcelPorRS(db.base(), {QStringLiteral("SELECT * FROM VENTAS WHERE ID < 0"), {}}, 0, QStringLiteral("V"),
+                             {}, archivo);
+    EXPECT_TRUE(r.archivo.isEmpty());
+    EXPECT_EQ(avisos.size(), 1);
+    EXPECT_EQ(anterior(), QByteArray("planilla anterior"));
+}
+
+TEST_F(ExportarExcel, SeMuestraConElProgramaOSeDiceDondeQuedo)
+{
+    ModExportarExcel m(e);
+    // No file of the caller's: a new one in the folder, handed to the spreadsheet program.
+    ResultadoExportacion r = m.ExportarExcelPorRS(db.base(), kConsulta, 0, QStringLiteral("Ventas: marzo/abril"), {}, {});
+    ASSERT_FALSE(r.archivo.isEmpty());
+    EXPECT_EQ(QFileInfo(r.archivo).absolutePath(), QFileInfo(carpeta.path()).absoluteFilePath());
+    EXPECT_FALSE(QFileInfo(r.archivo).fileName().contains(u'/'));
+    EXPECT_EQ(abiertos, QStringList{r.archivo});
+    EXPECT_TRUE(r.abierto);
+    // No program to open it: the operator is told where it is.
+    abre = false;
+    r = m.ExportarExcelPorRS(db.base(), kConsulta, 0, QStringLiteral("Ventas"), {}, {});
+    ASSERT_EQ(avisos.size(), 1);
+    EXPECT_TRUE(avisos.first().contains(r.archivo)) << s(avisos.first());
+
+    // Cancelled from the banner: the rows so far, no totals, shown all the same.
+    abre = true;
+    cartel.vistas = 0;
+    cartel.cancelarEn = 2;
+    r = m.ExportarExcelPorRS(db.base(), kConsulta, 0, QStringLiteral("Ventas"), {}, {}, {}, 0, QStringLiteral("Importe"));
+    EXPECT_TRUE(r.cancelado);
+    EXPECT_EQ(r.filas, 1);
+    EXPECT_EQ(CeldasXlsx(r.archivo).size(), 3);
+    EXPECT_EQ(abiertos.last(), r.archivo);
+}
+
+TEST_F(ExportarExcel, ListaPorPosicionSinColumnasOcultas)
+{
+    ListaExportable l;
+    // Own order: Cliente (shown 1st), Oculta (hidden), Fecha (shown 3rd), Importe (shown 2nd).
+    l.columnas = {{QStringLiteral("Cliente"), 1440, 1}, {QStringLiteral("Oculta"), 0, 4},
+                  {QStringLiteral("Fecha"), 1200, 3}, {QStringLiteral("Importe"), 900, 2}};
+    l.elementos = {{true, QStringLiteral(" 1500 "), {QStringLiteral("x"), QStringLiteral("05/03/2026"), QStringLiteral("1.234,50")}},
+                   {false, QStringLiteral("B"), {QStringLiteral("y"), QStringLiteral("5/3/2026"), QStringLiteral("-3")}},
+                   {true, QStringLiteral("C"), {QStringLiteral("z"), QStringLiteral("sin fecha"), QStringLiteral("0")}}};
+    ModExportarExcel m(e);
+    ResultadoExportacion r = m.ExportarListViewAExcel(l, -1, 0, -1, -1, -1);
+    ASSERT_FALSE(r.archivo.isEmpty()) << s(errores.join(u'\n'));
+    EXPECT_EQ(r.filas, 3);
+    EXPECT_EQ(cartel.eventos.first(), QStringLiteral("inicio:Exportando a Excel:0"));
+    QVector<QStringList> c = CeldasXlsx(r.archivo);
+    ASSERT_EQ(c.size(), 5);
+    // The header has one column more than the list shows: empty, blue, bordered.
+    EXPECT_EQ(c[0], (QStringList{"Cliente", "Importe", "Fecha", ""}));
+    EXPECT_EQ(AspectoXlsx(r.archivo).value(QStringLiteral("D1")).relleno, QStringLiteral("FF0000FF"));
+    EXPECT_TRUE(c[1].isEmpty());   // the items start one row lower
+    EXPECT_EQ(c[2].value(0), QStringLiteral("1500"));   // the first column is text
+    EXPECT_EQ(c[2].value(1).toDouble(), 1234.5);
+    EXPECT_EQ(c[2].value(2).toDouble(), 46086);
+    EXPECT_EQ(c[3].value(2), QStringLiteral("5/3/2026"));   // one-digit day: text
+    EXPECT_EQ(c[4].value(2), QStringLiteral("sin fecha"));
+    const QHash<QString, AspectoCelda> a = AspectoXlsx(r.archivo);
+    EXPECT_EQ(a.value(QStringLiteral("B3")).formato, QStringLiteral("#,##0.00"));
+    EXPECT_NE(a.value(QStringLiteral("B4")).formato, QStringLiteral("#,##0.00"));   // amounts above 0 only
+    EXPECT_EQ(a.value(QStringLiteral("C3")).formato, QStringLiteral("dd/mm/yyyy"));
+    EXPECT_EQ(a.value(QStringLiteral("A1")).relleno, QStringLiteral("FF0000FF"));
+    EXPECT_TRUE(LeeZip(r.archivo).value(QStringLiteral("xl/worksheets/sheet1.xml")).contains("orientation=\"landscape\""));
+    EXPECT_EQ(abiertos, QStringList{r.archivo});
+
+    // Only the ticked items, one after the other.
+    r = m.ExportarListViewAExcel(l, 0, 1, -1, -1, -1);
+    c = CeldasXlsx(r.archivo);
+    ASSERT_EQ(c.size(), 4);
+    EXPECT_EQ(c[3].value(0), QStringLiteral("C"));
+    EXPECT_FALSE(LeeZip(r.archivo).value(QStringLiteral("xl/worksheets/sheet1.xml")).contains("landscape"));
+}
