@@ -2,6 +2,7 @@
 
 #include "busquedas.h"
 #include "calendario.h"
+#include "demo_articulos.h"
 #include "demo_clientes.h"
 #include "demo_ctacte.h"
 #include "demo_detalle.h"
@@ -167,6 +168,7 @@ bool ConstruyeBaseDemo(const QString &ruta, const OpcionesDemo &op, QString *err
             datosDetalle(c.db, avisos);
             datosNovedades(c.db, avisos);
             datosRanking(c.db, avisos);
+            datosArticulos(c.db, avisos);
             // A smaller cache splits each index sort into runs that the
             // sorter's worker threads order in parallel.
             ejecuta(c.db, "PRAGMA cache_size=-16384");

@@ -48,6 +48,12 @@ public:
     // supplier, newest first, with links to their vouchers.
     ResultadoPagina writeHTML3(const QString &strNombreArchivo, const QString &Titulo, const QString &Subtitulo,
                                const CondicionCheques &Where);
+    // The articles the accounts in the range took (customer side) or bought
+    // in the period, per article and account with the summed quantity; each
+    // article links to its sale lines ("_Articulo_").
+    ResultadoPagina writeHTML4(const QString &strNombreArchivo, const QString &Titulo, const QString &Subtitulo,
+                               const QString &Fecha_Desde, const QString &Fecha_Hasta, const QString &Cuenta_Desde,
+                               const QString &Cuenta_Hasta);
     // Debit and credit totals of the accounting entries per voucher type.
     ResultadoPagina writeHTML5(const QString &strNombreArchivo, const QString &Titulo, const QString &Subtitulo,
                                const QString &Fecha_Desde, const QString &Fecha_Hasta, const QString &Cuenta_Desde,

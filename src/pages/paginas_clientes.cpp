@@ -248,6 +248,21 @@ void EscribeTituloPagina(EscritorPagina &w, const QString &Titulo)
     w.FinLinea();
 }
 
+void FilasDeTabla(EscritorPagina &w, Recordset &rs, const EntornoPagina &entorno, int &filas,
+                  const std::function<void()> &celdas)
+{
+    if (rs.Eof()) return;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        if (entorno.procesaEventos) entorno.procesaEventos();
+        w << u"<TR>"_html;
+        celdas();
+        w << u"</TR>"_html;
+        w.FinLinea();
+        ++filas;
+    }
+    w.Linea(u"</TABLE>"_html);
+}
+
 ResultadoPagina EscribeResumenHTML(DLL_BaseDatos &base, const QString &strNombreArchivo,
                                    const ParametrosListaComprobantes &p, const EntornoPagina &entorno)
 {

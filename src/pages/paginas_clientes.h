@@ -18,6 +18,7 @@
 #include <functional>
 
 class EscritorPagina;
+class Recordset;
 
 // What a page writer needs besides its arguments.
 struct EntornoPagina {
@@ -107,6 +108,12 @@ bool EjecutaPagina(EscritorPagina &w, const EntornoPagina &entorno, const std::v
 
 // The title band: one line with the title in a table of its own.
 void EscribeTituloPagina(EscritorPagina &w, const QString &Titulo);
+
+// One line per row of `rs` (the pending events let run first): "<TR>", the
+// cells that `celdas` writes, "</TR>"; then "</TABLE>" when there were rows.
+// `filas` counts the rows written.
+void FilasDeTabla(EscritorPagina &w, Recordset &rs, const EntornoPagina &entorno, int &filas,
+                  const std::function<void()> &celdas);
 
 // The main window's voucher summary by account and month (VT_planilla_ventas),
 // with the main window's head; a "Detalles" link on every row.

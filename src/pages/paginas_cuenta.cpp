@@ -70,22 +70,6 @@ void AbreTabla(EscritorPagina &w, const clsConsCptesVtas &c, const QString &arch
     w.Linea(u"</TR>"_html);
 }
 
-// One line per row (its cells), then "</TABLE>" when there were rows.
-void FilasDeTabla(EscritorPagina &w, Recordset &rs, const EntornoPagina &entorno, int &filas,
-                  const std::function<void()> &celdas)
-{
-    if (rs.Eof()) return;
-    for (; !rs.Eof(); rs.MoveNext()) {
-        if (entorno.procesaEventos) entorno.procesaEventos();
-        w << u"<TR>"_html;
-        celdas();
-        w << u"</TR>"_html;
-        w.FinLinea();
-        ++filas;
-    }
-    w.Linea(u"</TABLE>"_html);
-}
-
 void NoRegistra(EscritorPagina &w, const QString &caption)
 {
     w.Lineas({QStringLiteral("<TR> "), QStringLiteral("<TD CLASS=TableCaption> ") + caption + QStringLiteral(" </TD>"),
