@@ -106,6 +106,8 @@ PlanCargaComprobantes Plan(const QString &clave, const PanelCargaComprobantes &p
         p.novedades.cuenta = panel.cuenta;
     } else if (Es(clave, "ARTICULOS_VENDIDOS")) {
         p.pagina = PaginaCliente::ArticulosVendidos;
+        p.navegadorVisible = true;
+        p.escribeEstilo = true;
         p.titulo = kTituloConsulta;
         p.subtitulo = QStringLiteral("  Analisis de ventas por articulos ");
         rangos(ConDefectos(f, fechaServidor));

@@ -13,16 +13,20 @@
 #include "mainwindow/columnas_lista.h"
 #include "mainwindow/despacho_informes.h"
 #include "mainwindow/eventos_espaciados.h"
+#include "mainwindow/frm_configuracion.h"
 #include "mainwindow/geometria_ventana.h"
 #include "mainwindow/grafico_ventas.h"
 #include "mainwindow/listas_principal.h"
 #include "mainwindow/panel_parametros.h"
 #include "mainwindow/puente_formularios.h"
 #include "pages/archivo_pagina.h"
+#include "pages/export/exportar_excel.h"
+#include "pages/frm_articulos.h"
 #include "pages/listado_comprobantes.h"
 #include "reportkeys/motor_planilla.h"
 #include "reportkeys/pagina_planilla.h"
 #include "reportkeys/procedimientos_informes.h"
+#include "ui/framework/cartel_display.h"
 #include "ui/framework/estilo_formulario.h"
 #include "ui/framework/fh_ocx.h"
 #include "ui/toolbars/twips.h"
@@ -35,6 +39,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFrame>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -230,14 +235,19 @@ void FrmV_TESKA::creaControles()
     pane->setParent(superficie_);
     pane->setObjectName(QStringLiteral("wbExplorer"));
 
-    MSChart1 = new QFrame(superficie_);
-    MSChart1->setObjectName(QStringLiteral("MSChart1"));
+    MSChart1 = new GraficoVentas(superficie_);
     MSChart1->hide();
 
     CmbConfig = new QComboBox(superficie_);
     CmbConfig->setObjectName(QStringLiteral("CmbConfig"));
     CmbConfig->setEditable(false);
     CmbConfig->hide();
+    CmdConfig = new QPushButton(QStringLiteral("Configuracion"), superficie_);
+    CmdConfig->setObjectName(QStringLiteral("CmdConfig"));
+    CmdConfig->setToolTip(QStringLiteral("Configuracion"));
+    CmdConfig->hide();
+    connect(CmdConfig, &QPushButton::clicked, this, [this] { CmdConfig_Click(); });
+    Configuracion = new FrmConfiguracion(CmbConfig, superficie_);
 
     PicParametros = new CajaImagen(superficie_);
     PicParametros->setObjectName(QStringLiteral("PicParametros"));
@@ -431,6 +441,7 @@ void FrmV_TESKA::Form_Load()
         [&] { MuestraDatosSesion(statusBar(), QString()); },
         [&] { ArmarTreeCRM(); },
         [&] { InicializaLst(QStringLiteral("CPTES")); },
+        [&] { Configuracion->CargarCombos(); },
         [&] { CargarBotones(); },
         [&] { OcultarBarrasAnteriores(); },
         [&] {
@@ -838,10 +849,15 @@ void FrmV_TESKA::AbreDetalleComprobante(const QString &tc, const QString &sucurs
     MuestraDetalleComprobante(tc, sucursal, numero, letra, esVenta);
 }
 
-void FrmV_TESKA::AbreArticulosVendidos(const QString &, const QString &, const QString &, const QString &,
-                                       const QString &)
+void FrmV_TESKA::AbreArticulosVendidos(const QString &cuentaDesde, const QString &cuentaHasta,
+                                       const QString &fechaDesde, const QString &fechaHasta, const QString &articulo)
 {
-    ventanaNoDisponible(QStringLiteral("La ventana de articulos vendidos a la cuenta"));
+    FrmArticulos &v = FrmArticulos::Instancia();
+    v.entorno.procesaEventos = EventosEspaciados();
+    // A failure of the page is the page's own report; the window shows all the same.
+    EjecutaIgnorandoErrores({[&] { v.Mostrar(cuentaDesde, cuentaHasta, fechaDesde, fechaHasta, articulo); }});
+    v.show();
+    v.raise();
 }
 
 void FrmV_TESKA::AbreNuevaNovedad(const QString &cuenta, const QString &tarea)
@@ -1015,6 +1031,13 @@ void FrmV_TESKA::Ejecutar(QString &Cual)
         TreeView1->setEnabled(false);
         CargarComprobantes(Cual);
         TreeView1->setEnabled(true);
+        if (RamaDeClave(Cual) == RamaInforme::GraficoVentas) {
+            const CondicionPlanilla g =
+                SentenciaGraficoVentas(FhOcx1->Fh_Desde, FhOcx1->Fh_Hasta, texto("CODIGO"));
+            EjecutaPasos(QStringLiteral("CargarMsChart"), {[&] {
+                MSChart1->CargarMsChart(Contexto().gBase(), g.texto, g.valores, QStringLiteral("Ventas"));
+            }});
+        }
         break;
     case RamaInforme::PuenteRanking: EnviarParametros(AgruparDeClave(Cual), QStringLiteral("RANKING")); break;
     case RamaInforme::FiltrosArticulos: puente().MasFiltrosArticulos(); break;
@@ -1066,6 +1089,10 @@ void FrmV_TESKA::ejecutaPlanilla(const QString &clave)
     entorno.tipoComprobanteVacio = p.tiposComprobante.trimmed().isEmpty();
     entorno.estado = [this](const QString &t) { statusBar()->showMessage(t); };
     entorno.procesaEventos = EventosEspaciados();
+    entorno.exportaExcel = [this](const SentenciaPlanilla &sentencia, const QString &titulo) {
+        ModExportarExcel(entornoDeExcel()).ExportarExcelPorRS(Contexto().gBase(), {sentencia.sql, sentencia.valores}, 0,
+                                                              titulo, QString(), QString());
+    };
     PlanPlanilla plan;
     const ResultadoPlanilla r = IniciaPlanilla(Contexto().gBase(), clave, p, planilla, entorno, &plan);
     if (r.excelNoDisponible) {
@@ -1085,6 +1112,44 @@ void FrmV_TESKA::informeNoDisponible(const QString &clave)
     Cajas().Muestra(nombre.isEmpty() ? QStringLiteral("Elija un informe del arbol.")
                                      : QStringLiteral("El informe \"%1\" todavia no esta disponible.").arg(nombre),
                     EstiloCaja::Informacion, QStringLiteral("Aviso al operador"));
+}
+
+void FrmV_TESKA::ExportarListaExcel()
+{
+    ListaExportable lista;
+    const QTreeWidgetItem *cabecera = ListView1->headerItem();
+    QHeaderView *encabezado = ListView1->header();
+    for (int c = 0; c < ListView1->columnCount(); ++c)
+        lista.columnas.append({cabecera->text(c),
+                               ListView1->isColumnHidden(c) ? 0.0 : Twips::PixelesATwips(ListView1->columnWidth(c)),
+                               encabezado->visualIndex(c) + 1});
+    for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *it = ListView1->topLevelItem(i);
+        ElementoExportable e;
+        e.marcado = it->checkState(0) == Qt::Checked;
+        e.texto = it->text(0);
+        for (int c = 1; c < ListView1->columnCount(); ++c) e.subelementos << it->text(c);
+        lista.elementos.append(e);
+    }
+    ModExportarExcel(entornoDeExcel()).ExportarListViewAExcel(lista, -1, 0, -1, -1, -1);
+}
+
+EntornoExcel FrmV_TESKA::entornoDeExcel() const
+{
+    EntornoExcel e = entornoExcel;
+    if (!e.cartel) e.cartel = &gDisplay();
+    return e;
+}
+
+void FrmV_TESKA::CmdConfig_Click()
+{
+    if (CmdConfig->text().compare(QStringLiteral("Ver Config"), Qt::CaseInsensitive) == 0) {
+        Configuracion->show();
+        CmdConfig->setText(QStringLiteral("Ocultar Config"));
+    } else if (CmdConfig->text().compare(QStringLiteral("Ocultar Config"), Qt::CaseInsensitive) == 0) {
+        CmdConfig->setText(QStringLiteral("Ver Config"));
+        Configuracion->hide();
+    }
 }
 
 void FrmV_TESKA::cmdCancelar_Click()

@@ -12,9 +12,11 @@
 
 #include "mainwindow/comandos_pagina.h"
 #include "mainwindow/disposicion_ventana.h"
+#include "mainwindow/grafico_ventas.h"
 #include "ui/framework/navegador.h"
 #include "platform/salida_reporte_componente.h"
 #include "pages/cls_cons_cptes_vtas.h"
+#include "pages/export/exportar_excel.h"
 #include "pages/enlaces.h"
 #include "reportkeys/estado_planilla.h"
 #include "reportkeys/manejador_enlaces.h"
@@ -31,6 +33,7 @@
 #include <optional>
 
 class FhOcx;
+class FrmConfiguracion;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -74,7 +77,7 @@ public:
     QFrame *FrmParam = nullptr;
     QTreeWidget *TreeView1 = nullptr;
     QTreeWidget *ListView1 = nullptr;
-    QWidget *MSChart1 = nullptr;
+    GraficoVentas *MSChart1 = nullptr;   // the chart pane, in the browser pane's place
     CajaImagen *PicParametros = nullptr;
     QPushButton *CmdContraer = nullptr;
     QWidget *DivisorArbol = nullptr;   // dragged to widen or narrow the tree
@@ -91,6 +94,8 @@ public:
     QComboBox *CmbUnegocio = nullptr;
     QComboBox *cmbFranquicia = nullptr;
     QComboBox *CmbConfig = nullptr;   // saved analysis layouts: hidden, nothing selected
+    QPushButton *CmdConfig = nullptr;          // shows and hides the layouts' frame: hidden
+    FrmConfiguracion *Configuracion = nullptr;  // the saved analysis layouts' frame
     QPushButton *CmdCancelar = nullptr;
     QLabel *LblEstadoDet = nullptr;   // the run's status text
     PanelNavegador &wbExplorer() { return *navegador_; }
@@ -166,6 +171,13 @@ public:
     // key of no branch when Todos; nothing calls it.
     void CargarComprobantes2(const QString &QueComprobante, QWidget *wbExplorer, bool Todos);
     void cmdCancelar_Click();
+    // The list view ListView1 to a new workbook, every item, no date
+    // column, in landscape; shown with the spreadsheet program.
+    void ExportarListaExcel();
+    // What the exports are given: the wait banner when none is set, where
+    // the shown workbooks go and how they are opened (tests set their own).
+    EntornoExcel entornoExcel;
+    void CmdConfig_Click();
     void CmdEnviarMail_Click();
     void BuscarTexto();
     void VistaPreliminar();
@@ -248,6 +260,7 @@ protected:
 
 private:
     void creaControles();
+    EntornoExcel entornoDeExcel() const;
     void creaPanelParametros();
     void conectaCampos();
     void aplicaDisposicion();

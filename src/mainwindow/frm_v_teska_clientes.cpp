@@ -8,13 +8,12 @@
 #include "core/sesion.h"
 #include "mainwindow/carga_comprobantes.h"
 #include "mainwindow/eventos_espaciados.h"
+#include "mainwindow/grafico_ventas.h"
 #include "ui/framework/cartel_display.h"
 #include "ui/framework/fh_ocx.h"
 #include "ui/framework/texto_campos.h"
 
 #include <QCheckBox>
-#include <QLabel>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -37,17 +36,6 @@ PanelCargaComprobantes LeePanel(const FrmV_TESKA &v)
 QDate DiaServidor()
 {
     return FechaServidor().date();
-}
-
-// The grouped sales chart is not drawn yet: the chart says so.
-void GraficoNoDisponible(QWidget *grafico)
-{
-    if (grafico->findChild<QLabel *>(QStringLiteral("LblGraficoNoDisponible"))) return;
-    auto *aviso = new QLabel(QStringLiteral("El grafico todavia no esta disponible."), grafico);
-    aviso->setObjectName(QStringLiteral("LblGraficoNoDisponible"));
-    aviso->setAlignment(Qt::AlignCenter);
-    auto *caja = new QVBoxLayout(grafico);
-    caja->addWidget(aviso);
 }
 
 } // namespace
@@ -81,10 +69,7 @@ void FrmV_TESKA::cargaPaginasCliente(const PlanCargaComprobantes &plan, QWidget 
         [&] { cartel.CartelInicio(QStringLiteral("Cargando Datos"), 1); },
         [&] {
             if (plan.navegadorVisible) pane->setVisible(*plan.navegadorVisible);
-            if (plan.muestraGrafico) {
-                GraficoNoDisponible(MSChart1);
-                MSChart1->show();
-            }
+            if (plan.muestraGrafico) MSChart1->show();
         },
         [&] {
             if (plan.archivoInicio) ArchTemp = DirTemp + QStringLiteral("CRMORVA.htm");
@@ -101,8 +86,8 @@ void FrmV_TESKA::cargaPaginasCliente(const PlanCargaComprobantes &plan, QWidget 
             case PaginaCliente::Cheques: paginas.writeHTML3(ArchTemp, plan.titulo, plan.subtitulo, plan.cheques); break;
             case PaginaCliente::Novedades: paginas.writeHTML2(ArchTemp, plan.titulo, plan.subtitulo, plan.novedades); break;
             case PaginaCliente::ArticulosVendidos:
-                escrita = false;
-                avisa(QStringLiteral("La pagina de articulos vendidos todavia no esta disponible."));
+                paginas.writeHTML4(ArchTemp, plan.titulo, plan.subtitulo, plan.fechaDesde, plan.fechaHasta,
+                                   plan.cuentaDesde, plan.cuentaHasta);
                 break;
             case PaginaCliente::GraficoCobranzas:
             case PaginaCliente::GraficoVentas: paginas.writeHTMLInicio(ArchTemp, plan.cualInicio); break;

@@ -1,6 +1,15 @@
 #include "mainwindow/grafico_ventas.h"
 
 #include "core/configuracion.h"
+#include "core/errores.h"
+#include "pages/escritor_pagina.h"
+#include "platform/basedatos.h"
+#include "platform/utilidades.h"
+
+#include <QtCharts/QCategoryAxis>
+#include <QtCharts/QChart>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QValueAxis>
 
 void Codificar(const QString &Campo, QString &Devuelve)
 {
@@ -73,4 +82,107 @@ std::optional<ConsultaConfig> CargaConfig(const QString &Config, const QString &
     const QString a1 = Cfg(QStringLiteral("CFGCRM_AGRUPAR1_") + nombre, nullptr, QStringLiteral("DATOS"));
     const QString a2 = Cfg(QStringLiteral("CFGCRM_AGRUPAR2_") + nombre, nullptr, QStringLiteral("DATOS"));
     return ArmaConsultaConfig(a1, a2, desde, hasta, cuenta);
+}
+
+CondicionPlanilla SentenciaGraficoVentas(const QString &desde, const QString &hasta, const QString &cuenta)
+{
+    const QString fhd = desde.trimmed(), fhh = hasta.trimmed(), cta = cuenta.trimmed();
+    CondicionPlanilla c;
+    if (!fhd.isEmpty() && !fhh.isEmpty()) {
+        c.texto = QStringLiteral("  Fecha >= ? and fecha <=?");
+        c.valores << FechaParaCondicion(fhd) << FechaParaCondicion(fhh);
+    } else if (!fhd.isEmpty()) {
+        c.texto = QStringLiteral("Fecha >=?");
+        c.valores << FechaParaCondicion(fhd);
+    } else if (!fhh.isEmpty()) {
+        c.texto = QStringLiteral("Fecha <=?");
+        c.valores << FechaParaCondicion(fhh);
+    }
+    if (!cta.isEmpty()) {
+        c.texto += c.texto.isEmpty() ? QStringLiteral(" CUENTA =?") : QStringLiteral(" and CUENTA =?");
+        c.valores << cta;
+    }
+    if (c.texto.isEmpty()) {
+        c.texto = QStringLiteral(" fecha >= ?");
+        c.valores << FechaParaCondicion(QStringLiteral("01/01/2000"));
+    }
+    c.texto = QStringLiteral("select mes,anio,sum(total) as total from (select month(fecha) as Mes,year(fecha) as anio,"
+                             "case [debe-haber] when 'H' then sum(importe)*-1 else sum(importe) end as total from "
+                             "mv_asientos where  ") +
+              c.texto +
+              QStringLiteral(" and ((LIVA_TIPO = 'Ventas') or ((TC = 'FP' or TC = 'NCFP' ) and LIVA_TIPO is null  AND "
+                             "SECUENCIA = 1) )group by year(fecha),month(fecha),[debe-haber]) a group by mes,anio "
+                             "order by anio,mes");
+    return c;
+}
+
+GraficoVentas::GraficoVentas(QWidget *parent) : QChartView(new QChart, parent)
+{
+    setObjectName(QStringLiteral("MSChart1"));
+    setRenderHint(QPainter::Antialiasing);
+    chart()->legend()->setAlignment(Qt::AlignRight);
+}
+
+void GraficoVentas::CargarMsChart(DLL_BaseDatos &base, const QString &InstrSQL, const QVariantList &valores,
+                                  const QString &Titulo)
+{
+    Recordset rs;
+    if (!base.AbreRecordset(InstrSQL, rs, Cursor::Estatico, Bloqueo::SoloLectura, valores)) LanzaErrorBase(base);
+    if (rs.vacio()) return;
+    const int cMes = rs.indiceCampo(QStringLiteral("Mes")), cAnio = rs.indiceCampo(QStringLiteral("Anio")),
+              cTotal = rs.indiceCampo(QStringLiteral("Total"));
+    if (cMes < 0 || cAnio < 0 || cTotal < 0)
+        throw ErrorEjecucion(3265, QStringLiteral("El grafico necesita las columnas Mes, Anio y Total"),
+                             QStringLiteral("CargarMsChart"));
+    struct Punto {
+        QString etiqueta, total;
+        double valor;
+    };
+    QVector<Punto> puntos;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QVariant total = rs.valor(cTotal);
+        if (total.isNull())
+            throw ErrorEjecucion(NumeroError::TiposNoCoinciden, QStringLiteral("No coinciden los tipos"),
+                                 QStringLiteral("CargarMsChart"));
+        puntos.append({rs.valor(cMes).toString() + QStringLiteral(" / ") + rs.valor(cAnio).toString(),
+                       TextoValor(total), total.toDouble()});
+    }
+
+    // A two-dimensional step chart: row i's value is the only cell of
+    // column i, drawn as a step over its period.
+    QChart *c = chart();
+    c->removeAllSeries();
+    for (QAbstractAxis *eje : c->axes()) {
+        c->removeAxis(eje);
+        delete eje;
+    }
+    c->setTitle(Titulo);
+    auto *ejeX = new QCategoryAxis;
+    ejeX->setLabelsPosition(QCategoryAxis::AxisLabelsPositionCenter);
+    ejeX->setStartValue(0.5);
+    ejeX->setGridLineVisible(true);
+    auto *ejeY = new QValueAxis;
+    ejeY->setGridLineVisible(true);
+    c->addAxis(ejeX, Qt::AlignBottom);
+    c->addAxis(ejeY, Qt::AlignLeft);
+    double minimo = 0, maximo = 0;
+    etiquetas_.clear();
+    for (int i = 0; i < puntos.size(); ++i) {
+        const Punto &p = puntos.at(i);
+        const double x = i + 1;
+        ejeX->append(p.etiqueta, x + 0.5);
+        etiquetas_ << p.etiqueta;
+        auto *serie = new QLineSeries;
+        serie->setName(p.total);
+        serie->append(x - 0.5, p.valor);
+        serie->append(x + 0.5, p.valor);
+        c->addSeries(serie);
+        serie->attachAxis(ejeX);
+        serie->attachAxis(ejeY);
+        minimo = qMin(minimo, p.valor);
+        maximo = qMax(maximo, p.valor);
+    }
+    ejeX->setRange(0.5, puntos.size() + 0.5);
+    ejeY->setRange(minimo, maximo == minimo ? minimo + 1 : maximo);
+    ejeY->applyNiceNumbers();
 }

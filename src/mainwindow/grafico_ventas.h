@@ -6,8 +6,12 @@
 #include "reportkeys/condicion_planilla.h"
 
 #include <QString>
+#include <QStringList>
+#include <QtCharts/QChartView>
 
 #include <optional>
+
+class DLL_BaseDatos;
 
 // Sets `Devuelve` to the column of VT_planilla_ventas behind a grouping
 // caption ("cliente", "Vendedor", ... compared ignoring case); leaves it
@@ -33,3 +37,31 @@ ConsultaConfig ArmaConsultaConfig(const QString &agrupar1, const QString &agrupa
 // statement composed.
 std::optional<ConsultaConfig> CargaConfig(const QString &Config, const QString &desde, const QString &hasta,
                                           const QString &cuenta);
+
+// The monthly sales of the chart key: per year and month, the amounts of the
+// accounting entries of the sales book (and of the pro-forma invoices and
+// their credit notes, which stay out of it), credit lines negative, between
+// the dates and for the account given (from 01/01/2000 when none is).
+CondicionPlanilla SentenciaGraficoVentas(const QString &desde, const QString &hasta, const QString &cuenta);
+
+// The window's chart pane: a step chart with one step per row of a
+// statement that yields "Mes", "Anio" and "Total" (read by name, ignoring
+// case), each row its own series named by its total and placed over its
+// label "mes / anio", on a grid.
+class GraficoVentas : public QChartView {
+    Q_OBJECT
+public:
+    explicit GraficoVentas(QWidget *parent = nullptr);
+
+    // Draws the statement's rows under the title. A statement with no rows
+    // leaves the chart as it was. Raises the data component's error when the
+    // statement fails, and a type mismatch for a total that is no number.
+    void CargarMsChart(DLL_BaseDatos &base, const QString &InstrSQL, const QVariantList &valores,
+                       const QString &Titulo);
+
+    // The period labels of the steps, in order.
+    QStringList etiquetas() const { return etiquetas_; }
+
+private:
+    QStringList etiquetas_;
+};

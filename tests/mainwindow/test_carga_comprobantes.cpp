@@ -48,7 +48,7 @@ TEST(CargarComprobantes, ClaveDecideLaPaginaYSusPaneles)
         {"NOVEDADES_TODOS", PaginaCliente::Novedades, true, false, true},
         {"novedades_3", PaginaCliente::Novedades, true, false, true},
         {"NOVEDADES", PaginaCliente::Comprobantes, true, false, true},   // shorter than the prefix: a voucher type
-        {"ARTICULOS_VENDIDOS", PaginaCliente::ArticulosVendidos, std::nullopt, false, false},
+        {"ARTICULOS_VENDIDOS", PaginaCliente::ArticulosVendidos, true, false, true},
         {"GRAFICOS_COBRANZAS", PaginaCliente::GraficoCobranzas, false, true, false},
         {"graficos_ventas", PaginaCliente::GraficoVentas, false, true, false},
         {"CPTES", PaginaCliente::Comprobantes, true, false, true},

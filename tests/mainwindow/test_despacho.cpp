@@ -15,6 +15,8 @@
 #include "reportkeys/procedimientos_informes.h"
 #include "ui/framework/texto_campos.h"
 #include "ui/framework/fh_ocx.h"
+#include "pages/frm_articulos.h"
+#include "support/lector_xlsx.h"
 #include "vouchers/viewer/frm_visor_detalle.h"
 
 #include <QApplication>
@@ -24,6 +26,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QtCharts/QChart>
 #include <QRegularExpression>
 #include <QStatusBar>
 #include <QTreeWidget>
@@ -59,12 +62,25 @@ protected:
         // The voucher viewer that voucher links open gets a mute pane too.
         panelVisor_ = FrmVisorDetalle::fabricaPanel();
         FrmVisorDetalle::fabricaPanel() = [](QWidget *) { return std::make_unique<NavegadorMudo>(); };
+        panelArticulos_ = FrmArticulos::fabricaPanel();
+        FrmArticulos::fabricaPanel() = [](QWidget *) { return std::make_unique<NavegadorMudo>(); };
+        // Workbooks go to the test's folder and are "opened" by a recorder.
+        ventana->entornoExcel.carpeta = carpetaLibros.path();
+        ventana->entornoExcel.abre = [this](const QString &archivo, const std::function<void()> &) {
+            libros << archivo;
+            return true;
+        };
     }
+    QTemporaryDir carpetaLibros;
+    QStringList libros;
+    FrmArticulos::FabricaPanel panelArticulos_;
     void TearDown() override
     {
         ventana.reset();
         delete FrmConsCpteVtasDetalle::InstanciaActual();
         if (panelVisor_) FrmVisorDetalle::fabricaPanel() = panelVisor_;
+        delete FrmArticulos::InstanciaActual();
+        if (panelArticulos_) FrmArticulos::fabricaPanel() = panelArticulos_;
         EntornoDemo::TearDown();
     }
     // The page the voucher viewer shows; empty when it is not open.
@@ -177,9 +193,9 @@ TEST_F(Despacho, PlanillaDesdeElArbolYCancelacion)
     EXPECT_FALSE(ventana->Ejecutando());
 }
 
-// The Excel command on a planilla key: until the export exists the operator
-// is told so, and the page shown stays as it was.
-TEST_F(Despacho, ExcelDeUnaPlanillaAvisaYDejaLaPagina)
+// The Excel command on a planilla key: the report becomes a workbook that
+// is handed to the spreadsheet program; the page shown stays as it was.
+TEST_F(Despacho, ExcelDeUnaPlanillaHaceUnLibroYDejaLaPagina)
 {
     abre(kLanzamientoDemo);
     ASSERT_TRUE(ventana->SeleccionaNodo(QStringLiteral("CTACTEx")));
@@ -187,9 +203,12 @@ TEST_F(Despacho, ExcelDeUnaPlanillaAvisaYDejaLaPagina)
     const QString antes = ventana->ArchTemp;
     const qsizetype urls = navegador->urls.size();
     ventana->EjecutaAccion(AccionPagina::Excel);
-    ASSERT_EQ(cajas.llamadas.size(), 1);
-    EXPECT_TRUE(cajas.llamadas.first().mensaje.contains(QStringLiteral("Excel")));
-    EXPECT_TRUE(cajas.llamadas.first().mensaje.contains(QStringLiteral("todavia no esta disponible")));
+    EXPECT_TRUE(cajas.llamadas.isEmpty());
+    ASSERT_EQ(libros.size(), 1);
+    EXPECT_TRUE(libros.first().endsWith(QStringLiteral(".xlsx")));
+    const QVector<QStringList> celdas = CeldasXlsx(libros.first());
+    ASSERT_GE(celdas.size(), 3);   // title, header, rows
+    EXPECT_FALSE(celdas.at(1).isEmpty());
     EXPECT_EQ(navegador->urls.size(), urls);
     EXPECT_EQ(ventana->ArchTemp, antes);
     EXPECT_FALSE(ventana->ExportarExcel);
@@ -504,7 +523,16 @@ TEST_F(EnlacesVentana, ClienteDelResumenPorPeriodoYListadoDeComprobantes)
     pulsa(presupuesto.texto);
     EXPECT_TRUE(cajas.llamadas.isEmpty());
     EXPECT_TRUE(paginaVisor().contains(QStringLiteral("<U>Presupuesto - ") + presupuesto.idComprobante.left(12)));
+    // An article link opens the sold-articles window; a second one reuses it.
     pulsa(LinkArticulo(QStringLiteral("ART1")));
+    FrmArticulos *articulos = FrmArticulos::InstanciaActual();
+    ASSERT_NE(articulos, nullptr);
+    EXPECT_TRUE(articulos->isVisible());
+    EXPECT_EQ(articulos->windowTitle(), QStringLiteral("Detalle del Articulo ART1"));
+    EXPECT_TRUE(QFile::exists(articulos->ArchivoPagina));
+    pulsa(LinkArticulo(QStringLiteral("ART2")));
+    EXPECT_EQ(FrmArticulos::InstanciaActual(), articulos);
+    EXPECT_EQ(articulos->windowTitle(), QStringLiteral("Detalle del Articulo ART2"));
     // "INSERTAR": the event form, modal, on a new event of the launch account.
     QStringList novedades;
     FrmNovedades::presentador() = [&](FrmNovedades &f) {
@@ -514,9 +542,7 @@ TEST_F(EnlacesVentana, ClienteDelResumenPorPeriodoYListadoDeComprobantes)
     ASSERT_TRUE(ventana->SeleccionaNodo(QStringLiteral("NOVEDADES_TODOS")));
     pulsa(LinkInsertar());
     FrmNovedades::presentador() = {};
-    ASSERT_EQ(cajas.llamadas.size(), 1);
-    EXPECT_EQ(cajas.llamadas.at(0).mensaje,
-              QStringLiteral("La ventana de articulos vendidos a la cuenta todavia no esta disponible."));
+    EXPECT_TRUE(cajas.llamadas.isEmpty());
     EXPECT_EQ(novedades, QStringList{QStringLiteral("0|") + ventana->pQueCLiente + QStringLiteral("||Novedades")});
 }
 
@@ -643,15 +669,24 @@ TEST_F(PaginasCliente, NovedadGrabadaDesdeInsertarApareceAlRefrescar)
               1);
 }
 
-TEST_F(PaginasCliente, GraficoOcultaElNavegadorYDiceQueNoEstaDisponible)
+TEST_F(PaginasCliente, GraficoOcultaElNavegadorYMuestraLasVentasPorMes)
 {
     corre("GRAFICOS_VENTAS");
     EXPECT_TRUE(cajas.llamadas.isEmpty());
     EXPECT_TRUE(ventana->wbExplorer().widget()->isHidden());
     EXPECT_FALSE(ventana->MSChart1->isHidden());
-    const QLabel *aviso = ventana->MSChart1->findChild<QLabel *>(QStringLiteral("LblGraficoNoDisponible"));
-    ASSERT_NE(aviso, nullptr);
-    EXPECT_EQ(aviso->text(), QStringLiteral("El grafico todavia no esta disponible."));
+    // One step per month of sales in the period.
+    EXPECT_EQ(ventana->MSChart1->chart()->title(), QStringLiteral("Ventas"));
+    const int meses = valor(QStringLiteral("SELECT COUNT(DISTINCT substr(FECHA, 1, 7)) FROM MV_ASIENTOS WHERE "
+                                           "FECHA >= '2000-01-01' AND FECHA <= '2025-06-30 23:59:59' AND "
+                                           "(LIVA_TIPO = 'Ventas' OR (TC IN ('FP', 'NCFP') AND LIVA_TIPO IS NULL AND "
+                                           "SECUENCIA = 1))"))
+                          .toInt();
+    // (at most: the account field may narrow it)
+    const qsizetype pasos = ventana->MSChart1->chart()->series().size();
+    EXPECT_GT(pasos, 0);
+    EXPECT_LE(pasos, meses);
+    EXPECT_EQ(ventana->MSChart1->etiquetas().size(), pasos);
     // The start page behind the chart.
     EXPECT_TRUE(pagina(navegador->urls.last()).contains(QStringLiteral("Analisis de Ventas")));
     EXPECT_TRUE(ventana->TreeView1->isEnabled());

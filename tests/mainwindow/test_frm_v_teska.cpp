@@ -423,7 +423,8 @@ TEST_F(VentanaPrincipal, LoQueElUsuarioVe)
     // The tree tells its whole captions; the collapse button covers no pane.
     for (QTreeWidgetItemIterator it(v.TreeView1); *it; ++it) EXPECT_EQ((*it)->toolTip(0), (*it)->text(0));
     const QRect boton = v.CmdContraer->geometry();
-    for (QWidget *w : {static_cast<QWidget *>(v.TreeView1), static_cast<QWidget *>(v.ListView1), v.wbExplorer().widget(), v.MSChart1})
+    for (QWidget *w : {static_cast<QWidget *>(v.TreeView1), static_cast<QWidget *>(v.ListView1), v.wbExplorer().widget(),
+                        static_cast<QWidget *>(v.MSChart1)})
         EXPECT_FALSE(boton.intersects(w->geometry())) << w->objectName().toStdString();
 
     // Dragging the divider widens the tree; the browser follows.
