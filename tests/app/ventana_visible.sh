@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The main window on a real X server (Xvfb), with a window manager (openbox)
 # and without one: it must lie wholly on the screen, maximised where a window
-# manager can maximise it, also when the place it was last closed at is gone.
+# manager can maximise it, also when the place it was last closed at is gone,
+# and back at that place when it is still there.
 # ventana_visible.sh <program> <demo database builder>
 set -euo pipefail
 programa=$1
@@ -76,6 +77,8 @@ abre() {
   if [ "$1" = maximizada ]; then
     xprop -id "$ventana" _NET_WM_STATE | grep -q _NET_WM_STATE_MAXIMIZED_VERT || falla "$1: not maximised"
     [ "$((y + h + aba))" -ge "$((alto - 2))" ] || falla "$1: not down to the screen's bottom"
+  elif [ "$1" = "donde quedo" ]; then
+    [ "$w" = 800 ] && [ "$h" = 600 ] || falla "$1: not the size it was closed at"
   fi
   kill "$pid"
   wait "$pid" 2>/dev/null || true
@@ -98,4 +101,13 @@ Marco=@Rect(2995 1970 910 735)
 Maximizada=false
 INI
 abre maximizada
+
+# Last closed unmaximised on this screen: there again, at that size.
+cat >"$tmp/ini/ventana.ini" <<'INI'
+[FrmV_TESKA]
+Normal=@Rect(100 130 800 600)
+Marco=@Rect(99 110 802 621)
+Maximizada=false
+INI
+abre "donde quedo"
 echo "ok"
