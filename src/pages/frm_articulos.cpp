@@ -113,8 +113,11 @@ int FrmArticulos::ObtenerAnteriorCuenta(const QString &Cuenta) const
 
 void FrmArticulos::keyPressEvent(QKeyEvent *evento)
 {
-    // The Cancel key (Ctrl+Break) unloads the window.
-    if (evento->key() == Qt::Key_Cancel) close();
+    // The Cancel key (Ctrl+Break, which some keyboards give as Ctrl+Pause)
+    // unloads the window; Escape does not.
+    const bool cancelar = evento->key() == Qt::Key_Cancel ||
+                          (evento->key() == Qt::Key_Pause && evento->modifiers().testFlag(Qt::ControlModifier));
+    if (cancelar) close();
     else QWidget::keyPressEvent(evento);
 }
 

@@ -14,6 +14,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -317,9 +318,15 @@ TEST_F(PaginasArticulos, ArticulosConsumidosYVentanaDeArticulos)
     EXPECT_EQ(lineas.aDouble(), suma(QStringLiteral("SELECT SUM(r.ValorVenta * -r.Consumo)") + desde + condicion,
                                      {cuenta, articulo})
                                     .aDouble());
-    // One window serves every link; once closed, the next link makes a new one.
+    // One window serves every link; Escape leaves it, Ctrl+Break unloads it,
+    // and the next link makes a new one.
     EXPECT_EQ(&FrmArticulos::Instancia(), &v);
-    v.close();
+    v.show();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(&v, &escape);
+    EXPECT_EQ(FrmArticulos::InstanciaActual(), &v);
+    QKeyEvent corte(QEvent::KeyPress, Qt::Key_Pause, Qt::ControlModifier);
+    QCoreApplication::sendEvent(&v, &corte);
     EXPECT_EQ(FrmArticulos::InstanciaActual(), nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     FrmArticulos::fabricaPanel() = fabrica;
