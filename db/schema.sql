@@ -2393,7 +2393,8 @@ LEFT JOIN (SELECT trim(m1.CODIGO) AS MCOD,
            FROM TA_MONEDAS m1) mo
   ON mo.MCOD = trim(v.MONEDA);
 
--- Debt report source: open balance of every sales voucher with the account branch
+-- Debt report source: open balance of every sales voucher with the account branch (and the
+-- voucher key's parts, which the debt reports sort by)
 CREATE VIEW VE_CPTES_SALDOS_VENTASV AS
 SELECT v.FECHA,
        v.CUENTA,
@@ -2403,7 +2404,10 @@ SELECT v.FECHA,
        v.TC,
        (v.SUCURSAL || v.NUMERO || v.LETRA) COLLATE SERVIDOR AS COMPROBANTE,
        v.VENCIMIENTO,
-       v.DETALLE
+       v.DETALLE,
+       v.SUCURSAL,
+       v.NUMERO,
+       v.LETRA
 FROM (SELECT a.CUENTA, a.TC, a.SUCURSAL, a.NUMERO, a.LETRA,
              MIN(a.FECHA) AS FECHA, MIN(a.VENCIMIENTO) AS VENCIMIENTO,
              MAX(a.DETALLE) COLLATE SERVIDOR AS DETALLE,

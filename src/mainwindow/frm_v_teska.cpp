@@ -1041,11 +1041,17 @@ void FrmV_TESKA::Ejecutar(QString &Cual)
         break;
     case RamaInforme::PuenteRanking: EnviarParametros(AgruparDeClave(Cual), QStringLiteral("RANKING")); break;
     case RamaInforme::FiltrosArticulos: puente().MasFiltrosArticulos(); break;
+    case RamaInforme::PuenteVentas:
+        EnviarParametros(Cual.mid(QStringLiteral("RESUMEN_").size()), QStringLiteral("VENTAS"));
+        break;
+    case RamaInforme::FiltrosResumen: puente().MasFiltrosResumen(); break;
     default: informeNoDisponible(Cual); break;
     }
 }
 
 void FrmV_TESKA::EnviarParametros(const QString &Agrupar, const QString &Tipo) { puente().EnviarParametros(Agrupar, Tipo); }
+
+Rp_VentasCompras &FrmV_TESKA::FormVentasCompras() { return puente().VentasCompras(); }
 
 PuenteFormularios &FrmV_TESKA::puente()
 {

@@ -34,6 +34,7 @@
 
 class FhOcx;
 class FrmConfiguracion;
+class Rp_VentasCompras;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -158,8 +159,9 @@ public:
     // The run dispatcher: the producer of the key's page. A voucher type typed
     // in the panel takes precedence and replaces the key.
     void Ejecutar(QString &Cual);
-    // The report-form bridge: runs the ranking form ("RANKING") hidden, its
-    // report shown as the page (puente_formularios.h).
+    // The report-form bridge: runs the ranking form ("RANKING") or the
+    // statements form ("CTACTE", "VENTAS") hidden, its report shown as the
+    // page (puente_formularios.h).
     void EnviarParametros(const QString &Agrupar, const QString &Tipo);
     PuenteFormularios &puente();
     bool Ejecutando() const { return ejecutando_; }
@@ -247,6 +249,10 @@ public:
                  const QString &SR2 = {}, const QString &SR3 = {});
     void ImprimeReporte();
     ControlReporte CrystalReport1;
+
+    // The statements and sales/purchase form of the bridge, loaded in the
+    // window's mode (EsPara).
+    Rp_VentasCompras &FormVentasCompras();
 
 signals:
     // A followed link of a page, read as a command (it never navigates).

@@ -3,9 +3,13 @@
 #include "core/errores.h"
 #include "mainwindow/frm_v_teska.h"
 #include "reports/ranking/armado_ranking.h"
+#include "reports/statements/dialogos_ventas_compras.h"
+#include "reports/statements/rp_ventas_compras.h"
 #include "ui/framework/fh_ocx.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTabWidget>
 
 QString AgruparDeClave(const QString &clave)
@@ -39,6 +43,20 @@ Rp_RankingDeConsumo &PuenteFormularios::Ranking()
     return *ranking_;
 }
 
+Rp_VentasCompras &PuenteFormularios::VentasCompras()
+{
+    if (!ventasCompras_) {
+        ventasCompras_ = std::make_unique<Rp_VentasCompras>();
+        // The window's mode comes before anything loads the form.
+        ventasCompras_->setEsPara(true);
+        ventasCompras_->archivoPagina = [this] { return ventana_.ArchTemp; };
+        ventasCompras_->navegarA = [this](const QString &pagina) { ventana_.NavegarA(pagina); };
+    }
+    ventasCompras_->setEsPara(true);
+    ventasCompras_->Cargar();
+    return *ventasCompras_;
+}
+
 QString PuenteFormularios::cuenta() const
 {
     return TextoControl(ventana_.txtfields.value(gTexto().ClsID(QStringLiteral("CODIGO"), ventana_.txtfields)));
@@ -61,10 +79,25 @@ void PuenteFormularios::EnviarParametros(const QString &Agrupar, const QString &
         }
         f.setEsPara(true);
         f.Aceptar();
-    } else if (es("CTACTE") || es("VENTAS")) {
-        Cajas().Muestra(QStringLiteral("El informe de cuentas corrientes y ventas todavia no esta disponible."),
-                        EstiloCaja::Informacion, QStringLiteral("Aviso al operador"));
-        return;
+    } else if (es("CTACTE")) {
+        Rp_VentasCompras &f = VentasCompras();
+        f.OptTipo[2]->setChecked(true);
+        PonTextoControl(f.txtfields.value(CampoVC::CuentaDesde), cuenta());
+        PonTextoControl(f.txtfields.value(CampoVC::CuentaHasta), cuenta());
+        PonTextoControl(f.txtfields.value(CampoVC::FechaDesde), QString());
+        PonTextoControl(f.txtfields.value(CampoVC::FechaHasta), QString());
+        PonTextoControl(f.txtfields.value(CampoVC::Rango), QStringLiteral("0.00"));
+        f.ChkSaldoCero->setChecked(true);
+        f.Aceptar();
+    } else if (es("VENTAS")) {
+        Rp_VentasCompras &f = VentasCompras();
+        f.OptTipo[6]->setChecked(true);
+        campoResumen(f);
+        FrmResumidoPorVtaCpra &resumen = f.ResumidoPorVtaCpra();
+        for (QCheckBox *c : resumen.chkResumen) c->setChecked(false);
+        const int seccion = SeccionDeAgrupar(Agrupar);
+        if (seccion >= 0) resumen.chkResumen[seccion]->setChecked(true);
+        f.Aceptar();
     } else {
         return;
     }
@@ -78,6 +111,22 @@ void PuenteFormularios::MasFiltrosArticulos()
     f.campo(QStringLiteral("CLIENTE_DESDE"))->setText(cuenta());
     f.campo(QStringLiteral("FECHA_DESDE"))->setText(ventana_.FhOcx1->Fh_Desde);
     f.campo(QStringLiteral("FECHA_Hasta"))->setText(ventana_.FhOcx1->Fh_Hasta);
+    f.show();
+    f.raise();
+}
+
+void PuenteFormularios::campoResumen(Rp_VentasCompras &f) const
+{
+    PonTextoControl(f.txtfields.value(CampoVC::CuentaDesde), cuenta());
+    PonTextoControl(f.txtfields.value(CampoVC::CuentaHasta), cuenta());
+    PonTextoControl(f.txtfields.value(CampoVC::FechaDesde), ventana_.FhOcx1->Fh_Desde);
+    PonTextoControl(f.txtfields.value(CampoVC::FechaHasta), ventana_.FhOcx1->Fh_Hasta);
+}
+
+void PuenteFormularios::MasFiltrosResumen()
+{
+    Rp_VentasCompras &f = VentasCompras();
+    campoResumen(f);
     f.show();
     f.raise();
 }

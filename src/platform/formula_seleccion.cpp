@@ -407,6 +407,11 @@ private:
             }
             if (op == u"+" && a.tipo == TipoFormula::Desconocido && c.tipo == TipoFormula::Desconocido)
                 throw Falla{QStringLiteral("no se sabe si '+' suma números o une textos"), posicion};
+            if (op == u"-" && a.tipo == TipoFormula::Fecha && c.tipo == TipoFormula::Fecha) {
+                // Days from the second date to the first.
+                n = numerico(c, QStringLiteral("DATEDIFF(day, ") + c.sql + QStringLiteral(", ") + a.sql + u')', a);
+                continue;
+            }
             exigeNumero(a, op);
             exigeNumero(c, op);
             n = numerico(a, a.sql + u' ' + op + u' ' + c.sql, c);
@@ -499,6 +504,15 @@ private:
                 return literal(toma().texto.compare(QLatin1StringView("true"), Qt::CaseInsensitive) == 0,
                                TipoFormula::Logico, t.posicion);
             if (esPalabra("if")) return condicional();
+            if (esPalabra("currentdate")) {
+                // The server's date and time.
+                ++i_;
+                Nodo n;
+                n.sql = QStringLiteral("GETDATE()");
+                n.tipo = TipoFormula::Fecha;
+                n.posicion = t.posicion;
+                return n;
+            }
             if (siguiente().clase == Clase::Simbolo && siguiente().texto == u"(") {
                 if (esPalabra("date") || esPalabra("datetime")) return literal(fecha(), TipoFormula::Fecha, t.posicion);
                 return funcion();

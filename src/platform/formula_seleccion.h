@@ -15,6 +15,7 @@
 //   &                          joins texts
 //   if c then a else b
 //   ToNumber  TrimLeft  TrimRight  Trim  LTrim  RTrim  Abs  Year  Month  Day  IsNull
+//   CurrentDate                the server's date and time; a date minus a date gives the days between them
 // Every literal becomes a bound value. Anything else is refused with a
 // message that names the formula and says what and where: it is never
 // guessed at.

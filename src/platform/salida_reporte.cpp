@@ -653,6 +653,12 @@ public:
             condiciones << u'(' + formula.condicion.sql + u')';
             parametros += formula.condicion.parametros;
         }
+        const ResultadoFormula propia = TraduceFormulaSeleccion(d.seleccion, ctx);
+        revisa(QStringLiteral("La selección de la definición"), propia.error, propia.condicion);
+        if (!propia.condicion.sql.isEmpty()) {
+            condiciones << u'(' + propia.condicion.sql + u')';
+            parametros += propia.condicion.parametros;
+        }
         const QString puesto = d.columnaPuesto.value_or(
             columnasOrigen.contains(QStringLiteral("USUARIO"), Qt::CaseInsensitive) ? QStringLiteral("USUARIO") : QString());
         if (!puesto.isEmpty() && !solicitud_.usuario.isEmpty()) {

@@ -121,7 +121,9 @@ SolicitudReporte ControlReporte::Solicitud() const
     s.archivoReporte = archivo_;
     s.formulaSeleccion = formula_;
     s.formulas = Formulas.values();
-    s.camposOrden = Orden.values();
+    // A blank sort slot sorts by nothing.
+    for (const QString &o : Orden)
+        if (!o.trimmed().isEmpty()) s.camposOrden << o;
     s.parametros = Parametros.values();
     s.subreportes = Subreportes();
     s.usuario = Usuario;

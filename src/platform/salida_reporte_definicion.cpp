@@ -128,8 +128,8 @@ public:
     {
         const QString general = QStringLiteral("la definición");
         soloClaves(raiz,
-                   {"titulo", "encabezado", "origen", "alias", "uniones", "columnaPuesto", "formulas", "columnas", "grupos",
-                    "orden", "totalGeneral", "orientacion", "resumen", "ranking", "descripcion"},
+                   {"titulo", "encabezado", "origen", "alias", "seleccion", "uniones", "columnaPuesto", "formulas", "columnas",
+                    "grupos", "orden", "totalGeneral", "orientacion", "resumen", "ranking", "descripcion"},
                    general);
         d.titulo = texto(raiz, "titulo", general);
         if (raiz.contains(QLatin1StringView("encabezado"))) d.encabezado = textos(raiz, "encabezado", general);
@@ -138,6 +138,7 @@ public:
         d.alias = texto(raiz, "alias", general).trimmed();
         if (!d.alias.isEmpty() && !EsNombreTabla(d.alias))
             throw Falla{QStringLiteral("\"alias\" no es un nombre de tabla: %1").arg(d.alias)};
+        d.seleccion = texto(raiz, "seleccion", general);
         if (raiz.contains(QLatin1StringView("columnaPuesto"))) {
             d.columnaPuesto = texto(raiz, "columnaPuesto", general).trimmed();
             if (!d.columnaPuesto->isEmpty() && CampoSQL(d.origen, *d.columnaPuesto).isEmpty())

@@ -62,6 +62,7 @@ struct DefinicionReporte {
     std::optional<QStringList> encabezado;   // header lines; unset: every named formula with a fixed value
     QString origen;          // the table or view read
     QString alias;           // the name the formulas give the source (empty: its own)
+    QString seleccion;       // a selection formula every run applies, besides the request's
     QVector<UnionDefinicion> uniones;
     // The column holding the workstation's identity: unset, USUARIO when the
     // source has it; empty, none.
