@@ -407,8 +407,12 @@ private:
             }
             if (op == u"+" && a.tipo == TipoFormula::Desconocido && c.tipo == TipoFormula::Desconocido)
                 throw Falla{QStringLiteral("no se sabe si '+' suma números o une textos"), posicion};
-            if (op == u"-" && a.tipo == TipoFormula::Fecha && c.tipo == TipoFormula::Fecha) {
-                // Days from the second date to the first.
+            const auto fecha = [](const Nodo &x) { return x.tipo == TipoFormula::Fecha; };
+            const auto fechaOVista = [](const Nodo &x) {
+                return x.tipo == TipoFormula::Fecha || x.tipo == TipoFormula::Desconocido;
+            };
+            if (op == u"-" && ((fecha(a) && fechaOVista(c)) || (fechaOVista(a) && fecha(c)))) {
+                // Days from the second date to the first (a view's column may not declare its date type).
                 n = numerico(c, QStringLiteral("DATEDIFF(day, ") + c.sql + QStringLiteral(", ") + a.sql + u')', a);
                 continue;
             }

@@ -173,9 +173,12 @@ private:
             FechaDesdeVacia = true;
         }
         if (FechaHasta.isEmpty()) {
-            FechaHasta = TextoFecha(base_.ObtieneValorCampo(QStringLiteral("MV_EJERCICIOS"),
-                                                            f_.campo(CampoVC::Periodo).trimmed(),
-                                                            QStringLiteral("FECHA HASTA"), QStringLiteral("PERIODO"), 3));
+            Recordset rs;
+            if (!base_.AbreRecordset(QStringLiteral("SELECT [FECHA HASTA] FROM MV_EJERCICIOS WHERE PERIODO = ?"), rs,
+                                     Cursor::SoloAdelante, Bloqueo::SoloLectura,
+                                     {f_.campo(CampoVC::Periodo).trimmed().toLongLong()}))
+                LanzaErrorBase(base_);
+            FechaHasta = rs.vacio() ? QString() : TextoFecha(rs.valor(0));
             FechaHastaVacia = true;
         }
         VendedorDesde = f_.campo(CampoVC::VendedorDesde).trimmed();

@@ -1,0 +1,542 @@
+// The statements run on the demo database: the field checks as a table; for
+// each kind of report the request handed to the report engine (report file,
+// selection formula, formula lines, sort fields, subreports) against the
+// texts the run must write, and the rendered report's totals against the
+// rows it reads; the rows of a further database; the early ends.
+
+#include "core/conexiones_registradas.h"
+#include "core/configuracion.h"
+#include "core/demo_prueba.h"
+#include "core/empresa.h"
+#include "platform/fechas.h"
+#include "platform/salida_reporte.h"
+#include "platform/salida_reporte_componente.h"
+#include "reports/statements/campo_valida_vc.h"
+#include "reports/statements/corrida_ventas_compras.h"
+#include "reports/statements/otra_base.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string s(const QString &q) { return q.toStdString(); }
+
+// The banner's calls are not what these tests look at.
+class CartelMudo : public CartelEspera {
+public:
+    void CartelInicio(const QString &, int) override {}
+    void CartelMostrar(bool &cancelado, const std::optional<QVariant> &, const std::optional<QVariant> &,
+                       const std::optional<QVariant> &) override
+    {
+        cancelado = false;
+    }
+    void CartelCerrar() override {}
+};
+
+class VentasComprasDemo : public EntornoDemo {
+protected:
+    void SetUp() override
+    {
+        EntornoDemo::SetUp();
+        anterior_ = qgetenv("V_TESKA_REPORTES");
+        qputenv("V_TESKA_REPORTES", QByteArrayLiteral(CARPETA_REPORTES));
+        ASSERT_FALSE(arranca(kLanzamientoDemo).has_value());
+        ctx.sesion.gParametroAdicional = QStringLiteral("V");
+        id = ctx.sesion.gIdentidadPuesto;
+        clienteA = texto(QStringLiteral("SELECT CODIGO FROM MA_CUENTAS WHERE TIPOVISTA = 'CL' ORDER BY CODIGO LIMIT 1 OFFSET 1"));
+        clienteB = texto(QStringLiteral("SELECT CODIGO FROM MA_CUENTAS WHERE TIPOVISTA = 'CL' ORDER BY CODIGO LIMIT 1 OFFSET 2"));
+        ASSERT_FALSE(clienteA.isEmpty());
+        periodo = UltimoPeriodoEjercicio();
+        teska::fijaAhoraServidor(QDateTime(QDate(2025, 6, 30), QTime(12, 0)));
+    }
+    void TearDown() override
+    {
+        teska::fijaAhoraServidor(QDateTime());
+        if (anterior_.isEmpty()) qunsetenv("V_TESKA_REPORTES");
+        else qputenv("V_TESKA_REPORTES", anterior_);
+        EntornoDemo::TearDown();
+    }
+
+    // A form as the main window leaves it: periodo, the account range, the option.
+    FormularioVC formulario(int opcion, const QString &desde, const QString &hasta)
+    {
+        FormularioVC f;
+        f.EsPara = true;
+        f.opcion = opcion;
+        f.campo(CampoVC::Periodo) = periodo;
+        f.campo(CampoVC::CuentaDesde) = desde;
+        f.campo(CampoVC::CuentaHasta) = hasta;
+        return f;
+    }
+    EntornoCorridaVC entorno()
+    {
+        EntornoCorridaVC e;
+        e.control = &control;
+        e.carpetaReportes = QStringLiteral("/programa");
+        e.archivoPagina = dir.filePath(QStringLiteral("CRM_pagina.html"));
+        e.cartel = &banner;
+        e.resumenes = [this](bool esPara) {
+            resumenesPedidos << esPara;
+            return resumenes;
+        };
+        e.buscaBasesMar = false;
+        return e;
+    }
+    ResultadoCorridaVC corre(FormularioVC &f) { return corre(f, entorno()); }
+    ResultadoCorridaVC corre(FormularioVC &f, const EntornoCorridaVC &e)
+    {
+        QFile::remove(e.archivoPagina);
+        return AceptarVentasCompras(f, e);
+    }
+
+    QString texto(const QString &sql, const QVariantList &v = {}) { return valor(sql, v).toString(); }
+    int entero(const QString &sql, const QVariantList &v = {}) { return valor(sql, v).toInt(); }
+    Currency importe(const QString &sql, const QVariantList &v = {}) { return Currency::desdeVariant(valor(sql, v)); }
+
+    // The report as the engine's request reads it: the grand total of a column.
+    Currency total(const QString &columna, TablaReporte *salida = nullptr)
+    {
+        TablaReporte t;
+        const ResultadoSalida r = LeeTablaReporte(ctx.gBase(), control.Solicitud(), t);
+        EXPECT_TRUE(r.ok) << s(r.error);
+        if (salida) *salida = t;
+        const int c = int(t.columnas.indexOf(columna));
+        EXPECT_GE(c, 0) << s(columna);
+        for (const LineaReporte &l : t.lineasADibujar())
+            if (l.clase == LineaReporte::TotalGeneral) return l.totales.value(c).value<Currency>();
+        return Currency();
+    }
+    QString formula(int slot) const { return control.Formulas.value(slot); }
+    bool paginaEscrita() const
+    {
+        QFile f(dir.filePath(QStringLiteral("CRM_pagina.html")));
+        return f.open(QIODevice::ReadOnly) && f.readAll().contains("<html");
+    }
+    QString mensajes() const
+    {
+        QStringList r;
+        for (const auto &l : cajas.llamadas) r << l.mensaje;
+        return r.join(QStringLiteral(" | "));
+    }
+
+    ControlReporte control;
+    CartelMudo banner;
+    QString id, clienteA, clienteB, periodo, resumenes;
+    QList<bool> resumenesPedidos;
+    QByteArray anterior_;
+};
+
+const QString kClientes = QStringLiteral(" ({ma_cuentas.tipovista} = 'CL' OR {ma_cuentas.tipovista} = 'CM' OR {ma_cuentas.tipovista} = 'CB' )");
+
+} // namespace
+
+TEST_F(VentasComprasDemo, ControlDeCamposComoTabla)
+{
+    const QString ultimo = periodo;
+    struct Caso {
+        bool esPara;
+        int campo;
+        QStringList valores;   // index:text pairs set before the check
+        QString mensaje;       // empty: the field passes
+    };
+    const QList<Caso> casos = {
+        {false, CampoVC::Periodo, {QStringLiteral("0:")}, MensajeCampoVC::PeriodoVacio},
+        {false, CampoVC::Periodo, {QStringLiteral("0:1999")}, MensajeCampoVC::PeriodoInexistente},
+        {true, CampoVC::Periodo, {QStringLiteral("0:1999")}, QString()},
+        {false, CampoVC::Periodo, {QStringLiteral("0:") + ultimo}, QString()},
+        {false, CampoVC::CuentaHasta, {QStringLiteral("3:9"), QStringLiteral("4:10")}, MensajeCampoVC::CuentasInvertidas},
+        {false, CampoVC::CuentaHasta, {QStringLiteral("3:"), QStringLiteral("4:1")}, QString()},
+        {false, CampoVC::FechaDesde, {QStringLiteral("1:31/02/2025")}, MensajeCampoVC::FechaIncorrecta},
+        {false, CampoVC::FechaDesde, {QStringLiteral("1:")}, QString()},
+        {false, CampoVC::FechaHasta, {QStringLiteral("1:02/01/2025"), QStringLiteral("2:01/01/2025")}, MensajeCampoVC::FechasInvertidas},
+        {false, CampoVC::FechaHasta, {QStringLiteral("1:"), QStringLiteral("2:1/13/2025")}, MensajeCampoVC::FechaIncorrecta},
+        {false, CampoVC::FechaHasta, {QStringLiteral("1:"), QStringLiteral("2:01/01/2025")}, QString()},
+        {false, CampoVC::Rango, {QStringLiteral("13:abc")}, QString()},
+    };
+    for (const Caso &c : casos) {
+        FormularioVC f;
+        f.EsPara = c.esPara;
+        for (const QString &v : c.valores) f.campo(v.section(u':', 0, 0).toInt()) = v.section(u':', 1);
+        cajas.llamadas.clear();
+        CampoValida(c.campo, f);
+        const std::string donde = "campo " + std::to_string(c.campo) + " " + s(c.valores.join(u' '));
+        EXPECT_EQ(f.Cancelado, !c.mensaje.isEmpty()) << donde;
+        if (c.mensaje.isEmpty()) {
+            EXPECT_TRUE(cajas.llamadas.isEmpty()) << donde << s(mensajes());
+        } else {
+            ASSERT_EQ(cajas.llamadas.size(), 1) << donde;
+            EXPECT_EQ(cajas.llamadas.at(0).mensaje, c.mensaje) << donde;
+            EXPECT_EQ(cajas.llamadas.at(0).titulo, MensajeCampoVC::Titulo);
+            EXPECT_EQ(cajas.llamadas.at(0).estilo, 64);
+        }
+    }
+
+    // A valid period brings its description and dates, outside a run only.
+    FormularioVC f;
+    f.campo(CampoVC::Periodo) = ultimo;
+    CampoValida(CampoVC::Periodo, f);
+    EXPECT_EQ(f.lblDescPeriodo, QStringLiteral("Ejercicio ") + ultimo);
+    EXPECT_EQ(f.campo(CampoVC::FechaDesde), QStringLiteral("01/01/") + ultimo);
+    EXPECT_EQ(f.campo(CampoVC::FechaHasta), QStringLiteral("31/12/") + ultimo);
+    EXPECT_EQ(ctx.sesion.gPeriodo, ultimo.toInt());
+    f.EnEjecucion = true;
+    f.campo(CampoVC::FechaDesde) = QStringLiteral("05/05/") + ultimo;
+    CampoValida(CampoVC::Periodo, f);
+    EXPECT_EQ(f.campo(CampoVC::FechaDesde), QStringLiteral("05/05/") + ultimo);
+
+    // Dates over two fiscal years show them.
+    f.EnEjecucion = false;
+    f.campo(CampoVC::FechaDesde) = QStringLiteral("01/12/2024");
+    f.campo(CampoVC::FechaHasta) = QStringLiteral("31/01/2025");
+    CampoValida(CampoVC::FechaHasta, f);
+    EXPECT_FALSE(f.Cancelado);
+    EXPECT_EQ(f.lblDescPeriodo, QStringLiteral("Ejercicio 2024 al 2025"));
+
+    // The from-account by its optional code becomes the code, and fills the empty to-account.
+    const QString opcional = texto(QStringLiteral("SELECT CodigoOpcional FROM MA_CUENTAS WHERE CODIGO = ?"), {clienteA});
+    if (!opcional.trimmed().isEmpty()) {
+        FormularioVC g;
+        g.campo(CampoVC::CuentaDesde) = opcional;
+        CampoValida(CampoVC::CuentaDesde, g);
+        EXPECT_EQ(g.campo(CampoVC::CuentaDesde).trimmed(), clienteA);
+        EXPECT_EQ(g.campo(CampoVC::CuentaHasta).trimmed(), clienteA);
+    }
+}
+
+TEST_F(VentasComprasDemo, SaldosDelPuenteDeCuentaCorriente)
+{
+    FormularioVC f = formulario(2, clienteA, clienteA);
+    f.campo(CampoVC::Rango) = QStringLiteral("0.00");
+    f.ChkSaldoCero = 1;
+    const ResultadoCorridaVC r = corre(f);
+    ASSERT_TRUE(r.corrio) << s(mensajes());
+    EXPECT_EQ(r.argumentos.NombreRep, QStringLiteral("RP_CtaCteSaldos02b"));
+    EXPECT_EQ(control.ArchivoReporte(), QStringLiteral("/programa/RP_CtaCteSaldos02b.rpt"));
+    EXPECT_EQ(control.FormulaSeleccion(),
+              QStringLiteral("{MA_CUENTAS.CODIGO} >= '%1'  AND {MA_CUENTAS.CODIGO} <= '%1'  AND ").arg(clienteA) + kClientes +
+                  QStringLiteral(" AND  (ABS({ve_saldoscta.SALDO}) > 0) "));
+    EXPECT_EQ(control.Solicitud().camposOrden, (QStringList{QStringLiteral("+{MA_CUENTAS.CODIGO}"),
+                                                            QStringLiteral("+{MA_CUENTAS.DESCRIPCION}")}));
+    EXPECT_EQ(formula(0), QStringLiteral("empresa = 'Distribuidora Teska S.A.'"));
+    EXPECT_EQ(formula(1), QStringLiteral("NOMBREREP= 'Saldos'"));
+    EXPECT_EQ(formula(2), QStringLiteral("Parametros = ' Fecha Desde: 01/01/1980 Hasta: 31/12/%1 Cuenta Desde: %2 Hasta: %2'")
+                              .arg(periodo, clienteA));
+    EXPECT_EQ(formula(3), QString());
+    EXPECT_EQ(formula(4), QString());
+    EXPECT_EQ(formula(5), QStringLiteral("CuentaNombre = {ma_cuentas.CODIGO}+{MA_CUENTAS.DESCRIPCION}"));
+    EXPECT_EQ(formula(6), QStringLiteral("RM = '0'"));
+    EXPECT_TRUE(control.Subreportes().isEmpty());
+    EXPECT_EQ(control.Opciones.value(116).toBool(), true);
+    EXPECT_EQ(control.Destino, ControlReporte::DestinoArchivo);
+    EXPECT_TRUE(paginaEscrita());
+    // The supplied dates go back to empty fields; the busy flag is clear.
+    EXPECT_TRUE(f.campo(CampoVC::FechaDesde).isEmpty());
+    EXPECT_FALSE(f.EnEjecucion);
+    EXPECT_EQ(total(QStringLiteral("Saldo")),
+              importe(QStringLiteral("SELECT SUM(SALDO) FROM VE_SALDOSCTA WHERE CUENTA = ? AND ABS(SALDO) > 0"), {clienteA}));
+}
+
+TEST_F(VentasComprasDemo, ResumenDeVentasDelPuente)
+{
+    FormularioVC f = formulario(6, QString(), QString());
+    f.campo(CampoVC::FechaDesde) = QStringLiteral("01/01/2025");
+    f.campo(CampoVC::FechaHasta) = QStringLiteral("30/06/2025");
+    f.unidades = {QStringLiteral("   1  - Casa Central")};
+    resumenes = QStringLiteral("Pcia");
+    const ResultadoCorridaVC r = corre(f);
+    ASSERT_TRUE(r.corrio) << s(mensajes());
+    EXPECT_EQ(resumenesPedidos, QList<bool>{true});
+    EXPECT_EQ(r.argumentos.NombreRep, QStringLiteral("RP_VentasComprasResumen2"));
+    EXPECT_EQ(control.FormulaSeleccion(),
+              QStringLiteral("{mv_asientos.FECHA} >= Date(2025,1,1)  AND {mv_asientos.FECHA} <= Date(2025,6,30)  AND  "
+                             "((ISNULL({MV_ASIENTOS.LIVA_TIPO}) AND (({MV_ASIENTOS.TC} = 'FP' or {MV_ASIENTOS.TC} = 'NCFP' ) "
+                             "AND {MV_ASIENTOS.SECUENCIA} = 1)) OR ({MV_ASIENTOS.LIVA_TIPO} = 'Ventas' OR "
+                             "{MV_ASIENTOS.LIVA_TIPO} = 'VENTAS')) AND ({MV_ASIENTOS.UNEGOCIO} = '   1' ) "));
+    EXPECT_EQ(control.Subreportes(), QStringList{QStringLiteral("RP_RM|{V_REMITOSPENDIENTES.FECHA}>= Date(2025,1,1) AND "
+                                                                "{V_REMITOSPENDIENTES.FECHA} <= Date(2025,6,30)")});
+    EXPECT_EQ(formula(5), QStringLiteral("RM = '0'"));
+    EXPECT_EQ(formula(6), QStringLiteral("DetalleCPTE = '0'"));
+    EXPECT_EQ(formula(7), QStringLiteral("Resumenes = 'Pcia'"));
+    EXPECT_EQ(control.Solicitud().camposOrden.first(), QStringLiteral("+{mv_asientos.Fecha}"));
+    TablaReporte t;
+    EXPECT_EQ(total(QStringLiteral("Total"), &t),
+              importe(QStringLiteral("SELECT SUM(CASE WHEN LIVA_TOTAL IS NULL THEN IMPORTE ELSE LIVA_TOTAL END) FROM MV_ASIENTOS "
+                                     "WHERE FECHA >= '2025-01-01' AND FECHA <= '2025-06-30' AND UNEGOCIO = '   1' AND "
+                                     "((LIVA_TIPO IS NULL AND TC IN ('FP', 'NCFP') AND SECUENCIA = 1) OR LIVA_TIPO = 'Ventas')")));
+    // The sections group by province.
+    bool porProvincia = false;
+    for (const LineaReporte &l : t.lineasADibujar())
+        if (l.clase == LineaReporte::CabeceraGrupo) porProvincia = true;
+    EXPECT_TRUE(porProvincia);
+}
+
+TEST_F(VentasComprasDemo, CobranzasDeLasFilasDeTrabajo)
+{
+    FormularioVC f = formulario(10, QStringLiteral("112010001"), QStringLiteral("112019999"));
+    f.campo(CampoVC::FechaDesde) = QStringLiteral("01/01/2025");
+    f.campo(CampoVC::FechaHasta) = QStringLiteral("30/06/2025");
+    f.campo(CampoVC::VendedorHasta) = QStringLiteral("9");
+    const ResultadoCorridaVC r = corre(f);
+    ASSERT_TRUE(r.corrio) << s(mensajes());
+    EXPECT_EQ(r.TablaReporte, QStringLiteral("Aux_Mayores"));
+    EXPECT_EQ(r.ClaseReporte, 7);
+    EXPECT_EQ(r.argumentos.NombreRep, QStringLiteral("RP_CobPag"));
+    EXPECT_EQ(control.FormulaSeleccion(),
+              QStringLiteral("{Aux_Mayores.CUENTA} >= '112010001'  AND {Aux_Mayores.CUENTA} <= '112019999'  AND  "
+                             "{Aux_Mayores.IdVendedor} <= '   9' AND trimleft(trimright({aux_mayores.usuario})) = '") +
+                  LiteralFormula(id) + u'\'');
+    EXPECT_EQ(formula(4), QString());
+    EXPECT_EQ(control.Formulas.value(5), QString());
+    const int filas = entero(QStringLiteral("SELECT COUNT(*) FROM AUX_MAYORES WHERE USUARIO = ?"), {id});
+    ASSERT_GT(filas, 0);
+    TablaReporte t;
+    EXPECT_EQ(total(QStringLiteral("Importe"), &t),
+              importe(QStringLiteral("SELECT SUM(SALDO_PARCIAL) FROM AUX_MAYORES WHERE USUARIO = ? AND IdVendedor <= '   9'"), {id}));
+    EXPECT_EQ(t.filas.size(), entero(QStringLiteral("SELECT COUNT(*) FROM AUX_MAYORES WHERE USUARIO = ? AND IdVendedor <= '   9'"), {id}));
+}
+
+TEST_F(VentasComprasDemo, CuentaCorrienteResumidaConSuProcedimiento)
+{
+    FormularioVC f = formulario(4, clienteA, clienteB);
+    const ResultadoCorridaVC r = corre(f);
+    ASSERT_TRUE(r.corrio) << s(mensajes());
+    EXPECT_EQ(r.argumentos.NombreRep, QStringLiteral("RP_CtaCteResumidoQx"));
+    EXPECT_EQ(control.FormulaSeleccion(),
+              QStringLiteral("{Aux_Mayores.CUENTA} >= '%1'  AND {Aux_Mayores.CUENTA} <= '%2'  and  ({aux_mayores.tipovista} = 'CL' "
+                             "OR {aux_mayores.tipovista} = 'CM' OR {aux_mayores.tipovista} = 'CB' ) AND  "
+                             "({Aux_Mayores.fecha} >= Date(1980,1,1) and  {Aux_Mayores.fecha} <= Date(%3,12,31))")
+                  .arg(clienteA, clienteB, periodo));
+    EXPECT_EQ(control.Parametros.values(),
+              (QStringList{QStringLiteral("@CUENTAD;%1;TRUE").arg(clienteA), QStringLiteral("@CUENTAH;%1;TRUE").arg(clienteB),
+                           QStringLiteral("@FECHAD;01/01/1980;TRUE"), QStringLiteral("@FECHAH;31/12/%1;TRUE").arg(periodo),
+                           QStringLiteral("@VENDEDORD;    ;TRUE"), QStringLiteral("@VENDEDORH;ZZZZ;TRUE")}));
+    EXPECT_EQ(formula(4), QStringLiteral("Corte = '0'"));
+    EXPECT_EQ(formula(5), QStringLiteral("CuentaNombre = {AUX_MAYORES.CUENTA}+{AUX_MAYORES.DESCRIPCION}"));
+    EXPECT_EQ(formula(6), QStringLiteral("OcultaAnulado = 0"));
+    EXPECT_EQ(control.Solicitud().camposOrden.size(), 6);
+    // The procedure's rows: this workstation's pending vouchers, with the account's kind and name.
+    EXPECT_GT(entero(QStringLiteral("SELECT COUNT(*) FROM AUX_MAYORES WHERE USUARIO = ? AND TIPOVISTA = 'CL' AND "
+                                    "DESCRIPCION IS NOT NULL"),
+                     {id}),
+              0);
+    EXPECT_EQ(total(QStringLiteral("Saldo")),
+              importe(QStringLiteral("SELECT SUM(a.SALDO_PARCIAL) FROM AUX_MAYORES a WHERE a.USUARIO = ? AND "
+                                     "a.TIPOVISTA IN ('CL', 'CM', 'CB') AND a.FECHA <= ?"),
+                      {id, QStringLiteral("%1-12-31 00:00:00").arg(periodo)}));
+}
+
+TEST_F(VentasComprasDemo, DeudaPorTramosDeVencimiento)
+{
+    ASSERT_TRUE(GrabaDfg(ClaveVencimiento(ctx.sesion.gUsuarioSistema, 1), QStringLiteral("10")));
+    FormularioVC f = formulario(13, QString(), QString());
+    const ResultadoCorridaVC r = corre(f);
+    ASSERT_TRUE(r.corrio) << s(mensajes());
+    EXPECT_EQ(r.TablaReporte, QStringLiteral("ve_cptes_saldos_ventasv"));
+    EXPECT_EQ(r.TituloReporte, QStringLiteral("Detalle Deuda Cliente"));
+    EXPECT_EQ(control.FormulaSeleccion(),
+              kClientes + QStringLiteral(" AND  ({ve_cptes_saldos_ventasv.fecha} >= Date(1980,1,1) and  "
+                                         "{ve_cptes_saldos_ventasv.fecha} <= Date(%1,12,31))")
+                              .arg(periodo));
+    EXPECT_EQ(r.FormulasExtra,
+              (QStringList{QStringLiteral("CuentaNombre = {ma_cuentas.CODIGO}+{MA_CUENTAS.DESCRIPCION}"),
+                           QStringLiteral("OcultaAnulado = 0"), QString(), QStringLiteral("primervenc=10"),
+                           QStringLiteral("segundovenc=15"), QStringLiteral("tercervenc=30"),
+                           QStringLiteral("CuentaNombre = {ve_cptes_saldos_ventasv.CUENTA}+{MA_CUENTAS.DESCRIPCION}"),
+                           QStringLiteral("SaldoIgnorar = -99999999")}));
+    TablaReporte t;
+    const Currency saldo = total(QStringLiteral("Saldo"), &t);
+    EXPECT_EQ(saldo, importe(QStringLiteral("SELECT SUM(v.SALDO) FROM VE_CPTES_SALDOS_VENTASV v JOIN MA_CUENTAS c ON "
+                                            "c.CODIGO = v.CUENTA WHERE c.TIPOVISTA IN ('CL', 'CM', 'CB') AND v.FECHA <= ?"),
+                             {QStringLiteral("%1-12-31 00:00:00").arg(periodo)}));
+    // The due-day sections split the balance, each with what its limits say.
+    Currency tramos;
+    for (const char *c : {"A vencer", "Hasta el 1er. vencimiento", "Hasta el 2do. vencimiento", "Hasta el 3er. vencimiento",
+                          "Más de 3er. vencimiento"})
+        tramos += total(QString::fromUtf8(c));
+    EXPECT_EQ(tramos, saldo);
+    const QString tramo1 = QStringLiteral(
+        "SELECT SUM(v.SALDO) FROM VE_CPTES_SALDOS_VENTASV v JOIN MA_CUENTAS c ON c.CODIGO = v.CUENTA WHERE "
+        "c.TIPOVISTA IN ('CL', 'CM', 'CB') AND julianday('2025-06-30') - julianday(date(v.VENCIMIENTO)) BETWEEN 1 AND 10");
+    EXPECT_EQ(total(QStringLiteral("Hasta el 1er. vencimiento")), importe(tramo1));
+    EXPECT_NE(total(QStringLiteral("Hasta el 1er. vencimiento")), Currency());
+}
+
+TEST_F(VentasComprasDemo, CuentaCorrienteConDetalleYConRemitos)
+{
+    FormularioVC f = formulario(0, clienteA, clienteA);
+    f.ChkDetalle = 1;
+    f.campo(CampoVC::FechaDesde) = QStringLiteral("01/01/2025");
+    ResultadoCorridaVC r = corre(f);
+    ASSERT_TRUE(r.corrio) << s(mensajes());
+    EXPECT_EQ(r.argumentos.NombreRep, QStringLiteral("RP_CTACTE2a"));
+    EXPECT_EQ(control.Subreportes(), QStringList{QStringLiteral("RP_MPAGOS")});
+    EXPECT_EQ(control.Solicitud().camposOrden, QStringList());
+    EXPECT_EQ(formula(4), QStringLiteral("Corte = '0'"));
+    EXPECT_EQ(formula(7), QStringLiteral("RM = '0'"));
+    EXPECT_EQ(total(QStringLiteral("Saldo")),
+              importe(QStringLiteral("SELECT SUM(CASE WHEN [DEBE-HABER] = 'D' THEN IMPORTE ELSE -IMPORTE END) FROM MV_ASIENTOS "
+                                     "WHERE CUENTA = ? AND FECHA >= '2025-01-01'"),
+                      {clienteA}));
+
+    f = formulario(0, clienteA, clienteA);
+    f.ChkTipo0 = 1;
+    f.ChkCorte = 1;
+    f.campo(CampoVC::FechaHasta) = QStringLiteral("30/06/2025");
+    r = corre(f);
+    ASSERT_TRUE(r.corrio) << s(mensajes());
+    EXPECT_EQ(r.argumentos.NombreRep, QStringLiteral("RP_CTACTE2"));
+    EXPECT_EQ(control.Subreportes(),
+              QStringList{QStringLiteral("RP_RM|{V_REMITOSPENDIENTES.FECHA} <= Date(2025,6,30)")});
+    EXPECT_TRUE(formula(2).endsWith(QStringLiteral(" (Incluye Remitos)'")));
+    EXPECT_EQ(formula(4), QStringLiteral("Corte = '-1'"));
+    EXPECT_EQ(formula(7), QStringLiteral("RM = '1'"));
+}
+
+TEST_F(VentasComprasDemo, FinesAnticipadosDejanLaCorridaLibre)
+{
+    // A vendor range on the statement: told, no report.
+    FormularioVC f = formulario(0, clienteA, clienteA);
+    f.campo(CampoVC::VendedorDesde) = QStringLiteral("1");
+    f.EnEjecucion = true;
+    ResultadoCorridaVC r = corre(f);
+    EXPECT_FALSE(r.corrio);
+    EXPECT_FALSE(f.EnEjecucion);
+    ASSERT_EQ(cajas.llamadas.size(), 1);
+    EXPECT_TRUE(cajas.llamadas.at(0).mensaje.startsWith(QStringLiteral("PARA UTILIZAR FILTROS POR VENDEDOR")));
+    EXPECT_FALSE(paginaEscrita());
+
+    // A field that fails its check: the run stops there, the flag clear.
+    cajas.llamadas.clear();
+    f = formulario(2, QStringLiteral("9"), QStringLiteral("10"));
+    f.EnEjecucion = true;
+    r = corre(f);
+    EXPECT_FALSE(r.corrio);
+    EXPECT_FALSE(f.Cancelado);
+    EXPECT_FALSE(f.EnEjecucion);
+    ASSERT_EQ(cajas.llamadas.size(), 1);
+    EXPECT_EQ(cajas.llamadas.at(0).mensaje, MensajeCampoVC::CuentasInvertidas);
+
+    // Dated balances cannot ignore a range: told, and the report still runs.
+    cajas.llamadas.clear();
+    f = formulario(2, clienteA, clienteA);
+    f.campo(CampoVC::FechaHasta) = QStringLiteral("30/06/2025");
+    f.ChkSaldoCero = 1;
+    r = corre(f);
+    EXPECT_TRUE(r.corrio) << s(mensajes());
+    EXPECT_EQ(r.argumentos.NombreRep, QStringLiteral("RP_CtaCteSaldos02a"));
+    ASSERT_EQ(cajas.llamadas.size(), 1);
+    EXPECT_EQ(cajas.llamadas.at(0).mensaje,
+              QStringLiteral("Si utiliza filtros por Fecha, no se puede ignorar los saldos en el rango indicado."));
+}
+
+TEST_F(VentasComprasDemo, FilasDeOtraBaseMarcadasYSinTocarLaSesion)
+{
+    // A second demo database, built with another seed, registered as a connection.
+    {
+        OpcionesDemo op;
+        op.lineas = 300;
+        op.hasta = QDate(2025, 6, 30);
+        op.semilla = 77;
+        QTemporaryDir otra;
+        QString error;
+        ASSERT_TRUE(ConstruyeBaseDemo(otra.filePath(QStringLiteral("DEMO2.db")), op, &error)) << s(error);
+        ASSERT_TRUE(QFile::copy(otra.filePath(QStringLiteral("DEMO2.db")), dir.filePath(QStringLiteral("DEMO2.db"))));
+    }
+    ArchivoBases(dir.path()).RegistrarBaseEnArchivo(QStringLiteral("DEMO2 / SQLITE"), QStringLiteral("DEMO2"), QString(),
+                                                    QString(), QStringLiteral("SQLITE"));
+    const QString archivo = dir.filePath(QStringLiteral("BasesMar.txt"));
+    {
+        QFile f(archivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("DEMO2 / SQLITE\r\n");
+    }
+
+    // The main database alone first.
+    FormularioVC f = formulario(11, QStringLiteral("112010001"), QStringLiteral("112019999"));
+    ResultadoCorridaVC r = corre(f);
+    ASSERT_TRUE(r.corrio) << s(mensajes());
+    const int principales = entero(QStringLiteral("SELECT COUNT(*) FROM AUX_MAYORES WHERE USUARIO = ?"), {id});
+    const Currency totalPrincipal = total(QStringLiteral("Importe"));
+    ASSERT_GT(principales, 0);
+    EXPECT_EQ(r.filasOtraBase, -1);
+
+    const EstadoSesion antes = ctx.sesion;
+    const QString base = ctx.gBase().BaseDeDatos;
+    EntornoCorridaVC e = entorno();
+    e.archivoBasesMar = archivo;
+    f = formulario(11, QStringLiteral("112010001"), QStringLiteral("112019999"));
+    r = corre(f, e);
+    ASSERT_TRUE(r.corrio) << s(mensajes());
+    EXPECT_TRUE(cajas.llamadas.isEmpty()) << s(mensajes());
+    // Its rows: those the further database holds for this workstation, marked "1".
+    DLL_BaseDatos segunda;
+    segunda.Servidor = QStringLiteral("SQLITE");
+    segunda.BaseDeDatos = dir.filePath(QStringLiteral("DEMO2.db"));
+    bool blanco = false;
+    segunda.OpenServerADODB(blanco, 3, QString());
+    Recordset rs;
+    ASSERT_TRUE(segunda.AbreRecordset(QStringLiteral("SELECT COUNT(*), SUM(SALDO_PARCIAL) FROM AUX_MAYORES WHERE USUARIO = ? "
+                                                     "AND CCOSTO = '1'"),
+                                      rs, Cursor::SoloAdelante, Bloqueo::SoloLectura, {id}));
+    const int otras = rs.valor(0).toInt();
+    const Currency totalOtra = Currency::desdeVariant(rs.valor(1));
+    rs.Close();
+    segunda.conexion().Close();
+    ASSERT_GT(otras, 0);
+    EXPECT_EQ(r.filasOtraBase, otras);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM AUX_MAYORES WHERE USUARIO = ? AND CCOSTO = '1'"), {id}), otras);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM AUX_MAYORES WHERE USUARIO = ? AND CCOSTO IS NULL"), {id}), principales);
+    EXPECT_EQ(total(QStringLiteral("Importe")), totalPrincipal + totalOtra);
+    // The main connection and the session never moved.
+    EXPECT_EQ(ctx.gBase().BaseDeDatos, base);
+    EXPECT_TRUE(ctx.gBase().Conectado());
+    EXPECT_EQ(ctx.sesion.gCaja, antes.gCaja);
+    EXPECT_EQ(ctx.sesion.gMenu, antes.gMenu);
+    EXPECT_EQ(ctx.sesion.gParametroAdicional, antes.gParametroAdicional);
+    EXPECT_EQ(ctx.sesion.gIdControlAcceso, antes.gIdControlAcceso);
+
+    // A further database that cannot be opened: told; the main rows and the session stay.
+    ArchivoBases(dir.path()).RegistrarBaseEnArchivo(QStringLiteral("NOHAY / SQLITE"), QStringLiteral("NOHAY"), QString(),
+                                                    QString(), QStringLiteral("SQLITE"));
+    {
+        QFile g(archivo);
+        ASSERT_TRUE(g.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        g.write("NOHAY / SQLITE\r\n");
+    }
+    f = formulario(11, QStringLiteral("112010001"), QStringLiteral("112019999"));
+    r = corre(f, e);
+    EXPECT_TRUE(r.corrio);
+    ASSERT_EQ(cajas.llamadas.size(), 1);
+    EXPECT_TRUE(cajas.llamadas.at(0).mensaje.contains(QStringLiteral("NOHAY / SQLITE"))) << s(mensajes());
+    EXPECT_EQ(r.filasOtraBase, 0);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM AUX_MAYORES WHERE USUARIO = ?"), {id}), principales);
+    EXPECT_EQ(total(QStringLiteral("Importe")), totalPrincipal);
+    EXPECT_EQ(ctx.gBase().BaseDeDatos, base);
+    EXPECT_EQ(ctx.sesion.gIdControlAcceso, antes.gIdControlAcceso);
+}
+
+TEST_F(VentasComprasDemo, CuentasVariasDeMayor)
+{
+    ASSERT_TRUE(ctx.gBase().EjecutaLote({QStringLiteral("DELETE FROM TA_TITCOPIADORES")}));
+    EXPECT_EQ(Cuentas_Varias_de_Mayor(false, false), QString());
+    EXPECT_EQ(Cuentas_Varias_de_Mayor(true, false), QString());
+    const QStringList columnas = [&] {
+        QStringList r;
+        for (const auto &c : ctx.gBase().ColumnasTabla(QStringLiteral("TA_TITCOPIADORES"))) r << c.nombre;
+        return r;
+    }();
+    ASSERT_TRUE(columnas.contains(QStringLiteral("Desde"), Qt::CaseInsensitive));
+    ASSERT_TRUE(ctx.gBase().EjecutaSQL(QStringLiteral("INSERT INTO TA_TITCOPIADORES (Desde, Hasta) VALUES ('100', '199')")));
+    EXPECT_EQ(Cuentas_Varias_de_Mayor(false, false),
+              QStringLiteral("({ma_cuentas.codigo} < '100' OR {ma_cuentas.codigo} > '199')"));
+    EXPECT_EQ(Cuentas_Varias_de_Mayor(true, false),
+              QStringLiteral("(trim(codigo)< '100' OR trim(codigo)> '199') and not titulo"));
+    ASSERT_TRUE(ctx.gBase().EjecutaSQL(QStringLiteral("INSERT INTO TA_TITCOPIADORES (Desde, Hasta) VALUES ('300', '399')")));
+    EXPECT_EQ(Cuentas_Varias_de_Mayor(false, true),
+              QStringLiteral("({Aux_Mayores.CUENTA} < '100' OR {Aux_Mayores.CUENTA} > '199') AND ({Aux_Mayores.CUENTA} < '300' "
+                             "OR {Aux_Mayores.CUENTA} > '399')"));
+    EXPECT_EQ(Cuentas_Varias_de_Mayor(true, false),
+              QStringLiteral("(trim(codigo)< '100' OR trim(codigo)> '199')  AND (trim(codigo)< '300' OR trim(codigo)> '399') "
+                             "and not titulo"));
+}
