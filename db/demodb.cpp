@@ -7,6 +7,7 @@
 #include "demo_ctacte.h"
 #include "demo_detalle.h"
 #include "demo_novedades.h"
+#include "demo_deuda.h"
 #include "demo_numeracion.h"
 #include "demo_ranking.h"
 #include "demo_visor.h"
@@ -169,6 +170,7 @@ bool ConstruyeBaseDemo(const QString &ruta, const OpcionesDemo &op, QString *err
             datosNovedades(c.db, avisos);
             datosRanking(c.db, avisos);
             datosArticulos(c.db, avisos);
+            datosDeuda(c.db, p.hasta, avisos);
             // A smaller cache splits each index sort into runs that the
             // sorter's worker threads order in parallel.
             ejecuta(c.db, "PRAGMA cache_size=-16384");

@@ -17,6 +17,7 @@
 #include "ui/framework/fh_ocx.h"
 #include "pages/frm_articulos.h"
 #include "support/lector_xlsx.h"
+#include "reports/statements/rp_ventas_compras.h"
 #include "vouchers/viewer/frm_visor_detalle.h"
 
 #include <QApplication>
@@ -27,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QtCharts/QChart>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QStatusBar>
 #include <QTreeWidget>
@@ -151,7 +153,7 @@ TEST_F(Despacho, InformesDeOtrasPartesAvisanAlOperadorSinPaginaVacia)
 {
     abre(kLanzamientoDemo);
     int probadas = 0;
-    for (const char *clave : {"RESUMEN_VENDEDOR", "RESUMEN_FILTROS", "RES_ANIO_MES"}) {
+    for (const char *clave : {"ARTICULOS_VENDIDOS", "ARTICULOS_FRANQUICIA", "RES_ANIO_MES"}) {
         if (!ventana->SeleccionaNodo(QString::fromLatin1(clave))) continue;
         ++probadas;
         const qsizetype antes = navegador->urls.size();
@@ -740,4 +742,56 @@ TEST_F(PaginasCliente, DeudaListasYResumenPorLlamadaDirecta)
     EXPECT_TRUE(pagina(navegador->urls.last()).contains(QStringLiteral("<B>Detalles</B>")));
     EXPECT_EQ(ventana->PaginaMail, mail);
     EXPECT_TRUE(cajas.llamadas.isEmpty());
+}
+
+TEST_F(Despacho, ResumenesYSaldosPorElPuenteDeInformes)
+{
+    const QByteArray anterior = qgetenv("V_TESKA_REPORTES");
+    qputenv("V_TESKA_REPORTES", QByteArrayLiteral(CARPETA_REPORTES));
+    abre(kLanzamientoDemo);
+    const QString cliente = valor(QStringLiteral("SELECT CODIGO FROM MA_CUENTAS WHERE TIPOVISTA = 'CL' ORDER BY CODIGO "
+                                                 "LIMIT 1 OFFSET 1")).toString();
+    QWidget *cuenta = ventana->txtfields.value(gTexto().ClsID(QStringLiteral("CODIGO"), ventana->txtfields));
+    PonTextoControl(cuenta, cliente);
+    ventana->FhOcx1->CargarPeriodo(QString(), QStringLiteral("01/01/2024"), QStringLiteral("30/06/2025"));
+
+    // A sales summary of the tree: the report page in the pane, the section the key names.
+    ASSERT_TRUE(ventana->SeleccionaNodo(QStringLiteral("RESUMEN_PROV")));
+    const qsizetype antes = navegador->urls.size();
+    ventana->CmdAcepta_Click();
+    ASSERT_EQ(navegador->urls.size(), antes + 2);   // the blank new page, then the report
+    const QString resumen = pagina(navegador->urls.last());
+    EXPECT_TRUE(resumen.contains(QStringLiteral("Resumen de Ventas"))) << resumen.left(300).toStdString();
+    EXPECT_TRUE(resumen.contains(QStringLiteral("Resumen: ")));
+    EXPECT_EQ(navegador->urls.last().toLocalFile(), ventana->ArchTemp);
+    Rp_VentasCompras &form = ventana->FormVentasCompras();
+    EXPECT_TRUE(form.EsPara());
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.UltimaCorrida().FormulasExtra.value(2), QStringLiteral("Resumenes = 'Pcia'"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT VALOR FROM TA_CONFIG_FORM WHERE FORMULARIO = 'FrmResumidoPorVtaCpra' AND "
+                                   "NOMBRE = 'chkResumen' AND DATAFIELD = '4'")).toString(),
+              QStringLiteral("1"));
+    EXPECT_EQ(ctx.sesion.gParametroAdicional, QStringLiteral("V"));
+
+    // The balances bridge: "ctacte" in any case, the account's balance page.
+    ventana->EnviarParametros(QString(), QStringLiteral("ctacte"));
+    const QString saldos = pagina(navegador->urls.last());
+    EXPECT_TRUE(saldos.contains(QStringLiteral("Saldos")));
+    EXPECT_TRUE(saldos.contains(cliente));
+    EXPECT_EQ(form.UltimaCorrida().argumentos.NombreRep, QStringLiteral("RP_CtaCteSaldos02b"));
+
+    // More filters: the form shown with the account and dates; its button
+    // runs the report into a page of the window and hides the form.
+    ASSERT_TRUE(ventana->SeleccionaNodo(QStringLiteral("RESUMEN_FILTROS")));
+    ventana->CmdAcepta_Click();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(TextoControl(form.txtfields.value(CampoVC::CuentaDesde)), cliente);
+    EXPECT_EQ(TextoControl(form.txtfields.value(CampoVC::FechaDesde)), QStringLiteral("01/01/2024"));
+    form.OptTipo[7]->setChecked(true);
+    ventana->CrearTemp();
+    form.CmdCargar_Click();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(pagina(navegador->urls.last()).contains(QStringLiteral("Detalle de Ventas")));
+    if (anterior.isEmpty()) qunsetenv("V_TESKA_REPORTES");
+    else qputenv("V_TESKA_REPORTES", anterior);
 }

@@ -321,7 +321,7 @@ TEST_F(VentanaPrincipal, ComandosDeLaBarra)
     // Without a producer, a report not available yet is told to the
     // operator, and nothing is shown.
     v.ejecutor = nullptr;
-    ASSERT_TRUE(v.SeleccionaNodo(QStringLiteral("RESUMEN_VENDEDOR")));
+    ASSERT_TRUE(v.SeleccionaNodo(QStringLiteral("GRAFICOS_VENTAS")));
     const int urls = int(navegador->urls.size());
     cajas.llamadas.clear();
     v.UtilNet1_click(QStringLiteral("EJECUTAR"));

@@ -126,6 +126,8 @@ TEST(FormulaSeleccion, TiposFuncionesYFormulasNombradas)
         {"isnull({T.TXT}) or {T.N} / 2 > 1", "([T].[TXT] IS NULL OR [T].[N] * 1.0 / NULLIF(?, 0) > ?)", {2LL, 1LL}},
         {"{@grupo} = 'x'", "(CONCAT([T].[TXT], ?, [T].[TXT])) = ?", {QStringLiteral(" "), x}},
         {"{T.TXT} = 'O''Brien'", "[T].[TXT] = ?", {QStringLiteral("O'Brien")}},
+        {"CurrentDate - {T.F} > 30", "DATEDIFF(day, [T].[F], GETDATE()) > ?", {30LL}},
+        {"{T.F} - #01/02/2026# <= 0", "DATEDIFF(day, ?, [T].[F]) <= ?", {QDate(2026, 2, 1), 0LL}},
     };
     for (const Caso &c : casos) {
         const ResultadoFormula r = TraduceFormulaSeleccion(QString::fromUtf8(c.formula), ctx);
@@ -390,4 +392,35 @@ TEST(HttpPost, HostLocal)
                           {"[::1]", true},      {"::1", true},         {"10.0.0.1", false}, {"orva.example.com", false},
                           {"localhost.evil.com", false}, {"", false}};
     for (const Caso &c : casos) EXPECT_EQ(EsHostLocal(QString::fromUtf8(c.host)), c.local) << c.host;
+}
+
+TEST(SalidaReporte, SeleccionPropiaDeLaDefinicionYOrdenEnBlanco)
+{
+    BasePrueba db(QString::fromUtf8(kEsquema));
+    CarpetaReportesPrueba reportes;
+    reportes.define(QStringLiteral("RP_FACTURAS"), R"J({"origen": "AUX_MAYORES", "seleccion": "{AUX_MAYORES.TC} = 'FC'",
+      "columnas": [{"titulo": "Id", "valor": "{AUX_MAYORES.ID}", "formato": "numero"}], "orden": ["-{AUX_MAYORES.ID}"]})J");
+    // The definition's own selection joins the request's; a blank sort slot sorts by nothing.
+    ControlReporte control;
+    control.Base = &db.base();
+    control.Usuario = QStringLiteral("PC|ANA");
+    control.FijaArchivoReporte(QStringLiteral("RP_FACTURAS"));
+    control.FijaFormulaSeleccion(QStringLiteral("{AUX_MAYORES.CUENTA} = '1001'"));
+    control.Orden[0] = QString();
+    const SolicitudReporte sol = control.Solicitud();
+    EXPECT_TRUE(sol.camposOrden.isEmpty());
+    TablaReporte t;
+    ASSERT_TRUE(LeeTablaReporte(db.base(), sol, t).ok);
+    ASSERT_EQ(t.filas.size(), 1);
+    EXPECT_EQ(t.filas[0].value(0).toInt(), 1);
+    control.FijaFormulaSeleccion(QString());
+    ASSERT_TRUE(LeeTablaReporte(db.base(), control.Solicitud(), t).ok);
+    ASSERT_EQ(t.filas.size(), 2);
+    EXPECT_EQ(t.filas[0].value(0).toInt(), 3);   // the definition's order
+    // A wrong selection in the definition is refused with its name.
+    reportes.define(QStringLiteral("RP_MALA"), R"J({"origen": "AUX_MAYORES", "seleccion": "{OTRA.TC} = 'FC'"})J");
+    control.FijaArchivoReporte(QStringLiteral("RP_MALA"));
+    const ResultadoSalida r = LeeTablaReporte(db.base(), control.Solicitud(), t);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.error.contains(QStringLiteral("La selección de la definición"))) << s(r.error);
 }

@@ -220,6 +220,7 @@ void Rp_VentasCompras::creaControles()
         nombre(o, QStringLiteral("OptTipo_%1").arg(k));
         o->setProperty("tag", QString::fromLatin1(OpcionReporte(k).tag));
         o->setFont(cursiva);
+        o->setChecked(k == 0);   // as designed, before the rules listen
         OptTipo[k] = o;
         connect(o, &QRadioButton::toggled, this, [this, k](bool on) {
             if (on) OptTipo_Click(k);
@@ -247,7 +248,6 @@ void Rp_VentasCompras::creaControles()
         }
     }
     OptTipo[3]->hide();
-    OptTipo[0]->setChecked(true);
     chkVendedor = chk(QStringLiteral("Corte por Vendedor"), QStringLiteral("chkVendedor"));
     ChkCC = chk(QStringLiteral("Por Centro de Costo"), QStringLiteral("ChkCC"));
     ChkCorte = chk(QStringLiteral("Corte por Cuenta"), QStringLiteral("ChkCorte"));

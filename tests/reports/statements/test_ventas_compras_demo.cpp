@@ -540,3 +540,44 @@ TEST_F(VentasComprasDemo, CuentasVariasDeMayor)
               QStringLiteral("(trim(codigo)< '100' OR trim(codigo)> '199')  AND (trim(codigo)< '300' OR trim(codigo)> '399') "
                              "and not titulo"));
 }
+
+TEST_F(VentasComprasDemo, CadaTipoDeReporteCorreEnAmbosLados)
+{
+    // Every kind, with dates and the customers' or suppliers' range: the
+    // report's definition takes the run's formula, sort fields and subreports.
+    struct Pantalla : PresentadorReporte {
+        bool Avance(const QString &, qint64) override { return true; }
+        void FinLectura() override {}
+        ResultadoSalida Muestra(const TablaReporte &, const SolicitudReporte &) override { return {true, {}, false}; }
+        ResultadoSalida Imprime(const TablaReporte &, const SolicitudReporte &) override { return {true, {}, false}; }
+    } pantalla;
+    FijaPresentadorReporte(&pantalla);
+    for (const bool compras : {false, true}) {
+        ctx.sesion.gParametroAdicional = compras ? QStringLiteral("C") : QStringLiteral("V");
+        for (int k = 0; k < kOpcionesVC; ++k) {
+            if (compras && (k == 3 || k == 5 || k == 12 || k == 13 || k == 14)) continue;   // hidden on that side
+            if (!compras && k == 15) continue;
+            FormularioVC f = compras ? formulario(k, QStringLiteral("211010001"), QStringLiteral("211019999"))
+                                     : formulario(k, QStringLiteral("112010001"), QStringLiteral("112019999"));
+            f.EsPara = false;
+            f.ModoCompras = compras;
+            f.optVentas = !compras;
+            f.campo(CampoVC::FechaDesde) = QStringLiteral("01/01/2025");
+            f.campo(CampoVC::FechaHasta) = QStringLiteral("30/06/2025");
+            f.ChkDetalle = k == 0 || k == 10 ? 1 : 0;
+            f.ChkTipo0 = !compras && (k == 6 || k == 7) ? 1 : 0;
+            f.chkVendedor = !compras && (k == 7 || k == 10) ? 1 : 0;
+            f.ChkNoMostrarAnuladas = 1;
+            cajas.llamadas.clear();
+            const ResultadoCorridaVC r = corre(f);
+            const std::string donde = "k=" + std::to_string(k) + (compras ? " compras " : " ventas ") +
+                                      s(r.argumentos.NombreRep);
+            EXPECT_TRUE(r.corrio) << donde << " " << s(mensajes());
+            EXPECT_TRUE(cajas.llamadas.isEmpty()) << donde << " " << s(mensajes());
+            TablaReporte t;
+            const ResultadoSalida leida = LeeTablaReporte(ctx.gBase(), control.Solicitud(), t);
+            EXPECT_TRUE(leida.ok) << donde << " " << s(leida.error);
+        }
+    }
+    FijaPresentadorReporte(nullptr);
+}
