@@ -149,22 +149,24 @@ TEST_F(Despacho, CuentaDeLanzamientoAbreSuCuentaCorrienteDetallada)
     EXPECT_TRUE(cajas.llamadas.isEmpty());
 }
 
-TEST_F(Despacho, InformesDeOtrasPartesAvisanAlOperadorSinPaginaVacia)
+// Every key of the tree has its producer: none of them answers that its
+// report is not available yet.
+TEST_F(Despacho, NingunaClaveDelArbolQuedaSinInforme)
 {
     abre(kLanzamientoDemo);
+    ventana->FhOcx1->CargarPeriodo(QString(), QStringLiteral("01/06/2025"), QStringLiteral("30/06/2025"));
     int probadas = 0;
-    for (const char *clave : {"ARTICULOS_VENDIDOS", "ARTICULOS_FRANQUICIA", "RES_ANIO_MES"}) {
-        if (!ventana->SeleccionaNodo(QString::fromLatin1(clave))) continue;
-        ++probadas;
-        const qsizetype antes = navegador->urls.size();
+    for (int posicion = 0; ventana->SeleccionaNodoPorPosicion(posicion); ++posicion) {
+        const QString nodo = ventana->TreeView1->currentItem()->text(0);
         cajas.llamadas.clear();
         ventana->CmdAcepta_Click();
-        EXPECT_EQ(navegador->urls.size(), antes) << clave;
-        ASSERT_EQ(cajas.llamadas.size(), 1) << clave;
-        EXPECT_TRUE(cajas.llamadas.first().mensaje.contains(QStringLiteral("todavia no esta disponible"))) << clave;
-        EXPECT_EQ(ventana->LblEstadoDet->text(), QStringLiteral("Finalizado"));
+        ++probadas;
+        for (const auto &llamada : cajas.llamadas)
+            EXPECT_FALSE(llamada.mensaje.contains(QStringLiteral("todavia no esta disponible"))) << nodo.toStdString() << ": "
+                                                                                                 << llamada.mensaje.toStdString();
+        EXPECT_EQ(ventana->LblEstadoDet->text(), QStringLiteral("Finalizado")) << nodo.toStdString();
     }
-    EXPECT_GE(probadas, 2);
+    EXPECT_GT(probadas, 50);
 }
 
 TEST_F(Despacho, PlanillaDesdeElArbolYCancelacion)
