@@ -318,16 +318,17 @@ TEST_F(VentanaPrincipal, ComandosDeLaBarra)
     v.UtilNet1_click(QStringLiteral("EJECUTAR"));
     EXPECT_FALSE(v.CancelarCarga);   // a run clears the cancel request
 
-    // Without a producer, a report not available yet is told to the
-    // operator, and nothing is shown.
+    // Without a producer set, the window's own dispatcher runs the key: the
+    // sales summary by seller becomes the page, with no message.
     v.ejecutor = nullptr;
-    ASSERT_TRUE(v.SeleccionaNodo(QStringLiteral("GRAFICOS_VENTAS")));
+    ASSERT_TRUE(v.SeleccionaNodo(QStringLiteral("RESUMEN_VENDEDOR")));
     const int urls = int(navegador->urls.size());
     cajas.llamadas.clear();
     v.UtilNet1_click(QStringLiteral("EJECUTAR"));
-    ASSERT_EQ(cajas.llamadas.size(), 1);
-    EXPECT_EQ(cajas.llamadas.at(0).titulo, QStringLiteral("Aviso al operador"));
-    EXPECT_EQ(navegador->urls.size(), urls);
+    EXPECT_TRUE(cajas.llamadas.isEmpty())
+        << (cajas.llamadas.isEmpty() ? std::string() : cajas.llamadas.at(0).mensaje.toStdString());
+    ASSERT_GT(navegador->urls.size(), urls);
+    EXPECT_EQ(navegador->urls.last().toLocalFile(), v.ArchTemp);
 
     // The mail command with no page: no send window.
     bool abierto = false;
