@@ -4,6 +4,7 @@
 #include "core/arranque.h"
 #include "core/errores.h"
 #include "core/sesion.h"
+#include "mainwindow/arranque_ventana.h"
 #include "mainwindow/frm_v_teska.h"
 #include "ui/framework/navegador.h"
 #include "ui/framework/servicios_ventanas.h"
@@ -67,10 +68,15 @@ int main(int argc, char **argv)
     ServiciosArranque servicios = comprobar ? ServiciosArranque{} : ServiciosDeVentanas();
     servicios.configuraConsulta = ConfiguraConsulta;
 
+    // The browser engine starts while the session opens.
+    std::unique_ptr<PanelNavegador> navegador;
+    if (!comprobar) navegador = NavegadorAnticipado();
+
     QString cadenaOracle;
     try {
         VerificaConexion(servicios, false, lanzamiento, cadenaOracle, 3);
     } catch (const FinPrograma &fin) {
+        if (navegador) delete navegador->widget();
         for (const CajaMensajesGuionada::Llamada &m : sinVentanas.llamadas)
             std::fprintf(stderr, "V_TESKA: %s\n", qPrintable(m.mensaje));
         std::fprintf(stderr, "V_TESKA: %s\n", qPrintable(fin.descripcion));
@@ -100,10 +106,10 @@ int main(int argc, char **argv)
     // Reports to the screen and the printer go to the preview window and the print dialog.
     InstalaPresentadorVentanas();
 
-    // Shown first, so that what its load step runs (the launch account's
-    // report) appears over it: where it was last closed, else maximised.
-    FrmV_TESKA ventana;
-    ventana.Muestra();
+    // Loaded hidden and shown once, complete, when its page has loaded:
+    // where it was last closed, else maximised.
+    FrmV_TESKA ventana(std::move(navegador));
+    MuestraAlCargar(ventana);
     ventana.Form_Load();
     const int rc = app->exec();
     // Closing the window ends the session; this covers a run ended otherwise.

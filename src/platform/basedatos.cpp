@@ -24,7 +24,77 @@
 #include <atomic>
 #include <chrono>
 #include <iterator>
+#include <mutex>
 #include <thread>
+
+// The prepared statements of one embedded connection, kept for the next
+// read of the same text: the program reads the same few statements again
+// and again (a page per account, a balance per group), and preparing one
+// over the views costs more than reading a small result. A statement is
+// taken out while a read uses it and handed back, reset, when the read ends.
+class CacheSentencias {
+public:
+    explicit CacheSentencias(sqlite3 *db) : db_(db) {}
+    ~CacheSentencias() { vacia(); }
+    CacheSentencias(const CacheSentencias &) = delete;
+    CacheSentencias &operator=(const CacheSentencias &) = delete;
+
+    // A statement for the whole of `sql` (one statement; SQLITE_MISUSE when
+    // text follows it), kept or new; SQLITE_OK with *st null for an empty text.
+    int toma(const QByteArray &sql, sqlite3_stmt **st)
+    {
+        *st = nullptr;
+        {
+            std::lock_guard<std::mutex> cierre(m_);
+            for (auto it = libres_.rbegin(); it != libres_.rend(); ++it)
+                if (it->first == sql) {
+                    *st = it->second;
+                    libres_.erase(std::next(it).base());
+                    return SQLITE_OK;
+                }
+        }
+        const char *resto = nullptr;
+        const int rc = sqlite3_prepare_v3(db_, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, st,
+                                          &resto);
+        if (rc != SQLITE_OK) return rc;
+        if (*st && resto && !QByteArrayView(resto).trimmed().isEmpty()) {
+            sqlite3_finalize(*st);
+            *st = nullptr;
+            return SQLITE_MISUSE;
+        }
+        return SQLITE_OK;
+    }
+    // Hands a statement back: reset, its values cleared, and kept (the
+    // oldest kept one goes when there are too many).
+    void devuelve(const QByteArray &sql, sqlite3_stmt *st)
+    {
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        sqlite3_stmt *sobra = nullptr;
+        {
+            std::lock_guard<std::mutex> cierre(m_);
+            libres_.emplace_back(sql, st);
+            if (libres_.size() > kMaximo) {
+                sobra = libres_.front().second;
+                libres_.erase(libres_.begin());
+            }
+        }
+        if (sobra) sqlite3_finalize(sobra);
+    }
+    // Finalizes what is kept: before the connection closes.
+    void vacia()
+    {
+        std::lock_guard<std::mutex> cierre(m_);
+        for (const auto &l : libres_) sqlite3_finalize(l.second);
+        libres_.clear();
+    }
+
+private:
+    static constexpr size_t kMaximo = 32;
+    sqlite3 *db_;
+    std::mutex m_;
+    std::vector<std::pair<QByteArray, sqlite3_stmt *>> libres_;   // the most recent last
+};
 
 namespace {
 
@@ -186,6 +256,8 @@ void Conexion::setDefaultDatabase(const QString &base)
 void Conexion::Close()
 {
     terminaLecturas();
+    if (sentencias_) sentencias_->vacia();
+    sentencias_.reset();
     if (db_.isValid()) {
         db_.close();
         db_ = QSqlDatabase();
@@ -337,6 +409,21 @@ QVariant variantDeCrudo(const Recordset::ValorCrudo &v, Clase clase)
 
 } // namespace
 
+namespace {
+
+// What every embedded connection asks of the engine beyond its defaults,
+// within a stated memory budget: reads through a memory map of the file (up
+// to 2 GB of address space; its pages are the system's file cache, shared
+// and given back under pressure, not the program's own memory) and a page
+// cache of 16 MB per connection (the default is 2 MB) for what the map does
+// not cover and for the sorts and groupings of the reports.
+void afinaMotor(sqlite3 *h)
+{
+    sqlite3_exec(h, "PRAGMA mmap_size=2147483648; PRAGMA cache_size=-16384;", nullptr, nullptr, nullptr);
+}
+
+} // namespace
+
 // A statement of the embedded engine read straight through sqlite3: the
 // reads that only go forward (most of what the program reads) skip the
 // driver's row cache, each row is stepped in place and each value made only
@@ -344,6 +431,9 @@ QVariant variantDeCrudo(const Recordset::ValorCrudo &v, Clase clase)
 // the rows made here. Column names are those the driver gives.
 struct LecturaSqlite {
     sqlite3_stmt *st = nullptr;
+    // Where the statement goes back when the read ends (none: finalized).
+    std::shared_ptr<CacheSentencias> cache;
+    QByteArray sql;
     QVector<TipoColumna> tipos;
     int pendientes = 0;   // computed columns still without a type
     // Rows read ahead to settle the computed columns' types, the current
@@ -363,9 +453,15 @@ struct LecturaSqlite {
     ~LecturaSqlite() { termina(); }
     void termina()
     {
-        if (st) sqlite3_finalize(st);
-        st = nullptr;
+        suelta();
         adelantadas.clear();
+    }
+    // The statement goes (and the read lock with it); the rows read ahead stay.
+    void suelta()
+    {
+        if (st && cache) cache->devuelve(sql, st);
+        else if (st) sqlite3_finalize(st);
+        st = nullptr;
     }
     bool enFila() const { return !adelantadas.empty() || st; }
     // Value i of the current row.
@@ -430,8 +526,7 @@ struct LecturaSqlite {
             if (rc != SQLITE_ROW) {
                 rcAdelantado = rc;
                 if (rc != SQLITE_DONE) errorAdelantado = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(st)));
-                sqlite3_finalize(st);   // the read lock goes with the last row
-                st = nullptr;
+                suelta();   // the read lock goes with the last row
                 break;
             }
             mira();
@@ -874,9 +969,55 @@ const Procedimiento *RegistroProcedimientos::busca(const QString &nombre)
 
 // ---- DLL_BaseDatos --------------------------------------------------------
 
+// A read-only connection of the parallel reads, with its kept statements.
+struct DLL_BaseDatos::ConexionAparte {
+    sqlite3 *db = nullptr;
+    std::shared_ptr<CacheSentencias> sentencias;
+    QString archivo;
+    ~ConexionAparte()
+    {
+        if (sentencias) sentencias->vacia();
+        if (db) sqlite3_close_v2(db);
+    }
+};
+
 DLL_BaseDatos::DLL_BaseDatos() = default;
 
-DLL_BaseDatos::~DLL_BaseDatos() { conexion_.Close(); }
+DLL_BaseDatos::~DLL_BaseDatos()
+{
+    aparte_.clear();
+    conexion_.Close();
+}
+
+// A read-only connection of the embedded file for a parallel read: a kept
+// one, or a new one; none on the other engines or where the file cannot be
+// opened twice.
+std::unique_ptr<DLL_BaseDatos::ConexionAparte> DLL_BaseDatos::tomaConexionAparte()
+{
+    if (!Conectado() || conexion_.motor() != Motor::Sqlite || archivo_.isEmpty()) return {};
+    while (!aparte_.empty()) {
+        std::unique_ptr<ConexionAparte> c = std::move(aparte_.back());
+        aparte_.pop_back();
+        if (c->archivo == archivo_) return c;
+    }
+    auto c = std::make_unique<ConexionAparte>();
+    c->archivo = archivo_;
+    if (sqlite3_open_v2(QFile::encodeName(archivo_).constData(), &c->db, SQLITE_OPEN_READONLY | SQLITE_OPEN_FULLMUTEX,
+                        nullptr) != SQLITE_OK ||
+        teska::registraExtensionesSqlite(c->db) != SQLITE_OK)
+        return {};
+    sqlite3_extended_result_codes(c->db, 1);
+    afinaMotor(c->db);
+    c->sentencias = std::make_shared<CacheSentencias>(c->db);
+    return c;
+}
+
+void DLL_BaseDatos::devuelveConexionAparte(std::unique_ptr<ConexionAparte> c)
+{
+    if (!c || c->archivo != archivo_ || !Conectado()) return;
+    sqlite3_progress_handler(c->db, 0, nullptr, nullptr);
+    aparte_.push_back(std::move(c));
+}
 
 QString DLL_BaseDatos::ObtieneProveedor() const
 {
@@ -906,6 +1047,7 @@ void DLL_BaseDatos::OpenServerADODB(bool &blanco, int opcion, const QString &cad
 {
     Q_UNUSED(blanco);
     Q_UNUSED(opcion);
+    aparte_.clear();
     conexion_.Close();
     conexion_.Errors().Clear();
     errorConexion_.clear();
@@ -992,6 +1134,8 @@ bool DLL_BaseDatos::abreEmbebido(const QString &nombreBase)
         return false;
     }
     sqlite3_extended_result_codes(h, 1);
+    afinaMotor(h);
+    conexion_.sentencias_ = std::make_shared<CacheSentencias>(h);
     conexion_.ocupadaDesde_ = -1;
     sqlite3_busy_handler(h, &Conexion::esperaBloqueo, &conexion_);
     // The file must read as a database, and no other process may hold it
@@ -1262,13 +1406,13 @@ bool DLL_BaseDatos::abreLecturaSqlite(const QString &texto, const QVariantList &
         return false;
     };
     auto lectura = std::make_shared<LecturaSqlite>();
-    const QByteArray utf8 = texto.toUtf8();
-    const char *resto = nullptr;
-    if (sqlite3_prepare_v2(h, utf8.constData(), int(utf8.size()), &lectura->st, &resto) != SQLITE_OK)
-        return falla(QString::fromUtf8(sqlite3_errmsg(h)), sqlite3_errcode(h));
-    if (!lectura->st) return falla(QStringLiteral("La sentencia esta vacia"), SQLITE_MISUSE);
-    if (resto && !QByteArray(resto).trimmed().isEmpty())
+    lectura->sql = texto.toUtf8();
+    const int preparada = conexion_.sentencias_->toma(lectura->sql, &lectura->st);
+    if (preparada == SQLITE_MISUSE)
         return falla(QStringLiteral("Unable to execute multiple statements at a time"), SQLITE_MISUSE);
+    if (preparada != SQLITE_OK) return falla(QString::fromUtf8(sqlite3_errmsg(h)), sqlite3_errcode(h));
+    if (!lectura->st) return falla(QStringLiteral("La sentencia esta vacia"), SQLITE_MISUSE);
+    lectura->cache = conexion_.sentencias_;
     if (sqlite3_bind_parameter_count(lectura->st) != parametros.size())
         return falla(QStringLiteral("Parameter count mismatch"), SQLITE_RANGE);
     for (int i = 0; i < parametros.size(); ++i)
@@ -1652,7 +1796,10 @@ struct LecturaParalela::Datos {
     QString sql;
     QVariantList valores;
     bool abierta = false;              // the own connection was tried
-    sqlite3 *db = nullptr;             // the own connection (embedded engine only)
+    // The own connection (embedded engine only), taken from the base's
+    // kept ones and handed back at the end.
+    std::unique_ptr<DLL_BaseDatos::ConexionAparte> propia;
+    sqlite3 *db = nullptr;
     std::thread hilo;
     bool enHilo = false;               // the last query runs on the thread
     std::atomic<bool> detener{false};  // checked by the engine as it works
@@ -1664,7 +1811,7 @@ struct LecturaParalela::Datos {
     ~Datos()
     {
         para();
-        if (db) sqlite3_close_v2(db);
+        base.devuelveConexionAparte(std::move(propia));
     }
     static int interrumpe(void *datos) { return static_cast<Datos *>(datos)->detener.load() ? 1 : 0; }
     void para()
@@ -1677,15 +1824,9 @@ struct LecturaParalela::Datos {
     void abre()
     {
         abierta = true;
-        if (!base.Conectado() || base.conexion_.motor() != Motor::Sqlite || base.archivo_.isEmpty()) return;
-        if (sqlite3_open_v2(QFile::encodeName(base.archivo_).constData(), &db,
-                            SQLITE_OPEN_READONLY | SQLITE_OPEN_FULLMUTEX, nullptr) != SQLITE_OK ||
-            teska::registraExtensionesSqlite(db) != SQLITE_OK) {
-            sqlite3_close_v2(db);
-            db = nullptr;
-            return;
-        }
-        sqlite3_extended_result_codes(db, 1);
+        propia = base.tomaConexionAparte();
+        if (!propia) return;
+        db = propia->db;
         sqlite3_busy_timeout(db, base.conexion_.CommandTimeout() * 1000);
         sqlite3_progress_handler(db, 1000, &Datos::interrumpe, this);
     }
@@ -1696,9 +1837,9 @@ struct LecturaParalela::Datos {
         const auto falla = [&] {
             codigo = sqlite3_errcode(db);
             if (codigo == SQLITE_OK) codigo = SQLITE_ERROR;
-            if (st) sqlite3_finalize(st);
+            if (st) propia->sentencias->devuelve(texto, st);
         };
-        if (sqlite3_prepare_v2(db, texto.constData(), int(texto.size()), &st, nullptr) != SQLITE_OK) return falla();
+        if (propia->sentencias->toma(texto, &st) != SQLITE_OK || !st) return falla();
         for (int i = 0; i < listos.size(); ++i)
             if (enlazaSqlite(st, i + 1, listos.at(i)) != SQLITE_OK) return falla();
         const int rc = sqlite3_step(st);
@@ -1706,12 +1847,14 @@ struct LecturaParalela::Datos {
             // The row with the types the caller's read would give it.
             LecturaSqlite lectura;
             lectura.st = st;
+            lectura.cache = propia->sentencias;
+            lectura.sql = texto;
             lectura.ponTipos(true);
             fila = lectura.fila();
             return;   // the read finishes the statement
         }
         if (rc != SQLITE_DONE) return falla();
-        sqlite3_finalize(st);
+        propia->sentencias->devuelve(texto, st);
     }
 };
 

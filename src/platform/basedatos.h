@@ -59,8 +59,11 @@ inline constexpr int TiempoBloqueoAgotado = 1222;  // another process held the l
 
 // ---- the connection -------------------------------------------------------
 
-// A forward-only read of the embedded engine (basedatos.cpp).
+// A forward-only read of the embedded engine, and the prepared statements
+// an embedded connection keeps (basedatos.cpp).
 struct LecturaSqlite;
+class CacheSentencias;
+struct sqlite3;
 
 class Conexion {
 public:
@@ -103,6 +106,7 @@ private:
     QSqlDatabase db_;
     QString nombreConexion_;
     std::vector<std::weak_ptr<LecturaSqlite>> lecturas_;
+    std::shared_ptr<CacheSentencias> sentencias_;   // embedded engine only
     Motor motor_ = Motor::Sqlite;
     Errores errores_;
     int timeout_ = 30;
@@ -376,6 +380,12 @@ private:
                       const QVariant &valor, int tipo, const QString &condicion, Recordset &rs, bool editable);
     bool borraFila(Recordset &rs);
     friend class LecturaParalela;
+    // The read-only connections of the parallel reads, opened once and kept
+    // between pages (each one re-reads the schema as it opens).
+    struct ConexionAparte;
+    std::vector<std::unique_ptr<ConexionAparte>> aparte_;
+    std::unique_ptr<ConexionAparte> tomaConexionAparte();
+    void devuelveConexionAparte(std::unique_ptr<ConexionAparte> c);
 };
 
 // First rows of queries, read while the caller goes on: on the embedded

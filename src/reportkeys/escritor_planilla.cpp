@@ -17,6 +17,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -159,6 +160,7 @@ private:
     Currency aportePorc_;
     int aporteCant_ = 0;
     int columnaSaldo_ = 0;
+    QElapsedTimer relojProgreso_;
 };
 
 // The break key of the row: " " + each value's text, trimmed. `valores`
@@ -321,10 +323,12 @@ bool Planilla::corte()
     QString nueva1 = clave1_, cuenta = cuenta1_;
     if (!corte1_.isEmpty() && !paso([&] {
             nueva1 = clave(indCorte1_, corte1_, clave1_, valores1_);
+            // The group's account, when a group begins.
+            if (nueva1.isSharedWith(clave1_)) return;
             cuenta = TextoNoNulo(valores1_.valores.value(0)).trimmed();
         }))
         return false;
-    if (clave1_.compare(nueva1, Qt::CaseInsensitive) != 0) {
+    if (!nueva1.isSharedWith(clave1_) && clave1_.compare(nueva1, Qt::CaseInsensitive) != 0) {
         const QString anterior = clave1_, cuentaAnterior = cuenta1_;
         clave1_ = nueva1;
         cuenta1_ = cuenta;
@@ -337,7 +341,7 @@ bool Planilla::corte()
     }
     QString nueva2 = clave2_;
     if (!corte2_.isEmpty() && !paso([&] { nueva2 = clave(indCorte2_, corte2_, clave2_, valores2_); })) return false;
-    if (clave2_.compare(nueva2, Qt::CaseInsensitive) != 0) {
+    if (!nueva2.isSharedWith(clave2_) && clave2_.compare(nueva2, Qt::CaseInsensitive) != 0) {
         const QString anterior = clave2_;
         clave2_ = nueva2;
         if (!anterior.isEmpty() && !cierraGrupo(cuenta1_)) return false;
@@ -732,8 +736,12 @@ void Planilla::fila(int filasLeidas)
     for (qsizetype i = 0; i < aporte_.size() && i < grupo_.size(); ++i) grupo_[i] += aporte_.at(i);
     sumaPorcGrupo_ += aportePorc_;
     cantPorcGrupo_ += aporteCant_;
-    if (!detalle_.isEmpty() && ent_.estado)
+    // The status bar is repainted a few times a second at most: its text is
+    // made for the first row and then every 25 ms, not for every row.
+    if (!detalle_.isEmpty() && ent_.estado && (!relojProgreso_.isValid() || relojProgreso_.hasExpired(25))) {
+        relojProgreso_.start();
         progreso(QStringLiteral("Leyendo, %1 espere... ").arg(filasLeidas) + TextoNoNulo(rs_.valor(detalle_.first())));
+    }
 }
 
 ResultadoPlanilla Planilla::escribe(const QString &archivo, const SentenciaPlanilla &s)

@@ -4,6 +4,7 @@
 #include "core/demo_prueba.h"
 #include "core/configuracion.h"
 #include "mainwindow/arbol_reportes.h"
+#include "mainwindow/arranque_ventana.h"
 #include "mainwindow/frm_v_teska.h"
 #include "mainwindow/listas_principal.h"
 #include "mainwindow/panel_parametros.h"
@@ -503,6 +504,32 @@ TEST_F(VentanaPrincipal, RazonSocialSigueALaCuentaQueSeCorre)
     PonTextoControl(campo("CODIGO"), QString());
     v.CmdAcepta_Click();
     EXPECT_TRUE(v.lblRazonSocial->text().isEmpty());
+}
+
+// The window loads hidden and is shown when its pane has loaded a page of
+// ours (the blank page the pane starts with does not count), or when the
+// wait runs out whatever the pane does.
+TEST_F(VentanaPrincipal, SeMuestraCuandoCargaSuPagina)
+{
+    ASSERT_FALSE(arranca(kLanzamientoDemo).has_value());
+    auto nav = std::make_unique<NavegadorGrabador>();
+    NavegadorGrabador *pane = nav.get();
+    FrmV_TESKA v(std::move(nav));
+    MuestraAlCargar(v, 600000);
+    v.Form_Load();
+    EXPECT_FALSE(v.isVisible());
+    pane->actual = QUrl(QStringLiteral("about:blank"));
+    emit pane->cargaTerminada(true);
+    EXPECT_FALSE(v.isVisible());
+    pane->actual = QUrl::fromLocalFile(v.ArchTemp);
+    emit pane->cargaTerminada(false);   // a page replaced before it finished counts too
+    EXPECT_TRUE(v.isVisible());
+
+    FrmV_TESKA sinCarga(std::make_unique<NavegadorGrabador>());
+    MuestraAlCargar(sinCarga, 0);
+    for (int vuelta = 0; vuelta < 1000 && !sinCarga.isVisible(); ++vuelta)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_TRUE(sinCarga.isVisible());
 }
 
 TEST_F(VentanaPrincipal, CierreRegistraElFinDeSesionUnaVez)

@@ -3,6 +3,7 @@
 // link of a page reaches the window's handler without navigating.
 
 #include "core/demo_prueba.h"
+#include "mainwindow/arranque_ventana.h"
 #include "mainwindow/frm_v_teska.h"
 #include "ui/framework/navegador.h"
 #include "vouchers/viewer/frm_visor_detalle.h"
@@ -57,6 +58,20 @@ void pulsa(QWebEnginePage *pagina, const QString &id)
 }
 
 class NavegadorWeb : public EntornoDemo {};
+
+// Counts the native windows a widget is given.
+class ContadorNativas : public QObject {
+public:
+    explicit ContadorNativas(int &n) : n_(n) {}
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::WinIdChange && static_cast<QWidget *>(o)->internalWinId() != 0) ++n_;
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    int &n_;
+};
 
 TEST_F(NavegadorWeb, PaginaDeInicioYEnlacesDeComando)
 {
@@ -169,6 +184,28 @@ TEST_F(NavegadorWeb, PaginaDeInicioYEnlacesDeComando)
 
     v.close();
     EXPECT_TRUE(v.Finalizando());
+}
+
+// The start as the program makes it: the pane starts its engine before the
+// window exists, the window loads hidden and is shown once, with its start
+// page loaded; it gets one native window, never a second one made over the
+// first (the flicker of a window shown, torn down and shown again).
+TEST_F(NavegadorWeb, VentanaSeMuestraUnaVezConSuPaginaDeInicio)
+{
+    std::unique_ptr<PanelNavegador> pane = NavegadorAnticipado();
+    ASSERT_FALSE(arranca(kLanzamientoDemo).has_value());
+    FrmV_TESKA v(std::move(pane));
+    int nativas = 0;
+    ContadorNativas contador(nativas);
+    v.installEventFilter(&contador);
+    MuestraAlCargar(v, 120000);
+    v.Form_Load();
+    EXPECT_FALSE(v.isVisible());
+    ASSERT_TRUE(espera([&] { return v.isVisible(); }, 60000));
+    EXPECT_EQ(v.wbExplorer().urlActual(), QUrl::fromLocalFile(v.ArchTemp));
+    espera([] { return false; }, 1000);   // time for a second window, were one made
+    EXPECT_EQ(nativas, 1);
+    v.close();
 }
 
 } // namespace

@@ -393,6 +393,85 @@ TEST_F(DataLayer, LecturaParalelaLeeComoLaConexion)
     EXPECT_LT(reloj.elapsed(), 5000);
 }
 
+// The connection keeps its prepared statements for the next read of the
+// same text: a kept statement follows a schema that changed, two reads of
+// one text at once each have their own, a text of two statements is still
+// refused, and the engine runs with the program's memory map and cache.
+TEST_F(DataLayer, SentenciasGuardadasSiguenAlEsquema)
+{
+    const QString todo = QStringLiteral("SELECT * FROM PADRE");
+    for (int vez = 0; vez < 2; ++vez) {
+        Recordset rs;
+        ASSERT_TRUE(base().AbreRecordset(todo, rs));
+        EXPECT_EQ(rs.FieldCount(), 1);
+    }
+    ASSERT_TRUE(base().EjecutaSQL(QStringLiteral("ALTER TABLE PADRE ADD COLUMN EXTRA INTEGER DEFAULT 5")));
+    {
+        Recordset rs;
+        ASSERT_TRUE(base().AbreRecordset(todo, rs));
+        ASSERT_EQ(rs.FieldCount(), 2);
+        EXPECT_EQ(rs.valor(1).toInt(), 5);
+    }
+
+    ASSERT_TRUE(base().EjecutaSQL(QStringLiteral("INSERT INTO PADRE (CODIGO) VALUES ('   2')")));
+    const QString orden = QStringLiteral("SELECT CODIGO FROM PADRE WHERE CODIGO >= ? ORDER BY CODIGO");
+    Recordset uno, otro;
+    ASSERT_TRUE(base().AbreRecordset(orden, uno, Cursor::SoloAdelante, Bloqueo::SoloLectura, {QStringLiteral("   1")}));
+    ASSERT_TRUE(base().AbreRecordset(orden, otro, Cursor::SoloAdelante, Bloqueo::SoloLectura, {QStringLiteral("   2")}));
+    ASSERT_FALSE(uno.Eof());
+    ASSERT_FALSE(otro.Eof());
+    EXPECT_EQ(uno.valor(0).toString(), QStringLiteral("   1"));
+    EXPECT_EQ(otro.valor(0).toString(), QStringLiteral("   2"));
+    uno.MoveNext();
+    otro.MoveNext();
+    EXPECT_EQ(uno.valor(0).toString(), QStringLiteral("   2"));
+    EXPECT_TRUE(otro.Eof());
+
+    Recordset dos;
+    EXPECT_FALSE(base().AbreRecordset(QStringLiteral("SELECT 1; SELECT 2"), dos));
+    EXPECT_EQ(base().Errors().Count(), 1);
+
+    Recordset mapa, cache;
+    ASSERT_TRUE(base().AbreRecordset(QStringLiteral("PRAGMA mmap_size"), mapa));
+    EXPECT_GE(mapa.valor(0).toLongLong(), 1LL << 30);   // the engine's own limit may be a little under 2 GB
+    ASSERT_TRUE(base().AbreRecordset(QStringLiteral("PRAGMA cache_size"), cache));
+    EXPECT_EQ(cache.valor(0).toLongLong(), -16384);
+}
+
+// The parallel reads keep their read-only connection between pages, and
+// never read from a file the base no longer has open.
+TEST_F(DataLayer, LecturaParalelaReusaSuConexionDelMismoArchivo)
+{
+    const QString sql = QStringLiteral("SELECT DESCRIPCION FROM MA_CUENTAS WHERE CODIGO = ?");
+    QVariantList fila;
+    for (int vez = 0; vez < 2; ++vez) {
+        LecturaParalela lectura(base());
+        lectura.inicia(sql, {QStringLiteral("112010001")});
+        ASSERT_TRUE(lectura.resultado(fila));
+        EXPECT_EQ(fila, QVariantList{QStringLiteral("Cliente 'Uno'")});
+    }
+    // What the caller writes is read by the kept connection.
+    ASSERT_TRUE(base().EjecutaSQL(QStringLiteral("UPDATE MA_CUENTAS SET DESCRIPCION = 'Otro' WHERE CODIGO = '112010001'")));
+    {
+        LecturaParalela lectura(base());
+        lectura.inicia(sql, {QStringLiteral("112010001")});
+        ASSERT_TRUE(lectura.resultado(fila));
+        EXPECT_EQ(fila, QVariantList{QStringLiteral("Otro")});
+    }
+    // Another file opened on the same object: its own rows.
+    BasePrueba segunda(QStringLiteral("CREATE TABLE MA_CUENTAS (CODIGO VARCHAR(15) COLLATE SERVIDOR PRIMARY KEY, "
+                                      "DESCRIPCION VARCHAR(100) COLLATE SERVIDOR);"
+                                      "INSERT INTO MA_CUENTAS VALUES ('112010001', 'Segunda')"));
+    base().BaseDeDatos = segunda.archivo();
+    bool blanco = false;
+    base().OpenServerADODB(blanco, 3, QString());
+    ASSERT_TRUE(base().Conectado());
+    LecturaParalela lectura(base());
+    lectura.inicia(sql, {QStringLiteral("112010001")});
+    ASSERT_TRUE(lectura.resultado(fila));
+    EXPECT_EQ(fila, QVariantList{QStringLiteral("Segunda")});
+}
+
 TEST_F(DataLayer, BoundValuesAndLookups)
 {
     // Values with quotes reach the engine bound, and are found.

@@ -1,0 +1,513 @@
+// Every speed figure of the program in one run, each as the ratio of the
+// program's time to a yardstick's, measured in interleaved pairs (A B A B
+// ...: the ratio is taken pair by pair, so that a machine whose speed
+// drifts moves both) and given as the median of the pairs with their spread:
+//
+//   CCDET_<n>           the detailed current account page of the busiest
+//                       account of a database whose busiest account has
+//                       about n movements (1,000, 10,000, 100,000) against
+//                       its bare query through the sqlite3 API with the
+//                       engine's defaults;
+//   CCDET_SHELL_HTML    the largest of those pages against what the sqlite3
+//                       shell does for "sqlite3 -html" over the same rows;
+//   CCDET_MEMORIA       the memory of the process after each page (its own,
+//                       not the database pages it maps) against 200 MB;
+//   CONSULTA_AGRUPADA   the grouped sales query through the data layer
+//                       against bare sqlite3 with its defaults;
+//   VENTANA_ARRANQUE    the main window, complete with its start page,
+//                       against a minimal Qt window with a web pane of the
+//                       same size (bench_ventana, each a whole process), and
+//                       how many times the main window was mapped.
+//
+//   bench_velocidad [--lineas N] [--base file.db] [--repeticiones R] [--sin-ventana]
+//                   [--sin-consulta] [--sin-paginas]
+//
+// The window figure needs a display: run it under xvfb-run on a machine
+// without one.
+//
+// One line per figure: "NAME: ratio R (target T) met" or "... not met",
+// then the repetitions, the spread and the two times. The databases (of
+// 50,000, 500,000 and 5,000,000 voucher lines, whose busiest accounts have
+// about 1,000, 10,000 and 100,000 movements, and one of 1,000,000 lines for
+// the grouped query) are built once and kept in the temporary folder; with
+// "--lineas N" only those up to N lines are used, and the grouped query runs
+// on the one of N lines when N is under 1,000,000 (when time is short:
+// "--lineas 500000" measures in a few minutes). "--base" measures the
+// busiest account of that database alone.
+
+#include "comun_bench.h"
+#include "core/sesion.h"
+#include "demodb.h"
+#include "platform/basedatos.h"
+#include "platform/sqlite_funciones.h"
+#include "reportkeys/motor_planilla.h"
+#include "reportkeys/procedimientos_informes.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <ctime>
+#include <cstring>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+int gRepeticiones = 5;
+
+double PicoMemoriaMB()
+{
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    return double(uso.ru_maxrss) / 1024.0;
+}
+
+// The process's own memory now (what it allocated; not the pages of the
+// database file it maps, which are the system's file cache), in MB.
+double MemoriaPropiaMB()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray &l : f.readAll().split('\n'))
+        if (l.startsWith("RssAnon:")) return l.mid(8).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+double gMemoriaPropia = 0;   // the most seen after a page
+
+double Ms(const std::function<void()> &f)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// The processor time of the process, all its threads.
+double MsProcesador()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+double Mediana(std::vector<double> v)
+{
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// The line of one figure.
+void Informa(const char *nombre, double razon, double objetivo, const QString &detalle)
+{
+    std::printf("%s: ratio %.2f (target %.2g) %s; %s\n", nombre, razon, objetivo, razon <= objetivo ? "met" : "not met",
+                qPrintable(detalle));
+    std::fflush(stdout);
+}
+
+// A and B in turn after one warm-up run each, each giving its time in ms;
+// the median of the pairs' ratios.
+void ComparaTiempos(const char *nombre, double objetivo, const char *nombreA, const std::function<double()> &a,
+                    const char *nombreB, const std::function<double()> &b,
+                    const std::function<QString()> &extra = [] { return QString(); })
+{
+    a();
+    b();
+    std::vector<double> ta, tb, r;
+    for (int i = 0; i < gRepeticiones; ++i) {
+        ta.push_back(a());
+        tb.push_back(b());
+        r.push_back(ta.back() / tb.back());
+    }
+    const auto [mn, mx] = std::minmax_element(r.begin(), r.end());
+    Informa(nombre, Mediana(r), objetivo,
+            QStringLiteral("%1 repeticiones, rango %2-%3, %4 %5 ms, %6 %7 ms%8")
+                .arg(gRepeticiones)
+                .arg(*mn, 0, 'f', 2)
+                .arg(*mx, 0, 'f', 2)
+                .arg(QString::fromLatin1(nombreA))
+                .arg(Mediana(ta), 0, 'f', 1)
+                .arg(QString::fromLatin1(nombreB))
+                .arg(Mediana(tb), 0, 'f', 1)
+                .arg(extra()));
+}
+
+// The same, timing A and B here; with the ratio of the processor time
+// they took too (this process's, its threads' included), steadier than the
+// wall clock's on a machine that others load.
+void Compara(const char *nombre, double objetivo, const char *nombreA, const std::function<void()> &a,
+             const char *nombreB, const std::function<void()> &b, const QString &extra = {})
+{
+    std::vector<double> ca, cb;
+    const auto mide = [](const std::function<void()> &f, std::vector<double> &cpu) {
+        const double c0 = MsProcesador();
+        const double ms = Ms(f);
+        cpu.push_back(MsProcesador() - c0);
+        return ms;
+    };
+    ComparaTiempos(nombre, objetivo, nombreA, [&] { return mide(a, ca); }, nombreB, [&] { return mide(b, cb); }, [&] {
+        std::vector<double> r;
+        for (size_t i = 1; i < ca.size() && i < cb.size(); ++i) r.push_back(ca[i] / cb[i]);   // the warm-up left out
+        return extra + QStringLiteral(", razon de procesador %1").arg(Mediana(r), 0, 'f', 2);
+    });
+}
+
+bool Abre(DLL_BaseDatos &base, const QString &ruta)
+{
+    base.Servidor = QStringLiteral("SQLITE");
+    base.BaseDeDatos = ruta;
+    bool blanco = false;
+    base.OpenServerADODB(blanco, 3, QString());
+    return base.Conectado();
+}
+
+// A connection with the engine's defaults and the program's functions.
+sqlite3 *AbreDirecta(const QString &ruta)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return nullptr;
+    }
+    teska::registraExtensionesSqlite(db);
+    return db;
+}
+
+// ---- the CCDET page ---------------------------------------------------------
+
+ParametrosInforme ParametrosCuenta(const QString &cuenta)
+{
+    ParametrosInforme p;
+    p.panel.cuenta = cuenta;
+    p.nodo = QStringLiteral("Cuenta corriente detallada");
+    p.moneda = QStringLiteral("PESOS");
+    return p;
+}
+
+struct Cuenta {
+    QString codigo;
+    qint64 movimientos = 0;
+};
+
+// The customer accounts with their movements, the busiest first.
+std::vector<Cuenta> Cuentas(DLL_BaseDatos &base)
+{
+    std::vector<Cuenta> r;
+    Recordset rs;
+    if (!base.AbreRecordset(QStringLiteral("SELECT a.CUENTA, COUNT(*) FROM MV_ASIENTOS a JOIN MA_CUENTAS c ON "
+                                           "c.CODIGO = a.CUENTA WHERE c.TIPOVISTA = 'CL' GROUP BY a.CUENTA "
+                                           "ORDER BY COUNT(*) DESC LIMIT 1"),
+                            rs))
+        return r;
+    for (; !rs.Eof(); rs.MoveNext()) r.push_back({rs.valor(0).toString(), rs.valor(1).toLongLong()});
+    return r;
+}
+
+// The page of an account and its yardsticks, over one open connection each.
+class PaginaCuenta {
+public:
+    PaginaCuenta(DLL_BaseDatos &base, const QString &ruta, const QString &cuenta) : base_(base), cuenta_(cuenta)
+    {
+        planilla_.MonedaPlanilla = QStringLiteral("1");
+        planilla_.DirTemp = carpeta_.path() + u'/';
+        entorno_.cuentaVacia = false;
+        entorno_.archivoLog = carpeta_.filePath(QStringLiteral("V_TESKA_SQL.log"));
+        entorno_.reporta = [](const ErrorEjecucion &) { return 3; };
+        EstadoPlanilla e;
+        e.MonedaPlanilla = QStringLiteral("1");
+        const PlanPlanilla plan = ArmaPlanilla(QStringLiteral("CCDET"), ParametrosCuenta(cuenta_), e);
+        QString error;
+        sql_ = DialectoSql(Motor::Sqlite).prepara(plan.sentencia.sql, &error).toUtf8();
+        for (const QVariant &v : plan.sentencia.valores) valores_ << v.toString().toUtf8();
+        directa_ = AbreDirecta(ruta);
+        salida_ = carpeta_.filePath(QStringLiteral("shell.html"));
+    }
+    ~PaginaCuenta() { sqlite3_close(directa_); }
+    bool valida() const { return directa_ && !sql_.isEmpty(); }
+
+    // The page as the program writes it; the file goes at once (not timed
+    // apart: removing it is a small part of a page).
+    bool pagina()
+    {
+        const ResultadoPlanilla r =
+            IniciaPlanilla(base_, QStringLiteral("CCDET"), ParametrosCuenta(cuenta_), planilla_, entorno_);
+        QFile::remove(planilla_.ArchTemp);
+        filas_ = r.filasLeidas;
+        gMemoriaPropia = std::max(gMemoriaPropia, MemoriaPropiaMB());
+        return r.completa;
+    }
+    // Every value of every row read through the sqlite3 API.
+    void consulta()
+    {
+        sqlite3_stmt *st = prepara();
+        const int n = sqlite3_column_count(st);
+        qint64 largo = 0;
+        while (sqlite3_step(st) == SQLITE_ROW)
+            for (int c = 0; c < n; ++c) largo += sqlite3_column_bytes(st, c);
+        sqlite3_finalize(st);
+        benchmark::DoNotOptimize(largo);
+    }
+    // What the sqlite3 shell does in its HTML mode: each value's text,
+    // escaped, in a <TD>, through the C library's buffered output.
+    void shellHtml()
+    {
+        FILE *f = std::fopen(QFile::encodeName(salida_).constData(), "wb");
+        sqlite3_stmt *st = prepara();
+        const int n = sqlite3_column_count(st);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            std::fputs("<TR>", f);
+            for (int c = 0; c < n; ++c) {
+                std::fputs("<TD>", f);
+                const char *z = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
+                for (; z && *z; ++z) {
+                    int i = 0;
+                    while (z[i] && z[i] != '<' && z[i] != '&' && z[i] != '>' && z[i] != '"' && z[i] != '\'') ++i;
+                    if (i > 0) std::fwrite(z, 1, size_t(i), f);
+                    z += i;
+                    if (!*z) break;
+                    switch (*z) {
+                    case '<': std::fputs("&lt;", f); break;
+                    case '&': std::fputs("&amp;", f); break;
+                    case '>': std::fputs("&gt;", f); break;
+                    case '"': std::fputs("&quot;", f); break;
+                    default: std::fputs("&#39;", f);
+                    }
+                }
+                std::fputs("</TD>\n", f);
+            }
+            std::fputs("</TR>\n", f);
+        }
+        sqlite3_finalize(st);
+        std::fclose(f);
+        QFile::remove(salida_);
+    }
+    int filas() const { return filas_; }
+
+private:
+    sqlite3_stmt *prepara()
+    {
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(directa_, sql_.constData(), int(sql_.size()), &st, nullptr);
+        for (int i = 0; i < valores_.size(); ++i)
+            sqlite3_bind_text(st, i + 1, valores_.at(i).constData(), int(valores_.at(i).size()), SQLITE_TRANSIENT);
+        return st;
+    }
+    DLL_BaseDatos &base_;
+    QString cuenta_;
+    QTemporaryDir carpeta_;
+    EstadoPlanilla planilla_;
+    EntornoPlanilla entorno_;
+    QByteArray sql_;
+    QList<QByteArray> valores_;
+    sqlite3 *directa_ = nullptr;
+    QString salida_;
+    int filas_ = 0;
+};
+
+// The busiest customer account of the database at `ruta`: its page against
+// its bare query (NAME), and with `shell` also against the shell's HTML and
+// the peak memory.
+void MidePagina(const QByteArray &nombre, double objetivo, const QString &ruta, bool shell)
+{
+    DLL_BaseDatos base;
+    if (!Abre(base, ruta)) {
+        std::printf("%s: no medido; no se pudo abrir %s: %s\n", nombre.constData(), qPrintable(ruta),
+                    qPrintable(base.ultimoErrorConexion()));
+        return;
+    }
+    const std::vector<Cuenta> cuentas = Cuentas(base);
+    if (cuentas.empty()) {
+        std::printf("%s: no medido; la base no tiene cuentas de clientes con movimientos\n", nombre.constData());
+        return;
+    }
+    const Cuenta &cuenta = cuentas.front();
+    PaginaCuenta p(base, ruta, cuenta.codigo);
+    if (!p.valida() || !p.pagina()) {
+        std::printf("%s: no medido; la pagina no se completo\n", nombre.constData());
+        return;
+    }
+    const QString detalle = QStringLiteral(", cuenta %1 con %2 filas de %3")
+                                .arg(cuenta.codigo.trimmed())
+                                .arg(p.filas())
+                                .arg(QFileInfo(ruta).fileName());
+    Compara(nombre.constData(), objetivo, "pagina", [&] { p.pagina(); }, "consulta", [&] { p.consulta(); }, detalle);
+    if (!shell) return;
+    Compara("CCDET_SHELL_HTML", 1.0, "pagina", [&] { p.pagina(); }, "sqlite3 -html", [&] { p.shellHtml(); }, detalle);
+    Informa("CCDET_MEMORIA", gMemoriaPropia / 200.0, 1.0,
+            QStringLiteral("memoria propia hasta %1 MB (limite 200 MB); pico residente %2 MB, con las paginas del "
+                           "archivo de la base que el motor mapea (la cache de archivos del sistema)")
+                .arg(gMemoriaPropia, 0, 'f', 1)
+                .arg(PicoMemoriaMB(), 0, 'f', 1));
+}
+
+// ---- the grouped sales query ------------------------------------------------
+
+// Sales by customer and month of the sales voucher lines.
+const char *kAgrupada =
+    "SELECT c.CUENTA, YEAR(c.FECHA) AS ANIO, MONTH(c.FECHA) AS MES, COUNT(*) AS LINEAS, "
+    "SUM(i.TOTAL) AS IMPORTE "
+    "FROM V_MV_CPTE c with(nolock) JOIN V_MV_CPTEINSUMOS i with(nolock) "
+    "ON i.TC = c.TC AND i.IDCOMPROBANTE = c.IDCOMPROBANTE AND i.IDCOMPLEMENTO = c.IDCOMPLEMENTO "
+    "WHERE c.ANULADA = 0 GROUP BY c.CUENTA, YEAR(c.FECHA), MONTH(c.FECHA) ORDER BY c.CUENTA";
+
+void MideConsulta(const QString &ruta)
+{
+    DLL_BaseDatos base;
+    sqlite3 *db = AbreDirecta(ruta);
+    if (!Abre(base, ruta) || !db) {
+        std::printf("CONSULTA_AGRUPADA: no se pudo abrir %s\n", qPrintable(ruta));
+        sqlite3_close(db);
+        return;
+    }
+    const QString sql = QString::fromUtf8(kAgrupada);
+    QString error;
+    const QByteArray directo = DialectoSql(Motor::Sqlite).prepara(sql, &error).toUtf8();
+    qint64 filas = 0;
+    const auto capa = [&] {
+        Recordset rs;
+        base.AbreRecordset(sql, rs);
+        Currency total;
+        filas = 0;
+        for (; !rs.Eof(); rs.MoveNext(), ++filas) total += Currency::desdeVariant(rs.valor(4));
+        benchmark::DoNotOptimize(total);
+    };
+    const auto bare = [&] {
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(db, directo.constData(), int(directo.size()), &st, nullptr);
+        double total = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) total += sqlite3_column_double(st, 4);
+        sqlite3_finalize(st);
+        benchmark::DoNotOptimize(total);
+    };
+    capa();
+    Compara("CONSULTA_AGRUPADA", 0.8, "capa de datos", capa, "sqlite3", bare,
+            QStringLiteral(", %1 filas de %2").arg(filas).arg(QFileInfo(ruta).fileName()));
+    sqlite3_close(db);
+}
+
+// ---- the main window ----------------------------------------------------------
+
+// bench_ventana, beside this program, run as a whole process: the main
+// window on the database, and the minimal window. Each says how long it took
+// from just before its start to its window shown with its page loaded.
+void MideVentana(const QString &ruta)
+{
+    const QString programa = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("bench_ventana"));
+    if (!QFileInfo::exists(programa)) {
+        std::printf("VENTANA_ARRANQUE: no medido; falta %s\n", qPrintable(programa));
+        return;
+    }
+    int mapeos = 0;
+    QString fallo;
+    const auto corre = [&](QStringList args) {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        timespec t{};
+        clock_gettime(CLOCK_MONOTONIC, &t);
+        args << QString::number(qint64(t.tv_sec) * 1000000000 + t.tv_nsec);
+        p.start(programa, args);
+        const bool termino = p.waitForFinished(120000);
+        const QString salida = QString::fromLocal8Bit(p.readAll());
+        const qsizetype i = salida.lastIndexOf(QStringLiteral("listo "));
+        if (!termino || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0 || i < 0) {
+            if (fallo.isEmpty()) fallo = salida.trimmed().right(300);
+            p.kill();
+            p.waitForFinished();
+            return 0.0;
+        }
+        const qsizetype m = salida.lastIndexOf(QStringLiteral("mapeos "));
+        if (m >= 0 && args.first() == u"--principal")
+            mapeos = std::max(mapeos, salida.mid(m + 7).section(u'\n', 0, 0).trimmed().toInt());
+        return salida.mid(i + 6).section(u'\n', 0, 0).trimmed().toDouble();
+    };
+    const QStringList principal{QStringLiteral("--principal"), ruta};
+    const QStringList minima{QStringLiteral("--minima")};
+    corre(principal);
+    if (!fallo.isEmpty()) {
+        std::printf("VENTANA_ARRANQUE: no medido; la ventana no se pudo abrir (hace falta una pantalla: xvfb-run): %s\n",
+                    qPrintable(fallo));
+        return;
+    }
+    ComparaTiempos("VENTANA_ARRANQUE", 1.0, "ventana principal", [&] { return corre(principal); }, "ventana minima",
+                   [&] { return corre(minima); });
+    if (!fallo.isEmpty()) std::printf("VENTANA_ARRANQUE: una corrida fallo: %s\n", qPrintable(fallo));
+    Informa("VENTANA_MAPEOS", mapeos, 1, QStringLiteral("veces que la ventana principal recibio una ventana nativa"));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    bool ventana = true, agrupada = true, paginas = true;
+    std::vector<char *> args{argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--repeticiones") == 0 && i + 1 < argc) gRepeticiones = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--sin-ventana") == 0) ventana = false;
+        else if (std::strcmp(argv[i], "--sin-consulta") == 0) agrupada = false;
+        else if (std::strcmp(argv[i], "--sin-paginas") == 0) paginas = false;
+        else args.push_back(argv[i]);
+    }
+    // The demo's busiest customer account has about one movement in fifty
+    // voucher lines: an account of 1,000 movements is that of a database of
+    // 50,000 lines, one of 10,000 of 500,000 lines, one of 100,000 of
+    // 5,000,000 lines. Each database is built once and kept.
+    qint64 lineas = 5000000;
+    QString base;
+    for (size_t i = 1; i + 1 < args.size(); ++i) {
+        if (std::strcmp(args[i], "--lineas") == 0) lineas = QByteArray(args[i + 1]).toLongLong();
+        if (std::strcmp(args[i], "--base") == 0) base = QString::fromLocal8Bit(args[i + 1]);
+    }
+    const auto prepara = [&](qint64 n, BaseBench &b) {
+        QByteArray texto = QByteArray::number(n), opcion = "--lineas";
+        std::vector<char *> a{argv[0], opcion.data(), texto.data()};
+        return PreparaBaseBench(int(a.size()), a.data(), b);
+    };
+    ContextoAplicacion ctx;
+    FijaContexto(&ctx);
+    RegistraProcedimientosInformes();
+    std::printf("bench_velocidad: %d repeticiones por figura\n", gRepeticiones);
+    std::fflush(stdout);
+    // With a database given, its busiest account alone.
+    BaseBench mayor;
+    if (!base.isEmpty()) {
+        mayor.ruta = base;
+    } else {
+        for (const auto &[n, nombre] : {std::pair<qint64, const char *>{50000, "CCDET_1000"},
+                                        std::pair<qint64, const char *>{500000, "CCDET_10000"}}) {
+            if (n >= lineas) break;
+            BaseBench b;
+            if (!prepara(n, b)) return 1;
+            // The fixed cost of a page weighs most on a small one.
+            if (paginas) MidePagina(nombre, n <= 50000 ? 1.5 : 1.2, b.ruta, false);
+        }
+        if (!prepara(lineas, mayor)) return 1;
+    }
+    const QByteArray nombreMayor = !base.isEmpty()     ? "CCDET_MAYOR"
+                                   : lineas == 50000   ? "CCDET_1000"
+                                   : lineas == 500000  ? "CCDET_10000"
+                                   : lineas == 5000000 ? "CCDET_100000"
+                                                       : "CCDET_MAYOR";
+    if (paginas) MidePagina(nombreMayor, lineas <= 50000 && base.isEmpty() ? 1.5 : 1.2, mayor.ruta, true);
+    // The grouped query over 1,000,000 lines, or over the smaller database given.
+    BaseBench consulta;
+    if (agrupada && lineas > 1000000 && base.isEmpty()) {
+        if (!prepara(1000000, consulta)) return 1;
+    } else {
+        consulta.ruta = mayor.ruta;
+    }
+    if (agrupada) MideConsulta(consulta.ruta);
+    if (ventana) MideVentana(mayor.ruta);
+    FijaContexto(nullptr);
+    return 0;
+}
