@@ -20,6 +20,8 @@
 #include "support/geometria_controles.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
