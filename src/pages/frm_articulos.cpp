@@ -1,5 +1,7 @@
 #include "pages/frm_articulos.h"
 
+#include "pages/archivo_pagina.h"
+
 #include "core/errores.h"
 #include "core/sesion.h"
 #include "platform/sistema.h"
@@ -73,6 +75,9 @@ void FrmArticulos::Mostrar(const QString &Cuenta_Desde, const QString &Cuenta_Ha
     setWindowTitle(QStringLiteral("Detalle del Articulo ") + IdArticulo);
     writeStyleCSS(CarpetaTrabajo);
     writeHTML(ArchivoPagina, QString(), QString(), Cuenta_Desde, Cuenta_Hasta, Fecha_Desde, Fecha_Hasta, IdArticulo);
+    // A page of this run: removed when the run ends, unless this window still shows it.
+    PaginasCorrida::Registra(ArchivoPagina);
+    PaginasCorrida::Muestra(this, ArchivoPagina);
     EjecutaIgnorandoErrores({[&] { navegador_->Navega(QUrl::fromLocalFile(ArchivoPagina)); }});
 }
 

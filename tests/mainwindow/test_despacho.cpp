@@ -19,6 +19,7 @@
 #include "support/lector_xlsx.h"
 #include "reports/statements/rp_ventas_compras.h"
 #include "vouchers/viewer/frm_visor_detalle.h"
+#include "support/navegador_prueba.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -36,36 +37,20 @@
 
 namespace {
 
-class NavegadorMudo : public PanelNavegador {
-public:
-    NavegadorMudo() : caja(new QWidget) {}
-    QWidget *widget() override { return caja; }
-    void Navega(const QUrl &url) override { urls << url; }
-    QUrl urlActual() const override { return urls.isEmpty() ? QUrl() : urls.last(); }
-    void Atras() override {}
-    void Adelante() override {}
-    void Imprimir() override {}
-    void VistaPreliminar() override {}
-    void ConfigurarPagina() override {}
-    void BuscarTexto() override {}
-    QWidget *caja;
-    QList<QUrl> urls;
-};
-
 class Despacho : public EntornoDemo {
 protected:
     void abre(const QString &lanzamiento)
     {
         ASSERT_FALSE(arranca(lanzamiento).has_value());
-        auto nav = std::make_unique<NavegadorMudo>();
+        auto nav = std::make_unique<NavegadorPrueba>();
         navegador = nav.get();
         ventana = std::make_unique<FrmV_TESKA>(std::move(nav));
         ventana->Form_Load();
         // The voucher viewer that voucher links open gets a mute pane too.
         panelVisor_ = FrmVisorDetalle::fabricaPanel();
-        FrmVisorDetalle::fabricaPanel() = [](QWidget *) { return std::make_unique<NavegadorMudo>(); };
+        FrmVisorDetalle::fabricaPanel() = [](QWidget *) { return std::make_unique<NavegadorPrueba>(); };
         panelArticulos_ = FrmArticulos::fabricaPanel();
-        FrmArticulos::fabricaPanel() = [](QWidget *) { return std::make_unique<NavegadorMudo>(); };
+        FrmArticulos::fabricaPanel() = [](QWidget *) { return std::make_unique<NavegadorPrueba>(); };
         // Workbooks go to the test's folder and are "opened" by a recorder.
         ventana->entornoExcel.carpeta = carpetaLibros.path();
         ventana->entornoExcel.abre = [this](const QString &archivo, const std::function<void()> &) {
@@ -97,7 +82,7 @@ protected:
         QFile f(url.toLocalFile());
         return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
     }
-    NavegadorMudo *navegador = nullptr;
+    NavegadorPrueba *navegador = nullptr;
     std::unique_ptr<FrmV_TESKA> ventana;
 };
 

@@ -18,6 +18,7 @@
 #include "ui/toolbars/utilnet.h"
 #include "vouchers/viewer/frm_visor_detalle.h"
 #include "support/geometria_controles.h"
+#include "support/navegador_prueba.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -39,43 +40,20 @@
 
 namespace {
 
-class NavegadorGrabador : public PanelNavegador {
-public:
-    NavegadorGrabador() : caja(new QWidget) {}
-    QWidget *widget() override { return caja; }
-    void Navega(const QUrl &url) override
-    {
-        urls << url;
-        actual = url;
-    }
-    QUrl urlActual() const override { return actual; }
-    void Atras() override { pedidos << QStringLiteral("atras"); }
-    void Adelante() override { pedidos << QStringLiteral("adelante"); }
-    void Imprimir() override { pedidos << QStringLiteral("imprimir"); }
-    void VistaPreliminar() override { pedidos << QStringLiteral("vista"); }
-    void ConfigurarPagina() override { pedidos << QStringLiteral("pagina"); }
-    void BuscarTexto() override { pedidos << QStringLiteral("buscar"); }
-
-    QWidget *caja;   // owned by the window once placed
-    QList<QUrl> urls;
-    QUrl actual;
-    QStringList pedidos;
-};
-
 class VentanaPrincipal : public EntornoDemo {
 protected:
     // Opens the session and loads the window.
     void abre(const QString &lanzamiento = kLanzamientoDemo)
     {
         ASSERT_FALSE(arranca(lanzamiento).has_value());
-        auto nav = std::make_unique<NavegadorGrabador>();
+        auto nav = std::make_unique<NavegadorPrueba>();
         navegador = nav.get();
         ventana = std::make_unique<FrmV_TESKA>(std::move(nav));
         ventana->ejecutor = [this](const QString &clave) { ejecutados << clave; };
         ventana->Form_Load();
         // The voucher viewer that voucher links open records too.
         panelVisor_ = FrmVisorDetalle::fabricaPanel();
-        FrmVisorDetalle::fabricaPanel() = [](QWidget *) { return std::make_unique<NavegadorGrabador>(); };
+        FrmVisorDetalle::fabricaPanel() = [](QWidget *) { return std::make_unique<NavegadorPrueba>(); };
     }
     void TearDown() override
     {
@@ -125,7 +103,7 @@ protected:
     // Egress marks of this test's session rows.
     QStringList egresos() { return columna(QStringLiteral("SELECT EGRESO FROM Control_Acceso ORDER BY id")); }
 
-    NavegadorGrabador *navegador = nullptr;
+    NavegadorPrueba *navegador = nullptr;
     std::unique_ptr<FrmV_TESKA> ventana;
     QStringList ejecutados;
 };
@@ -290,7 +268,7 @@ TEST_F(VentanaPrincipal, MonedasDeLaTablaCuandoSeUsanVarias)
 {
     ASSERT_FALSE(arranca(kLanzamientoDemo).has_value());
     GrabaDfg(QStringLiteral("UsaMultilesMonedas"), QStringLiteral("si"));
-    auto nav = std::make_unique<NavegadorGrabador>();
+    auto nav = std::make_unique<NavegadorPrueba>();
     ventana = std::make_unique<FrmV_TESKA>(std::move(nav));
     ventana->Form_Load();
     EXPECT_EQ(itemsDe(ventana->CmbMoneda), (QStringList{"PESOS", "DOLARES", "EUROS"}));
@@ -358,7 +336,7 @@ TEST_F(VentanaPrincipal, PaginasNuevasConNombresUnicos)
     v.CrearTempNew();
     EXPECT_TRUE(QFileInfo(v.ArchTemp).fileName().startsWith(u'C'));
     EXPECT_EQ(v.PaginaMail, v.ArchTemp);
-    EXPECT_EQ(navegador->actual, QUrl(QStringLiteral("about:blank")));
+    EXPECT_EQ(navegador->urlActual(), QUrl(QStringLiteral("about:blank")));
 }
 
 TEST_F(VentanaPrincipal, EnlaceDeUnaPaginaEsUnComando)
@@ -376,7 +354,7 @@ TEST_F(VentanaPrincipal, EnlaceDeUnaPaginaEsUnComando)
     const FrmConsCpteVtasDetalle *visor = FrmConsCpteVtasDetalle::InstanciaActual();
     ASSERT_NE(visor, nullptr);
     EXPECT_EQ(visor->windowTitle(), QStringLiteral("Detalle del Comprobante FC 000100000012A"));
-    EXPECT_EQ(static_cast<NavegadorGrabador &>(const_cast<FrmConsCpteVtasDetalle *>(visor)->wbExplorer()).actual,
+    EXPECT_EQ(static_cast<NavegadorPrueba &>(const_cast<FrmConsCpteVtasDetalle *>(visor)->wbExplorer()).urlActual(),
               QUrl::fromLocalFile(visor->ArchivoPagina));
 }
 
@@ -451,7 +429,7 @@ TEST_F(VentanaPrincipal, LoQueElUsuarioVe)
     // Closed and opened again: the tree as it was left.
     const double anchoArbol = v.disposicion().anchoArbol;
     v.close();
-    FrmV_TESKA otra(std::make_unique<NavegadorGrabador>());
+    FrmV_TESKA otra(std::make_unique<NavegadorPrueba>());
     EXPECT_EQ(otra.disposicion().anchoArbol, anchoArbol);
 }
 
@@ -514,20 +492,20 @@ TEST_F(VentanaPrincipal, RazonSocialSigueALaCuentaQueSeCorre)
 TEST_F(VentanaPrincipal, SeMuestraCuandoCargaSuPagina)
 {
     ASSERT_FALSE(arranca(kLanzamientoDemo).has_value());
-    auto nav = std::make_unique<NavegadorGrabador>();
-    NavegadorGrabador *pane = nav.get();
+    auto nav = std::make_unique<NavegadorPrueba>();
+    NavegadorPrueba *pane = nav.get();
     FrmV_TESKA v(std::move(nav));
     MuestraAlCargar(v, 600000);
     v.Form_Load();
     EXPECT_FALSE(v.isVisible());
-    pane->actual = QUrl(QStringLiteral("about:blank"));
+    pane->urls << QUrl(QStringLiteral("about:blank"));
     emit pane->cargaTerminada(true);
     EXPECT_FALSE(v.isVisible());
-    pane->actual = QUrl::fromLocalFile(v.ArchTemp);
+    pane->urls << QUrl::fromLocalFile(v.ArchTemp);
     emit pane->cargaTerminada(false);   // a page replaced before it finished counts too
     EXPECT_TRUE(v.isVisible());
 
-    FrmV_TESKA sinCarga(std::make_unique<NavegadorGrabador>());
+    FrmV_TESKA sinCarga(std::make_unique<NavegadorPrueba>());
     MuestraAlCargar(sinCarga, 0);
     for (int vuelta = 0; vuelta < 1000 && !sinCarga.isVisible(); ++vuelta)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
@@ -547,7 +525,7 @@ TEST_F(VentanaPrincipal, CierreRegistraElFinDeSesionUnaVez)
     ventana->close();
     EXPECT_EQ(egresos(), tras);
     EXPECT_TRUE(navegador->widget()->isHidden());
-    EXPECT_EQ(navegador->actual, QUrl(QStringLiteral("about:blank")));
+    EXPECT_EQ(navegador->urlActual(), QUrl(QStringLiteral("about:blank")));
 }
 
 

@@ -3,12 +3,14 @@
 // demo database and checked against direct queries of the same rows.
 
 #include "demodb.h"
+#include "pages/archivo_pagina.h"
 #include "pages/cls_cons_cptes_vtas.h"
 #include "pages/frm_articulos.h"
 #include "pages/paginas_articulos.h"
 #include "pages/paginas_ranking.h"
 #include "platform/basedatos.h"
 #include "platform/currency.h"
+#include "support/navegador_prueba.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -278,22 +280,9 @@ TEST_F(PaginasArticulos, ArticulosConsumidosYVentanaDeArticulos)
                                    {cuenta})
                                  .toString();
     ASSERT_FALSE(articulo.isEmpty());
-    class Panel : public PanelNavegador {
-    public:
-        QWidget *widget() override { return &caja; }
-        void Navega(const QUrl &url) override { urls << url; }
-        QUrl urlActual() const override { return urls.isEmpty() ? QUrl() : urls.last(); }
-        void Atras() override {}
-        void Adelante() override {}
-        void Imprimir() override {}
-        void VistaPreliminar() override {}
-        void ConfigurarPagina() override {}
-        void BuscarTexto() override {}
-        QWidget caja;
-        QList<QUrl> urls;
-    };
+
     const auto fabrica = FrmArticulos::fabricaPanel();
-    FrmArticulos::fabricaPanel() = [](QWidget *) { return std::make_unique<Panel>(); };
+    FrmArticulos::fabricaPanel() = [](QWidget *) { return std::make_unique<NavegadorPrueba>(); };
     qputenv("TMPDIR", carpeta.path().toLocal8Bit());
     FrmArticulos &v = FrmArticulos::Instancia();
     v.base = &base;
@@ -301,8 +290,9 @@ TEST_F(PaginasArticulos, ArticulosConsumidosYVentanaDeArticulos)
     v.Mostrar(cuenta, cuenta, QStringLiteral("01/01/2026"), QStringLiteral("30/06/2026"), articulo);
     EXPECT_EQ(v.windowTitle(), QStringLiteral("Detalle del Articulo ") + articulo);
     EXPECT_EQ(QFileInfo(v.ArchivoPagina).fileName(), QStringLiteral("FrmArticulos.htm"));
+    EXPECT_TRUE(PaginasCorrida::Registradas().contains(v.ArchivoPagina));
     EXPECT_TRUE(QFileInfo::exists(v.CarpetaTrabajo + QStringLiteral("Style_VedeROZO.css")));
-    const auto *panel = static_cast<Panel *>(&v.wbExplorer());
+    const auto *panel = static_cast<NavegadorPrueba *>(&v.wbExplorer());
     ASSERT_FALSE(panel->urls.isEmpty());
     EXPECT_EQ(panel->urls.last().toLocalFile(), v.ArchivoPagina);
     html = Lee(v.ArchivoPagina);
@@ -328,7 +318,11 @@ TEST_F(PaginasArticulos, ArticulosConsumidosYVentanaDeArticulos)
     QKeyEvent corte(QEvent::KeyPress, Qt::Key_Pause, Qt::ControlModifier);
     QCoreApplication::sendEvent(&v, &corte);
     EXPECT_EQ(FrmArticulos::InstanciaActual(), nullptr);
+    const QString pagina = v.ArchivoPagina;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The window gone, the run's end removes its page.
+    PaginasCorrida::Borra();
+    EXPECT_FALSE(QFileInfo::exists(pagina));
     FrmArticulos::fabricaPanel() = fabrica;
     qunsetenv("TMPDIR");
     EXPECT_TRUE(errores.isEmpty()) << s(errores.join(u'\n'));

@@ -14,6 +14,7 @@
 #include "ui/search/busqueda_codigo.h"
 #include "ui/search/consulta.h"
 #include "ui/toolbars/tbarrep.h"
+#include "support/navegador_prueba.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -34,22 +35,6 @@ using namespace Ranking;
 namespace {
 
 std::string s(const QString &q) { return q.toStdString(); }
-
-class NavegadorMudo : public PanelNavegador {
-public:
-    NavegadorMudo() : caja(new QWidget) {}
-    QWidget *widget() override { return caja; }
-    void Navega(const QUrl &url) override { urls << url; }
-    QUrl urlActual() const override { return urls.isEmpty() ? QUrl() : urls.last(); }
-    void Atras() override {}
-    void Adelante() override {}
-    void Imprimir() override {}
-    void VistaPreliminar() override {}
-    void ConfigurarPagina() override {}
-    void BuscarTexto() override {}
-    QWidget *caja;
-    QList<QUrl> urls;
-};
 
 // Keeps what goes to the screen and to the printer.
 class PresentadorGrabador : public PresentadorReporte {
@@ -91,7 +76,7 @@ protected:
     }
     void abreVentana()
     {
-        auto nav = std::make_unique<NavegadorMudo>();
+        auto nav = std::make_unique<NavegadorPrueba>();
         navegador = nav.get();
         ventana = std::make_unique<FrmV_TESKA>(std::move(nav));
         ventana->Form_Load();
@@ -112,7 +97,7 @@ protected:
 
     PresentadorGrabador presentador;
     QPointer<Rp_RankingDeConsumo> formulario;
-    NavegadorMudo *navegador = nullptr;
+    NavegadorPrueba *navegador = nullptr;
     std::unique_ptr<FrmV_TESKA> ventana;
 };
 

@@ -6,6 +6,7 @@
 #include "core/demo_prueba.h"
 #include "pages/enlaces_visor.h"
 #include "vouchers/viewer/frm_visor_detalle.h"
+#include "support/navegador_prueba.h"
 
 #include <QApplication>
 #include <QFile>
@@ -16,29 +17,7 @@
 
 namespace {
 
-class PanelGrabador : public PanelNavegador {
-public:
-    PanelGrabador() : caja(new QWidget) {}
-    QWidget *widget() override { return caja; }
-    void Navega(const QUrl &url) override { urls << url; }
-    QUrl urlActual() const override { return urls.isEmpty() ? QUrl() : urls.last(); }
-    void Atras() override {}
-    void Adelante() override {}
-    void Imprimir() override { pedidos << QStringLiteral("imprimir"); }
-    void VistaPreliminar() override { pedidos << QStringLiteral("vista"); }
-    void ConfigurarPagina() override { pedidos << QStringLiteral("pagina"); }
-    void BuscarTexto() override { pedidos << QStringLiteral("buscar"); }
-    // A link of the shown page, followed.
-    void sigue(const QString &enlace)
-    {
-        emit comando(QUrl::fromLocalFile(QFileInfo(urlActual().toLocalFile()).absolutePath() + u'/' + enlace));
-    }
-    QWidget *caja;
-    QList<QUrl> urls;
-    QStringList pedidos;
-};
-
-PanelGrabador &panel(FrmVisorDetalle &v) { return static_cast<PanelGrabador &>(v.wbExplorer()); }
+NavegadorPrueba &panel(FrmVisorDetalle &v) { return static_cast<NavegadorPrueba &>(v.wbExplorer()); }
 
 QString lee(const QString &ruta)
 {
@@ -64,7 +43,7 @@ protected:
         EntornoDemo::SetUp();
         ASSERT_FALSE(arranca(kLanzamientoDemo).has_value());
         fabricaAnterior_ = FrmVisorDetalle::fabricaPanel();
-        FrmVisorDetalle::fabricaPanel() = [](QWidget *) { return std::make_unique<PanelGrabador>(); };
+        FrmVisorDetalle::fabricaPanel() = [](QWidget *) { return std::make_unique<NavegadorPrueba>(); };
         aperturasAnteriores_ = AperturasVisores();
     }
     void TearDown() override
