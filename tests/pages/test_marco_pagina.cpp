@@ -26,8 +26,11 @@ QByteArray latin1(const QStringList &lineas)
     return r;
 }
 
+// The pages say first that they are Latin-1, in a line a browser reads (the
+// suite's own Content-Type line names no charset it can read).
 const QString kCabeceraMedio =
-    QStringLiteral("<META NAME=\"\"; GENERATOR; \"\"; CONTENT = \"\"V_TESKA\"\" > "
+    QStringLiteral("<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=iso-8859-1\">"
+                   "<META NAME=\"\"; GENERATOR; \"\"; CONTENT = \"\"V_TESKA\"\" > "
                    "<META HTTP-EQUIV=\"\"Content-Type\"\"; CONTENT = \"\"; Text / html; Charset = iso - 8859 - 1; \"\" > ");
 
 TEST(Cabecera, LasTresFamilias)
