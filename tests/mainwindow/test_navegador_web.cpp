@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinterInfo>
+#include <QTreeWidget>
 #include <QElapsedTimer>
 #include <QLocale>
 #include <QWebEnginePage>
@@ -181,6 +182,21 @@ TEST_F(NavegadorWeb, PaginaDeInicioYEnlacesDeComando)
         << vista->url().toString().toStdString();
     EXPECT_TRUE(QFileInfo(v.ArchTemp).fileName().startsWith(u'C'));
     EXPECT_TRUE(textoPagina(vista->page()).contains(QStringLiteral("TOTAL FINAL")));
+
+    // The sales by month and rubro page, full of the links' marks: the browser
+    // must read it as Latin-1, or its links lose their field names.
+    ASSERT_TRUE(v.SeleccionaNodo(QStringLiteral("ART_RESUMEN_LIBROIVA")));
+    v.TreeView1_NodeClick(v.TreeView1->currentItem());
+    const int cargasRubros = cargas;
+    v.CmdAcepta_Click();
+    ASSERT_TRUE(espera([&] { return cargas > cargasRubros && ultimaCargada == QUrl::fromLocalFile(v.ArchTemp); }, 30000));
+    const qsizetype antesRubro = recibidos.size();
+    vista->page()->runJavaScript(QStringLiteral("document.getElementsByTagName('A')[0].click();"),
+                                 QWebEngineScript::ApplicationWorld);
+    ASSERT_TRUE(espera([&] { return recibidos.size() > antesRubro; }, 15000));
+    QStringList campos;
+    for (const ParCampoValor &par : recibidos.at(antesRubro).pares) campos << par.campo;
+    EXPECT_EQ(campos, QStringList({QStringLiteral("Año"), QStringLiteral("Mes"), QStringLiteral("IdRubro")}));
 
     v.close();
     EXPECT_TRUE(v.Finalizando());
