@@ -13,8 +13,8 @@ QString CabeceraHTML(FamiliaCabecera familia, const QString &Titulo, bool conMar
     QString r = QStringLiteral("<HTML><HEAD>");
     // The suite's own Content-Type line below names no charset a browser can
     // read, and a browser left to guess may take a page full of the links'
-    // marks (þ, ÿ, ý) for a far-eastern text and break its links: the pages
-    // are Latin-1, and say so first.
+    // marks (þ, ÿ, ý) for another alphabet (a Baltic one, on the rubro pages)
+    // and break its links: the pages are Latin-1, and say so first.
     r += QStringLiteral("<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=iso-8859-1\">");
     r += QStringLiteral("<META NAME=\"\"; GENERATOR; \"\"; CONTENT = \"\"");
     r += kProductoPaginas;
