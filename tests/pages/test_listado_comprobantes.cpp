@@ -1,6 +1,7 @@
 // The main window's voucher listing: its condition, and its page on the demo
 // database.
 
+#include "demo_paginas.h"
 #include "core/contexto_prueba.h"
 #include "demodb.h"
 #include "pages/listado_comprobantes.h"
@@ -45,29 +46,11 @@ TEST(ListadoComprobantes, CondicionLigaLosValores)
 
 namespace {
 
-QTemporaryDir *gDemo = nullptr;
-
-class ListadoDemo : public ::testing::Test {
+class ListadoDemo : public DemoPaginas {
 protected:
-    static void SetUpTestSuite()
-    {
-        gDemo = new QTemporaryDir;
-        QString error;
-        ASSERT_TRUE(ConstruyeBaseDemo(gDemo->filePath(QStringLiteral("DEMO.db")), OpcionesDemo{0, QDate(2026, 6, 30)}, &error))
-            << error.toStdString();
-    }
-    static void TearDownTestSuite()
-    {
-        delete gDemo;
-        gDemo = nullptr;
-    }
     void SetUp() override
     {
-        base.Servidor = QStringLiteral("SQLITE");
-        base.BaseDeDatos = gDemo->filePath(QStringLiteral("DEMO.db"));
-        bool blanco = false;
-        base.OpenServerADODB(blanco, 3, QString());
-        ASSERT_TRUE(base.Conectado());
+        ASSERT_NO_FATAL_FAILURE(abreDemo());
         entorno.reporta = [this](const ErrorEjecucion &e) {
             errores << e.Descripcion;
             return 3;
@@ -99,7 +82,6 @@ protected:
     ContextoPrueba ctx{Esquema::Configuracion};
     QTemporaryDir carpeta;
     QString archivo = carpeta.filePath(QStringLiteral("listado.htm"));
-    DLL_BaseDatos base;
     FiltrosListadoComprobantes f;
     EntornoListado entorno;
     ResultadoListado resultado;

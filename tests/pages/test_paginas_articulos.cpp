@@ -2,6 +2,7 @@
 // articles an account took, and the sold-articles window's page, each on the
 // demo database and checked against direct queries of the same rows.
 
+#include "demo_paginas.h"
 #include "demodb.h"
 #include "pages/archivo_pagina.h"
 #include "pages/cls_cons_cptes_vtas.h"
@@ -62,29 +63,11 @@ QList<QList<Currency>> Totales(const QString &html)
     return r;
 }
 
-QTemporaryDir *gDemo = nullptr;
-
-class PaginasArticulos : public ::testing::Test {
+class PaginasArticulos : public DemoPaginas {
 protected:
-    static void SetUpTestSuite()
-    {
-        gDemo = new QTemporaryDir;
-        QString error;
-        ASSERT_TRUE(ConstruyeBaseDemo(gDemo->filePath(QStringLiteral("DEMO.db")), OpcionesDemo{0, QDate(2026, 6, 30)}, &error))
-            << s(error);
-    }
-    static void TearDownTestSuite()
-    {
-        delete gDemo;
-        gDemo = nullptr;
-    }
     void SetUp() override
     {
-        base.Servidor = QStringLiteral("SQLITE");
-        base.BaseDeDatos = gDemo->filePath(QStringLiteral("DEMO.db"));
-        bool blanco = false;
-        base.OpenServerADODB(blanco, 3, QString());
-        ASSERT_TRUE(base.Conectado());
+        ASSERT_NO_FATAL_FAILURE(abreDemo());
         entorno.reporta = [this](const ErrorEjecucion &e) {
             errores << e.Descripcion;
             return Respuesta::Abortar;
@@ -98,7 +81,6 @@ protected:
     }
     Currency suma(const QString &sql, const QVariantList &p = {}) { return Currency::desdeVariant(valor(sql, p)); }
 
-    DLL_BaseDatos base;
     EntornoPagina entorno;
     QStringList errores;
     QTemporaryDir carpeta;

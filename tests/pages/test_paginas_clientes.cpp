@@ -3,6 +3,7 @@
 // month: their statements, and their pages on the demo database, checked
 // against direct queries of the same rows.
 
+#include "demo_paginas.h"
 #include "core/contexto_prueba.h"
 #include "demodb.h"
 #include "pages/cls_cons_cptes_vtas.h"
@@ -131,32 +132,12 @@ Currency Importe(const QString &texto)
     return Currency::desdeTexto(QString(texto).trimmed().replace(QLocale().decimalPoint(), QStringLiteral(".")));
 }
 
-QTemporaryDir *gDemo = nullptr;
-
 // The demo database, built once; each test works on a copy of its own.
-class PaginasDemo : public ::testing::Test {
+class PaginasDemo : public DemoPaginas {
 protected:
-    static void SetUpTestSuite()
-    {
-        gDemo = new QTemporaryDir;
-        QString error;
-        ASSERT_TRUE(ConstruyeBaseDemo(gDemo->filePath(QStringLiteral("DEMO.db")), OpcionesDemo{0, QDate(2026, 6, 30)}, &error))
-            << error.toStdString();
-    }
-    static void TearDownTestSuite()
-    {
-        delete gDemo;
-        gDemo = nullptr;
-    }
     void SetUp() override
     {
-        const QString copia = carpeta.filePath(QStringLiteral("DEMO.db"));
-        ASSERT_TRUE(QFile::copy(gDemo->filePath(QStringLiteral("DEMO.db")), copia));
-        base.Servidor = QStringLiteral("SQLITE");
-        base.BaseDeDatos = copia;
-        bool blanco = false;
-        base.OpenServerADODB(blanco, 3, QString());
-        ASSERT_TRUE(base.Conectado());
+        ASSERT_NO_FATAL_FAILURE(abreDemo(carpeta.filePath(QStringLiteral("DEMO.db"))));
         paginas.base = &base;
         paginas.pClientes = true;
         paginas.entorno.reporta = [this](const ErrorEjecucion &e) {
@@ -202,7 +183,6 @@ protected:
     ContextoPrueba ctx{Esquema::Configuracion};
     QTemporaryDir carpeta;
     QString archivo = carpeta.filePath(QStringLiteral("pagina.htm"));
-    DLL_BaseDatos base;
     clsConsCptesVtas paginas;
     QStringList errores;
 };
