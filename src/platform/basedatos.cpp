@@ -24,6 +24,7 @@
 #include <atomic>
 #include <chrono>
 #include <iterator>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 
@@ -217,6 +218,9 @@ bool Conexion::ocupada() const
 int Conexion::esperaBloqueo(void *conexion, int intentos)
 {
     auto *c = static_cast<Conexion *>(conexion);
+    // The lock may be that of a read of this connection's own, read ahead
+    // on another: its rows are read to the end, and the lock goes with them.
+    if (c->completaLecturas()) return 1;
     const qint64 ahora = msAhora();
     if (intentos == 0) c->inicioEspera_ = ahora;
     if (c->ocupada()) return 0;
@@ -424,6 +428,23 @@ void afinaMotor(sqlite3 *h)
 
 } // namespace
 
+struct LecturaAnticipada;
+
+namespace {
+// The engine keeps no count of the memory it takes: the count is kept under
+// a lock of the whole process, taken at every allocation, which the threads
+// that read at once (a page's rows, its balances) would wait on each other for.
+[[maybe_unused]] const int kSinCuentaMemoria = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+} // namespace
+
+// A block of rows read ahead on another thread: the values row after row,
+// with their texts and bytes in one buffer of the block's own.
+struct BloqueFilas {
+    std::vector<Almacenado> valores;
+    std::string bytes;
+    int filas = 0;
+};
+
 // A statement of the embedded engine read straight through sqlite3: the
 // reads that only go forward (most of what the program reads) skip the
 // driver's row cache, each row is stepped in place and each value made only
@@ -449,13 +470,14 @@ struct LecturaSqlite {
     // time-zone lookup to make, and a read meets the same few dates again
     // and again.
     mutable QHash<quint64, QVariant> fechas;
+    // A read whose rows another thread reads ahead (LecturaAnticipada): the
+    // block of the current row, and the row in it.
+    std::shared_ptr<LecturaAnticipada> anticipada;
+    std::unique_ptr<BloqueFilas> bloque;
+    int enBloque = 0;
 
     ~LecturaSqlite() { termina(); }
-    void termina()
-    {
-        suelta();
-        adelantadas.clear();
-    }
+    void termina();
     // The statement goes (and the read lock with it); the rows read ahead stay.
     void suelta()
     {
@@ -463,10 +485,11 @@ struct LecturaSqlite {
         else if (st) sqlite3_finalize(st);
         st = nullptr;
     }
-    bool enFila() const { return !adelantadas.empty() || st; }
+    bool enFila() const { return bloque || !adelantadas.empty() || st; }
     // Value i of the current row.
     Almacenado almacenado(int i) const
     {
+        if (bloque) return bloque->valores[size_t(enBloque) * size_t(tipos.size()) + size_t(i)];
         return adelantadas.empty() ? deSentencia(i) : adelantadas.front().valores.at(i);
     }
     // Value i of the row the statement stands on.
@@ -566,6 +589,7 @@ struct LecturaSqlite {
     // code of the failure (with its message in *mensaje).
     int siguiente(QString *mensaje)
     {
+        if (anticipada) return siguienteAnticipada(mensaje);
         if (!adelantadas.empty()) {
             adelantadas.pop_front();
             if (!st) {   // every row left was read ahead
@@ -593,6 +617,7 @@ struct LecturaSqlite {
         termina();   // the read lock goes with the last row
         return rc;
     }
+    int siguienteAnticipada(QString *mensaje);
     Recordset::ValorCrudo crudo(int i) const { return valorEnClase(almacenado(i), tipos.at(i).clase); }
     QVariant valor(int i) const
     {
@@ -981,6 +1006,186 @@ struct DLL_BaseDatos::ConexionAparte {
     }
 };
 
+// ---- rows read ahead ---------------------------------------------------------
+
+// A forward-only read whose rows a thread of its own steps and copies, a
+// block at a time, while the caller goes through the ones it has: a page of
+// many rows is written while the engine reads the next ones, instead of
+// after. The statement runs on a read-only connection of the base's own
+// (as LecturaParalela's), which sees what the caller's would: the read is
+// only taken there when the caller's connection is outside a transaction
+// and has no temporary objects or attached files of its own.
+//
+// At most kBloquesEnEspera blocks wait for the caller, so the memory of a
+// read stays the same whatever its number of rows.
+struct LecturaAnticipada {
+    static constexpr int kBloquesEnEspera = 4;
+    static constexpr int kFilasPrimerBloque = 16;   // the first rows reach the caller soon
+    static constexpr int kFilasBloque = 512;
+
+    DLL_BaseDatos *base = nullptr;
+    std::unique_ptr<DLL_BaseDatos::ConexionAparte> conexion;
+    LecturaSqlite fuente;   // on `conexion`, stepped by the thread alone
+    std::thread hilo;
+    std::atomic<bool> detener{false};   // checked by the engine as it works
+    std::mutex m;
+    std::condition_variable cambio;
+    std::deque<std::unique_ptr<BloqueFilas>> listos, libres;
+    bool sinTope = false;   // every row is to be read, however many wait
+    bool fin = false;   // the thread read its last row (or failed)
+    int rcFin = SQLITE_DONE;
+    QString errorFin;
+
+    ~LecturaAnticipada() { termina(); }
+    static int interrumpe(void *datos) { return static_cast<LecturaAnticipada *>(datos)->detener.load() ? 1 : 0; }
+
+    void arranca()
+    {
+        sqlite3_progress_handler(conexion->db, 1000, &LecturaAnticipada::interrumpe, this);
+        hilo = std::thread([this] { lee(); });
+    }
+    // The thread's work: the row the statement stands on, and each next one.
+    void lee()
+    {
+        const size_t n = size_t(fuente.tipos.size());
+        struct Tramo {
+            size_t indice;
+            size_t inicio, largo;
+        };
+        std::vector<Tramo> tramos;
+        int rc = SQLITE_ROW;
+        QString mensaje;
+        bool primero = true;
+        while (rc == SQLITE_ROW && !detener) {
+            std::unique_ptr<BloqueFilas> b;
+            {
+                std::lock_guard<std::mutex> cierre(m);
+                if (!libres.empty()) {
+                    b = std::move(libres.front());
+                    libres.pop_front();
+                }
+            }
+            if (!b) b = std::make_unique<BloqueFilas>();
+            const int tope = primero ? kFilasPrimerBloque : kFilasBloque;
+            primero = false;
+            b->filas = 0;
+            b->bytes.clear();
+            b->valores.resize(size_t(tope) * n);
+            tramos.clear();
+            while (b->filas < tope) {
+                Almacenado *fila = b->valores.data() + size_t(b->filas) * n;
+                for (size_t i = 0; i < n; ++i) {
+                    fila[i] = fuente.almacenado(int(i));
+                    if (fila[i].clase == SQLITE_TEXT || fila[i].clase == SQLITE_BLOB) {
+                        tramos.push_back({size_t(b->filas) * n + i, b->bytes.size(), size_t(fila[i].bytes.size())});
+                        if (!fila[i].bytes.isEmpty())
+                            b->bytes.append(fila[i].bytes.data(), size_t(fila[i].bytes.size()));
+                    }
+                }
+                ++b->filas;
+                rc = fuente.siguiente(&mensaje);
+                if (rc != SQLITE_ROW || detener) break;
+            }
+            // The texts point into the block's buffer, now that it has stopped growing.
+            for (const Tramo &t : tramos)
+                b->valores[t.indice].bytes = QByteArrayView(b->bytes.data() + t.inicio, qsizetype(t.largo));
+            std::unique_lock<std::mutex> cierre(m);
+            cambio.wait(cierre, [&] { return listos.size() < size_t(kBloquesEnEspera) || detener || sinTope; });
+            if (detener) break;
+            listos.push_back(std::move(b));
+            cambio.notify_all();
+        }
+        std::lock_guard<std::mutex> cierre(m);
+        fin = true;
+        rcFin = rc == SQLITE_ROW ? SQLITE_INTERRUPT : rc;
+        errorFin = mensaje;
+        cambio.notify_all();
+    }
+    // The caller's next block (the one it is done with goes back to be
+    // filled again); none after the last row.
+    std::unique_ptr<BloqueFilas> otroBloque(std::unique_ptr<BloqueFilas> usado)
+    {
+        std::unique_lock<std::mutex> cierre(m);
+        if (usado) libres.push_back(std::move(usado));
+        cambio.notify_all();
+        cambio.wait(cierre, [&] { return !listos.empty() || fin; });
+        if (listos.empty()) return {};
+        std::unique_ptr<BloqueFilas> b = std::move(listos.front());
+        listos.pop_front();
+        cambio.notify_all();
+        return b;
+    }
+    // Lets the thread read every row left, waits for it and hands the
+    // connection back; the caller goes on with the blocks it left. False
+    // when the thread had ended already.
+    bool completa()
+    {
+        if (!hilo.joinable()) return false;
+        {
+            std::lock_guard<std::mutex> cierre(m);
+            sinTope = true;
+        }
+        cambio.notify_all();
+        hilo.join();
+        fuente.termina();
+        if (base && conexion) base->devuelveConexionAparte(std::move(conexion));
+        return true;
+    }
+    // Stops the thread and hands the connection back; the rows not taken go.
+    void termina()
+    {
+        if (hilo.joinable()) {
+            {
+                std::lock_guard<std::mutex> cierre(m);
+                detener = true;
+            }
+            cambio.notify_all();
+            hilo.join();
+        }
+        fuente.termina();
+        if (base && conexion) base->devuelveConexionAparte(std::move(conexion));
+        base = nullptr;
+        conexion.reset();
+    }
+};
+
+void LecturaSqlite::termina()
+{
+    suelta();
+    adelantadas.clear();
+    bloque.reset();
+    if (anticipada) {
+        anticipada->termina();
+        anticipada.reset();
+    }
+}
+
+bool Conexion::completaLecturas()
+{
+    bool alguna = false;
+    for (const std::weak_ptr<LecturaSqlite> &l : lecturas_)
+        if (const auto viva = l.lock(); viva && viva->anticipada && viva->anticipada->completa()) alguna = true;
+    return alguna;
+}
+
+int LecturaSqlite::siguienteAnticipada(QString *mensaje)
+{
+    if (bloque && ++enBloque < bloque->filas) {
+        decidePendientes();
+        return SQLITE_ROW;
+    }
+    bloque = anticipada->otroBloque(std::move(bloque));
+    enBloque = 0;
+    if (bloque) {
+        decidePendientes();
+        return SQLITE_ROW;
+    }
+    const int rc = anticipada->rcFin;
+    if (rc != SQLITE_DONE) *mensaje = anticipada->errorFin;
+    termina();
+    return rc;
+}
+
 DLL_BaseDatos::DLL_BaseDatos() = default;
 
 DLL_BaseDatos::~DLL_BaseDatos()
@@ -1283,6 +1488,17 @@ bool DLL_BaseDatos::llamaProcedimientoEmbebido(const QString &sql, const QVarian
 bool DLL_BaseDatos::AbreRecordset(const QString &sql, Recordset &rs, int cursor, int bloqueo,
                                   const QVariantList &parametros)
 {
+    return abreRecordset(sql, rs, cursor, bloqueo, parametros, false);
+}
+
+bool DLL_BaseDatos::AbreLecturaAnticipada(const QString &sql, Recordset &rs, const QVariantList &parametros)
+{
+    return abreRecordset(sql, rs, Cursor::SoloAdelante, Bloqueo::SoloLectura, parametros, true);
+}
+
+bool DLL_BaseDatos::abreRecordset(const QString &sql, Recordset &rs, int cursor, int bloqueo,
+                                  const QVariantList &parametros, bool anticipar)
+{
     rs.Close();
     conexion_.Errors().Clear();
     if (!exigeConexion()) return false;
@@ -1314,6 +1530,7 @@ bool DLL_BaseDatos::AbreRecordset(const QString &sql, Recordset &rs, int cursor,
     d.texto = texto;
     d.parametros = parametros;
     if (conexion_.motor() == Motor::Sqlite) {
+        if (!editable && anticipar && abreLecturaAnticipada(texto, parametros, d)) return true;
         if (!abreLecturaSqlite(texto, parametros, d, editable)) return false;
         d.editable = editable && !d.tabla.isEmpty();
         return true;
@@ -1421,19 +1638,7 @@ bool DLL_BaseDatos::abreLecturaSqlite(const QString &texto, const QVariantList &
     const int rc = sqlite3_step(lectura->st);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) return falla(QString::fromUtf8(sqlite3_errmsg(h)), sqlite3_errcode(h));
     const bool hayFila = rc == SQLITE_ROW;
-
-    const int columnas = sqlite3_column_count(lectura->st);
-    d.columnas.clear();
-    d.tipos.clear();
-    d.indice.clear();
-    for (int i = 0; i < columnas; ++i) {
-        QString n = QString::fromUtf8(sqlite3_column_name(lectura->st, i));
-        n.remove(u'"');
-        if (n == kColumnaFila) d.columnaFila = i;
-        d.columnas.append(n);
-        const QString k = n.toLower();
-        if (!d.indice.contains(k)) d.indice.insert(k, i);
-    }
+    ponColumnasSqlite(lectura->st, d);
     lectura->ponTipos(hayFila);
     if (todas) {
         // The whole result, kept: a static recordset.
@@ -1455,6 +1660,30 @@ bool DLL_BaseDatos::abreLecturaSqlite(const QString &texto, const QVariantList &
         return true;
     }
     if (!hayFila) lectura->termina();
+    ponLectura(std::move(lectura), hayFila, d);
+    return true;
+}
+
+// The columns of a statement of the embedded engine, by the names the driver gives.
+void DLL_BaseDatos::ponColumnasSqlite(sqlite3_stmt *st, Recordset::Datos &d)
+{
+    const int columnas = sqlite3_column_count(st);
+    d.columnas.clear();
+    d.tipos.clear();
+    d.indice.clear();
+    for (int i = 0; i < columnas; ++i) {
+        QString n = QString::fromUtf8(sqlite3_column_name(st, i));
+        n.remove(u'"');
+        if (n == kColumnaFila) d.columnaFila = i;
+        d.columnas.append(n);
+        const QString k = n.toLower();
+        if (!d.indice.contains(k)) d.indice.insert(k, i);
+    }
+}
+
+// A forward-only read, open on its first row (if any), becomes the recordset's.
+void DLL_BaseDatos::ponLectura(std::shared_ptr<LecturaSqlite> lectura, bool hayFila, Recordset::Datos &d)
+{
     d.base = this;
     d.adelante = true;
     d.bof = d.eof = !hayFila;
@@ -1464,6 +1693,73 @@ bool DLL_BaseDatos::abreLecturaSqlite(const QString &texto, const QVariantList &
                    lecturas.end());
     lecturas.push_back(lectura);
     d.nativa = std::move(lectura);
+}
+
+// Whether a read of the caller's connection `h` can run on a connection of
+// its own and see the same: outside a transaction (a transaction's own
+// changes are not seen from another connection), with no attached files and
+// no temporary tables or views (another connection has none of them, or
+// would read a file's table of the same name).
+bool DLL_BaseDatos::puedeLeerAparte(sqlite3 *h)
+{
+    if (archivo_.isEmpty() || !sqlite3_get_autocommit(h) || sqlite3_db_name(h, 2)) return false;
+    static const QByteArray temporales = "SELECT 1 FROM temp.sqlite_master LIMIT 1";
+    sqlite3_stmt *st = nullptr;
+    if (conexion_.sentencias_->toma(temporales, &st) != SQLITE_OK || !st) return false;
+    const bool ninguna = sqlite3_step(st) == SQLITE_DONE;
+    conexion_.sentencias_->devuelve(temporales, st);
+    return ninguna;
+}
+
+// The forward-only read `texto` with its rows read ahead (LecturaAnticipada),
+// open on its first row. False, with nothing reported, where it cannot be
+// read so (a connection of its own that cannot be had or cannot run it): the
+// caller then reads it on its own connection, which reports what fails. A
+// lock another process holds, waited for here, is not waited for again there.
+bool DLL_BaseDatos::abreLecturaAnticipada(const QString &texto, const QVariantList &parametros, Recordset::Datos &d)
+{
+    sqlite3 *h = manejadorSqlite(conexion_.db_);
+    if (!h || !puedeLeerAparte(h)) return false;
+    auto a = std::make_shared<LecturaAnticipada>();
+    a->conexion = tomaConexionAparte();
+    if (!a->conexion) return false;
+    a->base = this;
+    sqlite3 *propia = a->conexion->db;
+    sqlite3_busy_timeout(propia, conexion_.CommandTimeout() * 1000);
+    LecturaSqlite &f = a->fuente;
+    f.sql = texto.toUtf8();
+    if (a->conexion->sentencias->toma(f.sql, &f.st) != SQLITE_OK || !f.st) return false;
+    f.cache = a->conexion->sentencias;
+    if (sqlite3_bind_parameter_count(f.st) != parametros.size()) return false;
+    for (int i = 0; i < parametros.size(); ++i)
+        if (enlazaSqlite(f.st, i + 1, valorParaMotor(parametros.at(i))) != SQLITE_OK) return false;
+    const int rc = sqlite3_step(f.st);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        if (esOcupada(sqlite3_extended_errcode(propia))) conexion_.ocupadaDesde_ = msAhora();
+        return false;
+    }
+    const bool hayFila = rc == SQLITE_ROW;
+    ponColumnasSqlite(f.st, d);
+    f.ponTipos(hayFila);
+    auto lectura = std::make_shared<LecturaSqlite>();
+    lectura->tipos = f.tipos;
+    lectura->pendientes = f.pendientes;
+    if (!hayFila || !f.st) {
+        // Nothing left to read ahead: the rows read to settle the types are all.
+        lectura->adelantadas = std::move(f.adelantadas);
+        lectura->rcAdelantado = f.rcAdelantado;
+        lectura->errorAdelantado = f.errorAdelantado;
+        a->termina();
+    } else {
+        lectura->anticipada = a;
+        a->arranca();
+        lectura->bloque = a->otroBloque({});
+        if (!lectura->bloque) {   // cannot be: the statement stood on a row
+            lectura->termina();
+            return false;
+        }
+    }
+    ponLectura(std::move(lectura), hayFila, d);
     return true;
 }
 

@@ -62,8 +62,10 @@ inline constexpr int TiempoBloqueoAgotado = 1222;  // another process held the l
 // A forward-only read of the embedded engine, and the prepared statements
 // an embedded connection keeps (basedatos.cpp).
 struct LecturaSqlite;
+struct LecturaAnticipada;
 class CacheSentencias;
 struct sqlite3;
+struct sqlite3_stmt;
 
 class Conexion {
 public:
@@ -100,6 +102,11 @@ private:
     friend class LecturaParalela;
     // Ends the embedded engine's reads still open on the connection.
     void terminaLecturas();
+    // Reads to their end the rows still to come of the reads read ahead on
+    // connections of their own (the caller goes on taking them), so that
+    // none of them holds the file's read lock any longer; true when there
+    // was one.
+    bool completaLecturas();
     static int esperaBloqueo(void *conexion, int intentos);
     qint64 inicioEspera_ = 0;      // ms: when the current wait began
     qint64 ocupadaDesde_ = -1;     // ms: when a wait last ran out; -1 none
@@ -303,6 +310,13 @@ public:
     // Errors(); raises nothing.
     bool AbreRecordset(const QString &sql, Recordset &rs, int cursor = Cursor::SoloAdelante,
                        int bloqueo = Bloqueo::SoloLectura, const QVariantList &parametros = {});
+    // The same for a forward-only read-only statement whose rows the
+    // embedded engine reads on another thread, ahead of the caller, while
+    // the caller goes through the ones it has: for the long reads of the
+    // pages. A write of this connection while such a read is open waits for
+    // the read's remaining rows to be read into memory. The other engines
+    // read as AbreRecordset does.
+    bool AbreLecturaAnticipada(const QString &sql, Recordset &rs, const QVariantList &parametros = {});
     void CierraRecordset(Recordset &rs) { rs.Close(); }
 
     // Runs an action statement or a batch (statements separated by ";").
@@ -373,6 +387,12 @@ private:
     // `todas`: reads every row into a static recordset; else a forward-only read.
     bool abreLecturaSqlite(const QString &texto, const QVariantList &parametros, Recordset::Datos &d,
                            bool todas = false);
+    bool abreRecordset(const QString &sql, Recordset &rs, int cursor, int bloqueo, const QVariantList &parametros,
+                       bool anticipar);
+    bool puedeLeerAparte(sqlite3 *h);
+    bool abreLecturaAnticipada(const QString &texto, const QVariantList &parametros, Recordset::Datos &d);
+    static void ponColumnasSqlite(sqlite3_stmt *st, Recordset::Datos &d);
+    void ponLectura(std::shared_ptr<LecturaSqlite> lectura, bool hayFila, Recordset::Datos &d);
     int cuentaFilas(const QString &texto, const QVariantList &parametros);
     // Records a failed row of a forward-only read and raises it.
     [[noreturn]] void fallaLectura(int codigo, const QString &mensaje);
@@ -380,6 +400,7 @@ private:
                       const QVariant &valor, int tipo, const QString &condicion, Recordset &rs, bool editable);
     bool borraFila(Recordset &rs);
     friend class LecturaParalela;
+    friend struct LecturaAnticipada;
     // The read-only connections of the parallel reads, opened once and kept
     // between pages (each one re-reads the schema as it opens).
     struct ConexionAparte;

@@ -194,7 +194,7 @@ SentenciaConValores SentenciaParaMotor(Motor motor, const QString &sql, const QV
 bool AbreConsultaInforme(DLL_BaseDatos &base, const QString &sql, const QVariantList &valores, Recordset &rs)
 {
     const SentenciaConValores s = SentenciaParaMotor(base.motor(), sql, valores);
-    return base.AbreRecordset(s.sql, rs, Cursor::SoloAdelante, Bloqueo::SoloLectura, s.valores);
+    return base.AbreLecturaAnticipada(s.sql, rs, s.valores);
 }
 
 void RegistraProcedimientosInformes()

@@ -7,6 +7,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSqlDriver>
 #include <QSqlField>
 #include <QSqlRecord>
 #include <gtest/gtest.h>
@@ -390,6 +391,114 @@ TEST_F(DataLayer, LecturaParalelaLeeComoLaConexion)
     EXPECT_EQ(fila, QVariantList{QStringLiteral("hola")});
 
     lectura.inicia(larga);
+    EXPECT_LT(reloj.elapsed(), 5000);
+}
+
+// Whether a statement of the connection stands open on a row.
+bool LeeEnLaConexion(DLL_BaseDatos &b)
+{
+    const QVariant v = b.conexion().db().driver()->handle();
+    sqlite3 *h = qstrcmp(v.typeName(), "sqlite3*") == 0 ? *static_cast<sqlite3 *const *>(v.constData()) : nullptr;
+    for (sqlite3_stmt *s = h ? sqlite3_next_stmt(h, nullptr) : nullptr; s; s = sqlite3_next_stmt(h, s))
+        if (sqlite3_stmt_busy(s)) return true;
+    return false;
+}
+
+// Rows read ahead on a connection of their own: the same rows, values and
+// types as the caller's read over many blocks; what only the caller's
+// connection sees (its transaction's rows, a temporary table) read there;
+// errors at the start and at a row as the caller's read gives them; a write
+// of the caller's while the read is open neither waits for the time-out nor
+// loses a row; a read left early, or under a connection that closes, stops.
+TEST_F(DataLayer, LecturaAnticipadaLeeComoLaConexion)
+{
+    base().conexion().setCommandTimeout(2);
+    ASSERT_TRUE(base().EjecutaSQL(QStringLiteral(
+        "CREATE TABLE MUCHAS (I INTEGER PRIMARY KEY, TEXTO VARCHAR(20) COLLATE SERVIDOR, FECHA DATETIME, IMPORTE DECIMAL(19,4))")));
+    ASSERT_TRUE(base().EjecutaSQL(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+        "INSERT INTO MUCHAS SELECT i, CASE WHEN i % 7 THEN 'fila <' || i || '> ñ' END, "
+        "'2026-01-' || printf('%02d', 1 + i % 28) || ' 00:00:00', i / 4.0 FROM n")));
+    const QString sql = QStringLiteral(
+        "SELECT I, TEXTO, FECHA, IMPORTE, CASE WHEN I > 300 THEN I + 0.5 ELSE I END AS TARDE, "
+        "CASE WHEN I > 2000 THEN 'x' END AS NULAS, CASE WHEN I % 5 = 0 THEN X'00FF' END AS BYTES FROM MUCHAS ORDER BY I");
+    Recordset propia, anticipada;
+    ASSERT_TRUE(base().AbreRecordset(sql, propia));
+    ASSERT_TRUE(base().AbreLecturaAnticipada(sql, anticipada));
+    ASSERT_EQ(anticipada.FieldCount(), propia.FieldCount());
+    for (int i = 0; i < propia.FieldCount(); ++i) EXPECT_EQ(anticipada.nombreCampo(i), propia.nombreCampo(i));
+    propia.Close();
+    EXPECT_FALSE(LeeEnLaConexion(base())) << "the rows are read on another connection";
+    ASSERT_TRUE(base().AbreRecordset(sql, propia));
+    for (int n = 1; n <= 3000; ++n) {
+        ASSERT_FALSE(anticipada.Eof()) << n;
+        for (int i = 0; i < propia.FieldCount(); ++i) {
+            ASSERT_EQ(anticipada.valor(i), propia.valor(i)) << n << " " << i;
+            ASSERT_EQ(anticipada.valor(i).metaType(), propia.valor(i).metaType()) << n << " " << i;
+            ASSERT_EQ(anticipada.tipoCampo(i), propia.tipoCampo(i)) << n << " " << i;
+        }
+        anticipada.MoveNext();
+        propia.MoveNext();
+    }
+    EXPECT_TRUE(anticipada.Eof());
+    EXPECT_TRUE(propia.Eof());
+
+    // The caller writes while the read is open: the rest of the read is
+    // read first, the write goes through at once and the read misses nothing.
+    ASSERT_TRUE(base().AbreLecturaAnticipada(QStringLiteral("SELECT I FROM MUCHAS ORDER BY I"), anticipada));
+    QElapsedTimer reloj;
+    reloj.start();
+    ASSERT_TRUE(base().EjecutaSQL(QStringLiteral("DELETE FROM MUCHAS WHERE I > 10")));
+    EXPECT_LT(reloj.elapsed(), 1500);
+    int filas = 0;
+    for (; !anticipada.Eof(); anticipada.MoveNext()) ASSERT_EQ(anticipada.valor(0).toInt(), ++filas);
+    EXPECT_EQ(filas, 3000);
+    EXPECT_EQ(cuenta(QStringLiteral("MUCHAS")), 10);
+
+    // What another connection would not see is read on the caller's.
+    ASSERT_TRUE(base().conexion().BeginTrans());
+    ASSERT_TRUE(base().EjecutaSQL(QStringLiteral("INSERT INTO MUCHAS (I) VALUES (5000)")));
+    ASSERT_TRUE(base().AbreLecturaAnticipada(QStringLiteral("SELECT COUNT(*) FROM MUCHAS"), anticipada));
+    EXPECT_EQ(anticipada.valor(0).toInt(), 11);
+    anticipada.Close();
+    ASSERT_TRUE(base().conexion().RollbackTrans());
+    ASSERT_TRUE(base().EjecutaSQL(QStringLiteral("CREATE TEMP TABLE MUCHAS (I INTEGER)")));
+    ASSERT_TRUE(base().AbreLecturaAnticipada(QStringLiteral("SELECT COUNT(*) FROM MUCHAS"), anticipada));
+    EXPECT_EQ(anticipada.valor(0).toInt(), 0) << "the temporary table, not the file's";
+    anticipada.Close();
+    ASSERT_TRUE(base().EjecutaSQL(QStringLiteral("DROP TABLE temp.MUCHAS")));
+
+    // Errors as the caller's read gives them.
+    EXPECT_FALSE(base().AbreLecturaAnticipada(QStringLiteral("SELECT * FROM NO_EXISTE"), anticipada));
+    ASSERT_EQ(base().Errors().Count(), 1);
+    EXPECT_EQ(base().Errors().Item(0).NativeError, 208);
+    const QString falla = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                                         "SELECT CASE WHEN i = 2500 THEN abs(-9223372036854775808) ELSE i END FROM n");
+    ASSERT_TRUE(base().AbreLecturaAnticipada(falla, anticipada));
+    EXPECT_FALSE(LeeEnLaConexion(base()));
+    int hasta = 0;
+    try {
+        for (; !anticipada.Eof(); anticipada.MoveNext()) hasta = anticipada.valor(0).toInt();
+        ADD_FAILURE() << "the failing row ended the read as if the rows had ended";
+    } catch (const ErrorEjecucion &) {
+    }
+    EXPECT_EQ(hasta, 2499);
+    EXPECT_EQ(base().Errors().Count(), 1);
+
+    // A read without end, left early, and one under a connection that closes.
+    const QString sinFin = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT i FROM n");
+    reloj.restart();
+    {
+        Recordset dejada;
+        ASSERT_TRUE(base().AbreLecturaAnticipada(sinFin, dejada));
+        for (int n = 0; n < 1000; ++n) dejada.MoveNext();
+        EXPECT_EQ(dejada.valor(0).toInt(), 1001);
+    }
+    ASSERT_TRUE(base().AbreLecturaAnticipada(sinFin, anticipada));
+    base().conexion().Close();
+    EXPECT_THROW(anticipada.valor(0), ErrorEjecucion);
+    anticipada.MoveNext();
+    EXPECT_TRUE(anticipada.Eof());
     EXPECT_LT(reloj.elapsed(), 5000);
 }
 
