@@ -1196,7 +1196,9 @@ DLL_BaseDatos::~DLL_BaseDatos()
 
 // A read-only connection of the embedded file for a parallel read: a kept
 // one, or a new one; none on the other engines or where the file cannot be
-// opened twice.
+// opened twice. Its user has it to itself (one thread at a time, handed over
+// when the thread starts and after it ends), so the engine takes no lock of
+// its own around each call on it.
 std::unique_ptr<DLL_BaseDatos::ConexionAparte> DLL_BaseDatos::tomaConexionAparte()
 {
     if (!Conectado() || conexion_.motor() != Motor::Sqlite || archivo_.isEmpty()) return {};
@@ -1207,7 +1209,7 @@ std::unique_ptr<DLL_BaseDatos::ConexionAparte> DLL_BaseDatos::tomaConexionAparte
     }
     auto c = std::make_unique<ConexionAparte>();
     c->archivo = archivo_;
-    if (sqlite3_open_v2(QFile::encodeName(archivo_).constData(), &c->db, SQLITE_OPEN_READONLY | SQLITE_OPEN_FULLMUTEX,
+    if (sqlite3_open_v2(QFile::encodeName(archivo_).constData(), &c->db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK ||
         teska::registraExtensionesSqlite(c->db) != SQLITE_OK)
         return {};
