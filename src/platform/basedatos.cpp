@@ -218,11 +218,11 @@ bool Conexion::ocupada() const
 int Conexion::esperaBloqueo(void *conexion, int intentos)
 {
     auto *c = static_cast<Conexion *>(conexion);
+    const qint64 ahora = msAhora();
+    if (intentos == 0) c->inicioEspera_ = ahora;
     // The lock may be that of a read of this connection's own, read ahead
     // on another: its rows are read to the end, and the lock goes with them.
     if (c->completaLecturas()) return 1;
-    const qint64 ahora = msAhora();
-    if (intentos == 0) c->inicioEspera_ = ahora;
     if (c->ocupada()) return 0;
     const qint64 limite = qint64(qMax(0, c->timeout_)) * 1000;
     const qint64 esperado = ahora - c->inicioEspera_;
@@ -1701,10 +1701,11 @@ void DLL_BaseDatos::ponLectura(std::shared_ptr<LecturaSqlite> lectura, bool hayF
 // its own and see the same: outside a transaction (a transaction's own
 // changes are not seen from another connection), with no attached files and
 // no temporary tables or views (another connection has none of them, or
-// would read a file's table of the same name).
+// would read a file's table of the same name). Nor while the file is held
+// by another process past the time-out: the caller's read then fails at once.
 bool DLL_BaseDatos::puedeLeerAparte(sqlite3 *h)
 {
-    if (archivo_.isEmpty() || !sqlite3_get_autocommit(h) || sqlite3_db_name(h, 2)) return false;
+    if (archivo_.isEmpty() || conexion_.ocupada() || !sqlite3_get_autocommit(h) || sqlite3_db_name(h, 2)) return false;
     static const QByteArray temporales = "SELECT 1 FROM temp.sqlite_master LIMIT 1";
     sqlite3_stmt *st = nullptr;
     if (conexion_.sentencias_->toma(temporales, &st) != SQLITE_OK || !st) return false;
