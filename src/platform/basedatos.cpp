@@ -16,6 +16,7 @@
 #include <QSqlField>
 #include <QSqlRecord>
 
+#include <malloc.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -435,6 +436,11 @@ namespace {
 // a lock of the whole process, taken at every allocation, which the threads
 // that read at once (a page's rows, its balances) would wait on each other for.
 [[maybe_unused]] const int kSinCuentaMemoria = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+// Memory freed by a page (the engine's sorts, the rows of a read) is kept for
+// the next one, up to 16 MB at the top of the heap, and only blocks over 4 MB
+// are mapped apart: given back to the system after every page, it had to be
+// handed over again, page by page, a fault each, at the next.
+[[maybe_unused]] const int kMemoriaRetenida = mallopt(M_MMAP_THRESHOLD, 4 << 20) + mallopt(M_TRIM_THRESHOLD, 16 << 20);
 } // namespace
 
 // A block of rows read ahead on another thread: the values row after row,
@@ -999,6 +1005,10 @@ struct DLL_BaseDatos::ConexionAparte {
     sqlite3 *db = nullptr;
     std::shared_ptr<CacheSentencias> sentencias;
     QString archivo;
+    // The row blocks of the reads read ahead on it, kept for the next read:
+    // memory the system had to hand over anew for every page costs more
+    // than the page's first rows.
+    std::vector<std::unique_ptr<BloqueFilas>> bloques;
     ~ConexionAparte()
     {
         if (sentencias) sentencias->vacia();
@@ -1016,12 +1026,13 @@ struct DLL_BaseDatos::ConexionAparte {
 // only taken there when the caller's connection is outside a transaction
 // and has no temporary objects or attached files of its own.
 //
-// At most kBloquesEnEspera blocks wait for the caller, so the memory of a
-// read stays the same whatever its number of rows.
+// The first rows are read as the read opens, and a read that ends within
+// them needs no thread: a short result costs what it would on the caller's
+// connection. At most kBloquesEnEspera blocks wait for the caller, so the
+// memory of a read stays the same whatever its number of rows.
 struct LecturaAnticipada {
     static constexpr int kBloquesEnEspera = 4;
-    static constexpr int kFilasPrimerBloque = 16;   // the first rows reach the caller soon
-    static constexpr int kFilasBloque = 512;
+    static constexpr int kFilasBloque = 1024;
 
     DLL_BaseDatos *base = nullptr;
     std::unique_ptr<DLL_BaseDatos::ConexionAparte> conexion;
@@ -1035,69 +1046,82 @@ struct LecturaAnticipada {
     bool fin = false;   // the thread read its last row (or failed)
     int rcFin = SQLITE_DONE;
     QString errorFin;
+    struct Tramo {
+        size_t indice;
+        size_t inicio, largo;
+    };
+    std::vector<Tramo> tramos;   // the texts of the block being filled
 
     ~LecturaAnticipada() { termina(); }
     static int interrumpe(void *datos) { return static_cast<LecturaAnticipada *>(datos)->detener.load() ? 1 : 0; }
 
+    // A block to fill: one of the connection's kept ones, or a new one.
+    std::unique_ptr<BloqueFilas> bloqueLibre()
+    {
+        std::lock_guard<std::mutex> cierre(m);
+        std::unique_ptr<BloqueFilas> b;
+        if (!libres.empty()) {
+            b = std::move(libres.front());
+            libres.pop_front();
+        }
+        return b ? std::move(b) : std::make_unique<BloqueFilas>();
+    }
     void arranca()
     {
         sqlite3_progress_handler(conexion->db, 1000, &LecturaAnticipada::interrumpe, this);
         hilo = std::thread([this] { lee(); });
     }
-    // The thread's work: the row the statement stands on, and each next one.
-    void lee()
+    // Copies into `b` up to `tope` rows, from the one the statement stands
+    // on; the code of the last step (SQLITE_ROW while rows remain), with the
+    // engine's message when it failed.
+    int llena(BloqueFilas &b, int tope, QString &mensaje)
     {
         const size_t n = size_t(fuente.tipos.size());
-        struct Tramo {
-            size_t indice;
-            size_t inicio, largo;
-        };
-        std::vector<Tramo> tramos;
+        b.filas = 0;
+        b.bytes.clear();
+        b.valores.resize(size_t(tope) * n);
+        tramos.clear();
+        int rc = SQLITE_ROW;
+        while (b.filas < tope) {
+            Almacenado *fila = b.valores.data() + size_t(b.filas) * n;
+            for (size_t i = 0; i < n; ++i) {
+                fila[i] = fuente.almacenado(int(i));
+                if (fila[i].clase == SQLITE_TEXT || fila[i].clase == SQLITE_BLOB) {
+                    tramos.push_back({size_t(b.filas) * n + i, b.bytes.size(), size_t(fila[i].bytes.size())});
+                    if (!fila[i].bytes.isEmpty()) b.bytes.append(fila[i].bytes.data(), size_t(fila[i].bytes.size()));
+                }
+            }
+            ++b.filas;
+            rc = fuente.siguiente(&mensaje);
+            if (rc != SQLITE_ROW || detener) break;
+        }
+        // The texts point into the block's buffer, now that it has stopped growing.
+        for (const Tramo &t : tramos)
+            b.valores[t.indice].bytes = QByteArrayView(b.bytes.data() + t.inicio, qsizetype(t.largo));
+        return rc;
+    }
+    // The thread's work: the rows after the first block.
+    void lee()
+    {
         int rc = SQLITE_ROW;
         QString mensaje;
-        bool primero = true;
         while (rc == SQLITE_ROW && !detener) {
-            std::unique_ptr<BloqueFilas> b;
-            {
-                std::lock_guard<std::mutex> cierre(m);
-                if (!libres.empty()) {
-                    b = std::move(libres.front());
-                    libres.pop_front();
-                }
-            }
-            if (!b) b = std::make_unique<BloqueFilas>();
-            const int tope = primero ? kFilasPrimerBloque : kFilasBloque;
-            primero = false;
-            b->filas = 0;
-            b->bytes.clear();
-            b->valores.resize(size_t(tope) * n);
-            tramos.clear();
-            while (b->filas < tope) {
-                Almacenado *fila = b->valores.data() + size_t(b->filas) * n;
-                for (size_t i = 0; i < n; ++i) {
-                    fila[i] = fuente.almacenado(int(i));
-                    if (fila[i].clase == SQLITE_TEXT || fila[i].clase == SQLITE_BLOB) {
-                        tramos.push_back({size_t(b->filas) * n + i, b->bytes.size(), size_t(fila[i].bytes.size())});
-                        if (!fila[i].bytes.isEmpty())
-                            b->bytes.append(fila[i].bytes.data(), size_t(fila[i].bytes.size()));
-                    }
-                }
-                ++b->filas;
-                rc = fuente.siguiente(&mensaje);
-                if (rc != SQLITE_ROW || detener) break;
-            }
-            // The texts point into the block's buffer, now that it has stopped growing.
-            for (const Tramo &t : tramos)
-                b->valores[t.indice].bytes = QByteArrayView(b->bytes.data() + t.inicio, qsizetype(t.largo));
+            std::unique_ptr<BloqueFilas> b = bloqueLibre();
+            rc = llena(*b, kFilasBloque, mensaje);
             std::unique_lock<std::mutex> cierre(m);
             cambio.wait(cierre, [&] { return listos.size() < size_t(kBloquesEnEspera) || detener || sinTope; });
             if (detener) break;
             listos.push_back(std::move(b));
             cambio.notify_all();
         }
+        termino(rc == SQLITE_ROW ? SQLITE_INTERRUPT : rc, mensaje);
+    }
+    // The last rows have been read (or the read failed with `rc`).
+    void termino(int rc, const QString &mensaje)
+    {
         std::lock_guard<std::mutex> cierre(m);
         fin = true;
-        rcFin = rc == SQLITE_ROW ? SQLITE_INTERRUPT : rc;
+        rcFin = rc;
         errorFin = mensaje;
         cambio.notify_all();
     }
@@ -1118,34 +1142,39 @@ struct LecturaAnticipada {
     // Lets the thread read every row left, waits for it and hands the
     // connection back; the caller goes on with the blocks it left. False
     // when the thread had ended already.
-    bool completa()
-    {
-        if (!hilo.joinable()) return false;
-        {
-            std::lock_guard<std::mutex> cierre(m);
-            sinTope = true;
-        }
-        cambio.notify_all();
-        hilo.join();
-        fuente.termina();
-        if (base && conexion) base->devuelveConexionAparte(std::move(conexion));
-        return true;
-    }
+    bool completa() { return hilo.joinable() && acaba(false); }
     // Stops the thread and hands the connection back; the rows not taken go.
     void termina()
     {
-        if (hilo.joinable()) {
+        acaba(true);
+        base = nullptr;
+    }
+    // Ends the thread, at once (`parar`) or once it has read every row, and
+    // hands the connection back; whether the thread was still there.
+    bool acaba(bool parar)
+    {
+        const bool corria = hilo.joinable();
+        if (corria) {
             {
                 std::lock_guard<std::mutex> cierre(m);
-                detener = true;
+                if (parar) detener = true;
+                else sinTope = true;
             }
             cambio.notify_all();
             hilo.join();
         }
         fuente.termina();
-        if (base && conexion) base->devuelveConexionAparte(std::move(conexion));
-        base = nullptr;
+        if (base && conexion) {
+            // The blocks no one holds stay with the connection, a few and not too big.
+            for (auto &b : libres)
+                if (conexion->bloques.size() < size_t(kBloquesEnEspera + 2) &&
+                    b->valores.capacity() * sizeof(Almacenado) + b->bytes.capacity() < (size_t(4) << 20))
+                    conexion->bloques.push_back(std::move(b));
+            libres.clear();
+            base->devuelveConexionAparte(std::move(conexion));
+        }
         conexion.reset();
+        return corria;
     }
 };
 
@@ -1727,6 +1756,8 @@ bool DLL_BaseDatos::abreLecturaAnticipada(const QString &texto, const QVariantLi
     a->conexion = tomaConexionAparte();
     if (!a->conexion) return false;
     a->base = this;
+    for (auto &b : a->conexion->bloques) a->libres.push_back(std::move(b));
+    a->conexion->bloques.clear();
     sqlite3 *propia = a->conexion->db;
     sqlite3_busy_timeout(propia, conexion_.CommandTimeout() * 1000);
     LecturaSqlite &f = a->fuente;
@@ -1754,12 +1785,16 @@ bool DLL_BaseDatos::abreLecturaAnticipada(const QString &texto, const QVariantLi
         lectura->errorAdelantado = f.errorAdelantado;
         a->termina();
     } else {
+        // The first block now; the thread, only for rows after it.
         lectura->anticipada = a;
-        a->arranca();
-        lectura->bloque = a->otroBloque({});
-        if (!lectura->bloque) {   // cannot be: the statement stood on a row
-            lectura->termina();
-            return false;
+        lectura->bloque = a->bloqueLibre();
+        QString mensaje;
+        const int paso = a->llena(*lectura->bloque, LecturaAnticipada::kFilasBloque, mensaje);
+        if (paso == SQLITE_ROW) {
+            a->arranca();
+        } else {
+            a->termino(paso, mensaje);
+            a->acaba(true);
         }
     }
     ponLectura(std::move(lectura), hayFila, d);

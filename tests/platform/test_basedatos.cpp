@@ -416,7 +416,7 @@ TEST_F(DataLayer, LecturaAnticipadaLeeComoLaConexion)
     ASSERT_TRUE(base().EjecutaSQL(QStringLiteral(
         "CREATE TABLE MUCHAS (I INTEGER PRIMARY KEY, TEXTO VARCHAR(20) COLLATE SERVIDOR, FECHA DATETIME, IMPORTE DECIMAL(19,4))")));
     ASSERT_TRUE(base().EjecutaSQL(QStringLiteral(
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000) "
         "INSERT INTO MUCHAS SELECT i, CASE WHEN i % 7 THEN 'fila <' || i || '> ñ' END, "
         "'2026-01-' || printf('%02d', 1 + i % 28) || ' 00:00:00', i / 4.0 FROM n")));
     const QString sql = QStringLiteral(
@@ -430,7 +430,7 @@ TEST_F(DataLayer, LecturaAnticipadaLeeComoLaConexion)
     propia.Close();
     EXPECT_FALSE(LeeEnLaConexion(base())) << "the rows are read on another connection";
     ASSERT_TRUE(base().AbreRecordset(sql, propia));
-    for (int n = 1; n <= 3000; ++n) {
+    for (int n = 1; n <= 10000; ++n) {
         ASSERT_FALSE(anticipada.Eof()) << n;
         for (int i = 0; i < propia.FieldCount(); ++i) {
             ASSERT_EQ(anticipada.valor(i), propia.valor(i)) << n << " " << i;
@@ -452,7 +452,7 @@ TEST_F(DataLayer, LecturaAnticipadaLeeComoLaConexion)
     EXPECT_LT(reloj.elapsed(), 1500);
     int filas = 0;
     for (; !anticipada.Eof(); anticipada.MoveNext()) ASSERT_EQ(anticipada.valor(0).toInt(), ++filas);
-    EXPECT_EQ(filas, 3000);
+    EXPECT_EQ(filas, 10000);
     EXPECT_EQ(cuenta(QStringLiteral("MUCHAS")), 10);
 
     // What another connection would not see is read on the caller's.
@@ -472,18 +472,23 @@ TEST_F(DataLayer, LecturaAnticipadaLeeComoLaConexion)
     EXPECT_FALSE(base().AbreLecturaAnticipada(QStringLiteral("SELECT * FROM NO_EXISTE"), anticipada));
     ASSERT_EQ(base().Errors().Count(), 1);
     EXPECT_EQ(base().Errors().Item(0).NativeError, 208);
-    const QString falla = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
-                                         "SELECT CASE WHEN i = 2500 THEN abs(-9223372036854775808) ELSE i END FROM n");
-    ASSERT_TRUE(base().AbreLecturaAnticipada(falla, anticipada));
-    EXPECT_FALSE(LeeEnLaConexion(base()));
-    int hasta = 0;
-    try {
-        for (; !anticipada.Eof(); anticipada.MoveNext()) hasta = anticipada.valor(0).toInt();
-        ADD_FAILURE() << "the failing row ended the read as if the rows had ended";
-    } catch (const ErrorEjecucion &) {
+    // A failing row among the first ones or far after them.
+    for (const int mala : {500, 5000}) {
+        const QString falla =
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000) "
+                           "SELECT CASE WHEN i = %1 THEN abs(-9223372036854775808) ELSE i END FROM n")
+                .arg(mala);
+        ASSERT_TRUE(base().AbreLecturaAnticipada(falla, anticipada));
+        EXPECT_FALSE(LeeEnLaConexion(base()));
+        int hasta = 0;
+        try {
+            for (; !anticipada.Eof(); anticipada.MoveNext()) hasta = anticipada.valor(0).toInt();
+            ADD_FAILURE() << "the failing row ended the read as if the rows had ended";
+        } catch (const ErrorEjecucion &) {
+        }
+        EXPECT_EQ(hasta, mala - 1);
+        EXPECT_EQ(base().Errors().Count(), 1);
     }
-    EXPECT_EQ(hasta, 2499);
-    EXPECT_EQ(base().Errors().Count(), 1);
 
     // A read without end, left early, and one under a connection that closes.
     const QString sinFin = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT i FROM n");
