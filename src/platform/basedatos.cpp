@@ -429,8 +429,6 @@ void afinaMotor(sqlite3 *h)
 
 } // namespace
 
-struct LecturaAnticipada;
-
 namespace {
 // The engine keeps no count of the memory it takes: the count is kept under
 // a lock of the whole process, taken at every allocation, which the threads
