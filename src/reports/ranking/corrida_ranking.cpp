@@ -3,6 +3,7 @@
 #include "core/configuracion.h"
 #include "core/consultas.h"
 #include "core/errores.h"
+#include "core/sentencias.h"
 #include "core/sesion.h"
 #include "platform/basedatos.h"
 #include "platform/salida_reporte_componente.h"
@@ -39,22 +40,6 @@ bool reconstruye(DLL_BaseDatos &base, CartelEspera &cartel, int pasos)
     return error.isEmpty();
 }
 
-bool enTransaccion(DLL_BaseDatos &base, const QVector<SentenciaSQL> &sentencias)
-{
-    Conexion &c = base.conexion();
-    if (!c.BeginTrans()) return false;
-    for (const SentenciaSQL &s : sentencias)
-        if (!base.EjecutaSQL(s.texto, s.parametros)) {
-            const Errores errores = base.Errors();
-            c.RollbackTrans();
-            base.Errors() = errores;
-            return false;
-        }
-    if (c.CommitTrans()) return true;
-    c.RollbackTrans();
-    return false;
-}
-
 } // namespace
 
 bool LeerGruposDepositos(DLL_BaseDatos &base)
@@ -80,7 +65,7 @@ bool LeerGruposDepositos(DLL_BaseDatos &base)
         sentencias.push_back({QStringLiteral("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, PoliticaNegocio) "
                                              "VALUES ('DATOS', ?, ?, 0)"),
                               {f.clave, f.valor}});
-    const bool bien = enTransaccion(base, sentencias);
+    const bool bien = EjecutaTransaccion(base, sentencias);
     for (const QString &clave : std::as_const(borradas)) InvalidaCacheCfg(clave);
     for (const FilaDeposito &f : filas) InvalidaCacheCfg(f.clave);
     return bien;
