@@ -9,18 +9,16 @@
 #include "reports/ranking/corrida_ranking.h"
 #include "ui/framework/estado_formulario.h"
 #include "ui/framework/estilo_formulario.h"
+#include "ui/framework/pide_fecha.h"
 #include "ui/framework/plantillas_formulario.h"
 #include "ui/search/busqueda_codigo.h"
 #include "ui/search/consulta.h"
 #include "ui/toolbars/tbarrep.h"
 
 #include <QApplication>
-#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -57,25 +55,6 @@ QCheckBox *casilla(const QString &texto, const char *nombre, QWidget *padre)
     auto *c = new QCheckBox(texto, padre);
     c->setObjectName(QLatin1StringView(nombre));
     return c;
-}
-
-// The date picker of the date fields: the chosen date, "" when cancelled.
-QString eligeFecha(QWidget *padre, const QString &actual)
-{
-    QDialog d(padre);
-    d.setWindowTitle(QStringLiteral("Fecha"));
-    auto *calendario = new QCalendarWidget(&d);
-    const QDate fecha = QDate::fromString(actual.trimmed(), QStringLiteral("dd/MM/yyyy"));
-    if (fecha.isValid()) calendario->setSelectedDate(fecha);
-    auto *botones = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
-    QObject::connect(botones, &QDialogButtonBox::accepted, &d, &QDialog::accept);
-    QObject::connect(botones, &QDialogButtonBox::rejected, &d, &QDialog::reject);
-    QObject::connect(calendario, &QCalendarWidget::activated, &d, &QDialog::accept);
-    auto *l = new QVBoxLayout(&d);
-    l->addWidget(calendario);
-    l->addWidget(botones);
-    if (d.exec() != QDialog::Accepted) return {};
-    return calendario->selectedDate().toString(QStringLiteral("dd/MM/yyyy"));
 }
 
 } // namespace
@@ -684,7 +663,8 @@ void Rp_RankingDeConsumo::ConsultarCampo()
     const QString tag = l->property("tag").toString().trimmed();
     if (tag.isEmpty()) return;
     if (tag.compare(QStringLiteral("FECHA"), Qt::CaseInsensitive) == 0) {
-        const QString fecha = pideFecha ? pideFecha(l->text()) : eligeFecha(this, l->text());
+        QString fecha = l->text();
+        PideFecha(fecha, this);
         if (!fecha.isEmpty()) l->setText(fecha);
         return;
     }

@@ -17,7 +17,6 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -78,10 +77,6 @@ public:
     void ConsultarCampo();
     void TbarPlantilla_ButtonClick();
     void TbarPlantilla_ButtonMenuClick(const QString &comando);
-
-    // Who picks a date for the date fields' lookup (the calendar dialog when
-    // empty); tests put their own here.
-    std::function<QString(const QString &actual)> pideFecha;
 
     ArregloControles txtfields;
     QVector<QLabel *> lblTitulos;

@@ -16,18 +16,17 @@
 #include "ui/framework/cartel_display.h"
 #include "ui/framework/estado_formulario.h"
 #include "ui/framework/estilo_formulario.h"
+#include "ui/framework/pide_fecha.h"
 #include "ui/framework/plantillas_formulario.h"
 #include "ui/search/consulta.h"
 #include "ui/search/def_qconsulta.h"
 #include "ui/toolbars/tbarrep.h"
 
-#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -701,20 +700,9 @@ void Rp_VentasCompras::ConsultarCampo()
         } else if (Igual(tag, QStringLiteral("VT_PROVEEDORES"))) {
             lista(QStringLiteral("CODIGO"), QStringLiteral("VT_PROVEEDORES"), false);
         } else if (Igual(tag, QStringLiteral("FECHA"))) {
-            QDialog dialogo(this);
-            dialogo.setWindowTitle(QStringLiteral("Fecha"));
-            auto *calendario = new QCalendarWidget(&dialogo);
-            const QDate actual = QDate::fromString(TextoControl(campo).trimmed(), QStringLiteral("dd/MM/yyyy"));
-            if (actual.isValid()) calendario->setSelectedDate(actual);
-            auto *botones = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialogo);
-            connect(botones, &QDialogButtonBox::accepted, &dialogo, &QDialog::accept);
-            connect(botones, &QDialogButtonBox::rejected, &dialogo, &QDialog::reject);
-            connect(calendario, &QCalendarWidget::activated, &dialogo, &QDialog::accept);
-            auto *capa = new QVBoxLayout(&dialogo);
-            capa->addWidget(calendario);
-            capa->addWidget(botones);
-            if (muestraModal(dialogo) == QDialog::Accepted)
-                PonTextoControl(campo, calendario->selectedDate().toString(QStringLiteral("dd/MM/yyyy")));
+            QString fecha = TextoControl(campo);
+            PideFecha(fecha, this);
+            if (!fecha.isEmpty()) PonTextoControl(campo, fecha);
         } else if (Igual(tag, QStringLiteral("V_TA_VENDEDORES"))) {
             lista(QStringLiteral("IDVENDEDOR"), QStringLiteral("V_TA_VENDEDORES"), true);
         } else if (Igual(tag, QStringLiteral("V_ta_cpra_vta"))) {

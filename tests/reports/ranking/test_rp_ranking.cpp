@@ -10,6 +10,7 @@
 #include "reports/ranking/armado_ranking.h"
 #include "reports/ranking/rp_ranking_de_consumo.h"
 #include "ui/framework/fh_ocx.h"
+#include "ui/framework/pide_fecha.h"
 #include "ui/framework/plantillas_formulario.h"
 #include "ui/search/busqueda_codigo.h"
 #include "ui/search/consulta.h"
@@ -184,9 +185,10 @@ TEST_F(FormularioRanking, CargaYReglasDeSusControles)
     EXPECT_EQ(s(familia->text()), "12*");
 
     // The date lookup, through the date picker.
-    f.pideFecha = [](const QString &) { return QStringLiteral("01/02/2025"); };
+    PresentadorPideFecha() = [](const QString &) { return QStringLiteral("01/02/2025"); };
     f.IndiceCampoActual = 2;
     f.ConsultarCampo();
+    PresentadorPideFecha() = nullptr;
     EXPECT_EQ(s(f.campo(QStringLiteral("FECHA_DESDE"))->text()), "01/02/2025");
 
     // Accounts: several chosen replace the field's text, each trimmed, joined by ", ".
