@@ -9,27 +9,16 @@
 
 namespace {
 
-// The bounds in their order, " WHERE " before the first and " AND " before
-// the others; `articulo` is the article column or empty.
+// The period and account bounds, then the article's; `columnaArticulo` is
+// the article column or empty.
 SentenciaSQL Condicion(const QString &Fecha_Desde, const QString &Fecha_Hasta, const QString &Cuenta_Desde,
                        const QString &Cuenta_Hasta, const QString &columnaArticulo, const QString &IdArticulo)
 {
     SentenciaSQL s;
-    const auto agrega = [&](const QString &texto, const QVariant &valor) {
-        s.texto += (s.texto.trimmed().isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + texto;
-        s.parametros << valor;
-    };
-    if (!Fecha_Desde.isEmpty()) agrega(QStringLiteral(" FECHA>=?"), FechaLigada(Fecha_Desde));
-    if (!Fecha_Hasta.isEmpty()) agrega(QStringLiteral("  FECHA<=?"), FechaLigada(Fecha_Hasta));
-    if (!Cuenta_Desde.isEmpty()) agrega(QStringLiteral("  CUENTA>=?"), Cuenta_Desde);
-    if (!Cuenta_Hasta.isEmpty()) agrega(QStringLiteral("  CUENTA<=?"), Cuenta_Hasta);
-    if (!columnaArticulo.isEmpty() && !IdArticulo.isEmpty()) agrega(QStringLiteral("  ") + columnaArticulo + QStringLiteral(" =?"), IdArticulo);
+    AgregaRangos(s, QString(), Fecha_Desde, Fecha_Hasta, Cuenta_Desde, Cuenta_Hasta);
+    if (!columnaArticulo.isEmpty() && !IdArticulo.isEmpty())
+        AgregaCondicion(s, QStringLiteral("  ") + columnaArticulo + QStringLiteral(" =?"), {IdArticulo});
     return s;
-}
-
-void Abre(DLL_BaseDatos &base, Recordset &rs, const SentenciaSQL &s)
-{
-    if (!base.AbreRecordset(s.texto, rs, Cursor::SoloAdelante, Bloqueo::SoloLectura, s.parametros)) LanzaErrorBase(base);
 }
 
 // Head, title band, table and caption row.
@@ -102,7 +91,7 @@ ResultadoPagina clsConsCptesVtas::writeHTML4(const QString &strNombreArchivo, co
             Inicio(w, strNombreArchivo, FamiliaCabecera::Clientes, Titulo,
                    {"Articulo", "Descripcion", "Cantidad", "Cuenta"});
         },
-        [&] { Abre(db, rs, s); },
+        [&] { AbreSentencia(db, rs, s); },
         [&] {
             FilasDeTabla(w, rs, entorno, r.filas, [&] {
                 const QString codigo = TextoValor(DLL_Utilidades::ValorNoNulo(rs.valor(0)));
@@ -133,7 +122,7 @@ ResultadoPagina EscribePaginaArticulosVendidos(DLL_BaseDatos &base, const QStrin
             Inicio(w, strNombreArchivo, FamiliaCabecera::Articulos, Titulo,
                    {"Fecha", "Articulo", "Descripcion", "Cantidad", "Importe", "Total", "Cuenta"});
         },
-        [&] { Abre(base, rs, s); },
+        [&] { AbreSentencia(base, rs, s); },
         [&] {
             FilasDeTabla(w, rs, entorno, r.filas, [&] {
                 Celda(w, u"<TD CLASS=TableRow2>"_html, ValorFecha(rs.valor(0)));

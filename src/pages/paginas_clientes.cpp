@@ -11,15 +11,9 @@
 
 namespace {
 
-// A WHERE condition grown piece by piece: " WHERE " before the first piece,
-// " AND " before the others.
 struct Donde {
     SentenciaSQL s;
-    void agrega(const QString &texto, const QVariantList &valores = {})
-    {
-        s.texto += (s.texto.trimmed().isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + texto;
-        s.parametros += valores;
-    }
+    void agrega(const QString &texto, const QVariantList &valores = {}) { AgregaCondicion(s, texto, valores); }
 };
 
 bool EsPatron(const QString &t) { return t.contains(u'*') || t.contains(u'%'); }
@@ -32,14 +26,10 @@ void AgregaNombre(Donde &d, const QString &columna, const QString &valor)
     else d.agrega(QStringLiteral("  ") + columna + QStringLiteral(" = ?"), {valor});
 }
 
-// The date and account bounds that several pages share, in their order.
 void AgregaRangos(Donde &d, const QString &prefijo, const QString &Fecha_Desde, const QString &Fecha_Hasta,
                   const QString &Cuenta_Desde, const QString &Cuenta_Hasta)
 {
-    if (!Fecha_Desde.isEmpty()) d.agrega(QStringLiteral(" ") + prefijo + QStringLiteral("FECHA>=?"), {FechaLigada(Fecha_Desde)});
-    if (!Fecha_Hasta.isEmpty()) d.agrega(QStringLiteral("  ") + prefijo + QStringLiteral("FECHA<=?"), {FechaLigada(Fecha_Hasta)});
-    if (!Cuenta_Desde.isEmpty()) d.agrega(QStringLiteral("  ") + prefijo + QStringLiteral("CUENTA>=?"), {Cuenta_Desde});
-    if (!Cuenta_Hasta.isEmpty()) d.agrega(QStringLiteral("  ") + prefijo + QStringLiteral("CUENTA<=?"), {Cuenta_Hasta});
+    AgregaRangos(d.s, prefijo, Fecha_Desde, Fecha_Hasta, Cuenta_Desde, Cuenta_Hasta);
 }
 
 // A range of two optional bounds on one column, in parentheses when both
@@ -59,6 +49,26 @@ QVariant DiaLigado(const QDate &d, const QTime &hora)
 }
 
 } // namespace
+
+void AgregaCondicion(SentenciaSQL &s, const QString &texto, const QVariantList &valores)
+{
+    s.texto += (s.texto.trimmed().isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + texto;
+    s.parametros += valores;
+}
+
+void AgregaRangos(SentenciaSQL &s, const QString &prefijo, const QString &Fecha_Desde, const QString &Fecha_Hasta,
+                  const QString &Cuenta_Desde, const QString &Cuenta_Hasta)
+{
+    if (!Fecha_Desde.isEmpty()) AgregaCondicion(s, QStringLiteral(" ") + prefijo + QStringLiteral("FECHA>=?"), {FechaLigada(Fecha_Desde)});
+    if (!Fecha_Hasta.isEmpty()) AgregaCondicion(s, QStringLiteral("  ") + prefijo + QStringLiteral("FECHA<=?"), {FechaLigada(Fecha_Hasta)});
+    if (!Cuenta_Desde.isEmpty()) AgregaCondicion(s, QStringLiteral("  ") + prefijo + QStringLiteral("CUENTA>=?"), {Cuenta_Desde});
+    if (!Cuenta_Hasta.isEmpty()) AgregaCondicion(s, QStringLiteral("  ") + prefijo + QStringLiteral("CUENTA<=?"), {Cuenta_Hasta});
+}
+
+void AbreSentencia(DLL_BaseDatos &base, Recordset &rs, const SentenciaSQL &s)
+{
+    if (!base.AbreRecordset(s.texto, rs, Cursor::SoloAdelante, Bloqueo::SoloLectura, s.parametros)) LanzaErrorBase(base);
+}
 
 QVariant FechaLigada(const QString &texto)
 {
@@ -277,10 +287,7 @@ ResultadoPagina EscribeResumenHTML(DLL_BaseDatos &base, const QString &strNombre
             EscribeTituloPagina(w, p.Titulo);
             w.Linea(u"<TABLE CLASS=TableDetalles WIDTH=100%>"_html);
         },
-        [&] {
-            if (!base.AbreRecordset(s.texto, rs, Cursor::SoloAdelante, Bloqueo::SoloLectura, s.parametros))
-                LanzaErrorBase(base);
-        },
+        [&] { AbreSentencia(base, rs, s); },
         [&] {
             if (rs.Eof()) return;
             w.Linea(u"<TR> "_html);

@@ -18,6 +18,7 @@
 #include <functional>
 
 class EscritorPagina;
+class DLL_BaseDatos;
 class Recordset;
 
 // What a page writer needs besides its arguments.
@@ -68,6 +69,14 @@ struct CondicionNovedades {
 // it; a text that is no date is bound as it stands.
 QVariant FechaLigada(const QString &texto);
 
+// A WHERE condition grown piece by piece: " WHERE " before the first piece,
+// " AND " before the others, its values bound in order.
+void AgregaCondicion(SentenciaSQL &s, const QString &texto, const QVariantList &valores = {});
+// The date and account bounds that several pages share, in their order (an
+// empty bound sets none); `prefijo` qualifies the columns.
+void AgregaRangos(SentenciaSQL &s, const QString &prefijo, const QString &Fecha_Desde, const QString &Fecha_Hasta,
+                  const QString &Cuenta_Desde, const QString &Cuenta_Hasta);
+
 // The voucher table of a list: the sales table on the customer side; on
 // the supplier side the purchase table, except for the payment types "PG"
 // and "OPG" (exact), which are read from the sales table on both sides.
@@ -105,6 +114,10 @@ QVariant ValorFecha(const QVariant &valor);
 // closed as incomplete (the open table closed, a line saying so, the body
 // ended). Returns true when every step ran.
 bool EjecutaPagina(EscritorPagina &w, const EntornoPagina &entorno, const std::vector<Paso> &pasos);
+
+// Opens the statement's rows, read forward only; a failure raises the data
+// component's error.
+void AbreSentencia(DLL_BaseDatos &base, Recordset &rs, const SentenciaSQL &s);
 
 // The title band: one line with the title in a table of its own.
 void EscribeTituloPagina(EscritorPagina &w, const QString &Titulo);

@@ -35,10 +35,6 @@ private:
     QHash<QString, QString> vistos_;
 };
 
-void Abre(DLL_BaseDatos &base, Recordset &rs, const SentenciaSQL &s)
-{
-    if (!base.AbreRecordset(s.texto, rs, Cursor::SoloAdelante, Bloqueo::SoloLectura, s.parametros)) LanzaErrorBase(base);
-}
 
 // A cell: its opening, the value (escaped), "</TD>".
 void Celda(EscritorPagina &w, const QString &abre, const QVariant &valor)
@@ -97,7 +93,7 @@ ResultadoPagina clsConsCptesVtas::writeHTML2(const QString &strNombreArchivo, co
                       {" Fecha ", " Asignado a", " Cuenta", " Novedad ", " Detalle ", " Usuario ", " Numero ", " Estado ",
                        " ID "});
         },
-        [&] { Abre(db, rs, s); },
+        [&] { AbreSentencia(db, rs, s); },
         [&] {
             FilasDeTabla(w, rs, entorno, r.filas, [&] {
                 const QVariant fecha = ValorFecha(rs.valor(0));
@@ -135,7 +131,7 @@ ResultadoPagina clsConsCptesVtas::writeHTML3(const QString &strNombreArchivo, co
                       {" Fecha ", " Vencimiento ", " Banco", " Nro.Cheque", " Importe ", " Clr ", " Tipo ", " Comprobante ",
                        " Detalle ", " Cuenta ", " U.Neg "});
         },
-        [&] { Abre(db, rs, s); },
+        [&] { AbreSentencia(db, rs, s); },
         [&] {
             FilasDeTabla(w, rs, entorno, r.filas, [&] {
                 const auto v = [&](int i) { return DLL_Utilidades::ValorNoNulo(ValorFecha(rs.valor(i))); };
@@ -182,7 +178,7 @@ ResultadoPagina clsConsCptesVtas::writeHTML5(const QString &strNombreArchivo, co
             EscribeTituloPagina(w, Titulo);
             TablaTitulo(w, QStringLiteral("TOTAL POR COMPROBANTES"));
         },
-        [&] { Abre(db, rs, s); },
+        [&] { AbreSentencia(db, rs, s); },
         [&] {
             if (rs.Eof()) {
                 NoRegistra(w, QStringLiteral("TOTAL COMPROBANTES"));
@@ -261,7 +257,7 @@ ResultadoPagina clsConsCptesVtas::writeHTML6(const QString &strNombreArchivo, co
             EscribeTituloPagina(w, Titulo);
             TablaTitulo(w, QStringLiteral("Detalle de Deuda"));
         },
-        [&] { Abre(db, rs, s); },
+        [&] { AbreSentencia(db, rs, s); },
         [&] {
             if (rs.Eof()) {
                 NoRegistra(w, QStringLiteral("Detalle de Deuda"));

@@ -55,10 +55,6 @@ SentenciaSQL Articulos(const QString &columnaId, const QString &id, const QStrin
     return s;
 }
 
-void Abre(DLL_BaseDatos &base, Recordset &rs, const SentenciaSQL &s)
-{
-    if (!base.AbreRecordset(s.texto, rs, Cursor::SoloAdelante, Bloqueo::SoloLectura, s.parametros)) LanzaErrorBase(base);
-}
 
 void Titulo(EscritorPagina &w, const QString &texto, bool derecha)
 {
@@ -97,7 +93,7 @@ ResultadoPagina Escribe(DLL_BaseDatos &base, const QString &archivo, Agrupa agru
         w.Lineas({QStringLiteral("</TABLE>"), QStringLiteral("<TABLE CLASS=TableDetalles WIDTH=100%>"), QStringLiteral("<TR>")});
 
         Recordset rs;
-        Abre(base, rs, agrupa == Agrupa::Familia
+        AbreSentencia(base, rs, agrupa == Agrupa::Familia
                            ? SentenciaArticulosFamilia(DLL_Utilidades::AlineaIzquierda(id, 15), periodo)
                            : SentenciaArticulosRubro(vacio ? QString() : DLL_Utilidades::FormateaCodigo(id, 4), periodo));
         for (; !rs.Eof(); rs.MoveNext()) {
@@ -165,7 +161,7 @@ ResultadoPagina Escribe(DLL_BaseDatos &base, const QString &archivo, Agrupa agru
         },
         [&] {
             if (!tipoValido) return;
-            Abre(base, grupos, agrupa == Agrupa::Familia ? SentenciaGruposFamilia(periodo) : SentenciaGruposRubro(periodo));
+            AbreSentencia(base, grupos, agrupa == Agrupa::Familia ? SentenciaGruposFamilia(periodo) : SentenciaGruposRubro(periodo));
             for (; !grupos.Eof(); grupos.MoveNext())
                 grupo(TextoValor(DLL_Utilidades::ValorNoNulo(grupos.valor(0))),
                       TextoValor(DLL_Utilidades::ValorNoNulo(grupos.valor(1))));
@@ -208,7 +204,7 @@ bool AveriguaLen(DLL_BaseDatos &base, const QString &IdFamilia, QStringList &Niv
     const qsizetype largo = IdFamilia.size();
     if (largo < 2 || largo > 12 || largo % 2 != 0) return false;
     Recordset rs;
-    Abre(base, rs,
+    AbreSentencia(base, rs,
          {QStringLiteral("select id1,nivel1,id2,nivel2,id3,nivel3,id4,nivel4,id5,nivel5,id6,nivel6 from PL_RANKINGCONSUMO "
                          "where idfamilia=?"),
           {DLL_Utilidades::AlineaIzquierda(IdFamilia, 15)}});
