@@ -372,22 +372,9 @@ bool FrmVisorDetalle::existeCuenta(const QString &cuenta)
 
 // ---- the voucher viewers ----------------------------------------------------------
 
-QPointer<FrmConsCpteVtasDetalle> FrmConsCpteVtasDetalle::instancia_;
-
 FrmConsCpteVtasDetalle::FrmConsCpteVtasDetalle(QWidget *parent) : FrmVisorDetalle(kComprobante, parent) {}
 
 FrmConsCpteVtasDetalle::~FrmConsCpteVtasDetalle() = default;
-
-FrmConsCpteVtasDetalle &FrmConsCpteVtasDetalle::Instancia()
-{
-    if (!instancia_) instancia_ = new FrmConsCpteVtasDetalle;
-    return *instancia_;
-}
-
-FrmConsCpteVtasDetalle *FrmConsCpteVtasDetalle::InstanciaActual()
-{
-    return instancia_.data();
-}
 
 void FrmConsCpteVtasDetalle::Mostrar(const QString &iTc, const QString &iSucursal, const QString &iNumero,
                                      const QString &iLetra, bool EsVenta)

@@ -128,9 +128,10 @@ public:
     explicit FrmConsCpteVtasDetalle(QWidget *parent = nullptr);
     ~FrmConsCpteVtasDetalle() override;
 
-    // The shared window, created on first use; null when there is none.
-    static FrmConsCpteVtasDetalle &Instancia();
-    static FrmConsCpteVtasDetalle *InstanciaActual();
+    // The shared window, created on first use; the current one, null when
+    // there is none.
+    static FrmConsCpteVtasDetalle &Instancia() { return compartida<FrmConsCpteVtasDetalle>(); }
+    static FrmConsCpteVtasDetalle *InstanciaActual() { return ranura<FrmConsCpteVtasDetalle>().data(); }
 
     // Writes the voucher's page and shows it in the pane (the window itself
     // is shown by the caller). With EsSPNL, the purchase request whose
@@ -138,9 +139,6 @@ public:
     void Mostrar(const QString &iTc, const QString &iSucursal, const QString &iNumero, const QString &iLetra,
                  bool EsVenta);
     bool EsSPNL = false;
-
-private:
-    static QPointer<FrmConsCpteVtasDetalle> instancia_;
 };
 
 // The older voucher viewer: a new window for each link that opens it.
