@@ -76,6 +76,8 @@ void Rp_RankingDeConsumo::creaControles()
     auto *raiz = new QVBoxLayout(this);
     TBarRep1 = new TBarRep(this);
     TBarRep1->setObjectName(QStringLiteral("TBarRep1"));
+    // Its full height always: the bar has no smaller size to be squeezed to.
+    TBarRep1->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     raiz->addWidget(TBarRep1);
     connect(TBarRep1, &TBarRep::click, this, &Rp_RankingDeConsumo::TBarRep1_Click);
 
