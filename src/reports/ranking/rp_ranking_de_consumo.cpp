@@ -101,8 +101,11 @@ void Rp_RankingDeConsumo::creaControles()
             QLabel *l = lblTitulos[c.etiqueta];
             l->setText(QString::fromUtf8(c.titulo));
             l->show();
-            // Pairs "from" and "to" side by side, one row each.
-            const int fila = c.indice / 2, columna = (c.indice % 2) * 2;
+            // Pairs "from" and "to" side by side, one row each. The vendor
+            // has no "to" field, and the hidden sales-condition pair goes
+            // last, so that the province and zone pairs keep their rows.
+            const int lugar = c.indice <= 10 ? c.indice : (c.indice >= 13 ? c.indice - 1 : c.indice + 5);
+            const int fila = lugar / 2, columna = (lugar % 2) * 2;
             gf->addWidget(l, fila, columna);
             gf->addWidget(t, fila, columna + 1);
         }
