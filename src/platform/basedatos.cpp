@@ -427,9 +427,6 @@ void afinaMotor(sqlite3 *h)
     sqlite3_exec(h, "PRAGMA mmap_size=2147483648; PRAGMA cache_size=-16384;", nullptr, nullptr, nullptr);
 }
 
-} // namespace
-
-namespace {
 // The engine keeps no count of the memory it takes: the count is kept under
 // a lock of the whole process, taken at every allocation, which the threads
 // that read at once (a page's rows, its balances) would wait on each other for.
@@ -481,6 +478,7 @@ struct LecturaSqlite {
     int enBloque = 0;
 
     ~LecturaSqlite() { termina(); }
+    int prepara(const std::shared_ptr<CacheSentencias> &c, const QByteArray &texto, const QVariantList &listos);
     void termina();
     // The statement goes (and the read lock with it); the rows read ahead stay.
     void suelta()
@@ -673,6 +671,24 @@ int enlazaSqlite(sqlite3_stmt *st, int i, const QVariant &v)
 }
 
 } // namespace
+
+// Takes the statement of `texto` out of `c` (kept or new; it goes back there
+// when the read ends) and binds `listos`, values already made ready for the
+// engine: SQLITE_OK, SQLITE_MISUSE for a text of more than one statement,
+// SQLITE_RANGE when the number of values is not the statement's, or the
+// engine's code. The statement stays null for an empty text.
+int LecturaSqlite::prepara(const std::shared_ptr<CacheSentencias> &c, const QByteArray &texto,
+                           const QVariantList &listos)
+{
+    sql = texto;
+    const int rc = c->toma(sql, &st);
+    if (rc != SQLITE_OK || !st) return rc;
+    cache = c;
+    if (sqlite3_bind_parameter_count(st) != listos.size()) return SQLITE_RANGE;
+    for (int i = 0; i < listos.size(); ++i)
+        if (const int enlazado = enlazaSqlite(st, i + 1, listos.at(i)); enlazado != SQLITE_OK) return enlazado;
+    return SQLITE_OK;
+}
 
 void Conexion::terminaLecturas()
 {
@@ -1229,20 +1245,25 @@ DLL_BaseDatos::~DLL_BaseDatos()
 std::unique_ptr<DLL_BaseDatos::ConexionAparte> DLL_BaseDatos::tomaConexionAparte()
 {
     if (!Conectado() || conexion_.motor() != Motor::Sqlite || archivo_.isEmpty()) return {};
-    while (!aparte_.empty()) {
-        std::unique_ptr<ConexionAparte> c = std::move(aparte_.back());
+    std::unique_ptr<ConexionAparte> c;
+    while (!c && !aparte_.empty()) {
+        c = std::move(aparte_.back());
         aparte_.pop_back();
-        if (c->archivo == archivo_) return c;
+        if (c->archivo != archivo_) c.reset();
     }
-    auto c = std::make_unique<ConexionAparte>();
-    c->archivo = archivo_;
-    if (sqlite3_open_v2(QFile::encodeName(archivo_).constData(), &c->db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK ||
-        teska::registraExtensionesSqlite(c->db) != SQLITE_OK)
-        return {};
-    sqlite3_extended_result_codes(c->db, 1);
-    afinaMotor(c->db);
-    c->sentencias = std::make_shared<CacheSentencias>(c->db);
+    if (!c) {
+        c = std::make_unique<ConexionAparte>();
+        c->archivo = archivo_;
+        if (sqlite3_open_v2(QFile::encodeName(archivo_).constData(), &c->db,
+                            SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK ||
+            teska::registraExtensionesSqlite(c->db) != SQLITE_OK)
+            return {};
+        sqlite3_extended_result_codes(c->db, 1);
+        afinaMotor(c->db);
+        c->sentencias = std::make_shared<CacheSentencias>(c->db);
+    }
+    // A lock another process holds is waited for as long as on the caller's connection.
+    sqlite3_busy_timeout(c->db, conexion_.CommandTimeout() * 1000);
     return c;
 }
 
@@ -1462,6 +1483,14 @@ QString DLL_BaseDatos::registraError(const QSqlError &err, const QString &sql)
     return texto;
 }
 
+QVariantList DLL_BaseDatos::valoresParaMotor(const QVariantList &valores) const
+{
+    QVariantList r;
+    r.reserve(valores.size());
+    for (const QVariant &v : valores) r << valorParaMotor(v);
+    return r;
+}
+
 QVariant DLL_BaseDatos::valorParaMotor(const QVariant &v) const
 {
     if (v.isNull()) return v;
@@ -1652,18 +1681,12 @@ bool DLL_BaseDatos::abreLecturaSqlite(const QString &texto, const QVariantList &
         return false;
     };
     auto lectura = std::make_shared<LecturaSqlite>();
-    lectura->sql = texto.toUtf8();
-    const int preparada = conexion_.sentencias_->toma(lectura->sql, &lectura->st);
+    const int preparada = lectura->prepara(conexion_.sentencias_, texto.toUtf8(), valoresParaMotor(parametros));
     if (preparada == SQLITE_MISUSE)
         return falla(QStringLiteral("Unable to execute multiple statements at a time"), SQLITE_MISUSE);
+    if (preparada == SQLITE_RANGE) return falla(QStringLiteral("Parameter count mismatch"), SQLITE_RANGE);
     if (preparada != SQLITE_OK) return falla(QString::fromUtf8(sqlite3_errmsg(h)), sqlite3_errcode(h));
     if (!lectura->st) return falla(QStringLiteral("La sentencia esta vacia"), SQLITE_MISUSE);
-    lectura->cache = conexion_.sentencias_;
-    if (sqlite3_bind_parameter_count(lectura->st) != parametros.size())
-        return falla(QStringLiteral("Parameter count mismatch"), SQLITE_RANGE);
-    for (int i = 0; i < parametros.size(); ++i)
-        if (enlazaSqlite(lectura->st, i + 1, valorParaMotor(parametros.at(i))) != SQLITE_OK)
-            return falla(QString::fromUtf8(sqlite3_errmsg(h)), sqlite3_errcode(h));
     const int rc = sqlite3_step(lectura->st);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) return falla(QString::fromUtf8(sqlite3_errmsg(h)), sqlite3_errcode(h));
     const bool hayFila = rc == SQLITE_ROW;
@@ -1757,14 +1780,9 @@ bool DLL_BaseDatos::abreLecturaAnticipada(const QString &texto, const QVariantLi
     for (auto &b : a->conexion->bloques) a->libres.push_back(std::move(b));
     a->conexion->bloques.clear();
     sqlite3 *propia = a->conexion->db;
-    sqlite3_busy_timeout(propia, conexion_.CommandTimeout() * 1000);
     LecturaSqlite &f = a->fuente;
-    f.sql = texto.toUtf8();
-    if (a->conexion->sentencias->toma(f.sql, &f.st) != SQLITE_OK || !f.st) return false;
-    f.cache = a->conexion->sentencias;
-    if (sqlite3_bind_parameter_count(f.st) != parametros.size()) return false;
-    for (int i = 0; i < parametros.size(); ++i)
-        if (enlazaSqlite(f.st, i + 1, valorParaMotor(parametros.at(i))) != SQLITE_OK) return false;
+    if (f.prepara(a->conexion->sentencias, texto.toUtf8(), valoresParaMotor(parametros)) != SQLITE_OK || !f.st)
+        return false;
     const int rc = sqlite3_step(f.st);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
         if (esOcupada(sqlite3_extended_errcode(propia))) conexion_.ocupadaDesde_ = msAhora();
@@ -2159,34 +2177,26 @@ struct LecturaParalela::Datos {
         propia = base.tomaConexionAparte();
         if (!propia) return;
         db = propia->db;
-        sqlite3_busy_timeout(db, base.conexion_.CommandTimeout() * 1000);
         sqlite3_progress_handler(db, 1000, &Datos::interrumpe, this);
     }
     // The thread's work: the statement and its values, already made ready.
     void lee(const QByteArray &texto, const QVariantList &listos)
     {
-        sqlite3_stmt *st = nullptr;
+        // The statement goes back to the connection's kept ones as `lectura` goes.
+        LecturaSqlite lectura;
         const auto falla = [&] {
             codigo = sqlite3_errcode(db);
             if (codigo == SQLITE_OK) codigo = SQLITE_ERROR;
-            if (st) propia->sentencias->devuelve(texto, st);
         };
-        if (propia->sentencias->toma(texto, &st) != SQLITE_OK || !st) return falla();
-        for (int i = 0; i < listos.size(); ++i)
-            if (enlazaSqlite(st, i + 1, listos.at(i)) != SQLITE_OK) return falla();
-        const int rc = sqlite3_step(st);
+        if (lectura.prepara(propia->sentencias, texto, listos) != SQLITE_OK || !lectura.st) return falla();
+        const int rc = sqlite3_step(lectura.st);
         if (rc == SQLITE_ROW) {
             // The row with the types the caller's read would give it.
-            LecturaSqlite lectura;
-            lectura.st = st;
-            lectura.cache = propia->sentencias;
-            lectura.sql = texto;
             lectura.ponTipos(true);
             fila = lectura.fila();
-            return;   // the read finishes the statement
+            return;
         }
-        if (rc != SQLITE_DONE) return falla();
-        propia->sentencias->devuelve(texto, st);
+        if (rc != SQLITE_DONE) falla();
     }
 };
 
@@ -2208,8 +2218,7 @@ void LecturaParalela::inicia(const QString &sql, const QVariantList &valores)
     if (!error.isEmpty() || DialectoSql::esLlamadaProcedimiento(sql, &procedimiento, &argumentos)) return;
     if (!d->abierta) d->abre();
     if (!d->db) return;
-    QVariantList listos;
-    for (const QVariant &v : valores) listos << d->base.valorParaMotor(v);
+    const QVariantList listos = d->base.valoresParaMotor(valores);
     d->enHilo = true;
     d->hilo = std::thread([datos = d.get(), t = texto.toUtf8(), listos] { datos->lee(t, listos); });
 }

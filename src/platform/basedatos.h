@@ -368,6 +368,7 @@ public:
     // The value as the engine stores it (dates as ISO text on SQLite, Currency
     // as a number).
     QVariant valorParaMotor(const QVariant &v) const;
+    QVariantList valoresParaMotor(const QVariantList &valores) const;
 
 private:
     friend class Recordset;
@@ -401,8 +402,9 @@ private:
     bool borraFila(Recordset &rs);
     friend class LecturaParalela;
     friend struct LecturaAnticipada;
-    // The read-only connections of the parallel reads, opened once and kept
-    // between pages (each one re-reads the schema as it opens).
+    // The read-only connections of the parallel reads and of the reads read
+    // ahead, opened once and kept between pages (each one re-reads the
+    // schema as it opens).
     struct ConexionAparte;
     std::vector<std::unique_ptr<ConexionAparte>> aparte_;
     std::unique_ptr<ConexionAparte> tomaConexionAparte();

@@ -44,8 +44,9 @@ struct SentenciaConValores {
 // literals keep their values, and statements that are no procedure call
 // come back as they are.
 SentenciaConValores SentenciaParaMotor(Motor motor, const QString &sql, const QVariantList &valores);
-// Opens a report statement (forward-only, read-only) as SentenciaParaMotor
-// gives it for the connection's engine. False with the error in Errors().
+// Opens a report statement (forward-only, read-only, its rows read ahead:
+// DLL_BaseDatos::AbreLecturaAnticipada) as SentenciaParaMotor gives it for
+// the connection's engine. False with the error in Errors().
 bool AbreConsultaInforme(DLL_BaseDatos &base, const QString &sql, const QVariantList &valores, Recordset &rs);
 
 // Registers both with the data layer. The program and the tests call it once
