@@ -593,7 +593,7 @@ void Rp_VentasCompras::Aceptar()
     corre(false, ControlReporte::DestinoPantalla);
 }
 
-void Rp_VentasCompras::CampoValida(int index)
+bool Rp_VentasCompras::CampoValida(int index)
 {
     FormularioVC f = Valores();
     ::CampoValida(index, f, [this, &f] {
@@ -603,22 +603,14 @@ void Rp_VentasCompras::CampoValida(int index)
     PonValores(f);
     if (f.Cancelado)
         if (QWidget *w = txtfields.value(index)) w->setFocus();
+    return !f.Cancelado;
 }
 
 bool Rp_VentasCompras::validaCampo(QWidget *campo)
 {
     const int i = int(txtfields.indexOf(campo));
     if (i < 0) return true;
-    FormularioVC f = Valores();
-    ::CampoValida(i, f, [this, &f] {
-        lblDescPeriodo->setText(f.lblDescPeriodo);
-        lblDescPeriodo->repaint();
-    });
-    PonValores(f);
-    if (f.Cancelado) {
-        campo->setFocus();
-        return false;
-    }
+    if (!CampoValida(i)) return false;
     // Enter in a from-field that keeps the key copies it into its to-field.
     const QString dataField = campo->property("dataField").toString();
     if (dataField.contains(QStringLiteral("_desde"), Qt::CaseInsensitive) && LongitudMaxima(campo) != 0)

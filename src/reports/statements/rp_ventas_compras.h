@@ -54,7 +54,8 @@ public:
     // One run of the chosen report (the toolbar passes its destination).
     void Aceptar();
     void ControlVersion();
-    void CampoValida(int index);
+    // The field's check; false (the focus back on the field) when it is rejected.
+    bool CampoValida(int index);
 
     // ---- what the main window gives: its page file and how it shows one
     std::function<QString()> archivoPagina;
