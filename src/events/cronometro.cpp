@@ -29,10 +29,6 @@ void Cronometro::Play()
 {
     Inicio = TextoHora(ahora());
     Fin = QStringLiteral("...");
-    PlayHabilitado = false;
-    GuardarHabilitado = false;
-    StopHabilitado = true;
-    PausaHabilitado = true;
     EnMarcha = true;
     Transcurrido = kCero;
 }
@@ -42,10 +38,6 @@ void Cronometro::Pausa() { EnPausa = !EnPausa; }
 void Cronometro::Stop()
 {
     Fin = TextoHora(ahora());
-    StopHabilitado = false;
-    GuardarHabilitado = true;
-    PlayHabilitado = true;
-    PausaHabilitado = false;
     EnMarcha = false;
     EnPausa = false;
     // Stopped in the blank phase of a pause: the time shown last comes back,
@@ -71,13 +63,9 @@ void Cronometro::Tick()
 
 void Cronometro::Reinicia()
 {
-    StopHabilitado = false;
-    PausaHabilitado = false;
     EnMarcha = false;
     EnPausa = false;
     Transcurrido = Inicio = Fin = kCero;
     // Nothing counts after a reset: the stopwatch can start again and the
     // toolbar can save.
-    PlayHabilitado = true;
-    GuardarHabilitado = true;
 }

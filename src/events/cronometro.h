@@ -32,11 +32,12 @@ public:
     bool EnMarcha = false;
     bool EnPausa = false;
 
-    // Which buttons are usable: the stopwatch's own and the form's "Guardar".
-    bool PlayHabilitado = true;
-    bool StopHabilitado = false;
-    bool PausaHabilitado = false;
-    bool GuardarHabilitado = true;
+    // Which buttons are usable: the stopwatch's own and the form's "Guardar"
+    // (that one while nothing counts: F2 saves all the same).
+    bool PlayHabilitado() const { return !EnMarcha; }
+    bool StopHabilitado() const { return EnMarcha; }
+    bool PausaHabilitado() const { return EnMarcha; }
+    bool GuardarHabilitado() const { return !EnMarcha; }
 
     void Play();
     void Pausa();

@@ -652,10 +652,10 @@ void FrmNovedades::muestraCronometro()
     lblInicio->setText(crono_.Inicio);
     lblFin->setText(crono_.Fin);
     lblTimer->setText(crono_.Transcurrido);
-    TbarTimer->SetItemEnabled(QStringLiteral("Play"), crono_.PlayHabilitado);
-    TbarTimer->SetItemEnabled(QStringLiteral("Stop"), crono_.StopHabilitado);
-    TbarTimer->SetItemEnabled(QStringLiteral("Pausa"), crono_.PausaHabilitado);
-    TBar->SetItemEnabled(QStringLiteral("Guardar"), crono_.GuardarHabilitado);
+    TbarTimer->SetItemEnabled(QStringLiteral("Play"), crono_.PlayHabilitado());
+    TbarTimer->SetItemEnabled(QStringLiteral("Stop"), crono_.StopHabilitado());
+    TbarTimer->SetItemEnabled(QStringLiteral("Pausa"), crono_.PausaHabilitado());
+    TBar->SetItemEnabled(QStringLiteral("Guardar"), crono_.GuardarHabilitado());
 }
 
 void FrmNovedades::TbarTimer_ButtonClick(const QString &clave)

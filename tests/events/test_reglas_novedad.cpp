@@ -25,10 +25,10 @@ struct Botones {
 
 void botones(const Cronometro &c, Botones b)
 {
-    EXPECT_EQ(c.PlayHabilitado, b.play);
-    EXPECT_EQ(c.StopHabilitado, b.stop);
-    EXPECT_EQ(c.PausaHabilitado, b.pausa);
-    EXPECT_EQ(c.GuardarHabilitado, b.guardar);
+    EXPECT_EQ(c.PlayHabilitado(), b.play);
+    EXPECT_EQ(c.StopHabilitado(), b.stop);
+    EXPECT_EQ(c.PausaHabilitado(), b.pausa);
+    EXPECT_EQ(c.GuardarHabilitado(), b.guardar);
 }
 
 } // namespace
