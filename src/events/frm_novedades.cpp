@@ -353,7 +353,19 @@ void FrmNovedades::Form_Load()
     if (id.trimmed().compare(QStringLiteral("0"), Qt::CaseInsensitive) != 0) CargarNovedad();
     PreparaMantenimiento();
     AplicarEstiloFormulario(this);
+    ajustaTamano();
     Timer1->start();
+}
+
+void FrmNovedades::ajustaTamano()
+{
+    // Each short field shows a whole date or code in the form's font, and
+    // the form grows past its designed size where its sections need more
+    // room than that, so that no section lies on another.
+    for (QWidget *w : std::as_const(txtfields))
+        if (auto *le = qobject_cast<QLineEdit *>(w))
+            le->setMinimumWidth(le->fontMetrics().horizontalAdvance(QString(qMin(LongitudMaxima(le), 10), u'0')) + 12);
+    setFixedSize(QSize(px(10560), px(6015)).expandedTo(QSize(sizeHint().width(), minimumSizeHint().height())));
 }
 
 void FrmNovedades::Limpiar()

@@ -123,6 +123,7 @@ private:
     void creaControles();
     void conectaTeclas();
     void PreparaMantenimiento();
+    void ajustaTamano();
     void muestraMantenimiento(const RegistroMantenimiento &r);
     void muestraCronometro();
     QDateTime ahora() const;

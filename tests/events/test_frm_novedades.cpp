@@ -8,6 +8,8 @@
 #include "core/errores.h"
 #include "ui/toolbars/utilnet.h"
 
+#include <QLayout>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 
 namespace {
@@ -400,4 +402,21 @@ TEST_F(FormularioNovedades, ElEnlaceInsertarAbreElFormularioConCuentaYTarea)
     EXPECT_EQ(titulo, QStringLiteral("Novedades"));
     EXPECT_EQ(numero, siguienteNumero());
     EXPECT_TRUE(cajas.llamadas.isEmpty());
+}
+
+TEST_F(FormularioNovedades, SeccionesSinSuperponerse)
+{
+    // With the maintenance section shown too, every section has its room:
+    // the status grid above the assignee list, the detail above the
+    // maintenance row, a date whole in its field.
+    FrmNovedades &f = abre(QStringLiteral("0"), [](FrmNovedades &g) { g.ObligatorioMantenimiento = true; });
+    f.layout()->activate();
+    EXPECT_LE(f.MSFlexGrid1->geometry().bottom(), f.cboUsuarios->geometry().top());
+    EXPECT_LE(f.MSFlexGrid1->geometry().bottom(), f.TbarTimer->geometry().top());
+    const QRect detalle = campo(QStringLiteral("Detalle"))->geometry();
+    EXPECT_LE(detalle.bottom(), f.FraMantenimiento->geometry().top());
+    auto *fecha = qobject_cast<QLineEdit *>(campo(QStringLiteral("Fecha")));
+    ASSERT_NE(fecha, nullptr);
+    EXPECT_GE(fecha->width(), fecha->fontMetrics().horizontalAdvance(QStringLiteral("30/06/2025")));
+
 }
