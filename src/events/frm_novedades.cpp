@@ -308,6 +308,12 @@ void FrmNovedades::creaControles()
 
     connect(TBar, &BarraBase::click, this, &FrmNovedades::TBar_ButtonClick);
     connect(TbarTimer, &BarraBase::click, this, &FrmNovedades::TbarTimer_ButtonClick);
+    // The events keep no attachments: the buttons say so instead of doing
+    // nothing.
+    connect(TbarAdj, &BarraBase::click, this, [] {
+        Cajas().Muestra(QStringLiteral("Las novedades no llevan archivos adjuntos: se graban sin adjunto."),
+                        EstiloCaja::Informacion + EstiloCaja::Aceptar, QStringLiteral("Aviso al operador"));
+    });
     connect(Timer1, &QTimer::timeout, this, &FrmNovedades::Timer1_Timer);
     connect(MSFlexGrid1, &QTableWidget::cellClicked, this, [this] { MSFlexGrid1_Click(); });
     connect(CmdCalcularVisita, &QPushButton::clicked, this, &FrmNovedades::CmdCalcularVisita_Click);

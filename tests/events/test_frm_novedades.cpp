@@ -404,7 +404,7 @@ TEST_F(FormularioNovedades, ElEnlaceInsertarAbreElFormularioConCuentaYTarea)
     EXPECT_TRUE(cajas.llamadas.isEmpty());
 }
 
-TEST_F(FormularioNovedades, SeccionesSinSuperponerse)
+TEST_F(FormularioNovedades, SeccionesSinSuperponerseYAdjuntosQueAvisan)
 {
     // With the maintenance section shown too, every section has its room:
     // the status grid above the assignee list, the detail above the
@@ -419,4 +419,12 @@ TEST_F(FormularioNovedades, SeccionesSinSuperponerse)
     ASSERT_NE(fecha, nullptr);
     EXPECT_GE(fecha->width(), fecha->fontMetrics().horizontalAdvance(QStringLiteral("30/06/2025")));
 
+    // The attachment buttons say why they do nothing.
+    for (const char *clave : {"Adjuntar", "VerAdjunto"}) {
+        cajas.llamadas.clear();
+        emit f.TbarAdj->click(QString::fromLatin1(clave));
+        ASSERT_EQ(cajas.llamadas.size(), 1) << clave;
+        EXPECT_EQ(cajas.llamadas[0].mensaje,
+                  QStringLiteral("Las novedades no llevan archivos adjuntos: se graban sin adjunto."));
+    }
 }
