@@ -60,9 +60,7 @@ PaginaAsiento::Sentencia PaginaAsiento::SentenciaLineas() const
 
 PaginaAsiento::Sentencia PaginaAsiento::SentenciaHistorial() const
 {
-    Sentencia s{QStringLiteral("SELECT TIPO_ACCION, FECHAHORA, USUARIO, PC,SYSTEMUSER from V_MV_CPTEACCIONES  "
-                               "with(nolock) WHERE TC=? and IDCOMPROBANTE=?"),
-                {DLL_Utilidades::FormateaCodigo(pedido_.tc, 4), pedido_.sucursal + pedido_.numero + pedido_.letra}};
+    Sentencia s = SentenciaAcciones(pedido_.tc, pedido_.sucursal + pedido_.numero + pedido_.letra);
     if (!clave_.isEmpty()) s.sql += condicionAsiento(s.valores, QStringLiteral("NumeroAsiento"));
     return s;
 }

@@ -207,14 +207,8 @@ PaginaComprobante::Sentencia PaginaComprobante::SentenciaAplicantes() const
 
 PaginaComprobante::Sentencia PaginaComprobante::SentenciaHistorial() const
 {
-    Sentencia s{QStringLiteral("SELECT TIPO_ACCION, FECHAHORA, USUARIO, PC, SYSTEMUSER from V_MV_CPTEACCIONES  "
-                               "with(nolock) WHERE TC=? and IDCOMPROBANTE=?"),
-                {DLL_Utilidades::FormateaCodigo(pedido_.iTc, 4), idComprobante()}};
-    if (pedido_.EsVenta) {
-        s.sql += QStringLiteral(" AND IDCOMPLEMENTO=?");
-        s.valores << cabecera_[QStringLiteral("IdComplemento")];
-    }
-    return s;
+    if (!pedido_.EsVenta) return SentenciaAcciones(pedido_.iTc, idComprobante());
+    return SentenciaAcciones(pedido_.iTc, idComprobante(), cabecera_[QStringLiteral("IdComplemento")]);
 }
 
 PaginaComprobante::Sentencia PaginaComprobante::SentenciaPreparacion() const

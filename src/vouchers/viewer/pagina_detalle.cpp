@@ -254,6 +254,19 @@ void PaginaDetalle::historial(const Sentencia &s, bool bajaCorta)
     e.Linea(u"</TABLE>"_html);
 }
 
+PaginaDetalle::Sentencia PaginaDetalle::SentenciaAcciones(const QString &tc, const QString &id,
+                                                         const std::optional<QVariant> &complemento)
+{
+    Sentencia s{QStringLiteral("SELECT TIPO_ACCION, FECHAHORA, USUARIO, PC, SYSTEMUSER from V_MV_CPTEACCIONES  "
+                               "with(nolock) WHERE TC=? and IDCOMPROBANTE=?"),
+                {DLL_Utilidades::FormateaCodigo(tc, 4), id}};
+    if (complemento) {
+        s.sql += QStringLiteral(" AND IDCOMPLEMENTO=?");
+        s.valores << *complemento;
+    }
+    return s;
+}
+
 void PaginaDetalle::unidadNegocio(const QVariant &codigo, const QVariant &descripcion)
 {
     *w_ << u"<br> <HR NOSHADE> <font size=2 FACE=' Tahoma ' color=ff000e><b>  Unidad de negocio:  "_html << codigo

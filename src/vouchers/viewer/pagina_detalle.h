@@ -139,6 +139,10 @@ protected:
     // SYSTEMUSER); nothing without rows. `bajaCorta`: "B" reads "BAJA/MODIF",
     // otherwise "BAJA/MODIFIC".
     void historial(const Sentencia &s, bool bajaCorta);
+    // The statement of a voucher's action history: its type (stored form)
+    // and id, and on the sales side its complement.
+    static Sentencia SentenciaAcciones(const QString &tc, const QString &id,
+                                       const std::optional<QVariant> &complemento = std::nullopt);
     // "Unidad de negocio: code - description".
     void unidadNegocio(const QVariant &codigo, const QVariant &descripcion);
     // The "[VER ASIENTO]" line with its entry link.

@@ -258,14 +258,10 @@ void PaginaRecibo::descuentos()
 
 void PaginaRecibo::historialRecibo()
 {
-    Sentencia s{QStringLiteral("SELECT TIPO_ACCION, FECHAHORA, USUARIO, PC,SYSTEMUSER from V_MV_CPTEACCIONES  "
-                               "with(nolock) WHERE TC=? and IDCOMPROBANTE=?"),
-                {DLL_Utilidades::FormateaCodigo(pedido_.iTc, 4), pedido_.iSucursal + pedido_.iNumero + pedido_.iLetra}};
-    if (pedido_.EsVenta) {
-        s.sql += QStringLiteral(" AND IDCOMPLEMENTO=?");
-        s.valores << parte("IdComplemento");
-    }
-    historial(s, true);
+    const QString id = pedido_.iSucursal + pedido_.iNumero + pedido_.iLetra;
+    historial(pedido_.EsVenta ? SentenciaAcciones(pedido_.iTc, id, parte("IdComplemento"))
+                              : SentenciaAcciones(pedido_.iTc, id),
+              true);
 }
 
 void PaginaRecibo::cierre()

@@ -34,14 +34,8 @@ PaginaStock::Sentencia PaginaStock::SentenciaItems() const
 
 PaginaStock::Sentencia PaginaStock::SentenciaHistorial() const
 {
-    Sentencia s{QStringLiteral("SELECT TIPO_ACCION, FECHAHORA, USUARIO, PC, SYSTEMUSER from V_MV_CPTEACCIONES  "
-                               "with(nolock) WHERE TC=? and IDCOMPROBANTE=?"),
-                {DLL_Utilidades::FormateaCodigo(pedido_.iTc, 4), clave().id()}};
-    if (pedido_.EsVenta) {
-        s.sql += QStringLiteral(" AND IDCOMPLEMENTO=?");
-        s.valores << cabecera("IDCOMPLEMENTO");
-    }
-    return s;
+    if (!pedido_.EsVenta) return SentenciaAcciones(pedido_.iTc, clave().id());
+    return SentenciaAcciones(pedido_.iTc, clave().id(), cabecera("IDCOMPLEMENTO"));
 }
 
 std::vector<PaginaStock::Seccion> PaginaStock::secciones()
