@@ -268,25 +268,26 @@ ResultadoExportacion ModExportarExcel::ExportarExcelPorRS(DLL_BaseDatos &base, c
                     const QVariant v = rs.valor(campos.at(c));
                     const int tipo = rs.tipoCampo(campos.at(c));
                     const QString &nombre = titulos.at(c + 1);
-                    if (totaliza.at(c)) sumas[c] += Importe(v);
+                    const Currency importe = Importe(v);
+                    if (totaliza.at(c)) sumas[c] += importe;
                     bool ok = true;
                     if (v.isNull() || !v.isValid()) {
                         ok = gExcel->Vacia(hoja, c, Estilo({}, relleno));
-                    } else if (const QDateTime d = FechaDeValor(v); d.isValid() && (Importe(v) == Currency{})) {
+                    } else if (const QDateTime d = FechaDeValor(v); d.isValid() && (importe == Currency{})) {
                         const bool hora = d.time() != QTime(0, 0) && nombre != u"FhUltimoCosto";
                         const QString formato = hora ? QStringLiteral("hh:mm:ss") : QStringLiteral("dd/mm/yyyy");
                         ok = gExcel->FechaHora(hoja, c, hora ? d : QDateTime(d.date(), QTime(0, 0)),
                                                Estilo(formato, relleno));
                         gExcel->FormatoColumna(c, formato);
                         hayFechas = true;
-                    } else if (!(Importe(v) == Currency{})) {
+                    } else if (!(importe == Currency{})) {
                         if (tipo == TipoCampo::Entero || tipo == TipoCampo::EnteroLargo)
-                            ok = gExcel->Numero(hoja, c, Importe(v).aDouble(), Estilo({}, relleno));
+                            ok = gExcel->Numero(hoja, c, importe.aDouble(), Estilo({}, relleno));
                         else if (tipo == TipoCampo::Moneda || tipo == TipoCampo::Numerico ||
                                  tipo == TipoCampo::Doble)   // the engine's sums come as doubles
-                            ok = gExcel->Numero(hoja, c, Importe(v).aDouble(), Estilo(QStringLiteral("#,##0.00"), relleno));
+                            ok = gExcel->Numero(hoja, c, importe.aDouble(), Estilo(QStringLiteral("#,##0.00"), relleno));
                         else if (EsNumero(v))
-                            ok = gExcel->Numero(hoja, c, Importe(v).aDouble(), Estilo(QStringLiteral("@"), relleno));
+                            ok = gExcel->Numero(hoja, c, importe.aDouble(), Estilo(QStringLiteral("@"), relleno));
                         else
                             ok = gExcel->Texto(hoja, c, v.toString(), Estilo(QStringLiteral("@"), relleno));
                     } else if (EsNumero(v)) {
