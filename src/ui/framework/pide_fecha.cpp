@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -27,6 +28,8 @@ void PideFecha(QString &fecha, QWidget *padre)
     auto *calendario = new QCalendarWidget(&dialogo);
     calendario->setObjectName(QStringLiteral("calendario"));
     calendario->setGridVisible(true);
+    // Month and day names in Spanish whatever the workstation's language.
+    calendario->setLocale(QLocale(QLocale::Spanish, QLocale::Argentina));
     const QDate dada = QDate::fromString(fecha.trimmed(), QStringLiteral("dd/MM/yyyy"));
     calendario->setSelectedDate(dada.isValid() ? dada : QDate::currentDate());
     auto *botones = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialogo);
