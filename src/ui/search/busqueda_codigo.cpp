@@ -257,19 +257,16 @@ void BusquedaCodigo::Busqueda()
     TextoIngresado = TxtBusqueda->text();
     if (igual(Tabla, "FECHA")) return;
     const SentenciaBusqueda s = ArmaSentenciaBusqueda(busqueda, Buscar, idLista);
-    Buscar.replace(u' ', u'%');
     if (!s.sql.isEmpty() && cnn_) {
         Recordset rs;
         if (cnn_->AbreRecordset(s.sql, rs, Cursor::SoloAdelante, Bloqueo::SoloLectura, s.valores)) {
-            // The columns by the names of the search; the model table's one
+            // The description first, then the code; the model table's one
             // column is both.
-            const int d = 0;
             const int c = rs.FieldCount() > 1 ? 1 : 0;
-            for (; !rs.Eof(); rs.MoveNext()) {
-                LstBusqueda->setVisible(!CalendarioVisible());
-                LstBusqueda->addItem(FilaBusqueda(DLL_Utilidades::ValorNoNulo(rs.valor(d)).toString(),
+            if (!rs.Eof()) LstBusqueda->show();
+            for (; !rs.Eof(); rs.MoveNext())
+                LstBusqueda->addItem(FilaBusqueda(DLL_Utilidades::ValorNoNulo(rs.valor(0)).toString(),
                                                   DLL_Utilidades::ValorNoNulo(rs.valor(c)).toString()));
-            }
         }
     }
     Buscar.clear();
