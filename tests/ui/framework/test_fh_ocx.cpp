@@ -206,6 +206,7 @@ TEST_F(FhOcxPrueba, AlEntrarSeleccionaYAlSalirCopia)
 
 #include <QCalendarWidget>
 #include <QDialog>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <functional>
@@ -221,11 +222,16 @@ TEST(PideFecha, DevuelveElDiaElegidoOVacio)
             if (!d) return responde(dia);   // not shown yet: on the next round of events
             auto *c = d->findChild<QCalendarWidget *>(QStringLiteral("calendario"));
             EXPECT_EQ(c->selectedDate(), QDate(2026, 2, 14)) << "the dialog opens on the given date";
+            EXPECT_EQ(c->locale().language(), QLocale::Spanish) << "month and day names in Spanish";
             if (!dia) return d->reject();
             c->setSelectedDate(*dia);
             emit c->activated(*dia);
         });
     };
+    // A workstation in another language still gets a Spanish calendar.
+    const QLocale antes;
+    QLocale::setDefault(QLocale::c());
+    const auto restituye = qScopeGuard([&antes] { QLocale::setDefault(antes); });
     QString fecha = QStringLiteral("14/02/2026");
     responde(QDate(2026, 3, 1));
     PideFecha(fecha);
