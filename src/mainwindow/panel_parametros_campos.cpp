@@ -52,7 +52,9 @@ public:
         }
         case QEvent::KeyRelease: {
             auto *k = static_cast<QKeyEvent *>(evento);
-            if (k->isAutoRepeat()) return false;
+            // Ctrl+A, Ctrl+C... are no typing: they open no search.
+            if (k->isAutoRepeat() || (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+                return false;
             ventana_.txtfields_KeyUp(indice_, k->key(), k->modifiers() & Qt::KeypadModifier);
             return false;
         }

@@ -647,6 +647,11 @@ TEST_F(CamposParametros, BusquedaMientrasSeEscribe)
 {
     abreActiva();
     BusquedaCodigo &b = *ventana->BusquedaCodigo1;
+    // Ctrl+A (select all) and Ctrl+C are no typing: nothing opens.
+    enfoca("CODIGO");
+    QTest::keyClick(linea("CODIGO"), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(linea("CODIGO"), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_FALSE(b.isVisible());
     // A digit in the account field opens the search under it; the field is
     // not left: no account check runs on the half-typed text.
     escribe("CODIGO", QStringLiteral("1"));

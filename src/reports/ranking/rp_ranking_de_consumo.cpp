@@ -573,7 +573,9 @@ bool Rp_RankingDeConsumo::eventFilter(QObject *objeto, QEvent *evento)
         else if (evento->type() == QEvent::KeyPress) BusquedaCodigo1->CodigoAnt = TextoControl(w);
         else if (evento->type() == QEvent::KeyRelease) {
             auto *k = static_cast<QKeyEvent *>(evento);
-            if (!k->isAutoRepeat()) txtfields_KeyUp(*indice, k->key(), k->modifiers() & Qt::KeypadModifier);
+            // Ctrl+A, Ctrl+C... are no typing: they open no search.
+            if (!k->isAutoRepeat() && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+                txtfields_KeyUp(*indice, k->key(), k->modifiers() & Qt::KeypadModifier);
         }
         else if (evento->type() == QEvent::MouseButtonPress) {
             IndiceCampoActual = *indice;

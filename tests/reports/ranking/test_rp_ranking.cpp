@@ -227,6 +227,8 @@ TEST_F(FormularioRanking, CargaYReglasDeSusControles)
     QLineEdit *vendedor = f.campo(QStringLiteral("VDOR_DESDE"));
     vendedor->clear();
     vendedor->setFocus();
+    QTest::keyClick(vendedor, Qt::Key_A, Qt::ControlModifier);   // select all: no typing
+    EXPECT_FALSE(b.isVisible());
     QTest::keyClicks(vendedor, QStringLiteral("1"));
     ASSERT_TRUE(b.isVisible());
     EXPECT_EQ(s(b.Tabla), "V_TA_VENDEDORES");
