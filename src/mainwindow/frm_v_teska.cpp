@@ -985,6 +985,10 @@ void FrmV_TESKA::Ejecutar(QString &Cual)
         NavegarA(ArchTemp);
     };
     const QString tipos = texto("tc_origen");
+    // The chart of an earlier run does not stay over the page of another key.
+    if (const RamaInforme rama = RamaDeClave(Cual);
+        !tipos.isEmpty() || (rama != RamaInforme::GraficoVentas && rama != RamaInforme::GraficoCobranzas))
+        MSChart1->hide();
     if (!tipos.isEmpty()) {
         Cual = tipos;
         listado();

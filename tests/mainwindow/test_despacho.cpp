@@ -684,6 +684,12 @@ TEST_F(PaginasCliente, GraficoOcultaElNavegadorYMuestraLasVentasPorMes)
     corre("CHR");
     EXPECT_FALSE(ventana->wbExplorer().widget()->isHidden());
     EXPECT_TRUE(ventana->MSChart1->isHidden());
+
+    // Nor does the chart stay over a report key's page.
+    corre("GRAFICOS_VENTAS");
+    ASSERT_FALSE(ventana->MSChart1->isHidden());
+    corre("CCRES");
+    EXPECT_TRUE(ventana->MSChart1->isHidden());
 }
 
 // A from-date that is no date: one message, and the page all the same.
