@@ -144,8 +144,10 @@ void GraficoVentas::CargarMsChart(DLL_BaseDatos &base, const QString &InstrSQL, 
         if (total.isNull())
             throw ErrorEjecucion(NumeroError::TiposNoCoinciden, QStringLiteral("No coinciden los tipos"),
                                  QStringLiteral("CargarMsChart"));
+        // The total's text as the amount it is: a sum the engine made in
+        // floating point shows no binary noise (9675240.31999999).
         puntos.append({rs.valor(cMes).toString() + QStringLiteral(" / ") + rs.valor(cAnio).toString(),
-                       TextoValor(total), total.toDouble()});
+                       TextoImporte(ImporteDeValor(total)), total.toDouble()});
     }
 
     // A two-dimensional step chart: row i's value is the only cell of
@@ -163,6 +165,7 @@ void GraficoVentas::CargarMsChart(DLL_BaseDatos &base, const QString &InstrSQL, 
     ejeX->setGridLineVisible(true);
     auto *ejeY = new QValueAxis;
     ejeY->setGridLineVisible(true);
+    ejeY->setLabelFormat(QStringLiteral("%.0f"));   // whole amounts, no "15000000.0"
     c->addAxis(ejeX, Qt::AlignBottom);
     c->addAxis(ejeY, Qt::AlignLeft);
     double minimo = 0, maximo = 0;
