@@ -163,6 +163,7 @@ void GraficoVentas::CargarMsChart(DLL_BaseDatos &base, const QString &InstrSQL, 
     ejeX->setLabelsPosition(QCategoryAxis::AxisLabelsPositionCenter);
     ejeX->setStartValue(0.5);
     ejeX->setGridLineVisible(true);
+    ejeX->setLabelsAngle(-90);   // "12 / 2025" whole under its narrow step
     auto *ejeY = new QValueAxis;
     ejeY->setGridLineVisible(true);
     ejeY->setLabelFormat(QStringLiteral("%.0f"));   // whole amounts, no "15000000.0"
