@@ -33,9 +33,10 @@ struct DisposicionVentana {
     QRectF arbol{0, 2520, 3735, 4935};
     QRectF lista{3720, 2400, 2055, 4695};
     QRectF navegador{6000, 2400, 1965, 3735};
-    // The chart as tall as the list view, from the list's top: from lower
-    // down its foot (the period labels) would fall under the status bar.
-    QRectF grafico{8040, 2400, 5895, 4695};
+    // The chart as tall as the list view, from just under the collapse
+    // button: from lower down its foot (the period labels) would fall under
+    // the status bar.
+    QRectF grafico{8040, 3015, 5895, 4695};
     // The collapse button stands in the gap between tree and browser; with
     // the tree collapsed, on the closed side panel's strip left of the panes.
     QRectF botonContraer{3240, 2520, 180, 495};
