@@ -11,6 +11,28 @@
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QValueAxis>
 
+namespace {
+
+// The date part of a condition: `ambas` with both dates, else the from-date
+// or the to-date alone, else nothing; the dates "dd/mm/yyyy" go bound.
+CondicionPlanilla CondicionFechas(const QString &fhd, const QString &fhh, const QString &ambas)
+{
+    CondicionPlanilla c;
+    if (!fhd.isEmpty() && !fhh.isEmpty()) {
+        c.texto = ambas;
+        c.valores << FechaParaCondicion(fhd) << FechaParaCondicion(fhh);
+    } else if (!fhd.isEmpty()) {
+        c.texto = QStringLiteral("Fecha >=?");
+        c.valores << FechaParaCondicion(fhd);
+    } else if (!fhh.isEmpty()) {
+        c.texto = QStringLiteral("Fecha <=?");
+        c.valores << FechaParaCondicion(fhh);
+    }
+    return c;
+}
+
+} // namespace
+
 void Codificar(const QString &Campo, QString &Devuelve)
 {
     static const struct { const char16_t *titulo, *columna; } tabla[] = {
@@ -43,17 +65,7 @@ ConsultaConfig ArmaConsultaConfig(const QString &agrupar1, const QString &agrupa
     r.columnas = columnas.trimmed();
 
     const QString fhd = desde.trimmed(), fhh = hasta.trimmed(), cta = cuenta.trimmed();
-    CondicionPlanilla fechas;
-    if (!fhd.isEmpty() && !fhh.isEmpty()) {
-        fechas.texto = QStringLiteral("Fecha >= ? and fecha <=?");
-        fechas.valores << FechaParaCondicion(fhd) << FechaParaCondicion(fhh);
-    } else if (!fhd.isEmpty()) {
-        fechas.texto = QStringLiteral("Fecha >=?");
-        fechas.valores << FechaParaCondicion(fhd);
-    } else if (!fhh.isEmpty()) {
-        fechas.texto = QStringLiteral("Fecha <=?");
-        fechas.valores << FechaParaCondicion(fhh);
-    }
+    const CondicionPlanilla fechas = CondicionFechas(fhd, fhh, QStringLiteral("Fecha >= ? and fecha <=?"));
     CondicionPlanilla donde;
     if (!cta.isEmpty()) {
         donde.texto = QStringLiteral(" where cuenta=?");
@@ -87,17 +99,7 @@ std::optional<ConsultaConfig> CargaConfig(const QString &Config, const QString &
 CondicionPlanilla SentenciaGraficoVentas(const QString &desde, const QString &hasta, const QString &cuenta)
 {
     const QString fhd = desde.trimmed(), fhh = hasta.trimmed(), cta = cuenta.trimmed();
-    CondicionPlanilla c;
-    if (!fhd.isEmpty() && !fhh.isEmpty()) {
-        c.texto = QStringLiteral("  Fecha >= ? and fecha <=?");
-        c.valores << FechaParaCondicion(fhd) << FechaParaCondicion(fhh);
-    } else if (!fhd.isEmpty()) {
-        c.texto = QStringLiteral("Fecha >=?");
-        c.valores << FechaParaCondicion(fhd);
-    } else if (!fhh.isEmpty()) {
-        c.texto = QStringLiteral("Fecha <=?");
-        c.valores << FechaParaCondicion(fhh);
-    }
+    CondicionPlanilla c = CondicionFechas(fhd, fhh, QStringLiteral("  Fecha >= ? and fecha <=?"));
     if (!cta.isEmpty()) {
         c.texto += c.texto.isEmpty() ? QStringLiteral(" CUENTA =?") : QStringLiteral(" and CUENTA =?");
         c.valores << cta;
