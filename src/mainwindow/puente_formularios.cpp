@@ -47,11 +47,10 @@ Rp_VentasCompras &PuenteFormularios::VentasCompras()
 {
     if (!ventasCompras_) {
         ventasCompras_ = std::make_unique<Rp_VentasCompras>();
-        // The window's mode comes before anything loads the form.
-        ventasCompras_->setEsPara(true);
         ventasCompras_->archivoPagina = [this] { return ventana_.ArchTemp; };
         ventasCompras_->navegarA = [this](const QString &pagina) { ventana_.NavegarA(pagina); };
     }
+    // The window's mode comes before anything loads the form.
     ventasCompras_->setEsPara(true);
     ventasCompras_->Cargar();
     return *ventasCompras_;
