@@ -132,12 +132,16 @@ const MiembroVisor kPopUp{
     .panel = {0, 720, 5745, 5895},
 };
 
-// The article program, when it is installed beside this one; nothing
-// otherwise.
+// The article program, when it is installed beside this one; otherwise the
+// operator is told so.
 void abreArticulo(const QString &codigo)
 {
     const QString programa = ResuelveEjecutable(DLL_Sistema::CarpetaPrograma(), QStringLiteral("v_deskora.exe"));
-    if (!QFileInfo(programa).isFile()) return;
+    if (!QFileInfo(programa).isFile()) {
+        Cajas().Muestra(QStringLiteral("El programa de articulos (v_deskora) no esta instalado junto a este programa."),
+                        EstiloCaja::Informacion, kAviso);
+        return;
+    }
     QString extra;
     qint64 resultado = 0;
     MenuExes(QStringLiteral("shell:v_deskora @idarticulo=") + DLL_Utilidades::FormateaCodigo(codigo, 25), extra,
@@ -212,6 +216,14 @@ void FrmVisorDetalle::creaControles()
         a->setObjectName(clave);
         a->setToolTip(QString::fromLatin1(b.tip));
         connect(a, &QAction::triggered, this, [this, clave] { Toolbar1_ButtonClick(clave); });
+        // The buttons that have nothing to do in this window are shown off,
+        // and say why.
+        const bool sinMail = clave == u"MAIL" && !miembro_.mail;
+        if (sinMail || clave == u"CONSULTAR") {
+            a->setEnabled(false);
+            a->setToolTip(a->toolTip() + (sinMail ? QStringLiteral(" (esta ventana no envia su pagina por correo)")
+                                                  : QStringLiteral(" (esta ventana no tiene consultas)")));
+        }
     }
 
     QWidget *pane = navegador_->widget();

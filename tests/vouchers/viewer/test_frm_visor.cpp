@@ -89,6 +89,8 @@ TEST_F(VentanasVisor, VisorCompartidoDelComprobante)
     QStringList claves;
     for (QAction *a : v->Toolbar1->actions()) claves << a->objectName();
     EXPECT_EQ(claves, (QStringList{"BUSCAR_TEXTO", "VISTA_PRELIMINAR", "IMPRIMIR", "IMPR_CFG", "MAIL", "CONSULTAR", "SALIR"}));
+    for (QAction *a : v->Toolbar1->actions())
+        EXPECT_EQ(a->isEnabled(), a->objectName() != u"CONSULTAR") << qPrintable(a->objectName());
     for (const char *k : {"buscar_texto", "IMPRIMIR", "VISTA_PRELIMINAR", "IMPR_CFG", "CONSULTAR", "OTRA"})
         v->Toolbar1_ButtonClick(QString::fromLatin1(k));
     EXPECT_EQ(panel(*v).pedidos, (QStringList{"buscar", "imprimir", "vista", "pagina"}));
@@ -192,7 +194,9 @@ TEST_F(VentanasVisor, EnlacesAbrenVentanasConArchivoPropio)
     panel(*v).sigue(LinkVisorComprobante(QStringLiteral("CB"), id, QStringLiteral("00000001"), QStringLiteral("X")));
     EXPECT_EQ(recibido, (ArgumentosVisor{QStringLiteral("CB"), id, QStringLiteral("00000001"), QStringLiteral("X"), true,
                                          false, QString()}));
-    // The older viewer's mail button does nothing.
+    // The older viewer's mail button does nothing, and is shown off.
+    for (QAction *a : w[1]->Toolbar1->actions())
+        if (a->objectName() == u"MAIL") EXPECT_FALSE(a->isEnabled());
     const int llamadas = cajas.llamadas.size();
     w[1]->Toolbar1_ButtonClick(QStringLiteral("MAIL"));
     EXPECT_EQ(cajas.llamadas.size(), llamadas);
