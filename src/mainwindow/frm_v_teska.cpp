@@ -958,8 +958,8 @@ void FrmV_TESKA::CmdAcepta_Click()
 void FrmV_TESKA::Ejecutar(QString &Cual)
 {
     planilla.MonedaPlanilla = QString::number(CmbMoneda->currentIndex() + 1);
-    // Dates typed and not yet confirmed count.
-    FhOcx1->txtFechas_LostFocus(0);
+    // Dates typed and not yet confirmed count; a text that is not a date stops the run.
+    if (!FhOcx1->TomaFechas()) return;
     const auto texto = [this](const char *dataField) {
         return TextoControl(txtfields.value(gTexto().ClsID(QString::fromLatin1(dataField), txtfields))).trimmed();
     };

@@ -12,6 +12,7 @@
 #include "platform/fechas.h"
 #include "platform/sistema.h"
 #include "ui/framework/fh_ocx.h"
+#include "ui/framework/rango_fechas.h"
 #include "ui/search/busqueda_codigo.h"
 #include "ui/search/consulta.h"
 #include "ui/toolbars/disposicion_barra.h"
@@ -772,6 +773,31 @@ TEST_F(CamposParametros, ConsultasConF5)
     ventana->F5_Pulsada();
     EXPECT_EQ(visto, QStringLiteral("agua"));
     EXPECT_FALSE(ventana->BusquedaCodigo1->isVisible());
+}
+
+TEST_F(VentanaPrincipal, UnaFechaImposibleNoLlegaAlInforme)
+{
+    abre();
+    FrmV_TESKA &v = *ventana;
+    v.ejecutor = nullptr;
+    ASSERT_TRUE(v.SeleccionaNodo(QStringLiteral("RESUMEN_VENDEDOR")));
+    v.FhOcx1->txtFechas[0]->setText(QStringLiteral("01/02/2026"));
+    v.FhOcx1->txtFechas[1]->setText(QStringLiteral("31/02/2026"));
+    v.FhOcx1->txtFechas_LostFocus(1);   // what leaving the box does
+    const int urls = int(navegador->urls.size());
+    cajas.llamadas.clear();
+    v.UtilNet1_click(QStringLiteral("EJECUTAR"));
+    ASSERT_EQ(cajas.llamadas.size(), 1);
+    EXPECT_EQ(cajas.llamadas[0].mensaje, RangoFechas::kMsgFechaInvalida);
+    EXPECT_EQ(navegador->urls.size(), urls) << "no page written with the impossible date";
+
+    // Mended, the run goes on with the range.
+    v.FhOcx1->txtFechas[1]->setText(QStringLiteral("28/02/2026"));
+    cajas.llamadas.clear();
+    v.UtilNet1_click(QStringLiteral("EJECUTAR"));
+    EXPECT_TRUE(cajas.llamadas.isEmpty());
+    EXPECT_EQ(v.FhOcx1->Fh_Hasta, QStringLiteral("28/02/2026"));
+    EXPECT_GT(navegador->urls.size(), urls);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "core/color_win.h"
 #include "core/errores.h"
 #include "platform/error_ejecucion.h"
+#include "ui/framework/pide_fecha.h"
 #include "ui/framework/rango_fechas.h"
 #include "ui/framework/texto_campos.h"
 #include "ui/toolbars/twips.h"
@@ -24,6 +25,12 @@ QRect twips(int izquierda, int arriba, int ancho, int alto)
 const QString kTitulo = QStringLiteral("Aviso al Operador");
 // The room a line edit keeps on each side of its text, besides its frame.
 constexpr int kMargenTexto = 3;
+
+bool esF5(QEvent *evento)
+{
+    const auto *k = static_cast<QKeyEvent *>(evento);
+    return k->key() == Qt::Key_F5 && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
 
 } // namespace
 
@@ -149,6 +156,18 @@ void FhOcx::txtFechas_LostFocus(int)
     copiaCajas();
 }
 
+bool FhOcx::TomaFechas()
+{
+    const int caja = RangoFechas::CajaSinFecha(txtFechas[0]->text(), txtFechas[1]->text());
+    if (caja >= 0) {
+        Cajas().Muestra(RangoFechas::kMsgFechaInvalida, EstiloCaja::Critico, kTitulo);
+        txtFechas[caja]->setFocus();
+        return false;
+    }
+    copiaCajas();
+    return true;
+}
+
 void FhOcx::ComboText(const QString &Periodo)
 {
     const int i = RangoFechas::IndicePeriodo(Periodo);
@@ -226,8 +245,23 @@ bool FhOcx::eventFilter(QObject *objeto, QEvent *evento)
     case QEvent::FocusOut:
         txtFechas_LostFocus(caja);
         return false;
+    case QEvent::ShortcutOverride:
+        // F5 is the box's own (the calendar), not the host window's lookup
+        // of its last field.
+        if (esF5(evento)) {
+            evento->accept();
+            return true;
+        }
+        return false;
     case QEvent::KeyPress: {
         auto *k = static_cast<QKeyEvent *>(evento);
+        if (esF5(evento)) {
+            QString fecha = t->text();
+            PideFecha(fecha, this);
+            if (!fecha.isEmpty()) t->setText(fecha);
+            t->setFocus();
+            return true;
+        }
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
             confirma(caja);
             return true;

@@ -1,7 +1,8 @@
 #pragma once
 // The date-range control: a list of named periods and two date boxes, from
 // and to. Choosing a period fills both dates; typed dates follow the FECHA
-// mask of the text-field helper, and Enter checks them. The host reads the
+// mask of the text-field helper, and Enter checks them. F5 in a box opens the
+// calendar. The host reads the
 // range from Fh_Desde and Fh_Hasta and presets it with CargarPeriodo.
 //
 // The rules live in rango_fechas.h; this widget wires them.
@@ -61,6 +62,11 @@ public:
     // Fh_Desde and Fh_Hasta (`Index` does not matter). A host calls it before
     // it reads the range, so that dates typed and not yet confirmed count.
     void txtFechas_LostFocus(int Index);
+    // What a host calls before a run: both boxes' texts become Fh_Desde and
+    // Fh_Hasta when each is empty or a date. A box holding anything else is
+    // refused with the operator's message and keeps the focus: false, and
+    // the run does not go on.
+    bool TomaFechas();
 
     QSize sizeHint() const override;
 

@@ -127,4 +127,12 @@ QString ValidaEnter(int caja, const QString &desde, const QString &hasta)
     return {};
 }
 
+int CajaSinFecha(const QString &desde, const QString &hasta)
+{
+    const QString *cajas[2] = {&desde, &hasta};
+    for (int caja = 0; caja < 2; ++caja)
+        if (!cajas[caja]->trimmed().isEmpty() && !LeeFecha(*cajas[caja])) return caja;
+    return -1;
+}
+
 } // namespace RangoFechas

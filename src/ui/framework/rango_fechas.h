@@ -50,6 +50,10 @@ QString TextoFecha(const QDate &fecha);
 // is compared with the from-date only when the from-date is itself a date.
 QString ValidaEnter(int caja, const QString &desde, const QString &hasta);
 
+// The box (0 from, 1 to) whose text is neither empty nor a date, the from
+// box first; -1 when both can go into a run.
+int CajaSinFecha(const QString &desde, const QString &hasta);
+
 inline const QString kMsgFechaVacia = QStringLiteral("Debe ingresar una fecha!!!");
 inline const QString kMsgFechaInvalida = QStringLiteral("Debe ingresar un formato de fecha válido!!!");
 inline const QString kMsgHastaMenor = QStringLiteral("La fecha hasta no puede ser menor a la fecha desde");

@@ -205,6 +205,7 @@ TEST_F(FhOcxPrueba, AlEntrarSeleccionaYAlSalirCopia)
 #include "ui/framework/pide_fecha.h"
 
 #include <QCalendarWidget>
+#include <QShortcut>
 #include <QDialog>
 #include <QScopeGuard>
 #include <QTimer>
@@ -240,4 +241,76 @@ TEST(PideFecha, DevuelveElDiaElegidoOVacio)
     responde(std::nullopt);
     PideFecha(fecha);
     EXPECT_TRUE(fecha.isEmpty());
+}
+
+TEST_F(FhOcxPrueba, UnaCorridaNoTomaLoQueNoEsFecha)
+{
+    fh.show();
+    QApplication::setActiveWindow(&fh);
+    // Empty boxes and dates go into the range.
+    EXPECT_TRUE(fh.TomaFechas());
+    fh.txtFechas[0]->setText(QStringLiteral("01/02/2026"));
+    fh.txtFechas[1]->setText(QStringLiteral("28/02/2026"));
+    EXPECT_TRUE(fh.TomaFechas());
+    EXPECT_EQ(fh.Fh_Hasta, QStringLiteral("28/02/2026"));
+    EXPECT_TRUE(cajas.llamadas.isEmpty());
+
+    // A day that does not exist, a half-typed date, text: refused, with the
+    // focus on the box at fault (the from box first).
+    struct Caso { const char *desde, *hasta; int caja; };
+    const Caso casos[] = {{"01/02/2026", "31/02/2026", 1}, {"01/", "31/02/2026", 0}, {"hoy", "28/02/2026", 0}};
+    for (const Caso &c : casos) {
+        cajas.llamadas.clear();
+        fh.txtFechas[0]->setText(QString::fromLatin1(c.desde));
+        fh.txtFechas[1]->setText(QString::fromLatin1(c.hasta));
+        fh.txtFechas[1 - c.caja]->setFocus();
+        EXPECT_FALSE(fh.TomaFechas()) << c.desde << " " << c.hasta;
+        ASSERT_EQ(cajas.llamadas.size(), 1) << c.desde;
+        EXPECT_EQ(cajas.llamadas[0].mensaje, RangoFechas::kMsgFechaInvalida);
+        EXPECT_EQ(cajas.llamadas[0].estilo, EstiloCaja::Critico);
+        EXPECT_TRUE(fh.txtFechas[c.caja]->hasFocus()) << c.desde << " " << c.hasta;
+    }
+    EXPECT_EQ(RangoFechas::CajaSinFecha(QStringLiteral(" "), QStringLiteral("29/02/2024")), -1);
+    EXPECT_EQ(RangoFechas::CajaSinFecha(QStringLiteral("29/02/2023"), QStringLiteral("xx")), 0);
+}
+
+TEST_F(FhOcxPrueba, F5EnUnaCajaAbreElCalendarioYNoLaConsultaDeLaVentana)
+{
+    // A host window whose F5 is the lookup of its last field.
+    QWidget ventana;
+    auto *otro = new QLineEdit(&ventana);
+    fh.setParent(&ventana);
+    const auto suelta = qScopeGuard([this] { fh.setParent(nullptr); });
+    fh.move(0, 40);
+    int consultas = 0;
+    auto *f5 = new QShortcut(QKeySequence(Qt::Key_F5), &ventana);
+    QObject::connect(f5, &QShortcut::activated, [&consultas] { ++consultas; });
+    QStringList mostradas;
+    QString elegida = QStringLiteral("20/03/2026");
+    PresentadorPideFecha() = [&](const QString &inicial) {
+        mostradas << inicial;
+        return elegida;
+    };
+    const auto restituye = qScopeGuard([] { PresentadorPideFecha() = nullptr; });
+    ventana.show();
+    QApplication::setActiveWindow(&ventana);
+
+    otro->setFocus();
+    QTest::keyClick(otro, Qt::Key_F5);
+    EXPECT_EQ(consultas, 1) << "outside the range F5 is still the window's";
+
+    fh.txtFechas[1]->setText(QStringLiteral("15/03/2026"));
+    fh.txtFechas[1]->setFocus();
+    QTest::keyClick(fh.txtFechas[1], Qt::Key_F5);
+    EXPECT_EQ(consultas, 1);
+    EXPECT_EQ(mostradas, QStringList{QStringLiteral("15/03/2026")});
+    EXPECT_EQ(fh.txtFechas[1]->text(), QStringLiteral("20/03/2026"));
+
+    // A cancelled calendar leaves the box as it was.
+    elegida.clear();
+    fh.txtFechas[0]->setText(QStringLiteral("01/03/2026"));
+    fh.txtFechas[0]->setFocus();
+    QTest::keyClick(fh.txtFechas[0], Qt::Key_F5);
+    EXPECT_EQ(consultas, 1);
+    EXPECT_EQ(fh.txtFechas[0]->text(), QStringLiteral("01/03/2026"));
 }
