@@ -692,7 +692,9 @@ TEST_F(PaginasCliente, GraficoOcultaElNavegadorYMuestraLasVentasPorMes)
     EXPECT_TRUE(ventana->MSChart1->isHidden());
 }
 
-// A from-date that is no date: one message, and the page all the same.
+// A from-date that is no date: a run stops at the range with its message;
+// given to the pages all the same (a page's link), one message, and the page
+// without it.
 TEST_F(PaginasCliente, FechaInvalidaAvisaYLaPaginaSaleIgual)
 {
     ASSERT_TRUE(ventana->SeleccionaNodo(QStringLiteral("CHR")));
@@ -701,6 +703,14 @@ TEST_F(PaginasCliente, FechaInvalidaAvisaYLaPaginaSaleIgual)
     ventana->FhOcx1->txtFechas[1]->setText(QStringLiteral("30/06/2025"));
     const qsizetype antes = navegador->urls.size();
     ventana->CmdAcepta_Click();
+    ASSERT_EQ(cajas.llamadas.size(), 1);
+    EXPECT_EQ(cajas.llamadas.first().mensaje, QStringLiteral("Debe ingresar un formato de fecha válido!!!"));
+    EXPECT_EQ(navegador->urls.size(), antes);
+
+    cajas.llamadas.clear();
+    ventana->FhOcx1->Fh_Desde = ventana->FhOcx1->txtFechas[0]->text();
+    ventana->FhOcx1->Fh_Hasta = ventana->FhOcx1->txtFechas[1]->text();
+    ventana->CargarComprobantes(QStringLiteral("CHR"));
     ASSERT_EQ(cajas.llamadas.size(), 1);
     EXPECT_TRUE(cajas.llamadas.first().mensaje.contains(QStringLiteral("\"31/02/2025\" no es una fecha valida")));
     ASSERT_GT(navegador->urls.size(), antes);
