@@ -63,6 +63,9 @@ FrmLineasComprobante::FrmLineasComprobante(const QString &TC, QWidget *parent) :
     capa->addWidget(pestanas_, 3);
     vistaTotales_ = new VistaGrilla(totales_, central);
     vistaTotales_->setObjectName(QStringLiteral("grilla4"));
+    vistaTotales_->setSelectionMode(QAbstractItemView::NoSelection);
+    vistaTotales_->setFocusPolicy(Qt::NoFocus);
+    vistaTotales_->setSigueActual(false);
     capa->addWidget(vistaTotales_, 1);
     setCentralWidget(central);
 
@@ -79,8 +82,12 @@ FrmLineasComprobante::FrmLineasComprobante(const QString &TC, QWidget *parent) :
         menuLineas->addAction(QStringLiteral("Letra %1").arg(l), this, [this, l] { LineasImpresas(l); });
     }
 
-    // The layout measures with the window's font; widths are in pixels.
-    for (GrillaMemoria *g : {&tareas_, &articulos_, &otros_, &totales_}) g->setUnidadesPorTwip(logicalDpiX() / 1440.0);
+    // The layout measures with the window's font; widths are in pixels. The
+    // grids span the window (they are laid out before it is shown).
+    for (GrillaMemoria *g : {&tareas_, &articulos_, &otros_, &totales_}) {
+        g->setUnidadesPorTwip(logicalDpiX() / 1440.0);
+        g->setWidth(width() - 40);
+    }
     cmn_.InicializaGrids(&tareas_, &articulos_, &otros_, adaptadores_[0].get(), adaptadores_[1].get(),
                          adaptadores_[2].get(), MedidaDe(this), TC, &totales_);
     for (VistaGrilla *v : {vistas_[0], vistas_[1], vistas_[2], vistaTotales_}) v->aplicaFormato();

@@ -153,7 +153,7 @@ void VistaGrilla::currentChanged(const QModelIndex &actual, const QModelIndex &a
 
 void VistaGrilla::muestraActual(int fila, int columna)
 {
-    if (sincronizando_ || fila < 1) return;
+    if (sincronizando_ || !sigueActual_ || fila < 1) return;
     sincronizando_ = true;
     setCurrentIndex(modelo_->index(fila - 1, columna));
     sincronizando_ = false;

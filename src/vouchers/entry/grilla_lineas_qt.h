@@ -47,6 +47,9 @@ public:
     double pixelesPorTwip() const;
     // Widths and alignments from the grid.
     void aplicaFormato();
+    // Whether the view follows the grid's current cell (off for a grid
+    // that only shows results).
+    void setSigueActual(bool sigue) { sigueActual_ = sigue; }
 
 signals:
     // The operator moved to another cell (grid row and column).
@@ -60,6 +63,7 @@ private:
     void muestraActual(int fila, int columna);
     ModeloGrillaQt *modelo_;
     bool sincronizando_ = false;
+    bool sigueActual_ = true;
 };
 
 // The width of a text in a widget's font, in pixels.

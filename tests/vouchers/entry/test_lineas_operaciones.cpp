@@ -399,3 +399,48 @@ TEST_F(Totales_, UnErrorDeLaBaseSeLeDiceAlOperadorYLaGrillaQuedaComoIba)
     EXPECT_EQ(r[1].descripcion, QStringLiteral("Articulos"));
     EXPECT_EQ(r[2], (Fila{"", "", "", ColorGrilla::Ninguno}));
 }
+
+// ---- signs of voucher types ---------------------------------------------------------------
+
+TEST_F(Lineas_, ElSignoSegunLasMarcasDelTipo)
+{
+    struct Caso {
+        const char *tc;
+        const char *sistema, *es, *debeHaber;   // nullptr: Null
+        std::optional<int> signoIva;
+        bool libroIva, debitoProveedor;
+        int signo;
+    };
+    const Caso casos[] = {
+        {"FC", "Ventas", "E", "D", 1, false, false, 1},          // the mark before the lists
+        {"FC", "Ventas", nullptr, "D", 1, false, false, -1},
+        {"RMC", "Compras", nullptr, nullptr, 0, false, false, 1},
+        {"TK", "Ventas", nullptr, "D", 1, false, false, 1},      // in neither list
+        {"TK", "Ventas", "x", "D", 1, false, false, 1},
+        {"AJN", "STOCK", "s", nullptr, std::nullopt, false, false, -1},
+        {"ND", "Ventas", nullptr, "D", -1, true, false, 1},      // whatever Signo holds
+        {"ND", "Ventas", nullptr, "D", 1, true, true, -1},
+        {"XY", "Ventas", nullptr, "D", -1, true, false, -1},     // Signo
+        {"XY", "Ventas", nullptr, "D", 0, true, false, 1},       // Signo 0
+        {"NCC", "Compras", nullptr, "D", 1, true, false, 1},     // the credit list only without Signo
+        {"NCC", "Compras", nullptr, "D", std::nullopt, true, false, -1},
+        {"XY", "Ventas", nullptr, "H", std::nullopt, true, false, -1},
+        {"XY", "Compras", nullptr, "D", std::nullopt, true, false, -1},
+        {"XY", "Compras", nullptr, "H", std::nullopt, true, false, 1},
+        {"XY", nullptr, nullptr, nullptr, std::nullopt, true, false, 1},
+        {"NC", "Ventas", "S", "H", 1, true, false, -1},          // no row read
+    };
+    for (const Caso &c : casos) {
+        p.db.ejecuta(QStringLiteral("DELETE FROM V_TA_CPTE WHERE CODIGO = '%1'").arg(QLatin1StringView(c.tc)));
+        auto texto = [](const char *v) { return v ? QStringLiteral("'%1'").arg(QLatin1StringView(v)) : QStringLiteral("NULL"); };
+        p.db.ejecuta(QStringLiteral("INSERT INTO V_TA_CPTE (CODIGO, TALONARIO, SISTEMA, ES, Signo, DebeHaber)"
+                                    " VALUES ('%1', 1, %2, %3, %4, %5)")
+                         .arg(QLatin1StringView(c.tc), texto(c.sistema), texto(c.es),
+                              c.signoIva ? QString::number(*c.signoIva) : QStringLiteral("NULL"), texto(c.debeHaber)));
+        ClsCmnCptes sc;
+        sc.DebitoProveedor = c.debitoProveedor;
+        EXPECT_EQ(sc.ObtieneSignoComprobante(QString::fromLatin1(c.tc), c.libroIva), c.signo)
+            << c.tc << " " << (c.es ? c.es : "null") << " " << (c.signoIva ? *c.signoIva : 99) << " " << c.libroIva;
+    }
+    EXPECT_TRUE(p.cajas.llamadas.isEmpty());
+}
