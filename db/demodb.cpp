@@ -7,6 +7,7 @@
 #include "demo_contable.h"
 #include "demo_ctacte.h"
 #include "demo_detalle.h"
+#include "demo_lineas.h"
 #include "demo_novedades.h"
 #include "demo_deuda.h"
 #include "demo_numeracion.h"
@@ -173,6 +174,7 @@ bool ConstruyeBaseDemo(const QString &ruta, const OpcionesDemo &op, QString *err
             datosArticulos(c.db, avisos);
             datosDeuda(c.db, p.hasta, avisos);
             datosContable(c.db, avisos);
+            datosLineas(c.db, avisos);
             // A smaller cache splits each index sort into runs that the
             // sorter's worker threads order in parallel.
             ejecuta(c.db, "PRAGMA cache_size=-16384");

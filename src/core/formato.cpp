@@ -61,6 +61,44 @@ double ValorNumerico(const QString &texto)
     return t.toDouble();
 }
 
+// ---- numbers in cells -------------------------------------------------------
+
+namespace {
+
+// "." turned into the workstation's decimal separator.
+QString conSeparadorLocal(QString t)
+{
+    const QString sep = QLocale().decimalPoint();
+    if (sep != u".") t.replace(u'.', sep);
+    return t;
+}
+
+} // namespace
+
+QString NumeroATexto(const Currency &numero)
+{
+    QString t = numero.aTexto(4);
+    while (t.endsWith(u'0')) t.chop(1);
+    if (t.endsWith(u'.')) t.chop(1);
+    if (t == u"-0") t = QStringLiteral("0");
+    return conSeparadorLocal(t);
+}
+
+QString NumeroATexto(double numero)
+{
+    if (!std::isfinite(numero)) return QStringLiteral("0");
+    if (numero == 0) return QStringLiteral("0");   // also -0
+    return conSeparadorLocal(QString::number(numero, 'g', 15));
+}
+
+Currency TextoANumero(const QString &texto)
+{
+    QString t = texto;
+    const QString sep = QLocale().decimalPoint();
+    if (sep != u"." && sep != u",") t.replace(sep, QStringLiteral("."));
+    return DLL_Utilidades::ConvierteMoneda(t);
+}
+
 // ---- amounts --------------------------------------------------------------
 
 int DecimalesMonedaLocal()

@@ -14,6 +14,16 @@
 // there is none: " 12.5 kg" gives 12.5.
 double ValorNumerico(const QString &texto);
 
+// A number as the grids and the running totals write it: the workstation's
+// decimal separator, no thousands separator, only the decimals it has
+// ("2.5" or "2,5", "3", "-0.25"); a double with up to 15 significant digits.
+QString NumeroATexto(const Currency &numero);
+QString NumeroATexto(double numero);
+// The number in such a text, or in one typed by the operator: "." or the
+// workstation's decimal separator; 0 for an empty text or one that is not
+// a number.
+Currency TextoANumero(const QString &texto);
+
 // Decimales codes of FmtMoneda besides a plain count.
 namespace DecimalesMoneda {
 inline constexpr int SinCambio = -3;      // the value as given

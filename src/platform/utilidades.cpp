@@ -95,6 +95,19 @@ QString DLL_Utilidades::QuitaCaracteres(const QString &texto, const QString &c1,
     return r;
 }
 
+QString DLL_Utilidades::QuitaNulos(const QVariant &valor)
+{
+    if (valor.isNull()) return {};
+    QString t = valor.toString();
+    return t.remove(QChar(0));
+}
+
+QString DLL_Utilidades::LimpiaTexto(const QString &texto)
+{
+    QString t = texto;
+    return t.remove(u'\'').remove(u'"');
+}
+
 QString DLL_Utilidades::ReemplazaTexto(const QString &texto, const QString &busca, const QString &reemplazo)
 {
     if (busca.isEmpty()) return texto;

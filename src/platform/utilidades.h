@@ -40,6 +40,12 @@ public:
     // The text without any occurrence of the given characters (up to three).
     static QString QuitaCaracteres(const QString &texto, const QString &c1,
                                    const QString &c2 = {}, const QString &c3 = {});
+    // The text of a fixed-length field without the null characters of its
+    // fill: a field never filled gives the empty text (and so does Null).
+    static QString QuitaNulos(const QVariant &valor);
+    // The text without its quoting (apostrophes and double quotes), so that a
+    // quoted code such as "'FC  '" compares equal to the bare one.
+    static QString LimpiaTexto(const QString &texto);
     // Every occurrence replaced, without regard to letter case.
     static QString ReemplazaTexto(const QString &texto, const QString &busca,
                                   const QString &reemplazo);

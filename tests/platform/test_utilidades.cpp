@@ -66,6 +66,17 @@ TEST(Utilidades, TextoYListas)
     EXPECT_FALSE(DLL_Utilidades::EsArregloControles(&w));
 }
 
+TEST(Utilidades, QuitaNulosYLimpiaTexto)
+{
+    const QString relleno(4, QChar(0));
+    EXPECT_EQ(DLL_Utilidades::QuitaNulos(QStringLiteral("AB") + relleno), QStringLiteral("AB"));
+    EXPECT_EQ(DLL_Utilidades::QuitaNulos(relleno), QString());
+    EXPECT_EQ(DLL_Utilidades::QuitaNulos(QVariant()), QString());
+    EXPECT_EQ(DLL_Utilidades::LimpiaTexto(QStringLiteral("'FC  '")), QStringLiteral("FC  "));
+    EXPECT_EQ(DLL_Utilidades::LimpiaTexto(QStringLiteral("\"NC\"")), QStringLiteral("NC"));
+    EXPECT_EQ(DLL_Utilidades::LimpiaTexto(QStringLiteral("RM")), QStringLiteral("RM"));
+}
+
 TEST(Utilidades, ClavesIdaYVuelta)
 {
     for (const char *clave : {"admin", "Tolvane", "ñandú 123", "a;b=c'd", ""}) {
