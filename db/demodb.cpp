@@ -5,6 +5,7 @@
 #include "demo_articulos.h"
 #include "demo_clientes.h"
 #include "demo_ctacte.h"
+#include "demo_impresion.h"
 #include "demo_detalle.h"
 #include "demo_novedades.h"
 #include "demo_deuda.h"
@@ -171,6 +172,7 @@ bool ConstruyeBaseDemo(const QString &ruta, const OpcionesDemo &op, QString *err
             datosRanking(c.db, avisos);
             datosArticulos(c.db, avisos);
             datosDeuda(c.db, p.hasta, avisos);
+            datosImpresion(c.db, carpeta.toStdString(), avisos);
             // A smaller cache splits each index sort into runs that the
             // sorter's worker threads order in parallel.
             ejecuta(c.db, "PRAGMA cache_size=-16384");

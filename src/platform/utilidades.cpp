@@ -87,6 +87,34 @@ double DLL_Utilidades::ConvierteDoble(const QString &texto)
     return ok && std::isfinite(d) ? d : 0.0;
 }
 
+qint64 DLL_Utilidades::ConvierteEntero(const QString &texto)
+{
+    return ConvierteMoneda(texto).redondeado(0).diezmilesimos() / Currency::kEscala;
+}
+
+QString DLL_Utilidades::LimpiaTexto(const QString &texto)
+{
+    QString r;
+    r.reserve(texto.size());
+    for (const QChar c : texto) {
+        if (c == u'\'') continue;
+        if ((c.unicode() < 32 || c.unicode() == 127) && c != u'\t' && c != u'\r' && c != u'\n') continue;
+        r += c;
+    }
+    return r;
+}
+
+QString DLL_Utilidades::QuitaNulos(const QString &texto)
+{
+    QString r = texto;
+    const qsizetype nul = r.indexOf(QChar(0));
+    if (nul >= 0) r.truncate(nul);
+    qsizetype n = r.size();
+    while (n > 0 && r.at(n - 1) == u' ') --n;
+    r.truncate(n);
+    return r;
+}
+
 QString DLL_Utilidades::QuitaCaracteres(const QString &texto, const QString &c1, const QString &c2, const QString &c3)
 {
     QString r = texto;

@@ -36,10 +36,19 @@ public:
     static Currency ConvierteMoneda(const QString &texto);
     // The same reading as a double; a text that is not a number gives 0.
     static double ConvierteDoble(const QString &texto);
+    // The same reading rounded half to even to a whole number.
+    static qint64 ConvierteEntero(const QString &texto);
 
     // The text without any occurrence of the given characters (up to three).
     static QString QuitaCaracteres(const QString &texto, const QString &c1,
                                    const QString &c2 = {}, const QString &c3 = {});
+    // A copy that can stand between single quotes in a statement:
+    // apostrophes and control characters other than tabs and line breaks
+    // removed; blanks kept.
+    static QString LimpiaTexto(const QString &texto);
+    // The text of a fixed-width record field without its padding: cut at
+    // the first NUL character, trailing blanks removed.
+    static QString QuitaNulos(const QString &texto);
     // Every occurrence replaced, without regard to letter case.
     static QString ReemplazaTexto(const QString &texto, const QString &busca,
                                   const QString &reemplazo);
