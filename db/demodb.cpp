@@ -6,6 +6,7 @@
 #include "demo_clientes.h"
 #include "demo_contable.h"
 #include "demo_ctacte.h"
+#include "demo_impresion.h"
 #include "demo_detalle.h"
 #include "demo_lineas.h"
 #include "demo_novedades.h"
@@ -175,6 +176,7 @@ bool ConstruyeBaseDemo(const QString &ruta, const OpcionesDemo &op, QString *err
             datosDeuda(c.db, p.hasta, avisos);
             datosContable(c.db, avisos);
             datosLineas(c.db, avisos);
+            datosImpresion(c.db, carpeta.toStdString(), avisos);
             // A smaller cache splits each index sort into runs that the
             // sorter's worker threads order in parallel.
             ejecuta(c.db, "PRAGMA cache_size=-16384");

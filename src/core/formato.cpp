@@ -238,6 +238,27 @@ QString SeparadorDecimal()
     return QLocale().toString(10.0 / 3.0).contains(u',') ? QStringLiteral(",") : QStringLiteral(".");
 }
 
+QString TextoDeNumero(const Currency &numero)
+{
+    QString t = numero.aTexto(4);
+    const qsizetype punto = t.indexOf(u'.');
+    if (punto >= 0) {
+        qsizetype fin = t.size();
+        while (fin > punto + 1 && t.at(fin - 1) == u'0') --fin;
+        if (fin == punto + 1) fin = punto;
+        t.truncate(fin);
+        if (fin > punto) t.replace(punto, 1, QLocale().decimalPoint());
+    }
+    return t;
+}
+
+QString TextoDeNumero(double numero)
+{
+    QLocale local;
+    local.setNumberOptions(QLocale::OmitGroupSeparator);
+    return local.toString(numero, 'g', 15);
+}
+
 int DiasDelMes(const QString &Mes, const QString &Anio)
 {
     bool okMes = false, okAnio = false;

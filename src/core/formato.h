@@ -76,6 +76,18 @@ QString FormatoHoraDecimal(double Minutos, long &Horas, long &Min, int EsHora = 
 // "," or ".", as the workstation writes 10/3.
 QString SeparadorDecimal();
 
+// Numbers in cells and in the texts handed between routines, one pair:
+// TextoDeNumero writes a number as the workstation writes it (no thousands
+// separator, the locale's decimal separator, at most four decimals, no
+// trailing zeros: 1050.25 gives "1050,25" where the separator is a comma,
+// 3 gives "3"); DLL_Utilidades::ConvierteMoneda reads such a text back,
+// taking "." as well as the locale's separator. The workstation's number
+// format is Qt's default locale (QLocale::setDefault sets it).
+QString TextoDeNumero(const Currency &numero);
+// The same for a number that is not an amount (a rate of six decimals): at
+// most 15 significant digits.
+QString TextoDeNumero(double numero);
+
 // Days of the month (28 to 31). A month or year that is not a number
 // raises a type-mismatch error.
 int DiasDelMes(const QString &Mes, const QString &Anio);

@@ -26,6 +26,12 @@ class CajaMensajes;
 
 // "COMPUTER|USER" in capitals, cut to its first 50 characters.
 QString ArmaIdentidadPuesto(const QString &equipo, const QString &usuario);
+// The workstation identity as the system gives it: this computer's name,
+// "|" and the user's name, in their own case and not cut. The rows of the
+// voucher print table carry this form, the session's rows gIdentidadPuesto;
+// the collation of the work tables' USUARIO makes the two compare equal
+// when the names fit in 50 characters.
+QString IdentidadPuestoSistema();
 
 struct EstadoSesion {
     QString gParametroAdicional;

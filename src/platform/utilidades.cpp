@@ -87,25 +87,43 @@ double DLL_Utilidades::ConvierteDoble(const QString &texto)
     return ok && std::isfinite(d) ? d : 0.0;
 }
 
-QString DLL_Utilidades::QuitaCaracteres(const QString &texto, const QString &c1, const QString &c2, const QString &c3)
+qint64 DLL_Utilidades::ConvierteEntero(const QString &texto)
 {
-    QString r = texto;
-    for (const QString &c : {c1, c2, c3})
-        if (!c.isEmpty()) r.remove(c);
+    return ConvierteMoneda(texto).redondeado(0).diezmilesimos() / Currency::kEscala;
+}
+
+QString DLL_Utilidades::LimpiaTexto(const QString &texto, bool quitaComillas)
+{
+    QString r;
+    r.reserve(texto.size());
+    for (const QChar c : texto) {
+        const char16_t u = c.unicode();
+        if (quitaComillas && (u == u'\'' || u == u'"')) continue;
+        if ((u < 32 || u == 127) && u != u'\t' && u != u'\r' && u != u'\n') continue;
+        if (u == 0xFEFF || u == 0x200B || u == 0x200C || u == 0x200D || u == 0x2060) continue;
+        r += c;
+    }
     return r;
 }
 
 QString DLL_Utilidades::QuitaNulos(const QVariant &valor)
 {
     if (valor.isNull()) return {};
-    QString t = valor.toString();
-    return t.remove(QChar(0));
+    QString r = valor.toString();
+    const qsizetype nul = r.indexOf(QChar(0));
+    if (nul >= 0) r.truncate(nul);
+    qsizetype n = r.size();
+    while (n > 0 && r.at(n - 1) == u' ') --n;
+    r.truncate(n);
+    return r;
 }
 
-QString DLL_Utilidades::LimpiaTexto(const QString &texto)
+QString DLL_Utilidades::QuitaCaracteres(const QString &texto, const QString &c1, const QString &c2, const QString &c3)
 {
-    QString t = texto;
-    return t.remove(u'\'').remove(u'"');
+    QString r = texto;
+    for (const QString &c : {c1, c2, c3})
+        if (!c.isEmpty()) r.remove(c);
+    return r;
 }
 
 QString DLL_Utilidades::ReemplazaTexto(const QString &texto, const QString &busca, const QString &reemplazo)
