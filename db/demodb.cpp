@@ -6,6 +6,7 @@
 #include "demo_clientes.h"
 #include "demo_ctacte.h"
 #include "demo_detalle.h"
+#include "demo_envio.h"
 #include "demo_novedades.h"
 #include "demo_deuda.h"
 #include "demo_numeracion.h"
@@ -168,6 +169,7 @@ bool ConstruyeBaseDemo(const QString &ruta, const OpcionesDemo &op, QString *err
             datosClientes(c.db, avisos);
             datosDetalle(c.db, avisos);
             datosNovedades(c.db, avisos);
+            datosEnvio(c.db, avisos);
             datosRanking(c.db, avisos);
             datosArticulos(c.db, avisos);
             datosDeuda(c.db, p.hasta, avisos);

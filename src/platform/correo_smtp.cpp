@@ -50,6 +50,18 @@ QByteArray sobre(const QString &direccion)
 
 } // namespace
 
+bool SmtpDisponible()
+{
+    const curl_version_info_data *v = curl_version_info(CURLVERSION_NOW);
+    if (!v || !v->protocols) return false;
+    bool smtp = false, smtps = false;
+    for (const char *const *p = v->protocols; *p; ++p) {
+        if (qstrcmp(*p, "smtp") == 0) smtp = true;
+        if (qstrcmp(*p, "smtps") == 0) smtps = true;
+    }
+    return smtp && smtps;
+}
+
 SeguridadSmtp SeguridadSmtpDe(const QString &host, int puerto)
 {
     if (puerto == 465) return SeguridadSmtp::TlsImplicito;

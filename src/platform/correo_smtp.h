@@ -38,6 +38,9 @@ struct ServidorSmtp {
 // STARTTLS.
 QString UrlSmtp(const ServidorSmtp &s);
 
+// True when libcurl speaks SMTP here.
+bool SmtpDisponible();
+
 // Opens a session with the server (greeting, STARTTLS, authentication) and
 // closes it again: whether the server, the security and the credentials
 // answer. Nothing is sent.

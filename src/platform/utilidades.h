@@ -60,4 +60,13 @@ public:
     // True when the value equals one element (texts without regard to case
     // and trailing blanks).
     static bool EstaEnLista(const QVariant &valor, const QVariantList &lista);
+
+    // A cleaned copy of a text: control characters other than tab, carriage
+    // return and line feed (NUL included), and the byte-order and
+    // zero-width marks, are taken out; blanks stay.
+    static QString LimpiaTexto(const QString &texto);
+    // A full path split into its folder (with its trailing separator), its
+    // file name with extension and the extension without its dot ("" when the
+    // name has none); "/" and "\" both separate.
+    static void DescomponeRuta(const QString &ruta, QString &carpeta, QString &archivo, QString &extension);
 };
