@@ -12,6 +12,7 @@
 #include "platform/utilidades.h"
 #include "sending/contactos_envio.h"
 #include "sending/cuenta_correo.h"
+#include "sending/lectura_pagina.h"
 #include "sending/registro_envio.h"
 #include "ui/framework/estilo_formulario.h"
 #include "ui/framework/mensaje_temporal.h"
@@ -36,7 +37,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTime>
 
@@ -111,20 +111,6 @@ private:
 } // namespace
 
 // ---- helpers -------------------------------------------------------------------
-
-QString LeePaginaUnida(const QString &ruta)
-{
-    QFile f(ruta);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    QStringDecoder latin1(QStringDecoder::Latin1);
-    QString r;
-    while (!f.atEnd()) {
-        QByteArray linea = f.readLine();
-        while (linea.endsWith('\n') || linea.endsWith('\r')) linea.chop(1);
-        r += latin1.decode(linea);
-    }
-    return r;
-}
 
 ResultadoCurl EjecutaAparte(const std::function<ResultadoCurl()> &trabajo)
 {

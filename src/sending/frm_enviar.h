@@ -17,6 +17,7 @@
 // log in registro_envio.h, the mail component in componente_correo.h.
 
 #include "sending/componente_correo.h"
+#include "sending/lectura_pagina.h"
 #include "sending/reglas_envio.h"
 #include "ui/framework/texto_campos.h"
 
@@ -210,9 +211,6 @@ private:
     QPlainTextEdit *mensaje_ = nullptr;
 };
 
-// The page file's lines joined without separator (the pages are Latin-1);
-// empty when it cannot be read.
-QString LeePaginaUnida(const QString &ruta);
 // Runs the network work on a thread of its own while the caller's event loop
 // keeps painting (no input reaches the windows meanwhile).
 ResultadoCurl EjecutaAparte(const std::function<ResultadoCurl()> &trabajo);
