@@ -56,8 +56,8 @@ const QString kAviso = QStringLiteral("Aviso al operador");
 const QString kCaption = QStringLiteral("Formulario Envio de eMail");
 
 // The form's size and the places of its parts, in twips.
-constexpr double kAncho = 11400, kAlto = 9180;
-constexpr double kAnchoBarra = 1200;
+constexpr double kAncho = 11700, kAlto = 9180;
+constexpr double kAnchoBarra = 1500;
 constexpr double kAnchoMarcos = kAncho - kAnchoBarra - 240;
 const QRectF kDatos(120, 60, kAnchoMarcos, 2040);
 const QRectF kMarcoMensaje(120, 2220, kAnchoMarcos, 5820);
