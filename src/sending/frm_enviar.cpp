@@ -131,7 +131,12 @@ ResultadoCurl EjecutaAparte(const std::function<ResultadoCurl()> &trabajo)
 FrmEnviar &FrmEnviar::Instancia()
 {
     QPointer<FrmEnviar> &f = ranura();
-    if (!f) f = new FrmEnviar;
+    if (!f) {
+        f = new FrmEnviar;
+        // It goes with the session's context, before the application object
+        // (its preview browser must not outlive the browser engine).
+        Contexto().registraLiberacion(OrdenLiberacion::AlFinal, QStringLiteral("FrmEnviar"), [] { Descarta(); });
+    }
     return *f;
 }
 

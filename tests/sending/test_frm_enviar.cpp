@@ -269,6 +269,46 @@ TEST_F(FormularioEnvio, ConsultaDeDestinatarios)
     EXPECT_EQ(f.Texto(QStringLiteral("Para")), QString());
 }
 
+TEST_F(FormularioEnvio, ContactoVinculadoAUnaCuenta)
+{
+    // A known address with an account's name: its row is updated with the
+    // boxes (the name, when none is typed, is the account's) and linked to
+    // the account, once.
+    FrmEnviar &f = form();
+    f.Carga();
+    const auto fila = [&] {
+        return valor(QStringLiteral("SELECT Nombre_y_Apellido || '|' || Cargo || '|' || CELULAR FROM MA_CONTACTOS WHERE "
+                                    "email = ?"),
+                     {QStringLiteral("jbenitez@correo.com.ar")})
+            .toString();
+    };
+    const auto vinculos = [&] {
+        return valor(QStringLiteral("SELECT COUNT(*) FROM MA_CONTACTOS_CUENTAS k JOIN MA_CONTACTOS c ON c.IdContacto = "
+                                    "k.IDCONTACTO WHERE c.email = ? AND k.CUENTA = ?"),
+                     {QStringLiteral("jbenitez@correo.com.ar"), QStringLiteral("112019999")})
+            .toInt();
+    };
+    const int contactos = cuenta(QStringLiteral("MA_CONTACTOS"));
+    f.PonTexto(QStringLiteral("Para"), QStringLiteral("jbenitez@correo.com.ar"));
+    f.TxtNombre->clear();
+    f.TxtCargo->setText(QStringLiteral("Gerente de Compras"));
+    f.TxtTelefono->setText(QStringLiteral("11 6000-0000"));
+    QString email;
+    f.GrabarContacto(email, QStringLiteral(" 112019999 "), QStringLiteral("Cliente O'Higgins"));
+    EXPECT_EQ(email, QStringLiteral("jbenitez@correo.com.ar"));
+    EXPECT_EQ(fila(), QStringLiteral("Cliente O'Higgins|Gerente de Compras|11 6000-0000"));
+    EXPECT_EQ(vinculos(), 1);
+    f.GrabarContacto(email, QStringLiteral("112019999"), QStringLiteral("Cliente O'Higgins"));
+    EXPECT_EQ(vinculos(), 1);
+    EXPECT_EQ(cuenta(QStringLiteral("MA_CONTACTOS")), contactos);
+    EXPECT_EQ(f.ObtenerIdContacto(QString()),
+              valor(QStringLiteral("SELECT IdContacto FROM MA_CONTACTOS WHERE email = 'jbenitez@correo.com.ar'")).toInt());
+    EXPECT_EQ(f.ObtenerIdContacto(QStringLiteral("nadie@x.com")), f.ObtenerIdContacto(QString()));
+    f.PonTexto(QStringLiteral("Para"), QStringLiteral("nadie@x.com"));
+    EXPECT_EQ(f.ObtenerIdContacto(QString()), 0);
+    EXPECT_TRUE(cajas.llamadas.isEmpty());
+}
+
 TEST_F(FormularioEnvio, ConsultaDeContactosDeLaCuenta)
 {
     const QString cuenta = valor(QStringLiteral("SELECT CuentaRel FROM MA_CONTACTOS WHERE email = ?"),
