@@ -465,6 +465,7 @@ void FrmEnviar::disponeVistaPrevia()
                 AgregarEstado(QStringLiteral("Los enlaces de la pagina no se siguen en la vista previa."));
             });
             w->setAcceptDrops(false);
+            w->installEventFilter(this);
         }
         WebBrowser1_->widget()->show();
         WebBrowser1_->Navega(QUrl::fromLocalFile(ArchivoWeb));
@@ -882,7 +883,7 @@ std::unique_ptr<ComponenteCorreo> FrmEnviar::getKoMail()
     c->ejecutor = EjecutaAparte;
     QPointer<FrmEnviar> yo(this);
     c->progreso = [yo](qint64 hecho, qint64 total) {
-        if (total > 0)
+        if (yo && total > 0)
             QMetaObject::invokeMethod(
                 yo.data(),
                 [yo, hecho, total] {
