@@ -9,6 +9,7 @@
 #include "demo_impresion.h"
 #include "demo_detalle.h"
 #include "demo_lineas.h"
+#include "demo_envio.h"
 #include "demo_novedades.h"
 #include "demo_deuda.h"
 #include "demo_numeracion.h"
@@ -171,6 +172,7 @@ bool ConstruyeBaseDemo(const QString &ruta, const OpcionesDemo &op, QString *err
             datosClientes(c.db, avisos);
             datosDetalle(c.db, avisos);
             datosNovedades(c.db, avisos);
+            datosEnvio(c.db, avisos);
             datosRanking(c.db, avisos);
             datosArticulos(c.db, avisos);
             datosDeuda(c.db, p.hasta, avisos);

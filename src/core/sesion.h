@@ -56,6 +56,12 @@ struct EstadoSesion {
     // settings cache, the error rows of failed batches, message titles).
     QString gNombrePrograma = QStringLiteral("V_TESKA");
 
+    // The sending form's choice at the last send or exit (1 "ENVIO
+    // AUTOMATICO" ticked, 0 not ticked, 2 left with Esc or its exit), and the
+    // recipients picked in its lookup (from element 1 on).
+    int gEleccionEnvio = 0;
+    QStringList gDestinatariosSeleccionados{QString()};
+
     // Settings cache: "TABLE|GROUP|KEY" -> (value, auxiliary value). No
     // dictionary until it is first created; loaded once the whole table is in.
     std::optional<QHash<QString, QPair<QString, QString>>> gCacheCfg;

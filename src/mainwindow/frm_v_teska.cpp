@@ -9,6 +9,7 @@
 #include "core/errores.h"
 #include "core/sesion.h"
 #include "events/frm_novedades.h"
+#include "sending/frm_enviar.h"
 #include "mainwindow/arbol_reportes.h"
 #include "mainwindow/columnas_lista.h"
 #include "mainwindow/despacho_informes.h"
@@ -1173,9 +1174,8 @@ void FrmV_TESKA::CmdEnviarMail_Click()
     const std::optional<EnvioPagina> envio = PreparaEnvioPagina(Contexto().gBase(), PaginaMail, ArchEstilo, cuenta);
     if (!envio) return;
     if (abreEnvio) abreEnvio(*envio);
-    else
-        Cajas().Muestra(QStringLiteral("El envio de la pagina por correo todavia no esta disponible."),
-                        EstiloCaja::Informacion, QStringLiteral("Aviso al operador"));
+    else FrmEnviar::Instancia().EnviarPaginaPrincipal(envio->ArchivoWeb, envio->De, envio->Para, envio->Mensaje,
+                                                      envio->archAdjunto);
 }
 
 void FrmV_TESKA::BuscarTexto()

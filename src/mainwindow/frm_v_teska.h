@@ -231,8 +231,8 @@ public:
     // The run of a report key; until a producer is set, the operator is told
     // that the report is not available.
     std::function<void(const QString &clave)> ejecutor;
-    // The send window of the mail command; until one is set, the operator is
-    // told that sending is not available.
+    // The send window of the mail command; empty: the sending form
+    // (FrmEnviar), modeless.
     std::function<void(const EnvioPagina &envio)> abreEnvio;
 
     // ---- the generic report runner: one report file with its selection

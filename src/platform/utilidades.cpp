@@ -99,7 +99,7 @@ QString DLL_Utilidades::LimpiaTexto(const QString &texto, bool quitaComillas)
     for (const QChar c : texto) {
         const char16_t u = c.unicode();
         if (quitaComillas && (u == u'\'' || u == u'"')) continue;
-        if ((u < 32 || u == 127) && u != u'\t' && u != u'\r' && u != u'\n') continue;
+        if ((u < 32 || (u >= 127 && u <= 0x9F)) && u != u'\t' && u != u'\r' && u != u'\n') continue;
         if (u == 0xFEFF || u == 0x200B || u == 0x200C || u == 0x200D || u == 0x2060) continue;
         r += c;
     }

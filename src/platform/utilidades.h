@@ -43,7 +43,7 @@ public:
     static QString QuitaCaracteres(const QString &texto, const QString &c1,
                                    const QString &c2 = {}, const QString &c3 = {});
     // A cleaned copy of a text: control characters other than tab, carriage
-    // return and line feed (NUL included) and the byte-order and zero-width
+    // return and line feed (NUL and the C1 controls included) and the byte-order and zero-width
     // marks taken out; blanks stay. With `quitaComillas` (the default) its
     // quoting goes too (apostrophes and double quotes), so that the copy can
     // stand between single quotes in a statement and a quoted code such as
@@ -73,4 +73,9 @@ public:
     // True when the value equals one element (texts without regard to case
     // and trailing blanks).
     static bool EstaEnLista(const QVariant &valor, const QVariantList &lista);
+
+    // A full path split into its folder (with its trailing separator), its
+    // file name with extension and the extension without its dot ("" when the
+    // name has none); "/" and "\" both separate.
+    static void DescomponeRuta(const QString &ruta, QString &carpeta, QString &archivo, QString &extension);
 };

@@ -11,6 +11,7 @@
 #include "pages/cls_cons_cptes_vtas.h"
 #include "platform/fechas.h"
 #include "platform/sistema.h"
+#include "sending/frm_enviar.h"
 #include "ui/framework/fh_ocx.h"
 #include "ui/framework/rango_fechas.h"
 #include "ui/search/busqueda_codigo.h"
@@ -317,6 +318,35 @@ TEST_F(VentanaPrincipal, ComandosDeLaBarra)
     v.abreEnvio = [&](const EnvioPagina &) { abierto = true; };
     v.UtilNet1_click(QStringLiteral("COMPARTIR"));
     EXPECT_FALSE(abierto);
+}
+
+TEST_F(VentanaPrincipal, CorreoAbreElFormularioDeEnvio)
+{
+    // The mail command with a page and no window of its own set: the sending
+    // form, modeless, the page previewed and attached with its style sheet.
+    abre();
+    FrmV_TESKA &v = *ventana;
+    const FrmEnviar::FabricaPanel anterior = FrmEnviar::fabricaPanel();
+    FrmEnviar::fabricaPanel() = [](QWidget *) { return std::make_unique<NavegadorPrueba>(); };
+    v.CrearTemp();
+    QFile pagina(v.ArchTemp);
+    ASSERT_TRUE(pagina.open(QIODevice::WriteOnly));
+    pagina.write("<HTML>\r\n<BODY>Resumen</BODY></HTML>\r\n");
+    pagina.close();
+    v.PaginaMail = v.ArchTemp;
+    v.abreEnvio = nullptr;
+    v.UtilNet1_click(QStringLiteral("COMPARTIR"));
+    FrmEnviar *f = FrmEnviar::InstanciaActual();
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_FALSE(f->isModal());
+    EXPECT_TRUE(f->Campo(QStringLiteral("Mensaje"))->isHidden());
+    EXPECT_EQ(f->Texto(QStringLiteral("Mensaje")), QStringLiteral("<HTML><BODY>Resumen</BODY></HTML>"));
+    EXPECT_EQ(f->archAdjunto, v.ArchTemp + u';' + v.ArchEstilo);
+    EXPECT_EQ(f->Texto(QStringLiteral("Adjunto")), f->archAdjunto);
+    EXPECT_EQ(f->Texto(QStringLiteral("De")), QStringLiteral("admin@teska.com.ar"));
+    FrmEnviar::Descarta();
+    FrmEnviar::fabricaPanel() = anterior;
 }
 
 TEST_F(VentanaPrincipal, PaginasNuevasConNombresUnicos)

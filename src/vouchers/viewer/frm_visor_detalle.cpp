@@ -8,6 +8,7 @@
 #include "platform/proceso.h"
 #include "platform/sistema.h"
 #include "platform/utilidades.h"
+#include "sending/frm_enviar.h"
 #include "ui/framework/estilo_formulario.h"
 #include "ui/toolbars/twips.h"
 #include "platform/basedatos.h"
@@ -326,7 +327,6 @@ void FrmVisorDetalle::Toolbar1_ButtonClick(const QString &clave)
             if (!miembro_.mail) return;
             const AperturasVisor &a = AperturasVisores();
             if (a.EnviarMail_Especial) a.EnviarMail_Especial(QString(), ArchivoPagina);
-            else noDisponible(QStringLiteral("El envio de la pagina por correo"));
         } else if (es("SALIR")) {
             close();
         }
@@ -473,6 +473,9 @@ AperturasVisor &AperturasVisores()
             v->show();
         };
         r.articulo = abreArticulo;
+        r.EnviarMail_Especial = [](const QString &cuenta, const QString &arch) {
+            FrmEnviar::Instancia().EnviarMail_Especial(cuenta, arch);
+        };
         r.recibo = [](const ArgumentosVisor &g) {
             auto *v = new FrmControlDiferenciasRECIBODetalle;
             v->Mostrar(g.tc, g.sucursal, g.numero, g.letra, g.EsVenta);
