@@ -7,9 +7,11 @@
 #include "support/reportes_prueba.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -521,4 +523,49 @@ TEST(SalidaReporte, SeleccionPropiaDeLaDefinicionYOrdenEnBlanco)
     const ResultadoSalida r = LeeTablaReporte(db.base(), control.Solicitud(), t);
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.error.contains(QStringLiteral("La selección de la definición"))) << s(r.error);
+}
+
+// Definitions come from regular files only: a named pipe under a report's
+// name (or its base's) is refused at once instead of hanging the report, and
+// numbers out of their range are refused with the range.
+TEST(DefinicionReporte, SoloArchivosComunesYNumerosEnSuRango)
+{
+    CarpetaReportesPrueba carpeta;
+    const auto fifo = [&](const QString &nombre) {
+        return ::mkfifo(QFile::encodeName(QDir(carpeta.ruta()).filePath(nombre + QStringLiteral(".json"))).constData(), 0600) == 0;
+    };
+    ASSERT_TRUE(fifo(QStringLiteral("RP_TUBO")));
+    ASSERT_TRUE(fifo(QStringLiteral("RP_BASETUBO")));
+    carpeta.define(QStringLiteral("RP_HIJO"), R"({"base": "RP_BASETUBO", "origen": "AUX_MAYORES"})");
+    DefinicionReporte d;
+    QString error;
+    EXPECT_FALSE(LeeDefinicionReporte(QStringLiteral("RP_TUBO"), d, error));
+    EXPECT_TRUE(error.contains(QStringLiteral("no es un archivo común"))) << s(error);
+    error.clear();
+    EXPECT_FALSE(LeeDefinicionReporte(QStringLiteral("RP_HIJO"), d, error));
+    EXPECT_TRUE(error.contains(QStringLiteral("definición base RP_BASETUBO"))) << s(error);
+    EXPECT_TRUE(error.contains(QStringLiteral("no es un archivo común"))) << s(error);
+
+    struct Caso { const char *columna; const char *dice; };
+    const Caso casos[] = {
+        {R"("decimales": 1e10)", "\"decimales\" de la columna 1 debe ser un número entero de 0 a 4"},
+        {R"("decimales": -1)", "\"decimales\" de la columna 1 debe ser un número entero de 0 a 4"},
+        {R"("decimales": 2.5)", "\"decimales\" de la columna 1 debe ser un número entero de 0 a 4"},
+        {R"("decimales": "2")", "\"decimales\" de la columna 1 debe ser un número entero de 0 a 4"},
+        {R"("ancho": 1e300)", "\"ancho\" de la columna 1 debe ser un número de 0 a 1000"},
+        {R"("ancho": -3)", "\"ancho\" de la columna 1 debe ser un número de 0 a 1000"},
+    };
+    for (const Caso &c : casos) {
+        const QByteArray json = QByteArray(R"({"origen": "AUX_MAYORES", "columnas": [{"valor": "{AUX_MAYORES.CUENTA}", )") +
+                                c.columna + "}]}";
+        error.clear();
+        EXPECT_FALSE(DefinicionDesdeJson(json, QStringLiteral("prueba"), d, error)) << c.columna;
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.dice))) << c.columna << " -> " << s(error);
+    }
+    // In range, as before.
+    ASSERT_TRUE(DefinicionDesdeJson(R"({"origen": "AUX_MAYORES", "columnas": [{"valor": "{AUX_MAYORES.CUENTA}", "decimales": 4, "ancho": 12.5}]})",
+                                    QStringLiteral("prueba"), d, error))
+        << s(error);
+    EXPECT_EQ(d.columnas.value(0).formato.decimales, 4);
+    EXPECT_EQ(d.columnas.value(0).formato.ancho, 12.5);
 }
