@@ -63,12 +63,12 @@ bool leeArchivoRegular(const QString &ruta, QByteArray &datos, QString &error)
 {
     const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
-        error = QString::fromLocal8Bit(std::strerror(errno));
+        error = QStringLiteral("no se pudo abrir (%1)").arg(QString::fromLocal8Bit(std::strerror(errno)));
         return false;
     }
     struct stat st {};
     bool bien = ::fstat(fd, &st) == 0;
-    if (!bien) error = QString::fromLocal8Bit(std::strerror(errno));
+    if (!bien) error = QStringLiteral("no se pudo consultar (%1)").arg(QString::fromLocal8Bit(std::strerror(errno)));
     else if (!S_ISREG(st.st_mode)) error = QStringLiteral("no es un archivo común");
     else if (st.st_size > kTamanoMaximo) error = QStringLiteral("tiene más de %1 bytes").arg(kTamanoMaximo);
     bien = bien && error.isEmpty();
@@ -78,7 +78,7 @@ bool leeArchivoRegular(const QString &ruta, QByteArray &datos, QString &error)
         while (bien && leidos < datos.size()) {
             const ssize_t n = ::read(fd, datos.data() + leidos, size_t(datos.size() - leidos));
             if (n < 0 && errno == EINTR) continue;
-            if (n < 0) error = QString::fromLocal8Bit(std::strerror(errno));
+            if (n < 0) error = QStringLiteral("no se pudo leer (%1)").arg(QString::fromLocal8Bit(std::strerror(errno)));
             bien = n > 0;
             if (n > 0) leidos += n;
         }
@@ -310,6 +310,7 @@ QJsonObject conBase(QJsonObject raiz, const QString &origen, int profundidad = 0
     if (profundidad >= 8) throw Falla{QStringLiteral("\"base\" se nombra a sí misma")};
     const QString nombre = base.toString().trimmed();
     const QString archivo = ArchivoDefinicion(nombre);
+    if (!QFileInfo::exists(archivo)) throw Falla{QStringLiteral("falta la definición base %1 (%2)").arg(nombre, archivo)};
     QByteArray datos;
     QString error;
     if (!leeArchivoRegular(archivo, datos, error))
