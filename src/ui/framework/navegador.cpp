@@ -238,7 +238,6 @@ void NavegadorWeb::VistaPreliminar()
         return;
     }
     preparandoVista_ = true;
-    emit aviso(QStringLiteral("Preparando la vista previa..."));
     struct Estado {
         QString titulo;
         QPageLayout hoja;
@@ -251,8 +250,8 @@ void NavegadorWeb::VistaPreliminar()
     const auto abre = [this, estado](const QString &pdf, bool provisional) {
         auto *v = new VistaPreviaPdf(pdf, estado->titulo, provisional, caja_ ? caja_->window() : nullptr);
         if (!v->valida()) {
-            delete v;
-            emit aviso(QStringLiteral("No se pudo preparar la vista previa de la pagina"));
+            delete v;   // and its file; the whole page may still come
+            if (!provisional) emit aviso(QStringLiteral("No se pudo preparar la vista previa de la pagina"));
             return;
         }
         estado->ventana = v;
@@ -269,7 +268,6 @@ void NavegadorWeb::VistaPreliminar()
                 emit aviso(QStringLiteral("No se pudo preparar la vista previa de la pagina"));
                 return;
             }
-            emit aviso(QString());
             if (estado->ventana) estado->ventana->CambiaDocumento(completo);
             else if (estado->abierta) QFile::remove(completo);   // the operator closed the first pages: nothing more to show
             else abre(completo, false);
@@ -284,6 +282,7 @@ void NavegadorWeb::VistaPreliminar()
     // Beside the page: the style sheet it names is found the same way.
     auto html = std::make_shared<QTemporaryFile>(QFileInfo(archivo).absolutePath() + QStringLiteral("/VistaPrevia_XXXXXX.html"));
     if (primera.isEmpty() || !html->open() || html->write(parte) != parte.size() || !html->flush()) {
+        if (!primera.isEmpty()) QFile::remove(primera);
         imprimeCompleta();
         return;
     }
@@ -296,6 +295,7 @@ void NavegadorWeb::VistaPreliminar()
         [this, aparte, html, primera, estado, abre, imprimeCompleta](bool ok) {
             if (!ok) {
                 aparte->deleteLater();
+                QFile::remove(primera);
                 imprimeCompleta();
                 return;
             }

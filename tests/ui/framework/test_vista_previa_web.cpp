@@ -226,12 +226,12 @@ TEST(VistaPreviaWeb, PaginaLargaConMemoriaAcotada)
     vistaAbierta()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(QFileInfo::exists(segunda));
-    ASSERT_TRUE(espera([&] { return avisos.last().isEmpty() || avisos.last().startsWith(QStringLiteral("No se")); }, 240000))
-        << s(avisos.join(u'|'));
+    // The whole page's file is made when asked for and goes when it comes.
+    const auto archivos = [&] { return QDir(dir.path()).entryList({QStringLiteral("VistaPrevia_*")}, QDir::Files); };
+    EXPECT_TRUE(espera([&] { return archivos().isEmpty(); }, 240000)) << s(archivos().join(u' '));
     espera([] { return false; }, 300);
     EXPECT_EQ(vistaAbierta(), nullptr);
-    EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("VistaPrevia_*")}, QDir::Files).isEmpty())
-        << s(QDir(dir.path()).entryList({QStringLiteral("VistaPrevia_*")}, QDir::Files).join(u' '));
+    EXPECT_TRUE(avisos.isEmpty()) << s(avisos.join(u'|'));
     base.conexion().Close();
     FijaContexto(nullptr);
 }
