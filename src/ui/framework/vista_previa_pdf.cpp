@@ -4,7 +4,6 @@
 
 #include <QAction>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPdfDocument>
@@ -35,8 +34,6 @@ VistaPreviaPdf::VistaPreviaPdf(const QString &archivoPdf, const QString &titulo,
     setObjectName(QStringLiteral("VistaPreviaPdf"));
     documento_->load(archivo_);
     accionImprimir = barra()->addAction(QStringLiteral("Imprimir"), this, &VistaPreviaPdf::Imprime);
-    accionGuardar = barra()->addAction(QStringLiteral("Guardar PDF"), this, &VistaPreviaPdf::Guarda);
-    accionGuardar->setToolTip(QStringLiteral("Guardar la página como documento PDF"));
     terminaBarra();
 
     pideImpresora = [this](QPrinter &impresora, int paginas) {
@@ -45,10 +42,6 @@ VistaPreviaPdf::VistaPreviaPdf(const QString &archivoPdf, const QString &titulo,
         if (paginas > 0) dialogo.setMinMax(1, paginas);
         dialogo.setOption(QAbstractPrintDialog::PrintPageRange, paginas > 0);
         return dialogo.exec() == QDialog::Accepted;
-    };
-    pideArchivo = [this] {
-        return QFileDialog::getSaveFileName(this, QStringLiteral("Guardar PDF"), QStringLiteral("Pagina.pdf"),
-                                            QStringLiteral("Documento PDF (*.pdf)"));
     };
     habilita();
     muestraPagina();
@@ -79,10 +72,8 @@ bool VistaPreviaPdf::CambiaDocumento(const QString &archivoPdf)
 void VistaPreviaPdf::habilita()
 {
     accionImprimir->setEnabled(!provisional_);
-    accionGuardar->setEnabled(!provisional_);
-    const QString espera = provisional_ ? QStringLiteral(" (cuando esté lista la página entera)") : QString();
-    accionImprimir->setToolTip(QStringLiteral("Imprimir") + espera);
-    accionGuardar->setToolTip(QStringLiteral("Guardar la página como documento PDF") + espera);
+    accionImprimir->setToolTip(provisional_ ? QStringLiteral("Imprimir (cuando esté lista la página entera)")
+                                            : QStringLiteral("Imprimir"));
 }
 
 QString VistaPreviaPdf::textoCantidad() const
@@ -157,20 +148,4 @@ void VistaPreviaPdf::Imprime()
     if (!error.isEmpty())
         Cajas().Muestra(QStringLiteral("No se pudo imprimir la página: %1").arg(error), EstiloCaja::Aceptar + EstiloCaja::Critico,
                         kTitulo);
-}
-
-void VistaPreviaPdf::Guarda()
-{
-    QString destino = pideArchivo ? pideArchivo() : QString();
-    if (destino.trimmed().isEmpty()) return;
-    if (!destino.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) destino += QStringLiteral(".pdf");
-    // An earlier file of that name is replaced only once the copy is whole.
-    const QString parcial = destino + QStringLiteral(".parcial");
-    QFile::remove(parcial);
-    const bool bien = QFile::copy(archivo_, parcial) && (!QFileInfo::exists(destino) || QFile::remove(destino)) &&
-                      QFile::rename(parcial, destino);
-    if (!bien) {
-        QFile::remove(parcial);
-        Cajas().Muestra(QStringLiteral("No se pudo guardar %1").arg(destino), EstiloCaja::Aceptar + EstiloCaja::Critico, kTitulo);
-    }
 }

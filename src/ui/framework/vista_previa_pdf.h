@@ -42,10 +42,7 @@ public:
     // The print dialog over the printer, with the document's page count:
     // true to print. Tests replace it.
     std::function<bool(QPrinter &, int paginas)> pideImpresora;
-    // Where "Guardar PDF" copies the document; empty: cancelled. Tests replace it.
-    std::function<QString()> pideArchivo;
-
-    QAction *accionImprimir, *accionGuardar;
+    QAction *accionImprimir;
 
     // The resolution pages are printed at, at most (dots per inch): a page
     // is drawn whole before it goes to the printer.
@@ -54,8 +51,6 @@ public:
 public slots:
     // Through the print dialog; the pages it asks for.
     void Imprime();
-    // A copy of the document where the operator says.
-    void Guarda();
 
 public:
     // Pages desde to hasta (from 1; 0: the first / the last) on a printer

@@ -49,7 +49,7 @@ int oscuros(const QImage &img)
 
 } // namespace
 
-TEST(VistaPreviaPdf, PrimerasPaginasLuegoTodasImprimeGuardaYBorra)
+TEST(VistaPreviaPdf, PrimerasPaginasLuegoTodasImprimeYBorra)
 {
     ContextoPrueba p;
     QTemporaryDir dir;
@@ -65,7 +65,6 @@ TEST(VistaPreviaPdf, PrimerasPaginasLuegoTodasImprimeGuardaYBorra)
     EXPECT_EQ(v->cantidad(), 2);
     EXPECT_EQ(s(v->lblPagina->text()), "Página 1 de 2 o más (preparando las demás...)");
     EXPECT_FALSE(v->accionImprimir->isEnabled());
-    EXPECT_FALSE(v->accionGuardar->isEnabled());
     EXPECT_GT(oscuros(v->imagen()), 50);
     v->accionSiguiente->trigger();
     EXPECT_EQ(v->pagina(), 2);
@@ -118,15 +117,6 @@ TEST(VistaPreviaPdf, PrimerasPaginasLuegoTodasImprimeGuardaYBorra)
     v->accionImprimir->trigger();
     EXPECT_FALSE(QFileInfo::exists(impreso));
 
-    // Saving a copy: ".pdf" added, an earlier file replaced.
-    const QString copia = dir.filePath(QStringLiteral("copia"));
-    QFile vieja(copia + QStringLiteral(".pdf"));
-    vieja.open(QIODevice::WriteOnly);
-    vieja.write("viejo");
-    vieja.close();
-    v->pideArchivo = [&] { return copia; };
-    v->accionGuardar->trigger();
-    EXPECT_EQ(QFileInfo(copia + QStringLiteral(".pdf")).size(), QFileInfo(todas).size());
     EXPECT_EQ(p.cajas.llamadas.size(), 1);
 
     // Closed: the window and its file go.

@@ -1,8 +1,10 @@
 // The browser pane's print preview on a display (the test runs under Xvfb),
-// over the demo's longest page: the detailed current account of every
-// customer over "Todo". The preview shows its first page, goes to the last,
-// holds a bounded amount of memory whatever the page's length, prints a
-// page, and gives its file and memory back when closed.
+// over a long page of the demo: the detailed current account of every
+// customer over "Todo", on a quarter of the ordinary demo (a few hundred KB,
+// some twenty printed pages; the benchmark takes the ordinary demo's). The
+// preview shows its first pages at once and the rest when printed, goes to
+// the last, holds a bounded amount of memory whatever the page's length,
+// prints some pages, and gives its file and memory back when closed.
 
 #include "core/configuracion.h"
 #include "core/sesion.h"
@@ -80,9 +82,10 @@ TEST(VistaPreviaWeb, PaginaLargaConMemoriaAcotada)
     FijaContexto(&ctx);
     RegistraProcedimientosInformes();
 
-    // The ordinary demo and its longest page.
+    // A quarter of the ordinary demo, and its longest page.
     const QString ruta = dir.filePath(QStringLiteral("DEMO.db"));
     OpcionesDemo op;
+    op.lineas = kLineasDemoOrdinaria / 4;
     op.hasta = QDate(2025, 6, 30);
     QString error;
     ASSERT_TRUE(ConstruyeBaseDemo(ruta, op, &error)) << s(error);
@@ -105,7 +108,7 @@ TEST(VistaPreviaWeb, PaginaLargaConMemoriaAcotada)
     entorno.reporta = [](const ErrorEjecucion &) { return 3; };
     const ResultadoPlanilla r = IniciaPlanilla(base, QStringLiteral("CCDET"), p, planilla, entorno);
     ASSERT_TRUE(r.completa);
-    ASSERT_GT(r.filasLeidas, 1000) << "the demo's longest page";
+    ASSERT_GT(r.filasLeidas, 500) << "a long page";
     std::printf("pagina: %d filas, %lld bytes\n", r.filasLeidas, static_cast<long long>(QFileInfo(planilla.ArchTemp).size()));
 
     // Past 1 GB the preview has lost its bound: stop before the machine does.
@@ -162,7 +165,7 @@ TEST(VistaPreviaWeb, PaginaLargaConMemoriaAcotada)
     const QString pdf = v->archivo();
     EXPECT_TRUE(QFileInfo::exists(pdf));
     EXPECT_TRUE(pdf.startsWith(dir.path())) << "in the user's temporary folder";
-    ASSERT_GT(v->cantidad(), 20);
+    ASSERT_GT(v->cantidad(), 12);
     EXPECT_EQ(v->pagina(), 1);
     EXPECT_GT(oscuros(v->imagen()), 100) << "the same page, of the whole document";
     EXPECT_TRUE(v->accionImprimir->isEnabled());
@@ -174,8 +177,8 @@ TEST(VistaPreviaWeb, PaginaLargaConMemoriaAcotada)
     v->accionUltima->trigger();
     EXPECT_EQ(v->pagina(), v->cantidad());
     EXPECT_GT(oscuros(v->imagen()), 10);
-    for (int i = 0; i < 30; ++i) v->accionAnterior->trigger();
-    EXPECT_EQ(v->pagina(), v->cantidad() - 30);
+    for (int i = 0; i < 10; ++i) v->accionAnterior->trigger();
+    EXPECT_EQ(v->pagina(), v->cantidad() - 10);
     v->FijaZoom(200);
     v->FijaZoom(0);
 
@@ -207,19 +210,7 @@ TEST(VistaPreviaWeb, PaginaLargaConMemoriaAcotada)
     std::printf("memoria propia al cerrar: %.1f MB\n", despues);
     EXPECT_LT(despues, antes + 60.0);
 
-    // A second preview, closed on its first pages: the rest, when it comes, is
-    // dropped. (A shorter page, still long enough to be printed in two goes.)
-    QFile larga(planilla.ArchTemp);
-    ASSERT_TRUE(larga.open(QIODevice::ReadOnly));
-    const QByteArray texto = larga.readAll();
-    const QString corta = QFileInfo(planilla.ArchTemp).absolutePath() + QStringLiteral("/corta.html");
-    QFile fc(corta);
-    ASSERT_TRUE(fc.open(QIODevice::WriteOnly));
-    fc.write(texto.left(texto.indexOf("</TR>", 300000) + 5));
-    fc.close();
-    cargada = false;
-    panel->Navega(QUrl::fromLocalFile(corta));
-    ASSERT_TRUE(espera([&] { return cargada; }, 120000));
+    // A second preview, closed on its first pages: the rest, when it comes, is dropped.
     panel->VistaPreliminar();
     ASSERT_TRUE(espera([] { return vistaAbierta() != nullptr; }, 120000));
     const QString segunda = vistaAbierta()->archivo();
