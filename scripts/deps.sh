@@ -5,7 +5,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-odbc
-  qt6-webengine-dev qt6-charts-dev qt6-serialport-dev
+  qt6-webengine-dev qt6-charts-dev qt6-serialport-dev qt6-pdf-dev
   libgl-dev libglx-dev libvulkan-dev
   libsqlite3-dev unixodbc-dev tdsodbc
   libcurl4-openssl-dev libxlsxwriter-dev libqrencode-dev
