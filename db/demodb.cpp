@@ -4,6 +4,7 @@
 #include "calendario.h"
 #include "demo_articulos.h"
 #include "demo_clientes.h"
+#include "demo_comandera.h"
 #include "demo_contable.h"
 #include "demo_ctacte.h"
 #include "demo_impresion.h"
@@ -179,6 +180,7 @@ bool ConstruyeBaseDemo(const QString &ruta, const OpcionesDemo &op, QString *err
             datosContable(c.db, avisos);
             datosLineas(c.db, avisos);
             datosImpresion(c.db, carpeta.toStdString(), avisos);
+            datosComandera(c.db, carpeta.toStdString(), avisos);
             // A smaller cache splits each index sort into runs that the
             // sorter's worker threads order in parallel.
             ejecuta(c.db, "PRAGMA cache_size=-16384");

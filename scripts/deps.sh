@@ -14,6 +14,7 @@ PACKAGES=(
   qt6-translations-l10n openbox xdotool x11-utils
   zlib1g-dev poppler-utils zbar-tools
   python3-aiosmtpd openssl
+  libcups2-dev socat
 )
 
 missing=()

@@ -6,6 +6,18 @@
 #include "platform/basedatos.h"
 #include "platform/utilidades.h"
 #include "printing/voucher_tables/generador_comprobantes.h"
+// Printing helpers: printer set-up, kitchen printer, payment summary, entries.
+#include "core/errores.h"
+#include "printing/dispatch/asientos_comprobante.h"
+#include "printing/dispatch/comandera.h"
+#include "printing/dispatch/comandera_config.h"
+#include "printing/dispatch/impresoras_comprobante.h"
+#include "printing/dispatch/resumen_medios_pago.h"
+#include "ui/vista_previa/presentador_reportes.h"
+#include "ui/vista_previa/vista_previa.h"
+
+#include <QEventLoop>
+#include <QPointer>
 
 #include <QDir>
 #include <QFile>
@@ -106,6 +118,166 @@ int TablasComprobante(LlamadaBanco &llamada, const EntradaBanco &entrada)
 
 } // namespace
 
+// ---- printing helpers ------------------------------------------------------
+namespace {
+
+// A voucher id as typed: "009500000001X" or "0095-00000001X".
+QString IdTecleado(const QString &texto) { return texto.trimmed().remove(u'-').toUpper(); }
+
+// Prints an order's ticket on this workstation's kitchen printer: the one
+// the voucher type's set-up names ("Comandera : <name>"), else the first
+// one of this workstation; the ticket kind by the type (PECO kitchen,
+// PEBA/PEBR bar) or by the word given.
+int Comandera(LlamadaBanco &llamada, const EntradaBanco &entrada)
+{
+    const QStringList &args = llamada.argumentos;
+    if (args.size() < 2 || args.size() > 3) return UsoIncorrecto(llamada, entrada);
+    const QString tc = args.at(0).trimmed().toUpper();
+    const QString id = IdTecleado(args.at(1));
+    QString tipo;
+    bool cocina = false, barra = false;
+    TipoTicketComandera(tc, tipo, cocina, barra);
+    if (args.size() == 3) {
+        const QString clase = args.at(2).trimmed().toLower();
+        if (clase == u"cocina") cocina = true;
+        else if (clase == u"barra") barra = true;
+        else return UsoIncorrecto(llamada, entrada);
+    }
+    QString impresora, destino, usuario;
+    int copias = 0, lineas = 0;
+    ObtieneImpresoraComprobante(tc, id.right(1), impresora, copias, lineas, destino, usuario);
+    if (!destino.contains(QStringLiteral("comandera"), Qt::CaseInsensitive)) destino.clear();
+    QTextStream &out = llamada.salida;
+    out << "Comprobante " << tipo << " " << id << ", ticket "
+        << (cocina && barra ? "de cocina y barra" : cocina ? "de cocina" : barra ? "de barra" : "completo")
+        << ", destino \"" << (destino.isEmpty() ? QStringLiteral("la primera comandera del equipo") : destino)
+        << "\"\nArchivo de comanderas: " << RutaComanderas() << "\n";
+    out.flush();
+    ImprimeEnComandera(tipo, id, destino, cocina, barra);
+    return 0;
+}
+
+// The printing set-up of a voucher type and letter for this workstation,
+// and whether its printer is installed.
+int Impresora(LlamadaBanco &llamada, const EntradaBanco &entrada)
+{
+    const QStringList &args = llamada.argumentos;
+    if (args.size() != 2) return UsoIncorrecto(llamada, entrada);
+    QString impresora, destino, usuario;
+    int copias = 0, lineas = 0;
+    ObtieneImpresoraComprobante(args.at(0).trimmed().toUpper(), args.at(1).trimmed().toUpper(), impresora, copias,
+                                lineas, destino, usuario);
+    QTextStream &out = llamada.salida;
+    out << "Puesto: " << usuario << "\nImpresora: \"" << impresora << "\"\nCopias: " << copias
+        << "\nLineas: " << lineas << "\nDestino: \"" << destino << "\"\n";
+    const QList<ImpresoraInstalada> instaladas = ImpresorasInstaladas();
+    out << "Impresoras instaladas: " << instaladas.size() << "\n";
+    for (const ImpresoraInstalada &i : instaladas) out << "  " << i.nombre << " (" << i.puerto << ")\n";
+    const qsizetype barra = impresora.indexOf(u'|');
+    const QString nombre = barra >= 0 ? impresora.left(barra) : impresora;
+    QString encontrada, puerto = barra >= 0 ? impresora.mid(barra + 1) : QString();
+    if (ExisteImpresora(nombre, encontrada, puerto, instaladas))
+        out << "Instalada: si, como \"" << encontrada << "\", puerto \"" << puerto << "\"\n";
+    else
+        out << "Instalada: no\n";
+    return 0;
+}
+
+// How an invoice was paid, by means of payment.
+int ResumenPagos(LlamadaBanco &llamada, const EntradaBanco &entrada)
+{
+    const QStringList &args = llamada.argumentos;
+    if (args.size() != 2) return UsoIncorrecto(llamada, entrada);
+    Currency efectivo, tarjeta, otros, cheque;
+    QString dEfectivo, dTarjeta, dOtros, dCheque;
+    try {
+        ResumenMediosDePago(args.at(0).trimmed().toUpper(), IdTecleado(args.at(1)), efectivo, tarjeta, dEfectivo,
+                            dTarjeta, dOtros, otros, dCheque, cheque);
+    } catch (const ErrorEjecucion &e) {
+        llamada.errores << e.Descripcion << "\n";
+        return 1;
+    }
+    QTextStream &out = llamada.salida;
+    const struct { const char *medio; const QString &descripcion; const Currency &importe; } medios[] = {
+        {"Efectivo", dEfectivo, efectivo}, {"Tarjeta", dTarjeta, tarjeta},
+        {"Cheque", dCheque, cheque}, {"Otros", dOtros, otros}};
+    for (const auto &m : medios)
+        out << m.medio << ": \"" << m.descripcion << "\" " << m.importe.aTexto(2) << "\n";
+    return 0;
+}
+
+// Each entry of a voucher on a date in the preview window; the workbench
+// waits until every window is closed.
+int Asientos(LlamadaBanco &llamada, const EntradaBanco &entrada)
+{
+    const QStringList &args = llamada.argumentos;
+    if (args.size() < 3 || args.size() > 4) return UsoIncorrecto(llamada, entrada);
+    if (args.size() == 4 && args.at(3).trimmed().toLower() != u"cc") return UsoIncorrecto(llamada, entrada);
+    QList<QPointer<QWidget>> ventanas;
+    auto *ventanasQt = dynamic_cast<PresentadorVentanas *>(PresentadorReporteActual());
+    if (ventanasQt)
+        ventanasQt->alAbrir = [&](VistaPreviaReporte *v) {
+            v->setAttribute(Qt::WA_DeleteOnClose);
+            ventanas << v;
+            llamada.salida << "Asiento en vista previa: " << v->windowTitle() << "\n";
+            llamada.salida.flush();
+        };
+    int rc = 0;
+    try {
+        ObtieneAsientoComprobante(args.at(0).trimmed().toUpper(), IdTecleado(args.at(1)), args.at(2),
+                                  args.size() == 4);
+    } catch (const ErrorEjecucion &e) {
+        llamada.errores << e.Descripcion << "\n";
+        rc = 1;
+    }
+    if (ventanasQt) ventanasQt->alAbrir = nullptr;
+    if (ventanas.isEmpty() && rc == 0) llamada.salida << "El comprobante no tiene asientos en esa fecha.\n";
+    llamada.salida.flush();
+    for (const QPointer<QWidget> &v : ventanas) {
+        if (!v) continue;
+        QEventLoop bucle;
+        QObject::connect(v.data(), &QObject::destroyed, &bucle, &QEventLoop::quit);
+        bucle.exec();
+    }
+    return rc;
+}
+
+void RegistraAyudasImpresion(Banco &banco)
+{
+    EntradaBanco comandera;
+    comandera.nombre = QStringLiteral("comandera");
+    comandera.uso = QStringLiteral("<TC> <id> [cocina|barra]");
+    comandera.descripcion = QStringLiteral("Imprime el pedido en la comandera de este equipo (Comanderas.cfg)");
+    comandera.ejecuta = [comandera](LlamadaBanco &llamada) { return Comandera(llamada, comandera); };
+    banco.Agrega(comandera);
+
+    EntradaBanco impresora;
+    impresora.nombre = QStringLiteral("impresora");
+    impresora.uso = QStringLiteral("<TC> <letra>");
+    impresora.descripcion = QStringLiteral("Muestra la impresora, copias, lineas y destino configurados en este "
+                                           "equipo y si la impresora esta instalada");
+    impresora.ejecuta = [impresora](LlamadaBanco &llamada) { return Impresora(llamada, impresora); };
+    banco.Agrega(impresora);
+
+    EntradaBanco resumen;
+    resumen.nombre = QStringLiteral("resumen-pagos");
+    resumen.uso = QStringLiteral("<TC> <id>");
+    resumen.descripcion = QStringLiteral("Muestra como se pago una factura: efectivo, tarjeta, cheque y otros");
+    resumen.ejecuta = [resumen](LlamadaBanco &llamada) { return ResumenPagos(llamada, resumen); };
+    banco.Agrega(resumen);
+
+    EntradaBanco asientos;
+    asientos.nombre = QStringLiteral("asientos");
+    asientos.uso = QStringLiteral("<TC> <id> <fecha> [cc]");
+    asientos.descripcion = QStringLiteral("Muestra en vista previa cada asiento del comprobante en esa fecha "
+                                          "(cc: con centros de costo)");
+    asientos.ejecuta = [asientos](LlamadaBanco &llamada) { return Asientos(llamada, asientos); };
+    banco.Agrega(asientos);
+}
+
+} // namespace
+// ---- end of the printing helpers ----------------------------------------------
+
 void RegistraEntradasImpresion(Banco &banco)
 {
     EntradaBanco tablas;
@@ -115,4 +287,5 @@ void RegistraEntradasImpresion(Banco &banco)
                                         "y deja las imagenes del QR en la carpeta");
     tablas.ejecuta = [tablas](LlamadaBanco &llamada) { return TablasComprobante(llamada, tablas); };
     banco.Agrega(tablas);
+    RegistraAyudasImpresion(banco);
 }
