@@ -3,8 +3,8 @@
 // set-up of the order types for this workstation and for everybody; and the
 // workbench entries run as a person runs them.
 
-#include "core/demo_prueba.h"
 #include "core/errores.h"
+#include "demo_impresion_prueba.h"
 #include "par_serie.h"
 #include "platform/salida_reporte.h"
 #include "printing/dispatch/asientos_comprobante.h"
@@ -35,17 +35,11 @@ struct PresentadorGrabador : PresentadorReporte {
     QList<qsizetype> filas;
 };
 
-class AyudasDemo : public EntornoDemo {
+class AyudasDemo : public DemoImpresion {
 protected:
     void SetUp() override
     {
-        EntornoDemo::SetUp();
-        DLL_BaseDatos &b = ctx.gBase();
-        b.Servidor = QStringLiteral("SQLITE");
-        b.BaseDeDatos = dir.filePath(QStringLiteral("DEMO.db"));
-        bool blanco = false;
-        b.OpenServerADODB(blanco, 3, QString());
-        ASSERT_TRUE(b.Conectado());
+        DemoImpresion::SetUp();
         anterior_ = qgetenv("V_TESKA_REPORTES");
         qputenv("V_TESKA_REPORTES", QByteArrayLiteral(CARPETA_REPORTES));
         FijaPresentadorReporte(&presentador);
@@ -55,7 +49,7 @@ protected:
         FijaPresentadorReporte(nullptr);
         if (anterior_.isNull()) qunsetenv("V_TESKA_REPORTES");
         else qputenv("V_TESKA_REPORTES", anterior_);
-        EntornoDemo::TearDown();
+        DemoImpresion::TearDown();
     }
     void ejecuta(const QString &sql)
     {
@@ -78,31 +72,29 @@ protected:
     QByteArray anterior_;
 };
 
-void ExpectResumen(const char *caso, const QStringList &obtenido, const QStringList &esperado)
-{
-    EXPECT_EQ(obtenido, esperado) << caso;
-}
-
 } // namespace
 
 TEST_F(AyudasDemo, ElResumenDeMediosDePagoSumaElReciboDeLaFactura)
 {
-    auto lista = [](const Resumen &r) { return QStringList{r.efectivo, r.tarjeta, r.cheque, r.otros}; };
+    auto comprueba = [this](const char *caso, const QString &tc, const QString &id, const QStringList &esperado) {
+        const Resumen r = resumen(tc, id);
+        EXPECT_EQ(QStringList({r.efectivo, r.tarjeta, r.cheque, r.otros}), esperado) << caso;
+    };
     // Two cashes (pesos again last, so its own name), change given back,
     // a card, a cheque, a withholding and a transfer (other names: "OTROS");
     // the customer's line has no means of payment.
-    ExpectResumen("FC A 1", lista(resumen(QStringLiteral("FC"), QStringLiteral("009500000001A"))),
-                  {QStringLiteral("Caja Pesos 64500.00"), QStringLiteral("Tarjetas de Credito a Cobrar 30000.00"),
-                   QStringLiteral("Valores a Depositar 15000.00"), QStringLiteral("OTROS 11500.00")});
+    comprueba("FC A 1", QStringLiteral("FC"), QStringLiteral("009500000001A"),
+              {QStringLiteral("Caja Pesos 64500.00"), QStringLiteral("Tarjetas de Credito a Cobrar 30000.00"),
+               QStringLiteral("Valores a Depositar 15000.00"), QStringLiteral("OTROS 11500.00")});
     // A proforma invoice takes its proforma receipt: two cashes, "EFECTIVO".
-    ExpectResumen("FP X 1", lista(resumen(QStringLiteral("fp"), QStringLiteral("009500000001X"))),
-                  {QStringLiteral("EFECTIVO 30000.00"), QStringLiteral("Tarjetas de Credito a Cobrar 20000.00"),
-                   QStringLiteral(" 0.00"), QStringLiteral(" 0.00")});
+    comprueba("FP X 1", QStringLiteral("fp"), QStringLiteral("009500000001X"),
+              {QStringLiteral("EFECTIVO 30000.00"), QStringLiteral("Tarjetas de Credito a Cobrar 20000.00"),
+               QStringLiteral(" 0.00"), QStringLiteral(" 0.00")});
     // Not paid; and an invoice type whose receipts are "CBCT" only.
-    ExpectResumen("FC A 2", lista(resumen(QStringLiteral("FC"), QStringLiteral("009500000002A"))),
-                  {QStringLiteral(" 0.00"), QStringLiteral(" 0.00"), QStringLiteral(" 0.00"), QStringLiteral(" 0.00")});
-    ExpectResumen("FP X 1 as FC", lista(resumen(QStringLiteral("FC"), QStringLiteral("009500000001X"))),
-                  {QStringLiteral(" 0.00"), QStringLiteral(" 0.00"), QStringLiteral(" 0.00"), QStringLiteral(" 0.00")});
+    comprueba("FC A 2", QStringLiteral("FC"), QStringLiteral("009500000002A"),
+              {QStringLiteral(" 0.00"), QStringLiteral(" 0.00"), QStringLiteral(" 0.00"), QStringLiteral(" 0.00")});
+    comprueba("FP X 1 as FC", QStringLiteral("FC"), QStringLiteral("009500000001X"),
+              {QStringLiteral(" 0.00"), QStringLiteral(" 0.00"), QStringLiteral(" 0.00"), QStringLiteral(" 0.00")});
 
     // A receipt whose lines have no means of payment gives nothing, and the
     // first receipt applied is the one summed.
@@ -117,12 +109,12 @@ TEST_F(AyudasDemo, ElResumenDeMediosDePagoSumaElReciboDeLaFactura)
         "('CBCT', '0095', '00000002', 'X', 2, '114010001', 24200, 'D'), "
         "('CBCT', '0095', '00000003', 'X', 1, '112010010', 24200, 'H'), "
         "('CBCT', '0095', '00000003', 'X', 2, '111010001', 24200, 'd')"));
-    ExpectResumen("FC A 2 paid without means", lista(resumen(QStringLiteral("FC"), QStringLiteral("009500000002A"))),
-                  {QStringLiteral(" 0.00"), QStringLiteral(" 0.00"), QStringLiteral(" 0.00"), QStringLiteral(" 0.00")});
+    comprueba("FC A 2 paid without means", QStringLiteral("FC"), QStringLiteral("009500000002A"),
+              {QStringLiteral(" 0.00"), QStringLiteral(" 0.00"), QStringLiteral(" 0.00"), QStringLiteral(" 0.00")});
     ejecuta(QStringLiteral("DELETE FROM MV_APLICACION WHERE NUMERO = '00000002' AND TC = 'CBCT'"));
-    ExpectResumen("FC A 2 paid in cash", lista(resumen(QStringLiteral("FC"), QStringLiteral("009500000002A"))),
-                  {QStringLiteral("Caja Pesos 24200.00"), QStringLiteral(" 0.00"), QStringLiteral(" 0.00"),
-                   QStringLiteral(" 0.00")});
+    comprueba("FC A 2 paid in cash", QStringLiteral("FC"), QStringLiteral("009500000002A"),
+              {QStringLiteral("Caja Pesos 24200.00"), QStringLiteral(" 0.00"), QStringLiteral(" 0.00"),
+               QStringLiteral(" 0.00")});
 }
 
 TEST_F(AyudasDemo, CadaAsientoDelComprobanteEnEsaFechaVaALaVistaPrevia)
@@ -227,18 +219,23 @@ protected:
         delete dir_;
         dir_ = nullptr;
     }
-    // Runs the workbench to its end; its output.
-    QByteArray corre(const QStringList &args, int codigo = 0)
+    // Starts the workbench offscreen on the suite's demo, as ADMIN.
+    static void arranca(QProcess &p, const QStringList &args)
     {
-        QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("V_TESKA_PASSWORD"), QStringLiteral("admin"));
         for (const char *v : {"V_TESKA_HOME", "V_TESKA_DATOS", "V_TESKA_INI_DIR", "TMPDIR"})
             env.insert(QLatin1StringView(v), dir_->path());
         p.setProcessEnvironment(env);
-        p.start(QStringLiteral(TESKA_BANCO), QStringList{QStringLiteral("--base"), dir_->filePath(QStringLiteral("DEMO.db"))}
-                                                 + args);
+        p.start(QStringLiteral(TESKA_BANCO),
+                QStringList{QStringLiteral("--base"), dir_->filePath(QStringLiteral("DEMO.db"))} + args);
+    }
+    // Runs the workbench to its end; its output.
+    QByteArray corre(const QStringList &args, int codigo = 0)
+    {
+        QProcess p;
+        arranca(p, args);
         EXPECT_TRUE(p.waitForFinished(60000));
         EXPECT_EQ(p.exitCode(), codigo) << p.readAllStandardError().toStdString();
         errores = p.readAllStandardError();
@@ -290,15 +287,8 @@ TEST_F(BancoAyudas, LaImpresoraElResumenYLosAsientos)
 TEST_F(BancoAyudas, LosAsientosAbrenSuVistaPrevia)
 {
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("V_TESKA_PASSWORD"), QStringLiteral("admin"));
-    for (const char *v : {"V_TESKA_HOME", "V_TESKA_DATOS", "V_TESKA_INI_DIR", "TMPDIR"})
-        env.insert(QLatin1StringView(v), dir_->path());
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(TESKA_BANCO), {QStringLiteral("--base"), dir_->filePath(QStringLiteral("DEMO.db")),
-                                          QStringLiteral("asientos"), QStringLiteral("FC"),
-                                          QStringLiteral("009500000001A"), QStringLiteral("10/12/2024")});
+    arranca(p, {QStringLiteral("asientos"), QStringLiteral("FC"), QStringLiteral("009500000001A"),
+                QStringLiteral("10/12/2024")});
     ASSERT_TRUE(p.waitForStarted(30000));
     // The entry says each window as it opens; they stay until closed, so the test ends it.
     QByteArray salida;

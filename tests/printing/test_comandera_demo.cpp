@@ -5,8 +5,8 @@
 // operator, when there is no kitchen printer, when the port does not open,
 // when the port is not a number and when the order does not exist.
 
-#include "core/demo_prueba.h"
 #include "core/errores.h"
+#include "demo_impresion_prueba.h"
 #include "par_serie.h"
 #include "printing/dispatch/comandera.h"
 #include "printing/dispatch/comandera_config.h"
@@ -32,18 +32,12 @@ RegistroComandera entrada(const QString &nombre, const QString &puerto)
     return r;
 }
 
-class ComanderaDemo : public EntornoDemo {
+class ComanderaDemo : public DemoImpresion {
 protected:
     void SetUp() override
     {
-        EntornoDemo::SetUp();
+        DemoImpresion::SetUp();
         ASSERT_TRUE(par.ok()) << par.error().toStdString();
-        DLL_BaseDatos &b = ctx.gBase();
-        b.Servidor = QStringLiteral("SQLITE");
-        b.BaseDeDatos = dir.filePath(QStringLiteral("DEMO.db"));
-        bool blanco = false;
-        b.OpenServerADODB(blanco, 3, QString());
-        ASSERT_TRUE(b.Conectado());
         // COM1 is the pair's printer end; COM2 names nothing.
         ctx.sesion.gDatosFijados.insert(QStringLiteral("PUERTOSERIE_COM1"), par.puerto());
         ctx.sesion.gDatosFijados.insert(QStringLiteral("PUERTOSERIE_COM2"), dir.filePath(QStringLiteral("no-existe")));
