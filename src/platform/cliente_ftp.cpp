@@ -233,6 +233,9 @@ void SesionFtp::Cierra()
     }
     abierta_ = false;
     inicial_.clear();
+    // The password is kept only while the session may need to log in again.
+    servidor_.clave.fill(QChar(0));
+    servidor_.clave.clear();
 }
 
 std::unique_ptr<SesionFtp::Transferencia> SesionFtp::prepara(const QByteArray &url, bool larga)
@@ -296,7 +299,7 @@ ResultadoFtp direccionInvalida()
 ResultadoFtp SesionFtp::Abre(const ServidorFtp &servidor)
 {
     Cierra();
-    servidor_ = servidor;
+    servidor_ = servidor;   // the password too: a connection the server closed is opened again
     servidor_.host = servidor.host.trimmed();
     const QByteArray url = UrlFtp(servidor_, QStringLiteral("/"), true);
     if (url.isEmpty()) return direccionInvalida();

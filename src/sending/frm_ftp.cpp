@@ -11,6 +11,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -35,16 +36,22 @@ const QString kPadre = QStringLiteral("..");
 constexpr int kRolTipo = Qt::UserRole;          // 1 folder, 0 file, -1 the parent row
 constexpr int kColumnas = 12;                    // name, size, date and nine attribute cells
 
-QRect px(int left, int top, int width, int height)
+// The place of a control as laid out, in twips: kept on the control and
+// turned into pixels once the form's font is known (disponer).
+const char *const kLugar = "lugarTwips";
+
+QRect tw(int left, int top, int width, int height) { return {left, top, width, height}; }
+
+template <typename T>
+T *pon(T *c, const QRect &lugar)
 {
-    return {TwipsAPixeles(left), TwipsAPixeles(top), TwipsAPixeles(width), TwipsAPixeles(height)};
+    c->setProperty(kLugar, lugar);
+    return c;
 }
 
 QLabel *rotulo(QWidget *padre, const QString &texto, const QRect &lugar)
 {
-    auto *l = new QLabel(texto, padre);
-    l->setGeometry(lugar);
-    return l;
+    return pon(new QLabel(texto, padre), lugar);
 }
 
 template <typename T>
@@ -52,8 +59,7 @@ T *control(QWidget *padre, const char *nombre, const QRect &lugar)
 {
     auto *c = new T(padre);
     c->setObjectName(QString::fromLatin1(nombre));
-    c->setGeometry(lugar);
-    return c;
+    return pon(c, lugar);
 }
 
 QPushButton *boton(QWidget *padre, const char *nombre, const QString &texto, const QRect &lugar)
@@ -88,48 +94,44 @@ frmMainFTP::frmMainFTP(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("No Conectado"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(TwipsAPixeles(8925), TwipsAPixeles(7185));
     move(TwipsAPixeles(2400), TwipsAPixeles(480));
 
-    auto *marco = new QGroupBox(QStringLiteral("Propiedades de Conexion"), this);
-    marco->setGeometry(px(120, 0, 8655, 2655));
-    rotulo(marco, QStringLiteral("Server:"), px(120, 360, 975, 255));
-    txtServer = control<QLineEdit>(marco, "txtServer", px(1200, 360, 2295, 285));
-    rotulo(marco, QStringLiteral("Usuario:"), px(3720, 360, 855, 255));
-    txtUser = control<QLineEdit>(marco, "txtUser", px(4560, 360, 1935, 285));
-    rotulo(marco, QStringLiteral("Password:"), px(3720, 720, 975, 255));
-    txtPassword = control<QLineEdit>(marco, "txtPassword", px(4560, 720, 1935, 285));
+    auto *marco = pon(new QGroupBox(QStringLiteral("Propiedades de Conexion"), this), tw(120, 0, 8655, 2655));
+    rotulo(marco, QStringLiteral("Server:"), tw(120, 360, 975, 255));
+    txtServer = control<QLineEdit>(marco, "txtServer", tw(1200, 360, 2295, 285));
+    rotulo(marco, QStringLiteral("Usuario:"), tw(3720, 360, 855, 255));
+    txtUser = control<QLineEdit>(marco, "txtUser", tw(4560, 360, 1935, 285));
+    rotulo(marco, QStringLiteral("Password:"), tw(3720, 720, 975, 255));
+    txtPassword = control<QLineEdit>(marco, "txtPassword", tw(4560, 720, 1935, 285));
     txtPassword->setEchoMode(QLineEdit::Password);
 
-    auto *tipo = new QGroupBox(QStringLiteral("Modo de Transferecia de archivos"), marco);
-    tipo->setGeometry(px(240, 840, 3375, 855));
-    optBin = control<QRadioButton>(tipo, "optBin", px(360, 240, 2895, 255));
+    auto *tipo = pon(new QGroupBox(QStringLiteral("Modo de Transferecia de archivos"), marco), tw(240, 840, 3375, 855));
+    optBin = control<QRadioButton>(tipo, "optBin", tw(360, 240, 2895, 255));
     optBin->setText(QStringLiteral("Transferencia de archivos binarios"));
     optBin->setChecked(true);
-    optAscii = control<QRadioButton>(tipo, "optAscii", px(360, 480, 2895, 255));
+    optAscii = control<QRadioButton>(tipo, "optAscii", tw(360, 480, 2895, 255));
     optAscii->setText(QStringLiteral("Transferencia de archivos ASCII"));
 
-    auto *modo = new QGroupBox(QStringLiteral("Modo de conexion"), marco);
-    modo->setGeometry(px(240, 1680, 3375, 855));
-    optActive = control<QRadioButton>(modo, "optActive", px(360, 240, 2535, 255));
+    auto *modo = pon(new QGroupBox(QStringLiteral("Modo de conexion"), marco), tw(240, 1680, 3375, 855));
+    optActive = control<QRadioButton>(modo, "optActive", tw(360, 240, 2535, 255));
     optActive->setText(QStringLiteral("Conexion Activa"));
     optActive->setChecked(true);
-    optPassive = control<QRadioButton>(modo, "optPassive", px(360, 480, 2295, 255));
+    optPassive = control<QRadioButton>(modo, "optPassive", tw(360, 480, 2295, 255));
     optPassive->setText(QStringLiteral("Conexion Pasiva"));
 
-    rotulo(marco, QStringLiteral("Proxy:"), px(3840, 1680, 855, 255));
-    TxtProxy = control<QLineEdit>(marco, "TxtProxy", px(4680, 1680, 1815, 285));
+    rotulo(marco, QStringLiteral("Proxy:"), tw(3840, 1680, 855, 255));
+    TxtProxy = control<QLineEdit>(marco, "TxtProxy", tw(4680, 1680, 1815, 285));
     TxtProxy->setEchoMode(QLineEdit::Password);
-    rotulo(marco, QStringLiteral("Password:"), px(3840, 2040, 855, 255));
-    TxtProxyPass = control<QLineEdit>(marco, "TxtProxyPass", px(4680, 2040, 1815, 285));
+    rotulo(marco, QStringLiteral("Password:"), tw(3840, 2040, 855, 255));
+    TxtProxyPass = control<QLineEdit>(marco, "TxtProxyPass", tw(4680, 2040, 1815, 285));
     TxtProxyPass->setEchoMode(QLineEdit::Password);
 
-    cmdConnect = boton(marco, "cmdConnect", QStringLiteral("&Conectar"), px(7080, 960, 1455, 375));
-    cmdDisconnect = boton(marco, "cmdDisconnect", QStringLiteral("&Desconectar"), px(7080, 1440, 1455, 375));
+    cmdConnect = boton(marco, "cmdConnect", QStringLiteral("&Conectar"), tw(7080, 960, 1455, 375));
+    cmdDisconnect = boton(marco, "cmdDisconnect", QStringLiteral("&Desconectar"), tw(7080, 1440, 1455, 375));
 
-    TxtDir = control<QLineEdit>(this, "TxtDir", px(120, 2760, 8655, 285));
+    TxtDir = control<QLineEdit>(this, "TxtDir", tw(120, 2760, 8655, 285));
     TxtDir->installEventFilter(this);
-    lv = control<QTreeWidget>(this, "lv", px(120, 3000, 8655, 2775));
+    lv = control<QTreeWidget>(this, "lv", tw(120, 3000, 8655, 2775));
     lv->setColumnCount(kColumnas);
     QStringList titulos{QStringLiteral("Name"), QStringLiteral("Size"), QStringLiteral("Last Accessed"),
                         QStringLiteral("Attributes")};
@@ -137,18 +139,14 @@ frmMainFTP::frmMainFTP(QWidget *parent) : QDialog(parent)
     lv->setHeaderLabels(titulos);
     lv->setRootIsDecorated(false);
     lv->setSelectionMode(QAbstractItemView::SingleSelection);
-    lv->setColumnWidth(0, TwipsAPixeles(2400));
-    lv->setColumnWidth(1, TwipsAPixeles(1300));
-    lv->setColumnWidth(2, TwipsAPixeles(1900));
-    for (int c = 3; c < kColumnas; ++c) lv->setColumnWidth(c, TwipsAPixeles(330));
 
-    cmdDownload = boton(this, "cmdDownload", QStringLiteral("Bajar Archivo del Servidor"), px(120, 5880, 2175, 375));
-    cmdDelete = boton(this, "cmdDelete", QStringLiteral("Eliminar Item"), px(2400, 5880, 1935, 375));
-    cmdRefresh = boton(this, "cmdRefresh", QStringLiteral("Refrescar Lista"), px(6600, 5880, 2175, 375));
-    cmdUpload = boton(this, "cmdUpload", QStringLiteral("Subir Archivo al Server"), px(120, 6360, 2175, 375));
-    cmdRename = boton(this, "cmdRename", QStringLiteral("Renombrar Archivo"), px(2400, 6360, 1935, 375));
-    cmdCreateDir = boton(this, "cmdCreateDir", QStringLiteral("Crear un Directorio"), px(6600, 6360, 2175, 375));
-    pb = control<QProgressBar>(this, "pb", px(120, 6840, 8655, 375));
+    cmdDownload = boton(this, "cmdDownload", QStringLiteral("Bajar Archivo del Servidor"), tw(120, 5880, 2175, 375));
+    cmdDelete = boton(this, "cmdDelete", QStringLiteral("Eliminar Item"), tw(2400, 5880, 1935, 375));
+    cmdRefresh = boton(this, "cmdRefresh", QStringLiteral("Refrescar Lista"), tw(6600, 5880, 2175, 375));
+    cmdUpload = boton(this, "cmdUpload", QStringLiteral("Subir Archivo al Server"), tw(120, 6360, 2175, 375));
+    cmdRename = boton(this, "cmdRename", QStringLiteral("Renombrar Archivo"), tw(2400, 6360, 1935, 375));
+    cmdCreateDir = boton(this, "cmdCreateDir", QStringLiteral("Crear un Directorio"), tw(6600, 6360, 2175, 375));
+    pb = control<QProgressBar>(this, "pb", tw(120, 6840, 8655, 375));
     pb->setTextVisible(false);
     pb->hide();
 
@@ -200,6 +198,37 @@ void frmMainFTP::Form_Load()
     mFTP->SetTransferBinary();
     setWindowTitle(QStringLiteral("No Conectado."));
     AplicarEstiloFormulario(this);
+    disponer();
+}
+
+void frmMainFTP::disponer()
+{
+    // The layout's twips fit a narrow font; a wider one grows the whole form
+    // evenly until every caption fits (up to half again its size).
+    const QList<QWidget *> controles = findChildren<QWidget *>();
+    double escala = 1.0;
+    for (QWidget *w : controles) {
+        const QRect t = w->property(kLugar).toRect();
+        if (t.isNull()) continue;
+        const QSize necesario = w->sizeHint();
+        if (qobject_cast<QAbstractButton *>(w) || qobject_cast<QLabel *>(w))
+            escala = std::max(escala, necesario.width() / (t.width() / double(kTwipsPorPixel)));
+        if (qobject_cast<QLineEdit *>(w) || qobject_cast<QAbstractButton *>(w))
+            escala = std::max(escala, necesario.height() / (t.height() / double(kTwipsPorPixel)));
+    }
+    escala = std::min(escala, 1.5);
+    auto pixeles = [escala](int twips) { return int(twips * escala / kTwipsPorPixel + 0.5); };
+    for (QWidget *w : controles) {
+        const QRect t = w->property(kLugar).toRect();
+        if (!t.isNull()) w->setGeometry(pixeles(t.x()), pixeles(t.y()), pixeles(t.width()), pixeles(t.height()));
+    }
+    setFixedSize(pixeles(8925), pixeles(7185));
+    const QFontMetrics fm(lv->font());
+    lv->setColumnWidth(1, fm.horizontalAdvance(QStringLiteral("< DIRECTORIO >")) + 16);
+    lv->setColumnWidth(2, fm.horizontalAdvance(QStringLiteral("00/00/0000 00:00:00")) + 16);
+    for (int c = 4; c < kColumnas; ++c) lv->setColumnWidth(c, fm.horizontalAdvance(QStringLiteral(" M ")) + 4);
+    lv->setColumnWidth(3, fm.horizontalAdvance(QStringLiteral("Attributes")) + 12);
+    lv->setColumnWidth(0, pixeles(2400));
 }
 
 frmMainFTP *frmMainFTP::Muestra()

@@ -91,6 +91,7 @@ protected:
 
 private:
     void Form_Load();
+    void disponer();
     void muestra(const QString &mensaje, int estilo = 0, const QString &titulo = {});
     void muestraError();
     QTreeWidgetItem *seleccionada() const;

@@ -299,3 +299,4 @@ TEST_F(VentanaFtp, ConexionRechazadaYComandosRetenidosDuranteUnaTransferencia)
     EXPECT_TRUE(c->cmdDelete->isEnabled());
     EXPECT_TRUE(c->close());
 }
+

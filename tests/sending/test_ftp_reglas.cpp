@@ -292,3 +292,4 @@ TEST_F(VentanasNotificacion, ElMensajeSeCreaOcultoAlEscribirlo)
     EXPECT_FALSE(n.isVisible());
     EXPECT_NEAR(double(n.pb->value()) / n.pb->maximum(), 0.2, 0.001);   // 5 GB still fits the bar
 }
+

@@ -2,14 +2,11 @@
 
 #include "support/sumidero_smtp.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QTcpServer>
-
-#include <algorithm>
 
 #ifndef SERVIDOR_FTP
 #error "SERVIDOR_FTP must name servidor_ftp.py"
@@ -34,42 +31,11 @@ ServidorFtpPrueba::ServidorFtpPrueba(const QString &usuario, const QString &clav
              << opciones.certificado->clavePrivada;
     QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
     entorno.insert(QStringLiteral("SERVIDOR_FTP_CLAVE"), clave);
-    proceso_.setProcessEnvironment(entorno);
-    proceso_.setProcessChannelMode(QProcess::SeparateChannels);
-    proceso_.start(PythonSistema(), args);
-    if (!proceso_.waitForStarted(30000)) {
-        error_ = proceso_.errorString();
-        return;
-    }
-    QByteArray salida;
-    QDeadlineTimer plazo(60000);
-    while (!plazo.hasExpired()) {
-        if (proceso_.canReadLine() || proceso_.waitForReadyRead(int(std::max<qint64>(plazo.remainingTime(), 1)))) {
-            while (proceso_.canReadLine()) {
-                const QByteArray linea = proceso_.readLine().trimmed();
-                if (linea.startsWith("PUERTO ")) {
-                    puerto_ = quint16(linea.mid(7).toUInt());
-                    return;
-                }
-                salida += linea + '\n';
-            }
-        } else if (proceso_.state() != QProcess::Running) {
-            break;
-        }
-    }
-    error_ = QStringLiteral("El servidor FTP no arranco: ") + QString::fromLocal8Bit(salida) +
-             QString::fromLocal8Bit(proceso_.readAllStandardError());
+    puerto_ = ArrancaServidorPrueba(proceso_, args, entorno, error_);
+    if (!puerto_) error_.prepend(QStringLiteral("El servidor FTP no arranco: "));
 }
 
-ServidorFtpPrueba::~ServidorFtpPrueba()
-{
-    if (proceso_.state() == QProcess::NotRunning) return;
-    proceso_.closeWriteChannel();
-    if (!proceso_.waitForFinished(10000)) {
-        proceso_.kill();
-        proceso_.waitForFinished(5000);
-    }
-}
+ServidorFtpPrueba::~ServidorFtpPrueba() { DetieneServidorPrueba(proceso_); }
 
 QByteArray ServidorFtpPrueba::contenido(const QString &ruta) const
 {
