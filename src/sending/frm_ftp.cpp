@@ -244,6 +244,8 @@ frmMainFTP *frmMainFTP::Muestra()
 void frmMainFTP::Descarga()
 {
     if (!gFrmMainFTP) return;
+    // A window in the middle of its own transfer stays until it ends.
+    if (gFrmMainFTP->mFTP && gFrmMainFTP->mFTP->Ocupado()) return;
     gFrmMainFTP->close();
     if (gFrmMainFTP) delete gFrmMainFTP.data();
 }

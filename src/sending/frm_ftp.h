@@ -39,7 +39,8 @@ public:
     ~frmMainFTP() override;
 
     // The program's window of the batch transfer: shown modeless and without
-    // owner (created when missing), and closed at the end of a run.
+    // owner (created when missing), and closed at the end of a run (unless
+    // a transfer of its own is running then).
     static frmMainFTP *Muestra();
     static void Descarga();
     static frmMainFTP *Instancia();

@@ -300,3 +300,30 @@ TEST_F(VentanaFtp, ConexionRechazadaYComandosRetenidosDuranteUnaTransferencia)
     EXPECT_TRUE(c->close());
 }
 
+
+TEST_F(VentanaFtp, LaVentanaDelProgramaNoSeDescargaEnMedioDeSuTransferencia)
+{
+    ASSERT_TRUE(servidor.arrancado()) << servidor.error().toStdString();
+    servidor.escribe(QStringLiteral("grande.bin"), bytes(3000));
+    frmMainFTP *v = frmMainFTP::Muestra();
+    ASSERT_EQ(frmMainFTP::Instancia(), v);
+    EXPECT_EQ(frmMainFTP::Muestra(), v);   // one window
+    v->txtServer->setText(QStringLiteral("127.0.0.1:") + QString::number(servidor.puerto()));
+    v->txtUser->setText(kUsuarioFtp);
+    v->txtPassword->setText(kClaveFtp);
+    v->PideArchivoGuardar = [this](const QString &) { return local(QStringLiteral("grande.bin")); };
+    v->cmdConnect->click();
+    bool intento = false;
+    QObject::connect(v->mFTP.get(), &cFTP::FileTransferProgress, [&](qint64 hecho, qint64) {
+        if (hecho != 255) return;
+        intento = true;
+        frmMainFTP::Descarga();   // a batch run ending meanwhile
+        EXPECT_EQ(frmMainFTP::Instancia(), v);
+    });
+    elige(*v, QStringLiteral("grande.bin"));
+    v->cmdDownload->click();
+    EXPECT_TRUE(intento);
+    EXPECT_EQ(lee(local(QStringLiteral("grande.bin"))), bytes(3000));
+    frmMainFTP::Descarga();
+    EXPECT_EQ(frmMainFTP::Instancia(), nullptr);
+}
