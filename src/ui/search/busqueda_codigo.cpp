@@ -67,6 +67,8 @@ BusquedaCodigo::BusquedaCodigo(QWidget *parent) : QFrame(parent)
     TxtBusqueda->setGeometry(0, 0, px(3045), px(285) + 4);
     connect(TxtBusqueda, &QLineEdit::textChanged, this, [this] { TxtBusqueda_Change(); });
     TxtBusqueda->installEventFilter(this);
+    // In a date search a paste goes through the date mask, as the keys do.
+    gTexto().FiltraPegado(TxtBusqueda, [this] { return esFecha(); });
 
     const auto boton = [this](const QString &nombre, const QString &texto, const QString &ayuda) {
         auto *b = new QToolButton(this);
