@@ -236,3 +236,62 @@ TEST_F(ExportarExcel, ListaPorPosicionSinColumnasOcultas)
     EXPECT_EQ(c[3].value(0), QStringLiteral("C"));
     EXPECT_FALSE(LeeZip(r.archivo).value(QStringLiteral("xl/worksheets/sheet1.xml")).contains("landscape"));
 }
+
+// "Reintentar" after a failure in the middle of the rows writes the failing
+// row again, in its own place, and goes on: no row is lost, moved or counted
+// twice, in the query export and in the list export.
+TEST_F(ExportarExcel, ReintentarEscribeOtraVezSoloLaFilaQueFallo)
+{
+    QList<int> respuestas{Respuesta::Reintentar};
+    e.reporta = [&](const ErrorEjecucion &x) {
+        errores << x.Descripcion;
+        return respuestas.isEmpty() ? int(Respuesta::Abortar) : respuestas.takeFirst();
+    };
+    ModExportarExcel m(e);
+    int llamadas = 0;
+    const ResultadoExportacion r = m.ExportarExcelPorRS(
+        db.base(), kConsulta, 0, QStringLiteral("Ventas"), {}, carpeta.filePath(QStringLiteral("ventas.xlsx")),
+        [&](double, const QString &) {
+            if (++llamadas == 2) throw ErrorEjecucion(61, QStringLiteral("Disco lleno"), QStringLiteral("prueba"));
+        },
+        0, QStringLiteral("Importe,Cantidad"));
+    ASSERT_FALSE(r.archivo.isEmpty()) << s(errores.join(u'\n'));
+    EXPECT_EQ(errores, QStringList{QStringLiteral("Disco lleno")});
+    EXPECT_EQ(r.filas, 3);
+    const QVector<QStringList> c = CeldasXlsx(r.archivo);
+    ASSERT_EQ(c.size(), 6);
+    EXPECT_EQ(c[2].value(0), QStringLiteral("Garcia"));
+    EXPECT_EQ(c[3].value(0), QStringLiteral("O'Brien"));
+    EXPECT_EQ(c[4].value(0), QStringLiteral("Perez"));
+    EXPECT_EQ(c[5].value(2).toDouble(), 1334.75);
+    EXPECT_EQ(c[5].value(1).toDouble(), 14);
+
+    // The list: the failing item, then the rest.
+    class CartelQueFalla : public Cartel {
+    public:
+        void CartelMostrar(bool &cancelado, const std::optional<QVariant> &a, const std::optional<QVariant> &b,
+                           const std::optional<QVariant> &c) override
+        {
+            Cartel::CartelMostrar(cancelado, a, b, c);
+            if (vistas == 2) throw ErrorEjecucion(61, QStringLiteral("Disco lleno"), QStringLiteral("prueba"));
+        }
+    } falla;
+    e.cartel = &falla;
+    respuestas = {Respuesta::Reintentar};
+    errores.clear();
+    ListaExportable l;
+    l.columnas = {{QStringLiteral("Cliente"), 1440, 1}, {QStringLiteral("Importe"), 900, 2}};
+    l.elementos = {{false, QStringLiteral("A"), {QStringLiteral("1")}},
+                   {false, QStringLiteral("B"), {QStringLiteral("2")}},
+                   {false, QStringLiteral("C"), {QStringLiteral("3")}}};
+    ModExportarExcel lista(e);
+    const ResultadoExportacion rl = lista.ExportarListViewAExcel(l, 0, 0, -1, -1, -1);
+    ASSERT_FALSE(rl.archivo.isEmpty()) << s(errores.join(u'\n'));
+    EXPECT_EQ(errores.size(), 1);
+    EXPECT_EQ(rl.filas, 3);
+    const QVector<QStringList> cl = CeldasXlsx(rl.archivo);
+    ASSERT_EQ(cl.size(), 5);
+    EXPECT_EQ(cl[2].value(0), QStringLiteral("A"));
+    EXPECT_EQ(cl[3].value(0), QStringLiteral("B"));
+    EXPECT_EQ(cl[4].value(0), QStringLiteral("C"));
+}
