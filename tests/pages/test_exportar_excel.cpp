@@ -7,6 +7,9 @@
 #include "support/lector_xlsx.h"
 
 #include <QDir>
+
+#include <csignal>
+#include <sys/resource.h>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -294,4 +297,48 @@ TEST_F(ExportarExcel, ReintentarEscribeOtraVezSoloLaFilaQueFallo)
     EXPECT_EQ(cl[2].value(0), QStringLiteral("A"));
     EXPECT_EQ(cl[3].value(0), QStringLiteral("B"));
     EXPECT_EQ(cl[4].value(0), QStringLiteral("C"));
+}
+
+// The spreadsheet library keeps the rows in temporary files of its own and
+// does not check what it writes there. When no more can be written (here the
+// process may not write a file beyond 512 KB: the rows' temporary file stops
+// there, while the compressed workbook stays well under it) the export says
+// so and the earlier file stays as it was.
+TEST_F(ExportarExcel, SinLugarParaLosTemporalesNoQuedaUnaPlanillaRota)
+{
+    ASSERT_TRUE(db.base().EjecutaSQL(QStringLiteral("CREATE TABLE MUCHAS (Numero INTEGER, Texto VARCHAR(30))")));
+    ASSERT_TRUE(db.base().EjecutaSQL(QStringLiteral("INSERT INTO MUCHAS VALUES (1, 'abcdefghij')")));
+    for (int i = 0; i < 14; ++i)
+        ASSERT_TRUE(db.base().EjecutaSQL(
+            QStringLiteral("INSERT INTO MUCHAS SELECT Numero + (SELECT COUNT(*) FROM MUCHAS), Texto FROM MUCHAS")));
+    const SentenciaSQL consulta{QStringLiteral("SELECT Numero, Texto FROM MUCHAS ORDER BY Numero"), {}};
+    const QString archivo = carpeta.filePath(QStringLiteral("muchas.xlsx"));
+    ModExportarExcel m(e);
+    // Written whole when there is room.
+    ResultadoExportacion r = m.ExportarExcelPorRS(db.base(), consulta, 0, QStringLiteral("Muchas"), {}, archivo);
+    ASSERT_EQ(r.archivo, archivo) << s(errores.join(u'\n'));
+    const QByteArray entera = [&] {
+        QFile f(archivo);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    ASSERT_LT(entera.size(), 400 * 1024);
+    ASSERT_GT(LeeZip(archivo).value(QStringLiteral("xl/worksheets/sheet1.xml")).size(), 1024 * 1024);
+
+    rlimit anterior{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &anterior), 0);
+    const auto senal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limite = anterior;
+    limite.rlim_cur = 512 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limite), 0);
+    r = m.ExportarExcelPorRS(db.base(), consulta, 0, QStringLiteral("Muchas"), {}, archivo);
+    setrlimit(RLIMIT_FSIZE, &anterior);
+    std::signal(SIGXFSZ, senal);
+
+    EXPECT_TRUE(r.archivo.isEmpty());
+    ASSERT_EQ(errores.size(), 1);
+    EXPECT_TRUE(errores.at(0).startsWith(QStringLiteral("No se pudo escribir la planilla"))) << s(errores.at(0));
+    QFile f(archivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), entera);
+    EXPECT_EQ(QDir(carpeta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("muchas.xlsx")});
 }
