@@ -801,3 +801,19 @@ TEST_F(VentanaPrincipal, UnaFechaImposibleNoLlegaAlInforme)
 }
 
 } // namespace
+
+// The balance keys hide the date range; any other key shows it.
+TEST_F(VentanaPrincipal, CamposVisiblesSegunLaClave)
+{
+    abre();
+    FrmV_TESKA &v = *ventana;
+    v.show();
+    for (const char *clave : {"CTACTE", "ctacteun"}) {
+        v.FhOcx1->show();
+        v.CamposVisibles(QString::fromLatin1(clave));
+        EXPECT_TRUE(v.FhOcx1->isHidden()) << clave;
+    }
+    v.CamposVisibles(QStringLiteral("CCDET"));
+    EXPECT_FALSE(v.FhOcx1->isHidden());
+    EXPECT_TRUE(cajas.llamadas.isEmpty());
+}

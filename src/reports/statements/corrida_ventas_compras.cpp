@@ -609,6 +609,13 @@ private:
             SubReporteRemitos = QStringLiteral("RP_RM|{") + vista + QStringLiteral(".FECHA} <= ") + FechaFormula(H);
         else
             SubReporteRemitos = QStringLiteral("RP_RM");
+        // The pending delivery notes are those of the statement's accounts:
+        // the suite's report file tied its subreport to the account, which
+        // the subreport's own formula says here.
+        SubReporteRemitos += (SubReporteRemitos.contains(u'|') ? QStringLiteral(" AND ") : QStringLiteral("|")) +
+                             QStringLiteral("{") + vista + QStringLiteral(".CUENTA} >= '") +
+                             LiteralFormula(CuentaDesde.trimmed()) + QStringLiteral("' AND {") + vista +
+                             QStringLiteral(".CUENTA} <= '") + LiteralFormula(CuentaHasta.trimmed()) + u'\'';
 
         if (opcion(6) || opcion(7)) {
             QString filtro;
