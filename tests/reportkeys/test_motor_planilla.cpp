@@ -330,3 +330,23 @@ TEST_F(MotorDemo, CancelarDetieneLaPagina)
     EXPECT_FALSE(html.contains(QStringLiteral("TOTAL FINAL")));
     EXPECT_TRUE(html.endsWith(QStringLiteral("</body></html>\r\r\n")));
 }
+
+// The balances page lists one balance per account and has no account
+// groups: it ends with no "SALDO ACTUAL" row (which would read the balance of
+// an empty account code, 0.00, under the account's own balance).
+TEST_F(MotorDemo, SaldosSinGrupoDeCuentaNoCierranConSaldoCero)
+{
+    const QString cuenta = valor(QStringLiteral("SELECT Cuenta FROM VT_SALDOSCTA_MONEDA WHERE TipoVista = 'CL' AND "
+                                                "Importe > 1000 ORDER BY Importe DESC"))
+                               .toString();
+    ASSERT_FALSE(cuenta.isEmpty());
+    for (const QString &filtro : {cuenta, QString()}) {
+        p.panel.cuenta = filtro;
+        const QString html = corre(QStringLiteral("CTACTEx"));
+        EXPECT_TRUE(html.contains(QStringLiteral("TOTAL FINAL")));
+        EXPECT_FALSE(html.contains(QStringLiteral("SALDO ACTUAL"))) << filtro.toStdString();
+    }
+    // A page grouped by account still closes each group with its balance.
+    p.panel.cuenta = cuenta;
+    EXPECT_TRUE(corre(QStringLiteral("CCDET")).contains(QStringLiteral("SALDO ACTUAL")));
+}
