@@ -817,3 +817,17 @@ TEST_F(VentanaPrincipal, CamposVisiblesSegunLaClave)
     EXPECT_FALSE(v.FhOcx1->isHidden());
     EXPECT_TRUE(cajas.llamadas.isEmpty());
 }
+
+// Destroying the window while it is shown with the focus in a field: the
+// field loses the focus as the window goes, which is no leaving of a field
+// (nothing is tested, no message), and nothing reads what is already gone.
+TEST_F(CamposParametros, DestruirLaVentanaConElFocoEnUnCampo)
+{
+    abreActiva();
+    enfoca("CODIGO");
+    if (!linea("CODIGO")->hasFocus()) GTEST_SKIP() << "no keyboard focus on this platform";
+    linea("CODIGO")->setText(QStringLiteral("999999"));   // an account that does not exist
+    cajas.llamadas.clear();
+    ventana.reset();
+    EXPECT_TRUE(cajas.llamadas.isEmpty()) << mensajes().join(u'|').toStdString();
+}
