@@ -840,3 +840,28 @@ TEST_F(PaginasCliente, ClienteDeTipoCMSeAceptaYTieneSuCuentaCorriente)
         EXPECT_TRUE(html.contains(cm));
     }
 }
+
+// In the window: the category drill of the summary by month and category
+// runs with the page's own filters (every customer, as its heading says),
+// though an account is typed in the panel when the link is followed.
+TEST_F(EnlacesVentana, ElDrillDeUnaPaginaLlevaSusFiltros)
+{
+    abreConFechas();
+    const QString resumen = corre("ART_RESUMEN_LIBROIVA");
+    EXPECT_TRUE(resumen.contains(QStringLiteral(" Cliente: Todos")));
+    const QString rubro = enlaces(resumen, QString(QChar(MarcaEnlace::Inicio))).value(0);
+    ASSERT_FALSE(rubro.isEmpty());
+    const QList<ParCampoValor> v = LeeTextoEnlace(rubro).pares;
+    PonTextoControl(ventana->txtfields.value(gTexto().ClsID(QStringLiteral("CODIGO"), ventana->txtfields)),
+                    QStringLiteral("112010001"));
+    const QString articulos = pulsa(rubro);
+    EXPECT_TRUE(articulos.contains(QStringLiteral(" Cliente: Todos")));
+    EXPECT_TRUE(cajas.llamadas.isEmpty());
+    // Its rows: every customer's articles of that month and category.
+    const int filas = int(articulos.count(QStringLiteral("<A HREF=") + QChar(MarcaEnlace::Inicio)));
+    EXPECT_EQ(filas, valor(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM VT_DETALLExLIBROIVA WHERE Año = ? AND "
+                                          "Mes = ? AND IdRubro = ? AND Fecha >= '2023-07-01' GROUP BY Articulo, "
+                                          "Descripcion)"),
+                           {v.at(0).valor.toInt(), v.at(1).valor.toInt(), v.at(2).valor})
+                         .toInt());
+}
