@@ -244,35 +244,27 @@ int Asientos(LlamadaBanco &llamada, const EntradaBanco &entrada)
 
 void RegistraAyudasImpresion(Banco &banco)
 {
-    EntradaBanco comandera;
-    comandera.nombre = QStringLiteral("comandera");
-    comandera.uso = QStringLiteral("<TC> <id> [cocina|barra]");
-    comandera.descripcion = QStringLiteral("Imprime el pedido en la comandera de este equipo (Comanderas.cfg)");
-    comandera.ejecuta = [comandera](LlamadaBanco &llamada) { return Comandera(llamada, comandera); };
-    banco.Agrega(comandera);
-
-    EntradaBanco impresora;
-    impresora.nombre = QStringLiteral("impresora");
-    impresora.uso = QStringLiteral("<TC> <letra>");
-    impresora.descripcion = QStringLiteral("Muestra la impresora, copias, lineas y destino configurados en este "
-                                           "equipo y si la impresora esta instalada");
-    impresora.ejecuta = [impresora](LlamadaBanco &llamada) { return Impresora(llamada, impresora); };
-    banco.Agrega(impresora);
-
-    EntradaBanco resumen;
-    resumen.nombre = QStringLiteral("resumen-pagos");
-    resumen.uso = QStringLiteral("<TC> <id>");
-    resumen.descripcion = QStringLiteral("Muestra como se pago una factura: efectivo, tarjeta, cheque y otros");
-    resumen.ejecuta = [resumen](LlamadaBanco &llamada) { return ResumenPagos(llamada, resumen); };
-    banco.Agrega(resumen);
-
-    EntradaBanco asientos;
-    asientos.nombre = QStringLiteral("asientos");
-    asientos.uso = QStringLiteral("<TC> <id> <fecha> [cc]");
-    asientos.descripcion = QStringLiteral("Muestra en vista previa cada asiento del comprobante en esa fecha "
-                                          "(cc: con centros de costo)");
-    asientos.ejecuta = [asientos](LlamadaBanco &llamada) { return Asientos(llamada, asientos); };
-    banco.Agrega(asientos);
+    auto agrega = [&banco](const char *nombre, const char *uso, const QString &descripcion,
+                           int (*funcion)(LlamadaBanco &, const EntradaBanco &)) {
+        EntradaBanco e;
+        e.nombre = QLatin1StringView(nombre);
+        e.uso = QLatin1StringView(uso);
+        e.descripcion = descripcion;
+        e.ejecuta = [e, funcion](LlamadaBanco &llamada) { return funcion(llamada, e); };
+        banco.Agrega(e);
+    };
+    agrega("comandera", "<TC> <id> [cocina|barra]",
+           QStringLiteral("Imprime el pedido en la comandera de este equipo (Comanderas.cfg)"), Comandera);
+    agrega("impresora", "<TC> <letra>",
+           QStringLiteral("Muestra la impresora, copias, lineas y destino configurados en este equipo y si la "
+                          "impresora esta instalada"),
+           Impresora);
+    agrega("resumen-pagos", "<TC> <id>",
+           QStringLiteral("Muestra como se pago una factura: efectivo, tarjeta, cheque y otros"), ResumenPagos);
+    agrega("asientos", "<TC> <id> <fecha> [cc]",
+           QStringLiteral("Muestra en vista previa cada asiento del comprobante en esa fecha (cc: con centros de "
+                          "costo)"),
+           Asientos);
 }
 
 } // namespace
