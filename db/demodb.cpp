@@ -14,6 +14,7 @@
 #include "demo_deuda.h"
 #include "demo_numeracion.h"
 #include "demo_ranking.h"
+#include "demo_stock.h"
 #include "demo_visor.h"
 #include "generador.h"
 #include "lote_sqlite.h"
@@ -178,6 +179,7 @@ bool ConstruyeBaseDemo(const QString &ruta, const OpcionesDemo &op, QString *err
             datosDeuda(c.db, p.hasta, avisos);
             datosContable(c.db, avisos);
             datosLineas(c.db, avisos);
+            datosStock(c.db, avisos);
             datosImpresion(c.db, carpeta.toStdString(), avisos);
             // A smaller cache splits each index sort into runs that the
             // sorter's worker threads order in parallel.
