@@ -104,17 +104,34 @@ bool IdArticuloTieneEquivalencias(const QString &articulo, const QString &unidad
     return hallada;
 }
 
+namespace {
+
+// The equivalence the two conversions apply (unidadA as
+// IdArticuloTieneEquivalencias leaves it); nothing when none is found.
+struct Equivalencia {
+    QString operador;
+    double coeficiente = 0;
+};
+std::optional<Equivalencia> equivalencia(const QString &articulo, QString &unidadA, const QString &unidadB)
+{
+    Equivalencia e;
+    bool sinUnidad = false;
+    if (!IdArticuloTieneEquivalencias(articulo, unidadB, e.operador, unidadA, e.coeficiente, sinUnidad))
+        return std::nullopt;
+    return e;
+}
+
+} // namespace
+
 double ConvertirCantidadEquivalencia(const QString &articulo, QString &unidadA, double cantidad,
                                      const QString &unidadB)
 {
     if (cantidad == 0) return 0;
     if (mismaUnidad(unidadA, unidadB)) return cantidad;
-    QString operador;
-    double coeficiente = 0;
-    bool sinUnidad = false;
-    if (!IdArticuloTieneEquivalencias(articulo, unidadB, operador, unidadA, coeficiente, sinUnidad)) return cantidad;
-    if (operador == u"*") return coeficiente * cantidad;
-    if (operador == u"/") return cantidad / coeficiente;
+    const auto e = equivalencia(articulo, unidadA, unidadB);
+    if (!e) return cantidad;
+    if (e->operador == u"*") return e->coeficiente * cantidad;
+    if (e->operador == u"/") return cantidad / e->coeficiente;
     return 0;
 }
 
@@ -123,13 +140,11 @@ double RevertirCantidadEquivalencia(const QString &articulo, QString &unidadA, d
 {
     if (cantidad == 0) return 0;
     if (mismaUnidad(unidadA, unidadB)) return cantidad;
-    QString operador;
-    double coeficiente = 0;
-    bool sinUnidad = false;
-    if (!IdArticuloTieneEquivalencias(articulo, unidadB, operador, unidadA, coeficiente, sinUnidad)) return 0;
+    const auto e = equivalencia(articulo, unidadA, unidadB);
+    if (!e) return 0;
     double r = 0;
-    if (operador == u"*") r = cantidad / coeficiente;
-    else if (operador == u"/") r = coeficiente * cantidad;
+    if (e->operador == u"*") r = cantidad / e->coeficiente;
+    else if (e->operador == u"/") r = e->coeficiente * cantidad;
     return Currency::desdeDouble(r).aDouble();
 }
 

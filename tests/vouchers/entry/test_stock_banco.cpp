@@ -1,51 +1,24 @@
 // The workbench's stock entries, run as a person runs them on a demo
 // database: each prints its answer.
 
-#include "demodb.h"
-
-#include <QProcess>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
+#include "banco_demo_prueba.h"
 
 namespace {
 
-class BancoStock : public ::testing::Test {
+class BancoStock : public BancoDemo {
 protected:
-    static void SetUpTestSuite()
-    {
-        dir_ = new QTemporaryDir;
-        OpcionesDemo op;
-        op.lineas = 300;
-        op.hasta = QDate(2025, 6, 30);
-        QString error;
-        ASSERT_TRUE(ConstruyeBaseDemo(dir_->filePath(QStringLiteral("DEMO.db")), op, &error)) << error.toStdString();
-    }
-    static void TearDownTestSuite()
-    {
-        delete dir_;
-        dir_ = nullptr;
-    }
-
     // Runs one entry; its standard output, its exit code in `codigo`.
     QString corre(const QStringList &entrada, int &codigo)
     {
         QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("V_TESKA_PASSWORD"), QStringLiteral("admin"));
-        for (const char *v : {"V_TESKA_HOME", "V_TESKA_DATOS", "V_TESKA_INI_DIR", "TMPDIR"})
-            env.insert(QLatin1StringView(v), dir_->path());
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral(TESKA_BANCO),
-                QStringList{QStringLiteral("--base"), dir_->filePath(QStringLiteral("DEMO.db"))} + entrada);
+        prepara(p);
+        p.start(QStringLiteral(TESKA_BANCO), base() + entrada);
         EXPECT_TRUE(p.waitForFinished(60000));
         codigo = p.exitCode();
         const QString errores = QString::fromUtf8(p.readAllStandardError());
         if (codigo != 0) ADD_FAILURE() << entrada.join(u' ').toStdString() << ": " << errores.toStdString();
         return QString::fromUtf8(p.readAllStandardOutput());
     }
-
-    static inline QTemporaryDir *dir_ = nullptr;
 };
 
 } // namespace
