@@ -15,6 +15,7 @@
 #include "demo_deuda.h"
 #include "demo_numeracion.h"
 #include "demo_ranking.h"
+#include "demo_stock.h"
 #include "demo_visor.h"
 #include "generador.h"
 #include "lote_sqlite.h"
@@ -179,6 +180,7 @@ bool ConstruyeBaseDemo(const QString &ruta, const OpcionesDemo &op, QString *err
             datosDeuda(c.db, p.hasta, avisos);
             datosContable(c.db, avisos);
             datosLineas(c.db, avisos);
+            datosStock(c.db, avisos);
             datosImpresion(c.db, carpeta.toStdString(), avisos);
             datosComandera(c.db, carpeta.toStdString(), avisos);
             // A smaller cache splits each index sort into runs that the

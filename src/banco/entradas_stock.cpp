@@ -3,7 +3,161 @@
 #include "banco/banco.h"
 #include "banco/entradas.h"
 
+#include "core/errores.h"
+#include "core/formato.h"
+#include "core/mas_usadas.h"
+#include "core/sesion.h"
+#include "platform/utilidades.h"
+#include "vouchers/entry/cls_cmn_cptes.h"
+#include "vouchers/entry/modulo_stock.h"
+
+namespace {
+
+using Ejecuta = std::function<int(LlamadaBanco &, const EntradaBanco &)>;
+
+void agrega(Banco &banco, const char *nombre, const char *uso, const char *descripcion, int argumentos,
+            const Ejecuta &ejecuta)
+{
+    EntradaBanco e{QString::fromUtf8(nombre), QString::fromUtf8(uso), QString::fromUtf8(descripcion), {}};
+    e.ejecuta = [e, argumentos, ejecuta](LlamadaBanco &ll) {
+        if (ll.argumentos.size() != argumentos) return UsoIncorrecto(ll, e);
+        // The most-used settings again, so that a "--dato" of this run counts.
+        CfgMasUsadas();
+        try {
+            return ejecuta(ll, e);
+        } catch (const ErrorEjecucion &error) {
+            MuestraError(error, e.nombre);
+            return 1;
+        }
+    };
+    banco.Agrega(e);
+}
+
+// A quantity typed on the command line ("." or the workstation's separator).
+double cantidad(const QString &texto) { return TextoANumero(texto).aDouble(); }
+
+int entradaEquivalencia(LlamadaBanco &ll, const EntradaBanco &)
+{
+    const QString articulo = ll.argumentos[0], unidadB = ll.argumentos[3];
+    QString unidadA = ll.argumentos[1] == u"-" ? QString() : ll.argumentos[1];
+    const double q = cantidad(ll.argumentos[2]);
+    QString operador;
+    double coeficiente = 0;
+    bool sinUnidad = false;
+    QString buscada = unidadA;
+    ClaseEquivalencia clase = ClaseEquivalencia::Ninguna;
+    IdArticuloTieneEquivalencias(articulo, unidadB, operador, buscada, coeficiente, sinUnidad, &clase);
+    if (sinUnidad) {
+        ll.salida << "El articulo " << articulo << " no tiene unidad.\n";
+        return 1;
+    }
+    const QString a = buscada.trimmed(), b = unidadB.trimmed();
+    switch (clase) {
+    case ClaseEquivalencia::Directa:
+        ll.salida << "Equivalencia directa (fila " << a << " a " << b << ")";
+        break;
+    case ClaseEquivalencia::Inversa:
+        ll.salida << "Equivalencia inversa (fila " << b << " a " << a << ")";
+        break;
+    case ClaseEquivalencia::PorUnidadArticulo:
+        ll.salida << "Equivalencia por la unidad del articulo " << ObtenerUnidadArticulo(articulo) << " (filas " << a
+                  << " y " << b << " a ella)";
+        break;
+    case ClaseEquivalencia::Ninguna:
+        ll.salida << "Sin equivalencia entre " << a << " y " << b << "\n";
+        break;
+    }
+    if (clase != ClaseEquivalencia::Ninguna)
+        ll.salida << ": operador " << operador << ", coeficiente " << NumeroATexto(coeficiente) << "\n";
+    QString a1 = unidadA, a2 = unidadA;
+    ll.salida << "Convertir " << NumeroATexto(q) << ": "
+              << NumeroATexto(ConvertirCantidadEquivalencia(articulo, a1, q, unidadB)) << "\n";
+    ll.salida << "Revertir " << NumeroATexto(q) << ": "
+              << NumeroATexto(RevertirCantidadEquivalencia(articulo, a2, q, unidadB)) << "\n";
+    return 0;
+}
+
+int entradaStockUnidad(LlamadaBanco &ll, const EntradaBanco &)
+{
+    const QString deposito = ll.argumentos[0] == u"-" ? QString() : ll.argumentos[0];
+    double saldo = 0;
+    ControlStock(deposito, ll.argumentos[1], ll.argumentos[2], saldo);
+    ll.salida << NumeroATexto(saldo) << "\n";
+    return 0;
+}
+
+int entradaNumeroStock(LlamadaBanco &ll, const EntradaBanco &)
+{
+    const QString id = AsignarNumeroComprobante(ll.argumentos[0], ll.argumentos[1], ll.argumentos[2]);
+    if (id.isEmpty()) return 1;
+    ll.salida << id << "\n";
+    return 0;
+}
+
+int entradaLoteAutomatico(LlamadaBanco &ll, const EntradaBanco &)
+{
+    const ClsCmnCptes cmn;
+    ll.salida << cmn.ObtieneLoteAutomatico() << "\n";
+    return 0;
+}
+
+int entradaLotes(LlamadaBanco &ll, const EntradaBanco &)
+{
+    QVector<LoteDisponible> lotes;
+    const double q = cantidad(ll.argumentos[2]);
+    const bool conLotes = ArticuloTieneLotes(ll.argumentos[0], ll.argumentos[1], lotes, q);
+    if (!conLotes) {
+        ll.salida << "El articulo no tiene lotes con stock en el deposito: " << NumeroATexto(q) << " sin lote\n";
+        return 0;
+    }
+    double porLotes = 0;
+    for (const LoteDisponible &l : lotes) {
+        if (l.vacio()) continue;
+        const QString lote = DLL_Utilidades::QuitaNulos(l.NroLote).trimmed();
+        if (lote.isEmpty()) {
+            ll.salida << "Sin lote: " << NumeroATexto(l.Cantidad) << "\n";
+            continue;
+        }
+        ll.salida << "Lote " << lote << ": " << NumeroATexto(l.Cantidad) << "\n";
+        porLotes += l.Cantidad;
+    }
+    ll.salida << "Cubierto por lotes: " << NumeroATexto(porLotes) << " de " << NumeroATexto(q) << "\n";
+    return 0;
+}
+
+int entradaInsumos(LlamadaBanco &ll, const EntradaBanco &)
+{
+    QVector<LoteDisponible> insumos;
+    if (!IdArticuloTieneInsumos(ll.argumentos[0], insumos)) {
+        ll.salida << "El articulo no tiene insumos.\n";
+        return 1;
+    }
+    for (const LoteDisponible &i : insumos) {
+        if (i.vacio()) continue;
+        ll.salida << i.NroLote.trimmed() << "  unidad " << i.IdUnidad.trimmed() << "  cantidad "
+                  << NumeroATexto(i.Cantidad) << "\n";
+    }
+    return 0;
+}
+
+} // namespace
+
 void RegistraEntradasStock(Banco &banco)
 {
-    (void)banco;
+    agrega(banco, "equivalencia", "<articulo> <udA|-> <cantidad> <udB>",
+           "Equivalencia entre dos unidades de un articulo (S_TA_EQUIV: directa, inversa o por la unidad del"
+           " articulo para kilogramos) y la cantidad convertida y revertida; \"-\": la unidad del articulo",
+           4, entradaEquivalencia);
+    agrega(banco, "stock-unidad", "<deposito|-> <articulo> <unidad>",
+           "Saldo de stock de un articulo en una unidad; \"-\": todos los depositos", 3, entradaStockUnidad);
+    agrega(banco, "numero-stock", "<TC> <sucursal> <letra>",
+           "Id (sucursal, numero, letra) de un nuevo comprobante de stock del tipo", 3, entradaNumeroStock);
+    agrega(banco, "lote-automatico", "", "Proximo numero de la serie de lotes automaticos", 0,
+           entradaLoteAutomatico);
+    agrega(banco, "lotes", "<articulo> <deposito> <cantidad>",
+           "Reparto de una cantidad entre los lotes con stock del articulo en el deposito, por orden de lote,"
+           " con la parte que ningun lote cubre",
+           3, entradaLotes);
+    agrega(banco, "insumos", "<articulo>", "Insumos (componentes) de un articulo con su unidad y cantidad", 1,
+           entradaInsumos);
 }

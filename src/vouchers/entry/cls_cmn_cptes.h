@@ -20,6 +20,7 @@
 // (the suite's callers reach them in that order); each area adds its own
 // in its place and defines them in a file cls_cmn_cptes_<area>.cpp.
 
+#include "vouchers/entry/asiento_stock.h"
 #include "vouchers/entry/grilla_lineas.h"
 
 #include "platform/currency.h"
@@ -51,7 +52,27 @@ public:
 
     // ---- operations, in interface order ----------------------------------------
 
-    // 1 GeneraAsientoStock: stock accounting entries.
+    // 1 The accounting entry of a stock movement of the articles grid (column
+    // 0 the article, 8 the quantity, the unit value in column 41, the cost,
+    // or 20, the price without VAT, by movement kind): the counter-account
+    // of the stock motive (of the sales motive's cost of goods for kind 99)
+    // against the inventory accounts of the articles (cuentacontableC), one
+    // line per account. Movement kinds: 1 delivery note, 2 loan, 3 transfer
+    // out, 4 transfer in, 5 receipt of purchased goods, 99 cost of goods sold
+    // (a "CMV" voucher with its own number: TC, Suc, Nro and Letra come back
+    // as its), any other by the voucher type. A grid named "MSFlexGridDif"
+    // (the differences grid) keeps the caller's motive and reverses the
+    // sides. SoloRegistro n builds the entry of grid row n only (lines
+    // already stored for the voucher get their amount added); Secuencia
+    // gives the first line's sequence and receives the next free one.
+    // EsDebito receives whether the counter-account is on the debit side.
+    // Empty with the setting AsientosXStock off, for voucher types that
+    // take no stock entry, without a motive or account; a voucher already
+    // posted and a type without register are refused (routine
+    // "GenerarAsientoStock"). Nothing is written (GrabaAsientoStock).
+    AsientoStock GeneraAsientoStock(const GrillaLineas &Grid, QString &eMotivoStock, QString &TC, QString &Suc,
+                                    QString &Nro, QString &Letra, const QString &fecha, bool &EsDebito, int TipoMov,
+                                    qint32 SoloRegistro = 0, int *Secuencia = nullptr);
 
     // 2 Data field, lookup table (Tag) and maximum length of the cell editor
     // for a column of the grid the editor's name tells ("TxtEdit" tasks;
@@ -72,7 +93,13 @@ public:
     // 5 ActualizaBuchon, 6 ConsultaComprobante, 7 ImporteCargosReales,
     // 8 ControlDeCargosReales, 9 EstaRelacionadoAOtroComprobante,
     // 10 ObtieneImporteCptesAsociados: voucher lookups and audit row.
-    // 11 ObtieneLoteAutomatico, 12 ActualizaStock: stock posting.
+    // 11 The next number of the automatic lot series (the stored lots whose
+    // first character is a blank): the greatest one plus 1, "1" when there is
+    // none, as plain digits. A lot too great for a number raises an overflow
+    // error. `EnEscritura`: called inside the write transaction that writes
+    // the lot, whose read takes update locks. Traps nothing.
+    QString ObtieneLoteAutomatico(bool EnEscritura = false) const;
+    // 12 ActualizaStock: stock posting.
 
     // 13 True when stock rows of type "spnl" have the voucher as origin. Traps
     // no error.
@@ -136,12 +163,26 @@ public:
     // form (Null) raises a type-mismatch error.
     static bool NumeroEsFraccion(const QVariant &Numero);
 
+    // ---- storing a stock entry ----------------------------------------------
+
+    // Stores the entry in one write transaction of its own: its entry number
+    // (and the CMV voucher's number for the cost of goods sold) is taken
+    // again inside it, so that two workstations never store the same one,
+    // and the entry takes it; a whole-grid entry of a voucher already posted
+    // meanwhile is refused. True when the lines were stored.
+    bool GrabaAsientoStock(AsientoStock &asiento);
+    // The same inside a write transaction that the caller opened and ends
+    // (the stock posting's); false when the caller must roll back.
+    bool EscribeAsientoStock(AsientoStock &asiento);
+
     // ---- what later operations read ---------------------------------------
 
     // The settings read at creation.
     double porcentajeIVA() const { return PorcentajeIVA; }
     bool asientosXStockActivo() const { return AsientosXStockActivo; }
     bool entregadoMostradorActivo() const { return EntregadoMostradorActivo; }
+    // The last stock accounting entry number drawn, advanced or stored.
+    long ultimoNroAsientoStock() const { return long(UltimoNroAsientoStock); }
 
 private:
     double PorcentajeIVA = 0;               // setting PIVA

@@ -55,7 +55,8 @@ void LlenaLineasEjemplo(GrillaLineas &tareas, GrillaLineas &articulos, GrillaLin
     for (int k = 0; k < familias.size(); ++k) {
         const QVector<QVariantList> lista = lee(
             QStringLiteral("SELECT TOP 2 a.IDARTICULO, a.DESCRIPCION, a.IDUNIDAD, a.idTipo, a.IDRUBRO,"
-                           " (SELECT SUM(s.CantidadUD) FROM STK_STOCK_UDKG s WHERE s.IDARTICULO = a.IDARTICULO)"
+                           " (SELECT SUM(s.CantidadUD) FROM STK_STOCK_UDKG s WHERE s.IDARTICULO = a.IDARTICULO),"
+                           " a.Costo, a.PRECIO, a.PIDEEQUIVALENCIA"
                            " FROM V_DESKORA a WHERE a.IDRUBRO = ? ORDER BY a.IDARTICULO"),
             {familias[k][0]});
         for (int i = 0; i < lista.size(); ++i) {
@@ -70,6 +71,13 @@ void LlenaLineasEjemplo(GrillaLineas &tareas, GrillaLineas &articulos, GrillaLin
             articulos.setTextMatrix(f, ColArticulo::TipoArticulo, a[3].toString().trimmed());
             articulos.setTextMatrix(f, ColArticulo::RubroArticulo, a[4].toString().trimmed());
             articulos.setTextMatrix(f, ColArticulo::StockDisponible, NumeroATexto(Currency::desdeVariant(a[5])));
+            // What the stock entry and the units read: cost, price without
+            // VAT, base unit and whether the article asks for an equivalence.
+            articulos.setTextMatrix(f, ColArticulo::Costo, NumeroATexto(Currency::desdeVariant(a[6])));
+            articulos.setTextMatrix(f, ColArticulo::PrecioSinIva, NumeroATexto(Currency::desdeVariant(a[7])));
+            articulos.setTextMatrix(f, ColArticulo::UnidadBase, a[2].toString().trimmed());
+            articulos.setTextMatrix(f, ColArticulo::PideEquivalencia, a[8].toBool() ? QStringLiteral("-1")
+                                                                                    : QStringLiteral("0"));
         }
     }
 

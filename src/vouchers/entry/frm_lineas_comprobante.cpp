@@ -1,7 +1,9 @@
 #include "vouchers/entry/frm_lineas_comprobante.h"
 
 #include "vouchers/entry/columnas_lineas.h"
+#include "vouchers/entry/dlg_asiento_stock.h"
 #include "vouchers/entry/grilla_lineas_qt.h"
+#include "vouchers/entry/modulo_stock.h"
 
 #include "core/errores.h"
 
@@ -81,6 +83,9 @@ FrmLineasComprobante::FrmLineasComprobante(const QString &TC, QWidget *parent) :
         const QString l = QString::fromLatin1(letra);
         menuLineas->addAction(QStringLiteral("Letra %1").arg(l), this, [this, l] { LineasImpresas(l); });
     }
+    QMenu *menuStock = menuBar()->addMenu(QStringLiteral("Stock"));
+    menuStock->addAction(QStringLiteral("Unidades de la fila"), this, [this] { UnidadesDeLaFila(); });
+    menuStock->addAction(QStringLiteral("Asiento de stock…"), this, [this] { AsientoDeStock(); });
 
     // The layout measures with the window's font; widths are in pixels. The
     // grids span the window (they are laid out before it is shown).
@@ -115,6 +120,31 @@ void FrmLineasComprobante::LineasImpresas(const QString &letra)
     const bool cabe = cmn_.ValidaCantidadLineasCpte(tc_, letra, &tareas_, &articulos_, &otros_, &limite, &usadas);
     Cajas().Muestra(MensajeLineasImpresas(tc_, letra, cabe, limite, usadas),
                     cabe ? EstiloCaja::Informacion : EstiloCaja::Exclamacion, QStringLiteral("Lineas impresas"));
+}
+
+bool FrmLineasComprobante::UnidadesDeLaFila()
+{
+    const int f = articulos_.Row();
+    if (!EsLineaUsada(articulos_, f)) {
+        Cajas().Muestra(QStringLiteral("Elija una linea de articulo de la grilla de articulos."),
+                        EstiloCaja::Exclamacion, QStringLiteral("Unidades de la fila"));
+        return false;
+    }
+    EjecutaPasos(QStringLiteral("Unidades de la fila"), {[&] { RecalcularUnidadesFila(articulos_); }});
+    barra_->setTextoPanel(4, QStringLiteral("Linea %1: M3 %2  Bl/Pq %3  KG %4")
+                                 .arg(f)
+                                 .arg(articulos_.TextMatrix(f, ColArticulo::CantidadM3),
+                                      articulos_.TextMatrix(f, ColArticulo::CantidadBl),
+                                      articulos_.TextMatrix(f, ColArticulo::CantidadKg)));
+    return true;
+}
+
+DlgAsientoStock *FrmLineasComprobante::AsientoDeStock()
+{
+    auto *dialogo = new DlgAsientoStock(cmn_, articulos_, tc_, this);
+    dialogo->setAttribute(Qt::WA_DeleteOnClose);
+    dialogo->show();
+    return dialogo;
 }
 
 void FrmLineasComprobante::EditaCelda(int pestana, const QString *tecleado)

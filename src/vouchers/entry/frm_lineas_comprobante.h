@@ -6,7 +6,10 @@
 // typed in a floating editor (Enter, F2, a double click or typing). Menu
 // "Totales de control" rebuilds the totals (plain, by family, by type);
 // menu "Lineas impresas" tells whether the lines fit the printed-lines
-// limit of a letter. A window of the developer workbench.
+// limit of a letter; menu "Stock": "Unidades de la fila" writes the current
+// article line's quantity in the reference units (M3, Bl/Pq, KG) and
+// "Asiento de stock…" opens the stock accounting entry of the article lines.
+// A window of the developer workbench.
 
 #include "vouchers/entry/cls_cmn_cptes.h"
 #include "vouchers/entry/grilla_lineas.h"
@@ -21,6 +24,7 @@ class VistaGrilla;
 class BarraEstadoQt;
 class PestanasQt;
 class EditorCeldaQt;
+class DlgAsientoStock;
 
 // The operator's message about the printed-lines check of a letter.
 QString MensajeLineasImpresas(const QString &TC, const QString &letra, bool cabe, int limite, int usadas);
@@ -45,6 +49,13 @@ public:
     // Menu commands.
     void Totales(bool porRubro, bool porTipo);
     void LineasImpresas(const QString &letra);
+    // Recalculates the reference-unit columns of the current article line
+    // and shows them in the status bar; false (with a message) when the
+    // current line has no article.
+    bool UnidadesDeLaFila();
+    // Opens the stock-entry window over the articles grid (it goes when
+    // closed).
+    DlgAsientoStock *AsientoDeStock();
 
     // Opens the floating editor on the current cell of a tab's grid, with
     // the cell's text or the text typed.

@@ -37,6 +37,10 @@ class GrillaLineas {
 public:
     virtual ~GrillaLineas() = default;
 
+    // The control's name on its form ("MSFlexGrid2", "MSFlexGridDif"); empty
+    // when it has none.
+    virtual QString Name() const { return {}; }
+
     virtual int Rows() const = 0;
     // Rows that stay keep their cells; new rows are empty. The current row
     // moves back into the grid when it falls outside.
@@ -86,6 +90,9 @@ public:
     // `unidadesPorTwip`: 1 keeps widths in twips.
     explicit GrillaMemoria(int filas = 2, int columnas = 2, double unidadesPorTwip = 1.0);
 
+    QString Name() const override { return nombre_; }
+    void setName(const QString &nombre) { nombre_ = nombre; }
+
     int Rows() const override { return filas_; }
     void setRows(int filas) override;
     int Cols() const override { return columnas_; }
@@ -129,6 +136,7 @@ private:
     double puntos_ = 8.25;
     bool redibujar_ = true, pendiente_ = false;
     Aviso aviso_;
+    QString nombre_;
 };
 
 // The floating text box that edits a grid cell: its name tells which grid

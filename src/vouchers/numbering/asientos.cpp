@@ -126,3 +126,9 @@ long TomaNroAsiento(DLL_BaseDatos &base, const QVariant &MesOperativo, const QVa
     }
     return ConfirmaEscritura(base, rutina) ? n : 0;
 }
+
+long TomaNroAsientoEnEscritura(DLL_BaseDatos &base, const QVariant &MesOperativo, const QVariant &Periodo,
+                               const QString &TipoReg)
+{
+    return proximoNroAsiento(base, MesOperativo, Periodo, TipoReg, true);
+}

@@ -41,3 +41,10 @@ long ProximoNroAsiento(DLL_BaseDatos &base, const QVariant &MesOperativo, const 
 // (an error, already put to the operator, or `Graba` refused).
 long TomaNroAsiento(DLL_BaseDatos &base, const QVariant &MesOperativo, const QVariant &Periodo, const QString &TipoReg,
                     const std::function<bool(long Numero)> &Graba);
+
+// The next entry number read inside a write transaction that the caller
+// opened (and commits or rolls back), the reads taking update locks, for a
+// caller that writes its entry in that same transaction. 0 when the routine
+// was left after an error (put to the operator under "ProximoNroAsiento").
+long TomaNroAsientoEnEscritura(DLL_BaseDatos &base, const QVariant &MesOperativo, const QVariant &Periodo,
+                               const QString &TipoReg);

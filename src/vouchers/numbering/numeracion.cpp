@@ -562,34 +562,44 @@ bool Numeracion::TomaNroComprobante(const QString &TC, const QString &Sistema, Q
     const QString rutina = QStringLiteral("TomaNroComprobante");
     if (TC.trimmed().isEmpty()) return false;
     if (!IniciaEscritura(base_, rutina)) return false;
-    bloquea_ = true;
-    auto deshace = [&] {
-        bloquea_ = false;
-        DeshaceEscritura(base_);
-        return false;
-    };
     try {
-        QString tc = TC;
-        const EleccionTalonario e = Obtener_Nro_Comprobante(tc, Sucursal, Numero, Letra, ModificaNumeracion, true,
-                                                            UnidadNegocio, SinAlias);
-        if (e == EleccionTalonario::SinTalonario)
-            avisa(QStringLiteral("Debe configurar la numeracioN de Comprobantes"), EstiloCaja::Exclamacion,
-                  ctx().sesion.gNombrePrograma);
-        if (e != EleccionTalonario::Elegido) return deshace();
-
-        QString sql;
-        const Actualizacion a = actualiza(tc, Sistema, Sucursal, siguiente(valor(Numero)), Letra,
-                                          Modo::DirectoConReserva, sql, true, false, SinAlias);
-        if (a == Actualizacion::SinCambio)
-            avisa(QStringLiteral("No se pudo registrar el numero del comprobante ") + TC.trimmed()
-                      + QStringLiteral(": el talonario no corresponde a la sucursal o se numera fuera del sistema"),
-                  EstiloCaja::Exclamacion, ctx().sesion.gNombrePrograma);
-        if (a != Actualizacion::Grabado) return deshace();
-        if (Graba && !Graba()) return deshace();
+        if (!TomaNroComprobanteEnEscritura(TC, Sistema, Sucursal, Numero, Letra, ModificaNumeracion, UnidadNegocio,
+                                           SinAlias)
+            || (Graba && !Graba())) {
+            DeshaceEscritura(base_);
+            return false;
+        }
     } catch (...) {
-        deshace();
+        DeshaceEscritura(base_);
         throw;
     }
-    bloquea_ = false;
     return ConfirmaEscritura(base_, rutina);
+}
+
+bool Numeracion::TomaNroComprobanteEnEscritura(const QString &TC, const QString &Sistema, QString &Sucursal,
+                                               QString &Numero, QString &Letra, bool &ModificaNumeracion,
+                                               const QString &UnidadNegocio, bool SinAlias)
+{
+    if (TC.trimmed().isEmpty()) return false;
+    bloquea_ = true;
+    struct Desbloquea {
+        bool &b;
+        ~Desbloquea() { b = false; }
+    } desbloquea{bloquea_};
+    QString tc = TC;
+    const EleccionTalonario e = Obtener_Nro_Comprobante(tc, Sucursal, Numero, Letra, ModificaNumeracion, true,
+                                                        UnidadNegocio, SinAlias);
+    if (e == EleccionTalonario::SinTalonario)
+        avisa(QStringLiteral("Debe configurar la numeracioN de Comprobantes"), EstiloCaja::Exclamacion,
+              ctx().sesion.gNombrePrograma);
+    if (e != EleccionTalonario::Elegido) return false;
+
+    QString sql;
+    const Actualizacion a = actualiza(tc, Sistema, Sucursal, siguiente(valor(Numero)), Letra, Modo::DirectoConReserva,
+                                      sql, true, false, SinAlias);
+    if (a == Actualizacion::SinCambio)
+        avisa(QStringLiteral("No se pudo registrar el numero del comprobante ") + TC.trimmed()
+                  + QStringLiteral(": el talonario no corresponde a la sucursal o se numera fuera del sistema"),
+              EstiloCaja::Exclamacion, ctx().sesion.gNombrePrograma);
+    return a == Actualizacion::Grabado;
 }

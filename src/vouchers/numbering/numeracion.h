@@ -90,6 +90,15 @@ public:
                             QString &Letra, bool &ModificaNumeracion, const QString &UnidadNegocio = {},
                             bool SinAlias = false, const std::function<bool()> &Graba = {});
 
+    // The same inside a write transaction that the caller opened (and
+    // commits or rolls back): the proposal, the validation, the block's new
+    // next number and the reservation row, the block reads taking update
+    // locks. False, with the reason shown, when nothing was recorded; the
+    // caller then rolls back.
+    bool TomaNroComprobanteEnEscritura(const QString &TC, const QString &Sistema, QString &Sucursal, QString &Numero,
+                                       QString &Letra, bool &ModificaNumeracion, const QString &UnidadNegocio = {},
+                                       bool SinAlias = false);
+
 private:
     enum class Modo { Sentencias, Directo, DirectoConReserva };
     enum class Actualizacion { Grabado, SinCambio, Rechazado, Error };

@@ -1,44 +1,11 @@
 // The workbench's entries of the line grids, run as a person runs them:
 // the lines window opens offscreen, and an unknown voucher type's sign.
 
-#include "demodb.h"
-
-#include <QProcess>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
+#include "banco_demo_prueba.h"
 
 namespace {
 
-class BancoLineas : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        dir_ = new QTemporaryDir;
-        OpcionesDemo op;
-        op.lineas = 300;
-        op.hasta = QDate(2025, 6, 30);
-        QString error;
-        ASSERT_TRUE(ConstruyeBaseDemo(dir_->filePath(QStringLiteral("DEMO.db")), op, &error)) << error.toStdString();
-    }
-    static void TearDownTestSuite()
-    {
-        delete dir_;
-        dir_ = nullptr;
-    }
-
-    void prepara(QProcess &p) const
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("V_TESKA_PASSWORD"), QStringLiteral("admin"));
-        for (const char *v : {"V_TESKA_HOME", "V_TESKA_DATOS", "V_TESKA_INI_DIR", "TMPDIR"})
-            env.insert(QLatin1StringView(v), dir_->path());
-        p.setProcessEnvironment(env);
-    }
-    QStringList base() const { return {QStringLiteral("--base"), dir_->filePath(QStringLiteral("DEMO.db"))}; }
-
-    static inline QTemporaryDir *dir_ = nullptr;
-};
+class BancoLineas : public BancoDemo {};
 
 } // namespace
 

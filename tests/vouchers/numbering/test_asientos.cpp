@@ -53,7 +53,7 @@ TEST_F(Asientos, RegistroDeCadaTipo)
     struct Caso {
         const char *tc, *registro;
     };
-    for (const Caso &c : {Caso{"FC", "VE"}, Caso{" cmv ", "DG"}, Caso{"OPG", "PG"}, Caso{"RM", "    "}, Caso{"VJ", "    "}})
+    for (const Caso &c : {Caso{"FC", "VE"}, Caso{" cmv ", "DG"}, Caso{"OPG", "PG"}, Caso{"OC", "    "}, Caso{"VJ", "    "}})
         EXPECT_EQ(ObtieneTipoRegCont(base(), QString::fromLatin1(c.tc)), QString::fromLatin1(c.registro)) << c.tc;
 }
 

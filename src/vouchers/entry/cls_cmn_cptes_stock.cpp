@@ -1,0 +1,378 @@
+// Stock: the next automatic lot, and the accounting entry of a stock
+// movement with its storing.
+
+#include "vouchers/entry/cls_cmn_cptes.h"
+
+#include "vouchers/entry/columnas_lineas.h"
+#include "vouchers/entry/lbc_asiento_valores.h"
+#include "vouchers/numbering/asientos.h"
+#include "vouchers/numbering/numeracion.h"
+#include "vouchers/numbering/trampa.h"
+
+#include "core/configuracion.h"
+#include "core/consultas.h"
+#include "core/errores.h"
+#include "core/formato.h"
+#include "core/sesion.h"
+#include "platform/utilidades.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+
+using numeracion::AbreOLanza;
+using numeracion::SinFilas;
+
+namespace {
+
+// The error number under which a refused entry is put to the operator.
+constexpr int kRechazoAsientoStock = -2147221504 + 513;   // vbObjectError + 513
+const QString kRutinaAsiento = QStringLiteral("GenerarAsientoStock");
+
+bool esUnoDe(const QString &tc, std::initializer_list<const char *> codigos)
+{
+    QVariantList lista;
+    for (const char *c : codigos) lista << QString::fromLatin1(c);
+    return DLL_Utilidades::EstaEnLista(tc, lista);
+}
+
+void rechaza(const QString &mensaje)
+{
+    MuestraError(ErrorEjecucion(kRechazoAsientoStock, mensaje, QStringLiteral("DLL_BaseDatos")), kRutinaAsiento);
+}
+
+QString mensajeYaCargado(const QString &asiento)
+{
+    return QStringLiteral("El comprobante ya ha Sido Cargado. Asiento ") + asiento;
+}
+
+// The side of a line: `usual` for an amount of 0 or more, the other for a
+// negative one (written as its absolute value).
+LineaAsientoStock linea(const QString &cuenta, int secuencia, bool debe, const Currency &importe)
+{
+    const bool negativo = importe < Currency{};
+    LineaAsientoStock l;
+    l.Cuenta = cuenta;
+    l.Secuencia = secuencia;
+    l.DebeHaber = (debe != negativo) ? QStringLiteral("D") : QStringLiteral("H");
+    l.Importe = negativo ? -importe : importe;
+    return l;
+}
+
+// The grid of differences of a voucher.
+bool esGrillaDiferencias(const GrillaLineas &g)
+{
+    return g.Name().compare(QStringLiteral("MSFlexGridDif"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+// ---- automatic lots ---------------------------------------------------------------
+
+QString ClsCmnCptes::ObtieneLoteAutomatico(bool EnEscritura) const
+{
+    Recordset rs;
+    AbreOLanza(Contexto().gBase(),
+               EnEscritura ? QStringLiteral("SELECT MAX(NroLote) AS Maximo From v_mv_stock WITH (UPDLOCK, HOLDLOCK)"
+                                            " WHERE (SUBSTRING(NroLote, 1, 1) = ' ') ")
+                           : QStringLiteral("SELECT MAX(NroLote) AS Maximo From v_mv_stock WHERE"
+                                            " (SUBSTRING(NroLote, 1, 1) = ' ') "),
+               rs);
+    const QVariant maximo = SinFilas(rs) ? QVariant() : rs.valor(QStringLiteral("Maximo"));
+    if (maximo.isNull()) return QStringLiteral("1");
+    const QString texto = maximo.toString().trimmed();
+    // A number too great to be counted on would give a lot already used.
+    static const QRegularExpression numero(QStringLiteral(R"(^\d+(\.\d+)?$)"));
+    bool cabe = false;
+    Currency::desdeTexto(texto, &cabe);
+    if (numero.match(texto).hasMatch() && !cabe)
+        throw ErrorEjecucion(asiento::kDesbordamiento,
+                             QStringLiteral("Desbordamiento: el lote automatico %1 es demasiado grande").arg(texto));
+    return numeracion::TextoNumero(DLL_Utilidades::ConvierteMoneda(texto) + Currency::desdeEntero(1)).trimmed();
+}
+
+// ---- the stock entry ----------------------------------------------------------------
+
+AsientoStock ClsCmnCptes::GeneraAsientoStock(const GrillaLineas &Grid, QString &eMotivoStock, QString &TC,
+                                             QString &Suc, QString &Nro, QString &Letra, const QString &fecha,
+                                             bool &EsDebito, int TipoMov, qint32 SoloRegistro, int *Secuencia)
+{
+    AsientoStock a;
+    if (!AsientosXStockActivo) return a;
+    DLL_BaseDatos &base = Contexto().gBase();
+    const EstadoSesion &sesion = Contexto().sesion;
+
+    eMotivoStock = DLL_Utilidades::ReemplazaTexto(eMotivoStock, QStringLiteral("'"), QString());
+
+    // Sales types take only the cost of goods sold; purchase types none.
+    if (TipoMov != 99 && esUnoDe(TC, {"FC", "TK", "TKFC", "FP", "NC", "NCP", "ND"})) return a;
+    if (esUnoDe(TC, {"FCC", "FPC", "NCC", "LNCC", "NCCP", "NDC", "LNDC"})) return a;
+
+    // Movement kind: side, value column and configured motive.
+    const bool diferencias = esGrillaDiferencias(Grid);
+    int columnaValor = ColArticulo::Costo;
+    auto motivoConfigurado = [&](const char *clave) {
+        if (!diferencias) eMotivoStock = Cfg(QString::fromLatin1(clave));
+    };
+    switch (TipoMov) {
+    case 1: motivoConfigurado("MotivoStockRemito"); EsDebito = !diferencias; break;
+    case 2: motivoConfigurado("MotivoStockComodato"); EsDebito = !diferencias; break;
+    case 3: motivoConfigurado("MotivoStockTransferencias"); EsDebito = !diferencias; break;
+    case 4: motivoConfigurado("MotivoStockTransferencias"); EsDebito = diferencias; break;
+    case 5:
+        motivoConfigurado("MotivoStockRecepcionOC");
+        columnaValor = ColArticulo::PrecioSinIva;
+        EsDebito = diferencias;
+        break;
+    case 99: {
+        a.CostoMercaderia = true;
+        a.TcOrigen = DLL_Utilidades::FormateaCodigo(TC.trimmed(), 4);
+        a.CpteOrigen = Suc + Nro + Letra;
+        if (esUnoDe(TC, {"FC", "TK", "TKFC", "FP", "ND"})) EsDebito = true;
+        else if (esUnoDe(TC, {"NC", "NCFP"})) EsDebito = false;
+        else return AsientoStock{};
+        TC = QStringLiteral("CMV");
+        Numeracion numeracion(base);
+        QString tc = TC;
+        bool modifica = false;
+        numeracion.Obtener_Nro_Comprobante(tc, Suc, Nro, Letra, modifica, true, QString(), false);
+        break;
+    }
+    default:
+        if (esUnoDe(TC, {"RMC"})) {
+            motivoConfigurado("MotivoStockRecepcionOC");
+            columnaValor = ColArticulo::PrecioSinIva;
+            EsDebito = diferencias;
+        } else if (esUnoDe(TC, {"IR", "AJP", "SI"})) {
+            EsDebito = false;
+        } else if (esUnoDe(TC, {"VS", "AJN"})) {
+            EsDebito = true;
+        } else {
+            EsDebito = ObtieneSignoComprobante(TC, false) < 0;
+        }
+        break;
+    }
+
+    // Counter-account and description.
+    QString contracuenta, detalle;
+    {
+        Recordset rs;
+        const QString motivo4 = DLL_Utilidades::FormateaCodigo(eMotivoStock, 4);
+        if (TipoMov != 99) {
+            AbreOLanza(base, QStringLiteral("SELECT CUENTACONTABLE, Descripcion FROM V_TA_MOTIVOSTOCK WHERE"
+                                            " IDMOTIVOSTOCK = ?"),
+                       rs, {motivo4});
+            if (SinFilas(rs)) return AsientoStock{};
+            contracuenta = DLL_Utilidades::ValorNoNulo(rs.valor(QStringLiteral("CuentaContable"))).toString().trimmed();
+            detalle = DLL_Utilidades::ValorNoNulo(rs.valor(QStringLiteral("Descripcion"))).toString();
+        } else {
+            AbreOLanza(base,
+                       QStringLiteral("SELECT V_TA_MotivoVta.IdMotivoVta, V_TA_MotivoVta.Descripcion, "
+                                      "V_TA_Input_Ventas.COSTO_MERCADERIA "
+                                      "FROM V_TA_Input_Ventas INNER JOIN "
+                                      "V_TA_MotivoVta ON V_TA_Input_Ventas.IdMotivoVta = V_TA_MotivoVta.IdMotivoVta "
+                                      "WHERE V_TA_MotivoVta.IdMotivoVta = ?"),
+                       rs, {motivo4});
+            if (SinFilas(rs)) return AsientoStock{};
+            contracuenta = DLL_Utilidades::ValorNoNulo(rs.valor(QStringLiteral("COSTO_MERCADERIA"))).toString().trimmed();
+            if (contracuenta.isEmpty()) {
+                Cajas().Muestra(QStringLiteral("No se puede generar el asiento de Costo de mercaderia!.. no esta "
+                                               "configurada la cuenta"),
+                                EstiloCaja::Informacion + EstiloCaja::Aceptar, QStringLiteral("Aviso al Operador"));
+                return AsientoStock{};
+            }
+            detalle = DLL_Utilidades::ValorNoNulo(rs.valor(QStringLiteral("Descripcion"))).toString();
+        }
+    }
+    if (contracuenta.isEmpty()) return AsientoStock{};
+
+    // The date, its month, the period, the register type and the number.
+    const QDate dia = asiento::FechaOLanza(fecha).date();
+    const int mes = dia.month();
+    const QString periodo = QString::number(sesion.gPeriodo).trimmed();
+    const bool porFila = SoloRegistro != 0;
+    if (!porFila) {
+        QString existente;
+        if (ExisteAsientoComprobante(base, TC, Suc, Nro, Letra, existente, QString(), true)) {
+            rechaza(mensajeYaCargado(existente));
+            return AsientoStock{};
+        }
+    }
+    const QString tipoReg = ObtieneTipoRegCont(base, TC);
+    const long retenido = long(UltimoNroAsientoStock);
+    long numero = 0;
+    bool numeroTomado = false;
+    if (porFila && SoloRegistro != 1 && retenido != 0) {
+        // The other rows of an entry by rows: the entry's number.
+        numero = retenido;
+        numeroTomado = true;
+    } else {
+        numero = ProximoNroAsiento(base, mes, periodo, tipoReg);
+        // A whole-grid entry after one of this instance: after that one, and
+        // never on a number the ledger already holds.
+        if (numero > 0 && !porFila && retenido != 0) numero = std::max(numero, retenido + 1);
+    }
+    if (numero <= 0) return AsientoStock{};   // the error was put to the operator
+    UltimoNroAsientoStock = double(numero);
+    if (tipoReg.isEmpty()) {
+        rechaza(QStringLiteral("No se ha informado El Tipo de Registro que generara el Asiento, corrija esto desde "
+                               "configuracion y vuelva a intentarlo"));
+        return AsientoStock{};
+    }
+
+    // The amount of each article (its rows summed, codes compared without
+    // regard to case).
+    struct ImporteArticulo {
+        QString codigo;
+        Currency importe;
+    };
+    QVector<ImporteArticulo> articulos;
+    const int desde = porFila ? SoloRegistro : 1, hasta = porFila ? SoloRegistro : Grid.Rows() - 1;
+    for (int f = desde; f <= hasta; ++f) {
+        const QString codigo = DLL_Utilidades::FormateaCodigo(Grid.TextMatrix(f, ColArticulo::Codigo), 25);
+        const Currency importe = TextoANumero(Grid.TextMatrix(f, columnaValor))
+                                 * TextoANumero(Grid.TextMatrix(f, ColArticulo::Cantidad));
+        auto igual = [&](const ImporteArticulo &x) { return x.codigo.compare(codigo, Qt::CaseInsensitive) == 0; };
+        auto it = porFila ? articulos.end() : std::find_if(articulos.begin(), articulos.end(), igual);
+        if (it != articulos.end()) it->importe += importe;
+        else articulos.append({codigo, importe});
+    }
+    if (articulos.isEmpty()) return AsientoStock{};
+
+    // The inventory accounts, as the grouping returns them, with their totals.
+    struct TotalCuenta {
+        QString cuenta;
+        Currency total;
+    };
+    QVector<TotalCuenta> cuentas;
+    {
+        QStringList condicion;
+        QVariantList codigos;
+        for (const ImporteArticulo &x : articulos) {
+            condicion << QStringLiteral(" idarticulo =?");
+            codigos << x.codigo;
+        }
+        Recordset rs;
+        AbreOLanza(base,
+                   QStringLiteral("select cuentacontableC from v_ma_articulos where (") + condicion.join(QStringLiteral(" OR "))
+                       + QStringLiteral(") and not cuentacontableC is null group by cuentacontableC"),
+                   rs, codigos);
+        for (; !SinFilas(rs) && !rs.Eof(); rs.MoveNext())
+            cuentas.append({DLL_Utilidades::ValorNoNulo(rs.valor(0)).toString(), Currency{}});
+    }
+    if (!cuentas.isEmpty()) {
+        for (const ImporteArticulo &x : articulos) {
+            Recordset rs;
+            AbreOLanza(base, QStringLiteral("SELECT cuentacontableC FROM v_ma_articulos WHERE idarticulo = ?"), rs,
+                       {x.codigo});
+            if (SinFilas(rs)) continue;
+            const QString cuenta = DLL_Utilidades::ValorNoNulo(rs.valor(0)).toString();
+            for (TotalCuenta &c : cuentas)
+                if (c.cuenta.compare(cuenta, Qt::CaseInsensitive) == 0) c.total += x.importe;
+        }
+    }
+
+    // The head of the entry.
+    a.TC = TC;
+    a.Sucursal = Suc;
+    a.Numero = Nro;
+    a.Letra = Letra;
+    a.Fecha = dia;
+    a.MesOperativo = mes;
+    a.Periodo = sesion.gPeriodo;
+    a.TipoReg = tipoReg;
+    a.NumeroAsiento = numero;
+    a.Detalle = detalle;
+    a.Contracuenta = contracuenta;
+    a.Motivo = eMotivoStock;
+    a.Usuario = sesion.gUsuarioSistema;
+    if (sesion.gUNegocio.compare(QStringLiteral("Null"), Qt::CaseInsensitive) != 0) a.UNegocio = sesion.gUNegocio;
+    if (!sesion.gCaja.trimmed().isEmpty()) a.Caja = DLL_Utilidades::FormateaCodigo(sesion.gCaja.trimmed(), 4);
+    a.Grabacion = FechaServidor();
+    a.PorFila = porFila;
+    a.NumeroTomado = numeroTomado;
+    for (const TotalCuenta &c : cuentas) a.Total += c.total;
+
+    // The lines: the counter-account first, then one per account; a line of
+    // 0 is not written but keeps its sequence number.
+    const int primera = Secuencia ? *Secuencia : 1;
+    QVector<LineaAsientoStock> lineas{linea(contracuenta, primera, EsDebito, a.Total)};
+    int secuencia = primera;
+    for (const TotalCuenta &c : cuentas) lineas.append(linea(c.cuenta, ++secuencia, !EsDebito, c.total));
+    if (Secuencia) *Secuencia = secuencia + 1;
+    for (LineaAsientoStock &l : lineas) {
+        if (l.Importe == Currency{}) continue;
+        if (porFila) {
+            Recordset rs;
+            AbreOLanza(base,
+                       QStringLiteral("SELECT * FROM MV_ASIENTOS  with(nolock)  WHERE TC = ? AND SUCURSAL = ? AND"
+                                      " NUMERO = ? AND LETRA = ? AND CUENTA = ? AND [DEBE-HABER] = ?"),
+                       rs, {DLL_Utilidades::FormateaCodigo(TC, 4), Suc, Nro, Letra, l.Cuenta, l.DebeHaber});
+            l.Suma = !SinFilas(rs);
+        }
+        a.Lineas.append(l);
+    }
+    return a;
+}
+
+// ---- storing the stock entry -------------------------------------------------------
+
+bool ClsCmnCptes::EscribeAsientoStock(AsientoStock &asiento)
+{
+    if (asiento.vacio()) return true;
+    DLL_BaseDatos &base = Contexto().gBase();
+    const QString rutina = QStringLiteral("GrabaAsientoStock");
+    try {
+        if (asiento.CostoMercaderia && !asiento.NumeroTomado) {
+            // The CMV voucher's number, taken and recorded now.
+            Numeracion numeracion(base);
+            QString sucursal = asiento.Sucursal, numero, letra = asiento.Letra;
+            bool modifica = false;
+            if (!numeracion.TomaNroComprobanteEnEscritura(QStringLiteral("CMV"), QStringLiteral("CONTABLE"), sucursal,
+                                                          numero, letra, modifica))
+                return false;
+            asiento.Sucursal = sucursal;
+            asiento.Numero = numero;
+            asiento.Letra = letra;
+        } else if (!asiento.PorFila) {
+            QString existente;
+            if (ExisteAsientoComprobante(base, asiento.TC, asiento.Sucursal, asiento.Numero, asiento.Letra, existente,
+                                         QString(), false)) {
+                rechaza(mensajeYaCargado(existente));
+                return false;
+            }
+        }
+        if (!asiento.NumeroTomado) {
+            const long n = TomaNroAsientoEnEscritura(base, asiento.MesOperativo, asiento.Periodo, asiento.TipoReg);
+            if (n <= 0) return false;
+            asiento.NumeroAsiento = std::max(asiento.NumeroAsiento, n);
+        }
+        asiento.Grabacion = FechaServidor();
+        for (const SentenciaSQL &s : asiento.Sentencias())
+            if (!base.EjecutaSQL(s.texto, s.parametros)) LanzaErrorBase(base);
+    } catch (const ErrorEjecucion &e) {
+        MuestraError(e, rutina);
+        return false;
+    }
+    UltimoNroAsientoStock = double(asiento.NumeroAsiento);
+    return true;
+}
+
+bool ClsCmnCptes::GrabaAsientoStock(AsientoStock &asiento)
+{
+    if (asiento.vacio()) return false;
+    DLL_BaseDatos &base = Contexto().gBase();
+    const QString rutina = QStringLiteral("GrabaAsientoStock");
+    const double anterior = UltimoNroAsientoStock;
+    if (!numeracion::IniciaEscritura(base, rutina)) return false;
+    if (!EscribeAsientoStock(asiento)) {
+        numeracion::DeshaceEscritura(base);
+        UltimoNroAsientoStock = anterior;
+        return false;
+    }
+    if (!numeracion::ConfirmaEscritura(base, rutina)) {
+        UltimoNroAsientoStock = anterior;
+        return false;
+    }
+    return true;
+}
