@@ -106,6 +106,27 @@ void datosImpresionLineas(sqlite3 *db, Avisos &avisos)
             .d(l.alicuota).m(l.sinIva).d(l.descuento).m(0).d(l.entregado).tn(l.lote).tn(l.serie).tn(l.controlado)
             .d(l.cantidad).t(cod4(1)).d(1).d(l.cantidad).tn(l.udPr).m(l.importeUd).i(l.secuencia).fin();
     }
+    // The invoice's and the delivery note's headers (and the invoice's
+    // entry) follow their lines: the lines at 21% and at 10.5% have their
+    // IVA apart.
+    {
+        const std::string cond = "WHERE TC = 'FC' AND IDCOMPROBANTE = '" + fcB + "'";
+        const std::string suma = "(SELECT SUM(i.TOTAL) FROM V_MV_CPTEINSUMOS i WHERE i.TC = 'FC' AND i.IDCOMPROBANTE = '" +
+                                 fcB + "'";
+        ejecuta(db, "UPDATE V_MV_CPTE SET IMPORTE_S_IVA = " + suma + "), ImporteIva = round(0.21 * " + suma +
+                        " AND i.AlicIva = 21), 2), ImporteIva2 = round(0.105 * " + suma + " AND i.AlicIva = 10.5), 2) " +
+                        cond);
+        ejecuta(db, "UPDATE V_MV_CPTE SET IMPORTE = IMPORTE_S_IVA + ImporteIva + ImporteIva2 " + cond);
+        const std::string asiento = "FROM MV_ASIENTOS a WHERE a.TC = 'FC' AND a.SUCURSAL = '" +
+                                    std::string(kSucursalImpresion) + "' AND a.NUMERO = '00000001' AND a.LETRA = 'B'";
+        const std::string cab = "(SELECT IMPORTE FROM V_MV_CPTE " + cond + ")";
+        ejecuta(db, "UPDATE MV_ASIENTOS SET CABIMPORTE = " + cab + ", IMPORTE = CASE SECUENCIA WHEN 1 THEN " + cab +
+                        " WHEN 2 THEN (SELECT IMPORTE_S_IVA FROM V_MV_CPTE " + cond +
+                        ") ELSE (SELECT ImporteIva + ImporteIva2 FROM V_MV_CPTE " + cond + ") END WHERE rowid IN (SELECT a.rowid " +
+                        asiento + ")");
+        ejecuta(db, "UPDATE V_MV_CPTE SET IMPORTE = 150, IMPORTE_S_IVA = 150 WHERE TC = 'RM' AND IDCOMPROBANTE = '" + rm +
+                        "'");
+    }
     {
         Insercion d(db, "STK_DESPACHOS", {"NroLote", "ControladoPor", "Descripcion", "IdOrigen"}, avisos);
         d.t("DSP-001").t("02/09/2024").t("China").t(cod4(1)).fin();
@@ -180,6 +201,7 @@ void datosImpresionLineas(sqlite3 *db, Avisos &avisos)
             const char *nombre, *cargo, *email;
             int pgcb, ot, oc;   // -1: not set
         };
+        // (A contact without an address has none: Null.)
         const Contacto contactos[] = {
             {"Ana Cobranzas", "Tesoreria", "cobranzas@cliente3.com.ar", 1, 0, -1},
             {"Raul Taller", "Mantenimiento", "taller@cliente3.com.ar", 1, 1, 0},
@@ -189,7 +211,7 @@ void datosImpresionLineas(sqlite3 *db, Avisos &avisos)
         };
         for (const Contacto &k : contactos) {
             ++idc;
-            con.i(idc).t(k.nombre).t(k.cargo).t(k.email).t(cuenta).b(k.pgcb == 1).b(k.ot == 1);
+            con.i(idc).t(k.nombre).t(k.cargo).tn(k.email).t(cuenta).b(k.pgcb == 1).b(k.ot == 1);
             if (k.oc < 0) con.n();
             else con.b(k.oc == 1);
             con.fin();

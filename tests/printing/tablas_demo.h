@@ -25,12 +25,8 @@ protected:
     void SetUp() override
     {
         EntornoDemo::SetUp();
-        DLL_BaseDatos &b = ctx.gBase();
-        b.Servidor = QStringLiteral("SQLITE");
-        b.BaseDeDatos = dir.filePath(QStringLiteral("DEMO.db"));
-        bool blanco = false;
-        b.OpenServerADODB(blanco, 3, QString());
-        ASSERT_TRUE(b.Conectado());
+        abreBase();
+        ASSERT_TRUE(base().Conectado());
         ctx.sesion.gIdentidadPuesto = kPuestoSesion;
         ctx.sesion.gCantidadDecimales = QStringLiteral("2");
         // The authority's pictures in the data folder.
@@ -46,6 +42,17 @@ protected:
     }
 
     DLL_BaseDatos &base() { return ctx.gBase(); }
+
+    // Opens the demo copy on the session's connection (again, after a
+    // workbench run used the file).
+    void abreBase()
+    {
+        DLL_BaseDatos &b = ctx.gBase();
+        b.Servidor = QStringLiteral("SQLITE");
+        b.BaseDeDatos = dir.filePath(QStringLiteral("DEMO.db"));
+        bool blanco = false;
+        b.OpenServerADODB(blanco, 3, QString());
+    }
 
     // The sending form's call for one voucher.
     QString construye(const char *tc, const char *numero, const char *letra, const QString &tarea = {},

@@ -437,12 +437,8 @@ TEST_F(LineasDemo, DisposicionMadereraEnElBanco)
     EXPECT_TRUE(salida.contains(QStringLiteral("Seccion=\"") + kInsumosUtilizados + u'"')) << salida.toStdString();
     EXPECT_TRUE(salida.contains(QStringLiteral("Seccion=\"L7 - 15/10/2024 Orig.Brasil\"")));
 
-    DLL_BaseDatos &b = ctx.gBase();
-    b.Servidor = QStringLiteral("SQLITE");
-    b.BaseDeDatos = dir.filePath(QStringLiteral("DEMO.db"));
-    bool blanco = false;
-    b.OpenServerADODB(blanco, 3, QString());
-    ASSERT_TRUE(b.Conectado());
+    abreBase();
+    ASSERT_TRUE(base().Conectado());
     const QVector<Fila> in = deTipo(filas(IdentidadPuestoSistema()), QStringLiteral("IN"));
     const QVector<Fila> src = lineas("FC", QStringLiteral("009300000001B"));
     ASSERT_EQ(in.size(), 5);

@@ -3,6 +3,7 @@
 #include "core/configuracion.h"
 #include "core/formato.h"
 #include "platform/utilidades.h"
+#include "printing/voucher_tables/lineas_insumos.h"
 #include "printing/voucher_tables/tablas_impresion.h"
 #include "printing/voucher_tables/textos_linea.h"
 #include "printing/voucher_tables/titulo_seccion.h"
@@ -45,7 +46,7 @@ void AgregaInsumosPendientes(CorridaImpresion &corrida, const ComprobanteImpresi
                            "WHERE TC = 'NP' AND IDCOMPROBANTE = ? AND IDARTICULO = ?"),
             {campo("idcomprobante"), campo("IdArticulo")});
         if (pendiente.toLongLong() <= 0) continue;
-        corrida.agregaFila(c, {
+        QVector<QPair<QString, QVariant>> columnas = {
             {QStringLiteral("Tipo"), TipoFila::Insumo},
             {QStringLiteral("Columna1"), texto("IdArticulo").trimmed()},
             {QStringLiteral("Columna2"), texto("Descripcion").trimmed()},
@@ -56,13 +57,9 @@ void AgregaInsumosPendientes(CorridaImpresion &corrida, const ComprobanteImpresi
             {QStringLiteral("Columna7"), TextoImporteLinea(campo("importe_s_iva"))},
             {QStringLiteral("Columna8"), ListaSinBarras(texto("Nro_Lote")).trimmed()},
             {QStringLiteral("Columna9"), ListaSinBarras(texto("Nro_Serie"))},
-            {QStringLiteral("Columna10"), TextoLeido(campo("PorcDto"))},
-            {QStringLiteral("Columna11"), TextoLeido(campo("Impuestos"))},
-            {QStringLiteral("Columna12"), TextoDeNumero(NumeroLeido(campo("ControladoPor")))},
-            {QStringLiteral("Columna13"), TextoLeido(campo("CantidadUd"))},
-            {QStringLiteral("Columna14"), TextoLeido(campo("IdUnidadBase"))},
-            {QStringLiteral("Columna15"), TextoLeido(campo("Equiv_UDBase"))},
-            {QStringLiteral("CANTIDAD_ORIGEN"), campo("Cantidad")},
-        });
+        };
+        columnas << ColumnasDetalleInsumo(l)
+                 << QPair<QString, QVariant>(QStringLiteral("CANTIDAD_ORIGEN"), campo("Cantidad"));
+        corrida.agregaFila(c, columnas);
     }
 }

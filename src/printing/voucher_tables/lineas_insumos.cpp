@@ -56,6 +56,19 @@ QString DescripcionInsumo(const QString &Descripcion, bool EntregadoMostrador, c
     return texto;
 }
 
+QVector<QPair<QString, QVariant>> ColumnasDetalleInsumo(const FilaComprobante &linea)
+{
+    const auto campo = [&linea](const char *nombre) { return linea.valor(QLatin1StringView(nombre)); };
+    return {
+        {QStringLiteral("Columna10"), TextoLeido(campo("PorcDto"))},
+        {QStringLiteral("Columna11"), TextoLeido(campo("Impuestos"))},
+        {QStringLiteral("Columna12"), TextoDeNumero(NumeroLeido(campo("ControladoPor")))},
+        {QStringLiteral("Columna13"), TextoLeido(campo("CantidadUd"))},
+        {QStringLiteral("Columna14"), TextoLeido(campo("IdUnidadBase"))},
+        {QStringLiteral("Columna15"), TextoLeido(campo("Equiv_UDBase"))},
+    };
+}
+
 void AgregaLineasInsumos(CorridaImpresion &corrida, const ComprobanteImpresion &c)
 {
     QVariantList valores;
@@ -99,14 +112,9 @@ void AgregaLineasInsumos(CorridaImpresion &corrida, const ComprobanteImpresion &
                 {QStringLiteral("Columna7"), TextoImporteLinea(iva.ImporteSinIva)},
                 {QStringLiteral("Columna8"), ColumnaLotes(lotes)},
                 {QStringLiteral("Columna9"), ColumnaSeries(texto("Nro_Serie"))},
-                {QStringLiteral("Columna10"), TextoLeido(campo("PorcDto"))},
-                {QStringLiteral("Columna11"), TextoLeido(campo("Impuestos"))},
-                {QStringLiteral("Columna12"), TextoDeNumero(NumeroLeido(campo("ControladoPor")))},
-                {QStringLiteral("Columna13"), TextoLeido(campo("CantidadUd"))},
-                {QStringLiteral("Columna14"), TextoLeido(campo("IdUnidadBase"))},
-                {QStringLiteral("Columna15"), TextoLeido(campo("Equiv_UDBase"))},
-                {QStringLiteral("CANTIDAD_ORIGEN"), campo("CANTIDAD_ORIGEN")},
             };
+            columnas << ColumnasDetalleInsumo(l)
+                     << QPair<QString, QVariant>(QStringLiteral("CANTIDAD_ORIGEN"), campo("CANTIDAD_ORIGEN"));
             if (maderera) {
                 columnas << QPair<QString, QVariant>(QStringLiteral("COLUMNA16"), texto("Ud_Pr"))
                          << QPair<QString, QVariant>(QStringLiteral("COLUMNA17"), campo("Importe_Ud"));

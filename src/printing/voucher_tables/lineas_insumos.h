@@ -7,10 +7,13 @@
 
 #include "platform/currency.h"
 
+#include <QPair>
 #include <QString>
 #include <QVariant>
+#include <QVector>
 
 class CorridaImpresion;
+class FilaComprobante;
 struct ComprobanteImpresion;
 
 // "Insumos - Materiales a Utilizar - Productos" on budgets and work orders
@@ -40,6 +43,11 @@ Currency ConIva(const Currency &importe, const Currency &alicuota);
 // quantity above 0), followed by " *** ENTREGADO : ", the quantity as a
 // plain number ("." decimals) and " ***".
 QString DescripcionInsumo(const QString &Descripcion, bool EntregadoMostrador, const QVariant &Entregado);
+
+// Columna10 to Columna15 of a line's row, alike on article rows and on an
+// order's pending rows: discount, taxes, the controller as a number
+// (ControladoPor), quantity in units, base unit and its equivalence, as read.
+QVector<QPair<QString, QVariant>> ColumnasDetalleInsumo(const FilaComprobante &linea);
 
 // Writes the voucher's article lines (none on a build for one task): the
 // band when there are lines, one row per line in ID order (a row the
