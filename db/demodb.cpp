@@ -8,6 +8,7 @@
 #include "demo_contable.h"
 #include "demo_ctacte.h"
 #include "demo_impresion.h"
+#include "demo_impresion_lineas.h"
 #include "demo_detalle.h"
 #include "demo_lineas.h"
 #include "demo_envio.h"
@@ -183,6 +184,7 @@ bool ConstruyeBaseDemo(const QString &ruta, const OpcionesDemo &op, QString *err
             datosStock(c.db, avisos);
             datosImpresion(c.db, carpeta.toStdString(), avisos);
             datosComandera(c.db, carpeta.toStdString(), avisos);
+            datosImpresionLineas(c.db, avisos);
             // A smaller cache splits each index sort into runs that the
             // sorter's worker threads order in parallel.
             ejecuta(c.db, "PRAGMA cache_size=-16384");

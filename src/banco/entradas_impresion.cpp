@@ -2,9 +2,13 @@
 
 #include "banco/banco.h"
 #include "banco/entradas.h"
+#include "core/mas_usadas.h"
 #include "core/sesion.h"
 #include "platform/basedatos.h"
+#include "platform/error_ejecucion.h"
 #include "platform/utilidades.h"
+#include "printing/dispatch/mails_cuenta.h"
+#include "printing/voucher_tables/archivo_pie.h"
 #include "printing/voucher_tables/generador_comprobantes.h"
 // Printing helpers: printer set-up, kitchen printer, payment summary, entries.
 #include "core/errores.h"
@@ -47,6 +51,9 @@ int TablasComprobante(LlamadaBanco &llamada, const EntradaBanco &entrada)
         return 1;
     }
 
+    // The most-used settings again, so that a "--dato" of this run counts
+    // (the timber switch "MADERERA").
+    CfgMasUsadas();
     GeneraAuxiliarComprobantes(tc, sucursal, numero, letra, QStringLiteral("0"), 3, {}, {}, {}, {}, {}, {}, tarea,
                                false);
 
@@ -112,6 +119,33 @@ int TablasComprobante(LlamadaBanco &llamada, const EntradaBanco &entrada)
             return 1;
         }
         out << img.columna << ": " << bytes.size() << " bytes en " << ruta << "\n";
+    }
+    return 0;
+}
+
+// Writes the footer page of an e-mailed voucher and prints its path.
+int PieMail(LlamadaBanco &llamada, const EntradaBanco &entrada)
+{
+    if (!llamada.argumentos.isEmpty()) return UsoIncorrecto(llamada, entrada);
+    QString ruta;
+    GeneraArchivoPie(ruta);
+    if (ruta.isEmpty()) {
+        llamada.errores << "No se pudo escribir la pagina del pie\n";
+        return 1;
+    }
+    llamada.salida << ruta << "\n";
+    return 0;
+}
+
+// Prints the mail recipients of an account for a voucher type.
+int MailsCuenta(LlamadaBanco &llamada, const EntradaBanco &entrada)
+{
+    if (llamada.argumentos.size() != 2) return UsoIncorrecto(llamada, entrada);
+    try {
+        llamada.salida << ObtieneMailsCuenta(llamada.argumentos.at(0), llamada.argumentos.at(1)) << "\n";
+    } catch (const ErrorEjecucion &e) {
+        llamada.errores << e.Descripcion << "\n";
+        return 1;
     }
     return 0;
 }
@@ -280,4 +314,17 @@ void RegistraEntradasImpresion(Banco &banco)
     tablas.ejecuta = [tablas](LlamadaBanco &llamada) { return TablasComprobante(llamada, tablas); };
     banco.Agrega(tablas);
     RegistraAyudasImpresion(banco);
+
+    EntradaBanco pie;
+    pie.nombre = QStringLiteral("pie-mail");
+    pie.descripcion = QStringLiteral("Escribe la pagina del pie del mail de un comprobante (PiePag.htm) y muestra su ruta");
+    pie.ejecuta = [pie](LlamadaBanco &llamada) { return PieMail(llamada, pie); };
+    banco.Agrega(pie);
+
+    EntradaBanco mails;
+    mails.nombre = QStringLiteral("mails-cuenta");
+    mails.uso = QStringLiteral("<TC> <cuenta>");
+    mails.descripcion = QStringLiteral("Muestra los destinatarios de mail de una cuenta para un tipo de comprobante");
+    mails.ejecuta = [mails](LlamadaBanco &llamada) { return MailsCuenta(llamada, mails); };
+    banco.Agrega(mails);
 }

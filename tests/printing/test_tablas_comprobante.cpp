@@ -12,6 +12,7 @@
 #include "core/importe_letras.h"
 #include "core/sesion.h"
 #include "lector_qr.h"
+#include "tablas_demo.h"
 #include "platform/utilidades.h"
 #include "printing/voucher_tables/datos_qr.h"
 #include "printing/voucher_tables/generador_comprobantes.h"
@@ -25,111 +26,6 @@
 
 namespace {
 
-// The builder's identity keeps the names' own case; the session's is in
-// capitals.
-const QString kPuesto = QStringLiteral("PUESTO1|O'Neill");
-const QString kPuestoSesion = QStringLiteral("PUESTO1|O'NEILL");
-
-using Fila = QVariantMap;
-
-class TablasDemo : public EntornoDemo {
-protected:
-    void SetUp() override
-    {
-        EntornoDemo::SetUp();
-        DLL_BaseDatos &b = ctx.gBase();
-        b.Servidor = QStringLiteral("SQLITE");
-        b.BaseDeDatos = dir.filePath(QStringLiteral("DEMO.db"));
-        bool blanco = false;
-        b.OpenServerADODB(blanco, 3, QString());
-        ASSERT_TRUE(b.Conectado());
-        ctx.sesion.gIdentidadPuesto = kPuestoSesion;
-        ctx.sesion.gCantidadDecimales = QStringLiteral("2");
-        // The authority's pictures in the data folder.
-        QString error;
-        ASSERT_TRUE(EscribeImagenesAutoridad(DLL_Sistema::CarpetaDatos(), &error)) << error.toStdString();
-        // The demo's logo, where its setting looks: "datos/imagenes" of the
-        // program folder.
-        QDir().mkpath(dir.filePath(QStringLiteral("datos/imagenes")));
-        ASSERT_TRUE(QFile::copy(plantilla_->filePath(QStringLiteral("imagenes/logo.jpg")),
-                                dir.filePath(QStringLiteral("datos/imagenes/logo.jpg"))));
-        entorno = EntornoImpresionSesion();
-        entorno.identidad = kPuesto;
-    }
-
-    DLL_BaseDatos &base() { return ctx.gBase(); }
-
-    // The sending form's call for one voucher.
-    QString construye(const char *tc, const char *numero, const char *letra, const QString &tarea = {},
-                      bool noBorrar = false, const EntornoImpresion *otro = nullptr)
-    {
-        PedidoComprobantes p;
-        p.TC = QLatin1StringView(tc);
-        p.Sucursal = QStringLiteral("0093");
-        p.Numero = QLatin1StringView(numero);
-        p.Letra = QLatin1StringView(letra);
-        p.IdComplementoDesde = QStringLiteral("0");
-        p.FilasTitulo = 3;
-        p.IdTarea = tarea;
-        p.NoBorrar = noBorrar;
-        GeneraAuxiliarComprobantes(p, otro ? *otro : entorno);
-        return p.TC;
-    }
-
-    QVector<Fila> filas(const QString &puesto = kPuesto)
-    {
-        QVector<Fila> r;
-        Recordset rs;
-        EXPECT_TRUE(base().AbreRecordset(QStringLiteral("SELECT * FROM AUX_MV_CPTE WHERE USUARIO = ? ORDER BY ID"), rs,
-                                         Cursor::SoloAdelante, Bloqueo::SoloLectura, {puesto}));
-        for (; rs.estaAbierto() && !rs.Eof(); rs.MoveNext()) {
-            Fila f;
-            for (int i = 0; i < rs.FieldCount(); ++i) f.insert(rs.nombreCampo(i).toUpper(), rs.valor(i));
-            r << f;
-        }
-        return r;
-    }
-
-    Fila filaQR(const QString &tc, const QString &id)
-    {
-        Recordset rs;
-        EXPECT_TRUE(base().AbreRecordset(QStringLiteral("SELECT * FROM AUX_MV_CPTEQR WHERE TC = ? AND IDCOMPROBANTE = ?"),
-                                         rs, Cursor::SoloAdelante, Bloqueo::SoloLectura, {tc, id}));
-        Fila f;
-        if (rs.estaAbierto() && !rs.vacio())
-            for (int i = 0; i < rs.FieldCount(); ++i) f.insert(rs.nombreCampo(i).toUpper(), rs.valor(i));
-        return f;
-    }
-
-    QString texto(const QString &sql, const QVariantList &valores = {})
-    {
-        return DLL_Utilidades::ValorNoNulo(valor(sql, valores)).toString();
-    }
-
-    void dato(const QString &clave, const QString &valor)
-    {
-        base().EjecutaSQL(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = ?"), {clave});
-        if (!valor.isNull())
-            base().EjecutaSQL(QStringLiteral("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', ?, ?)"),
-                              {clave, valor});
-        InvalidaCacheCfg();
-    }
-
-    QByteArray archivo(const QString &ruta)
-    {
-        QFile f(ruta);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-
-    QString logo()
-    {
-        return RutaAbsoluta(texto(QStringLiteral("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'RUTAIMAGENES'")))
-               + QStringLiteral("logo.jpg");
-    }
-
-    EntornoImpresion entorno;
-};
-
 // ---- one invoice: every row and column ------------------------------------
 
 TEST_F(TablasDemo, FacturaCadaFilaYColumnaContraLaBase)
@@ -138,8 +34,10 @@ TEST_F(TablasDemo, FacturaCadaFilaYColumnaContraLaBase)
     ASSERT_EQ(construye("FC", "00000001", "A"), QStringLiteral("FC  "));
     const QString id = QStringLiteral("009300000001A");
 
+    // The header row, the article band and line, the other-concept band
+    // and line, the footer row.
     const QVector<Fila> f = filas();
-    ASSERT_EQ(f.size(), 2);
+    ASSERT_EQ(f.size(), 10);
     const QString encabezado =
         texto("SELECT OBSERVACION FROM V_MV_CPTE_OBSERV WHERE TC = 'FC' AND IDCOMPROBANTE = ? AND TIPO_OBS = 'EN' "
               "ORDER BY ID LIMIT 1", {id});
@@ -150,8 +48,8 @@ TEST_F(TablasDemo, FacturaCadaFilaYColumnaContraLaBase)
     EXPECT_EQ(f[0]["TIPO"].toString(), QString());
     EXPECT_FALSE(f[0]["TIPO"].isNull());
     EXPECT_TRUE(f[0]["PIEDEPAGINA"].isNull());
-    EXPECT_EQ(f[1]["TIPO"].toString(), QString());
-    EXPECT_EQ(f[1]["PIEDEPAGINA"].toString(), pie);
+    EXPECT_EQ(f.last()["TIPO"].toString(), QString());
+    EXPECT_EQ(f.last()["PIEDEPAGINA"].toString(), pie);
 
     const QString importe = TextoDeNumero(
         Currency::desdeVariant(valor(QStringLiteral("SELECT IMPORTE FROM V_MV_CPTE WHERE TC='FC' AND IDCOMPROBANTE=?"), {id})));
@@ -186,13 +84,14 @@ TEST_F(TablasDemo, SinEncabezadoNiPieYConDosEncabezados)
 {
     construye("NC", "00000001", "B");
     QVector<Fila> f = filas();
-    ASSERT_EQ(f.size(), 1);   // the header row alone
+    ASSERT_EQ(tipos(), (QStringList{"", "3", "M", "3", "IN"}));   // no footer row
     EXPECT_EQ(f[0]["ENCABEZADO"].toString(), QStringLiteral("."));
-    EXPECT_TRUE(f[0]["PIEDEPAGINA"].isNull());
+    for (const Fila &r : f)
+        if (r["TIPO"].toString() != u"IN") EXPECT_TRUE(r["PIEDEPAGINA"].isNull());
 
     construye("FC", "00000001", "B");
     f = filas();
-    ASSERT_EQ(f.size(), 2);
+    ASSERT_GT(f.size(), 2);
     for (const Fila &r : f) EXPECT_EQ(r["ENCABEZADO"].toString(), QStringLiteral("Mercaderia entregada segun remito"));
     EXPECT_EQ(f[0]["FORMADEPAGO"].toString().trimmed(),
               texto("SELECT VALORAUX FROM TA_CONFIGURACION WHERE CLAVE = 'FORMADEPAGO_UN_2'"));
@@ -209,18 +108,19 @@ TEST_F(TablasDemo, UnaReconstruccionReemplazaYCadaPuestoGuardaLasSuyas)
 
     construye("FC", "00000001", "A");
     const QVector<Fila> primera = filas();
-    ASSERT_EQ(primera.size(), 2);
+    const qsizetype n = primera.size();
+    ASSERT_GT(n, 2);
     construye("FC", "00000001", "A");
     const QVector<Fila> segunda = filas();
-    ASSERT_EQ(segunda.size(), 2);
-    EXPECT_GT(segunda[0]["ID"].toLongLong(), primera[1]["ID"].toLongLong());
+    ASSERT_EQ(segunda.size(), n);
+    EXPECT_GT(segunda[0]["ID"].toLongLong(), primera.last()["ID"].toLongLong());
 
     EntornoImpresion otro = entorno;
     otro.identidad = QStringLiteral("puesto2|ana");
     otro.identidadSesion = QStringLiteral("PUESTO2|ANA");
     construye("FC", "00000001", "A", {}, false, &otro);
-    EXPECT_EQ(filas().size(), 2);
-    EXPECT_EQ(filas(QStringLiteral("puesto2|ana")).size(), 2);
+    EXPECT_EQ(filas().size(), n);
+    EXPECT_EQ(filas(QStringLiteral("puesto2|ana")).size(), n);
     EXPECT_EQ(filas(QStringLiteral("OTRAPC|JUAN")).size(), 1);
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM AUX_MV_CPTEQR WHERE TC = 'FC' AND IDCOMPROBANTE = "
                                    "'009300000001A'")).toInt(), 1);
@@ -229,7 +129,9 @@ TEST_F(TablasDemo, UnaReconstruccionReemplazaYCadaPuestoGuardaLasSuyas)
 
     // Kept rows: a second voucher added to the first.
     construye("FC", "00000001", "B", {}, true);
-    EXPECT_EQ(filas().size(), 4);
+    const qsizetype conB = filas().size();
+    construye("FC", "00000001", "B");
+    EXPECT_EQ(conB, n + filas().size());
 }
 
 // ---- one task of a work order -----------------------------------------------
@@ -507,7 +409,7 @@ TEST_F(TablasDemo, SinImagenDelQrNiDeLaAutoridadPeroConLogo)
     EXPECT_TRUE(qr["IMG_AFIP"].isNull());
     EXPECT_EQ(qr["MUESTRA_LOGO"].toString(), QStringLiteral("CE"));
     EXPECT_FALSE(qr["LOGO_EMPRESA"].isNull());
-    EXPECT_EQ(filas().size(), 2);
+    EXPECT_EQ(filas().size(), 10);
 }
 
 // ---- the workbench ---------------------------------------------------------
@@ -527,7 +429,7 @@ TEST_F(TablasDemo, EntradaDelBancoDePruebas)
     ASSERT_EQ(rc, 0) << errores.toStdString();
     EXPECT_TRUE(salida.contains(QStringLiteral("Encabezado=\"Entrega en el deposito de O'Brien"))) << salida.toStdString();
     EXPECT_TRUE(salida.contains(QStringLiteral("PieDePagina=\"Gracias por su compra\"")));
-    EXPECT_TRUE(salida.contains(QStringLiteral("2 filas.")));
+    EXPECT_TRUE(salida.contains(QStringLiteral("10 filas.")));
     const QString qr = LeeQR(archivo(carpeta + QStringLiteral("/QR_AFIP.png")));
     EXPECT_EQ(JsonDeDireccionQR(qr)["nroCmp"].toInt(), 1);
     EXPECT_FALSE(archivo(carpeta + QStringLiteral("/IMG_AFIP.png")).isEmpty());

@@ -8,7 +8,10 @@
 #include "printing/dispatch/numeros_afip.h"
 #include "printing/voucher_tables/datos_qr.h"
 #include "printing/voucher_tables/encabezado_pie.h"
+#include "printing/voucher_tables/insumos_pendientes.h"
+#include "printing/voucher_tables/lineas_insumos.h"
 #include "printing/voucher_tables/lineas_tareas.h"
+#include "printing/voucher_tables/otros_conceptos.h"
 
 #include <QSqlError>
 
@@ -59,6 +62,12 @@ std::vector<PasoComprobante> PasosComprobante()
         {QStringLiteral("AgregaEncabezado"), SinTarea(AgregaEncabezado)},
         {QStringLiteral("AgregaDatosQR"), AgregaDatosQR},
         {QStringLiteral("AgregaLineasTareas"), AgregaLineasTareas},
+        {QStringLiteral("AgregaLineasInsumos"), SinTarea(AgregaLineasInsumos)},
+        {QStringLiteral("AgregaInsumosPendientes"),
+         [](CorridaImpresion &corrida, const ComprobanteImpresion &c) {
+             if (ImprimeInsumosPendientes(corrida.TC)) AgregaInsumosPendientes(corrida, c);
+         }},
+        {QStringLiteral("AgregaLineasOtrosConceptos"), SinTarea(AgregaLineasOtrosConceptos)},
         {QStringLiteral("AgregaPieDePagina"), SinTarea(AgregaPieDePagina)},
         {QStringLiteral("ActualizaImporteEnLetras"), ActualizaImporteEnLetras},
         {QStringLiteral("ActualizaEncabezado"), SinTarea(ActualizaEncabezado)},

@@ -29,9 +29,11 @@ struct PasoComprobante {
 };
 
 // The steps run for every voucher, in order: header row, QR row, task
-// lines (or the task's diary lines), footer row, then the three stamps on
-// the voucher's rows. The line sections take their places between the task
-// lines and the footer row.
+// lines (or the task's diary lines), article lines with their dispatch and
+// lot summary rows, a delivery note's order inputs pending preparation,
+// other-concept lines, footer row, then the three stamps on the voucher's
+// rows. A build for one task leaves out the header and footer rows, the
+// article and other-concept lines and the header text.
 std::vector<PasoComprobante> PasosComprobante();
 
 // The logo switch ("NO", "IZ" or "CE") of a type code: the setting

@@ -66,10 +66,24 @@ void CorridaImpresion::anota(const ErrorEjecucion &error)
     AnotaErrorEnLog(error, rutina(), Respuesta::Ignorar);
 }
 
+bool CorridaImpresion::intenta(const std::function<void()> &pieza)
+{
+    bool bien = true;
+    EjecutaPasos(
+        [this, &bien](const ErrorEjecucion &e) {
+            anota(e);
+            bien = false;
+            return Respuesta::Ignorar;
+        },
+        {pieza});
+    return bien;
+}
+
 bool CorridaImpresion::ejecuta(const QString &sql, const QVariantList &valores)
 {
     if (base.EjecutaSQL(sql, valores)) return true;
     const QString descripcion = base.Errors().descripciones();
+    ultimoError_ = base.Errors().Count() > 0 ? base.Errors().Item(0).Description : descripcion;
     base.Errors().Clear();
     anota(ErrorEjecucion(NumeroError::ErrorBaseDatos, descripcion + QStringLiteral(" - ") + sql.simplified(),
                          QStringLiteral("DLL_BaseDatos")));

@@ -134,6 +134,12 @@ public:
     QVariant valor(const QString &sql, const QVariantList &valores = {});
     // Writes an error to QXERR.LOG under rutina().
     void anota(const ErrorEjecucion &error);
+    // Runs a piece of a step (a look-up, a row of its own); a failure is
+    // written to QXERR.LOG and the step goes on: false.
+    bool intenta(const std::function<void()> &pieza);
+    // The description of the first error of the last statement that
+    // ejecuta() saw fail.
+    const QString &ultimoError() const { return ultimoError_; }
 
     // Adds a row of AUX_MV_CPTE for the voucher: USUARIO (the identity as
     // given), TC, IDCOMPROBANTE and IDCOMPLEMENTO, then the columns given
@@ -150,6 +156,7 @@ public:
 
 private:
     QString paso_;
+    QString ultimoError_;
 };
 
 // The routine name of the voucher builder.

@@ -1,0 +1,223 @@
+#include "demo_impresion_lineas.h"
+
+#include "demo_impresion.h"
+#include "generador.h"
+
+#include <string>
+
+namespace teska::demo {
+
+namespace {
+
+std::string id(const char *numero, char letra)
+{
+    return std::string(kSucursalImpresion) + numero + letra;
+}
+
+} // namespace
+
+void datosImpresionLineas(sqlite3 *db, Avisos &avisos)
+{
+    const std::string fcA = id("00000001", 'A'), fcB = id("00000001", 'B'), ot = id("00000001", 'X'),
+                      pr = id("00000001", 'X'), np = id("00000001", 'X'), rm = id("00000001", 'R'),
+                      fp = id("00000001", 'X');
+
+    // Articles: the first ones by code; the second has the supplier's code
+    // when some article has one.
+    std::string art[4], descripcion[4];
+    for (int k = 0; k < 4; ++k) {
+        art[k] = consultaTexto(db, "SELECT IDARTICULO FROM MA_ARTICULOS ORDER BY IDARTICULO LIMIT 1 OFFSET " +
+                                       std::to_string(k));
+        descripcion[k] = consultaTexto(db, "SELECT DESCRIPCION FROM MA_ARTICULOS WHERE IDARTICULO = '" + art[k] + "'");
+    }
+    const std::string conCodigo = consultaTexto(
+        db, "SELECT IDARTICULO FROM MA_ARTICULOS WHERE ifnull(CodigoArtProveedor, '') <> '' ORDER BY IDARTICULO LIMIT 1");
+    if (!conCodigo.empty()) art[1] = conCodigo;
+
+    // The budget and the order note of the lines below.
+    {
+        const std::string cuenta = "112010003";
+        const std::string nombre = consultaTexto(db, "SELECT DESCRIPCION FROM MA_CUENTAS WHERE CODIGO = '" + cuenta + "'");
+        Insercion cab(db, "V_MV_CPTE",
+                      {"TC", "IDCOMPROBANTE", "IDCOMPLEMENTO", "FECHA", "CUENTA", "NOMBRE", "UNEGOCIO", "ANULADA",
+                       "IdVendedor", "IMPORTE", "MONEDA", "COTIZACION", "IMPORTE_S_IVA", "CondicionIva", "USUARIO",
+                       "FechaHora_Grabacion"},
+                      avisos);
+        cab.t("PR").t(pr).i(0).t("2024-12-05 00:00:00").t(cuenta).t(nombre).t(cod4(1)).b(false).t(cod4(1))
+            .m(5687000).t(cod4(1)).d(1).m(4700000).t(cod4(1)).t("VENDEDOR1").t("2024-12-05 09:30:00").fin();
+        cab.t("NP").t(np).i(0).t("2024-12-03 00:00:00").t("112010004")
+            .t(consultaTexto(db, "SELECT DESCRIPCION FROM MA_CUENTAS WHERE CODIGO = '112010004'")).t(cod4(3))
+            .b(false).t(cod4(1)).m(147620).t(cod4(1)).d(1).m(122000).t(cod4(1)).t("VENDEDOR1")
+            .t("2024-12-03 09:30:00").fin();
+    }
+    // The delivery note was made from the order; the proforma's customer is
+    // a registered IVA payer, whose proforma prints its IVA ("RobaIvaProforma").
+    ejecuta(db, "UPDATE V_MV_CPTE SET TCORIGEN = 'NP', COMPROBANTEORIGEN = '" + np +
+                    "', COMPLEMENTOORIGEN = 0 WHERE TC = 'RM' AND IDCOMPROBANTE = '" + rm + "'");
+    ejecuta(db, "UPDATE V_MV_CPTE SET CondicionIva = '" + cod4(1) + "' WHERE TC = 'FP' AND IDCOMPROBANTE = '" + fp + "'");
+    {
+        Insercion c(db, "TA_CONFIGURACION", {"GRUPO", "CLAVE", "VALOR", "VALORAUX", "PoliticaNegocio"}, avisos);
+        c.t("DATOS").t("ROBAIVAPROFORMA").t("SI").n().b(false).fin();
+    }
+
+    // Article lines. Money in cents; a null text column is left out.
+    Insercion lin(db, "V_MV_CPTEINSUMOS",
+                  {"TC", "IDCOMPROBANTE", "IDCOMPLEMENTO", "IDARTICULO", "DESCRIPCION", "IDUNIDAD", "CANTIDAD",
+                   "IMPORTE", "TOTAL", "AlicIva", "IMPORTE_S_IVA", "PorcDto", "Impuestos", "EntregadoMostrador",
+                   "Nro_Lote", "Nro_Serie", "ControladoPor", "CantidadUd", "IdUnidadBase", "Equiv_UDBase",
+                   "CANTIDAD_ORIGEN", "Ud_Pr", "Importe_Ud", "Secuencia"},
+                  avisos);
+    struct Linea {
+        const char *tc;
+        const std::string &cpte;
+        int articulo;
+        const char *descripcion;   // null: the article's
+        double cantidad;
+        int64_t importe, total, sinIva;
+        double alicuota, descuento, entregado;
+        const char *lote, *serie, *controlado;
+        const char *udPr;
+        int64_t importeUd;
+        int secuencia;
+    };
+    const Linea lineas[] = {
+        // Invoice B: a price with IVA (as stored), a delivery at the counter
+        // with three lots of which two have quantities, a lot with its
+        // import dispatch, two lines of one lot whose dispatch prints once.
+        {"FC", fcB, 1, "Cable tipo taller 3x1,5 mm2 marca O'Higgins, rollo de 100 metros", 2, 121000, 242000, 100000,
+         21, 10, 2, "|L1|L2|L3|", "|5|0|2|", "1.5", "M2", 60500, 2},
+        {"FC", fcB, 2, "Tornillo autoperforante 1/4'", 100, 5000, 500000, 5000, 10.5, 0, 0.5, "|DSP-001|", "|3|", "",
+         "UN", 5000, 3},
+        {"FC", fcB, 3, nullptr, 1, 20000, 20000, 20000, 21, 0, 0, "L7", "", "", "", 0, 4},
+        {"FC", fcB, 3, nullptr, 3, 20000, 60000, 20000, 21, 0, 0, "L7", "", "", "", 0, 5},
+        // The work order's and the budget's materials.
+        {"OT", ot, 0, nullptr, 4, 150000, 600000, 150000, 21, 0, 0, "", "", "", "", 0, 1},
+        {"PR", pr, 1, nullptr, 1, 2000000, 2000000, 2000000, 21, 5, 0, "", "", "", "", 0, 1},
+        // The order: its second article is prepared, the others pending.
+        {"NP", np, 0, nullptr, 5, 10000, 12100, 10000, 21, 0, 0, "", "", "3", "", 0, 1},
+        {"NP", np, 2, nullptr, 3, 5000, 15000, 5000, 21, 0, 0, "", "", "", "", 0, 2},
+        {"NP", np, 3, "Arandela 'grower' 1/4", 2, 45000, 90000, 45000, 21, 0, 0, "L1|L2|", "A1|B2|", "2.25", "", 0, 3},
+        // The delivery note delivers the prepared article.
+        {"RM", rm, 2, nullptr, 3, 5000, 15000, 5000, 21, 0, 0, "", "", "", "", 0, 1},
+    };
+    for (const Linea &l : lineas) {
+        const std::string descr = l.descripcion ? l.descripcion : descripcion[l.articulo];
+        lin.t(l.tc).t(l.cpte).i(0).t(art[l.articulo]).t(descr).t(cod4(1)).d(l.cantidad).m(l.importe).m(l.total)
+            .d(l.alicuota).m(l.sinIva).d(l.descuento).m(0).d(l.entregado).tn(l.lote).tn(l.serie).tn(l.controlado)
+            .d(l.cantidad).t(cod4(1)).d(1).d(l.cantidad).tn(l.udPr).m(l.importeUd).i(l.secuencia).fin();
+    }
+    // The invoice's and the delivery note's headers (and the invoice's
+    // entry) follow their lines: the lines at 21% and at 10.5% have their
+    // IVA apart.
+    {
+        const std::string cond = "WHERE TC = 'FC' AND IDCOMPROBANTE = '" + fcB + "'";
+        const std::string suma = "(SELECT SUM(i.TOTAL) FROM V_MV_CPTEINSUMOS i WHERE i.TC = 'FC' AND i.IDCOMPROBANTE = '" +
+                                 fcB + "'";
+        ejecuta(db, "UPDATE V_MV_CPTE SET IMPORTE_S_IVA = " + suma + "), ImporteIva = round(0.21 * " + suma +
+                        " AND i.AlicIva = 21), 2), ImporteIva2 = round(0.105 * " + suma + " AND i.AlicIva = 10.5), 2) " +
+                        cond);
+        ejecuta(db, "UPDATE V_MV_CPTE SET IMPORTE = IMPORTE_S_IVA + ImporteIva + ImporteIva2 " + cond);
+        const std::string asiento = "FROM MV_ASIENTOS a WHERE a.TC = 'FC' AND a.SUCURSAL = '" +
+                                    std::string(kSucursalImpresion) + "' AND a.NUMERO = '00000001' AND a.LETRA = 'B'";
+        const std::string cab = "(SELECT IMPORTE FROM V_MV_CPTE " + cond + ")";
+        ejecuta(db, "UPDATE MV_ASIENTOS SET CABIMPORTE = " + cab + ", IMPORTE = CASE SECUENCIA WHEN 1 THEN " + cab +
+                        " WHEN 2 THEN (SELECT IMPORTE_S_IVA FROM V_MV_CPTE " + cond +
+                        ") ELSE (SELECT ImporteIva + ImporteIva2 FROM V_MV_CPTE " + cond + ") END WHERE rowid IN (SELECT a.rowid " +
+                        asiento + ")");
+        ejecuta(db, "UPDATE V_MV_CPTE SET IMPORTE = 150, IMPORTE_S_IVA = 150 WHERE TC = 'RM' AND IDCOMPROBANTE = '" + rm +
+                        "'");
+    }
+    {
+        Insercion d(db, "STK_DESPACHOS", {"NroLote", "ControladoPor", "Descripcion", "IdOrigen"}, avisos);
+        d.t("DSP-001").t("02/09/2024").t("China").t(cod4(1)).fin();
+        d.t(" L7 ").t("15/10/2024").t("Brasil").t(cod4(2)).fin();
+    }
+    {
+        // The order's second article went through a finished preparation.
+        const int64_t prep = consultaEntero(db, "SELECT COALESCE(MAX(IDPREPARACION), 0) + 1 FROM MV_PREPARACION");
+        Insercion p(db, "MV_PREPARACION", {"IDPREPARACION", "FECHA_INICIO", "FECHA_FINALIZACION", "USUARIO"}, avisos);
+        p.i(prep).t("2024-12-03 10:00:00").t("2024-12-03 11:30:00").t("ADMIN").fin();
+        Insercion pd(db, "MV_PREPARACION_DETALLES",
+                     {"IDPREPARACION", "TC", "IDCOMPROBANTE", "IDARTICULO", "IDUNIDAD", "CANTIDAD", "CANTIDADPREPARADA"},
+                     avisos);
+        pd.i(prep).t("NP").t(np).t(art[2]).t(cod4(1)).d(3).d(3).fin();
+    }
+
+    // Tasks: the work order's task 6 gets a rich-text additional
+    // description with accent escapes and its rate without IVA; a second
+    // task has a plain one. The budget has a task without hours, a
+    // rich-text description of the other kind and a diary entry.
+    ejecuta(db, "UPDATE V_MV_CPTETAREAS SET valorHora_S_Iva = 14876.03, DESCRIPCIONADICIONAL = "
+                "'  {\\RTF1\\ANSI\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Revisi\\f3n general del cami\\f3n: "
+                "bater\\eda, frenos y direcci\\f3n\\par}' WHERE TC = 'OT' AND IDCOMPROBANTE = '" + ot +
+                    "' AND IDTAREA = '   6'");
+    {
+        Insercion t(db, "V_MV_CPTETAREAS",
+                    {"TC", "IDCOMPROBANTE", "IDCOMPLEMENTO", "IDTAREA", "DESCRIPCION", "HORAS", "VALORHORA",
+                     "valorHora_S_Iva", "TOTAL", "DESCRIPCIONADICIONAL"},
+                    avisos);
+        t.t("OT").t(ot).i(0).t("   7").t("Lavado y engrase").i(605).m(1200000).m(991736).m(12100000)
+            .t("Incluye lubricantes del taller").fin();
+        t.t("PR").t(pr).i(0).t("   1").t("Diagnostico de falla electrica").i(45).m(2000000).m(1652893).m(1500000)
+            .t("{\\rtf1\\fbidis\\ansi Verificaci\\f3n de alternador y bater\\eda\\par}").fin();
+        t.t("PR").t(pr).i(0).t("   2").t("Reemplazo de alternador del cliente's camion").n().m(2000000).m(1652893)
+            .m(1000000).t("Repuesto a cargo del cliente").fin();
+        Insercion d(db, "V_MV_DIARIOS",
+                    {"TC", "IDCOMPROBANTE", "IDCOMPLEMENTO", "IDTAREA", "DESCRIPCION", "OBSERVACIONES", "MINUTOS",
+                     "IDTECNICO", "FECHA"},
+                    avisos);
+        d.t("PR").t(pr).i(0).t("   9").t("Presupuesto revisado con el cliente").t("Aprobado por telefono").i(20)
+            .t(cod4(1)).t("2024-12-05 11:00:00").fin();
+    }
+
+    // Other concepts: a freight with its trip on invoice A (the amount
+    // without IVA prints), and on invoice B an insurance, a bonus without
+    // amounts and a packing with the amount without IVA only.
+    {
+        Insercion o(db, "V_MV_CPTE_OBSERV",
+                    {"TC", "IDCOMPROBANTE", "IDCOMPLEMENTO", "TIPO_OBS", "OBSERVACION", "IMPORTE", "importe_s_iva",
+                     "fechavj", "NroViaje"},
+                    avisos);
+        o.t("FC").t(fcA).i(0).t("OC").t("Flete a cargo del cliente").m(12100).m(10000).t("2024-11-29 00:00:00")
+            .t("V-0012").fin();
+        o.t("FC").t(fcB).i(0).t("OC").t("  Seguro 'todo riesgo'  ").m(12100).m(10000).t("2024-12-02 00:00:00")
+            .t("V-0015").fin();
+        o.t("FC").t(fcB).i(0).t("OC").t("Bonificacion especial").m(0).m(0).n().n().fin();
+        o.t("FC").t(fcB).i(0).t("OC").t("Embalaje").m(0).m(5000).n().n().fin();
+    }
+
+    // Contacts of the first invoice's customer with their mail switches: one
+    // for receipts and payments only, one that also wants work orders, one
+    // that also wants purchase orders, one left out of every mail (receipts
+    // off) and one without an address.
+    {
+        const std::string cuenta = "112010003";
+        int64_t idc = consultaEntero(db, "SELECT ifnull(MAX(IdContacto), 0) FROM MA_CONTACTOS");
+        Insercion con(db, "MA_CONTACTOS",
+                      {"IdContacto", "Nombre_y_Apellido", "Cargo", "email", "CuentaRel", "mailPGCB", "MAILOT", "MAILOC"},
+                      avisos);
+        Insercion lnk(db, "MA_CONTACTOS_CUENTAS", {"IDCONTACTO", "CUENTA"}, avisos);
+        struct Contacto {
+            const char *nombre, *cargo, *email;
+            int pgcb, ot, oc;   // -1: not set
+        };
+        // (A contact without an address has none: Null.)
+        const Contacto contactos[] = {
+            {"Ana Cobranzas", "Tesoreria", "cobranzas@cliente3.com.ar", 1, 0, -1},
+            {"Raul Taller", "Mantenimiento", "taller@cliente3.com.ar", 1, 1, 0},
+            {"Eva Compras", "Compras", "compras@cliente3.com.ar", 1, 0, 1},
+            {"Hugo Flota", "Flota", "flota@cliente3.com.ar", 0, 1, 1},
+            {"Sin Correo", "Deposito", "", 1, 1, 1},
+        };
+        for (const Contacto &k : contactos) {
+            ++idc;
+            con.i(idc).t(k.nombre).t(k.cargo).tn(k.email).t(cuenta).b(k.pgcb == 1).b(k.ot == 1);
+            if (k.oc < 0) con.n();
+            else con.b(k.oc == 1);
+            con.fin();
+            lnk.i(idc).t(cuenta).fin();
+        }
+    }
+}
+
+} // namespace teska::demo
