@@ -13,7 +13,7 @@ PACKAGES=(
   xvfb xauth fonts-dejavu-core
   qt6-translations-l10n openbox xdotool x11-utils
   zlib1g-dev poppler-utils zbar-tools
-  python3-aiosmtpd openssl
+  python3-aiosmtpd openssl python3-pyftpdlib python3-openssl
 )
 
 missing=()

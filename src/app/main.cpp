@@ -3,6 +3,7 @@
 #include "core/acceso_usuario.h"
 #include "core/arranque.h"
 #include "core/errores.h"
+#include "core/instancia.h"
 #include "core/sesion.h"
 #include "mainwindow/arranque_ventana.h"
 #include "mainwindow/frm_v_teska.h"
@@ -85,6 +86,9 @@ int main(int argc, char **argv)
 
     // Reports to the screen and the printer go to the preview window and the print dialog.
     InstalaPresentadorVentanas();
+    // This copy's mark, which the statements form looks at (another copy
+    // already running keeps its own).
+    MarcaInstancia();
 
     // Loaded hidden and shown once, complete, when its page has loaded:
     // where it was last closed, else maximised.

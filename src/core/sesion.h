@@ -44,6 +44,9 @@ struct EstadoSesion {
     QString gDSN;
     int gTimeOut = 45;
     qint64 gIdControlAcceso = 0;
+    // The entries of the tasks a form of this run recorded on its own (the
+    // statements form): their exit is written with the session's.
+    QList<qint64> gIdsTareas;
     QString gTablaConfiguracion;
     QColor gCFondo = Qt::white;
     QColor gCLetra = Qt::black;

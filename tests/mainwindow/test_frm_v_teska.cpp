@@ -831,3 +831,33 @@ TEST_F(VentanaPrincipal, UnaFechaImposibleNoLlegaAlInforme)
 }
 
 } // namespace
+
+// The balance keys hide the date range; any other key shows it.
+TEST_F(VentanaPrincipal, CamposVisiblesSegunLaClave)
+{
+    abre();
+    FrmV_TESKA &v = *ventana;
+    v.show();
+    for (const char *clave : {"CTACTE", "ctacteun"}) {
+        v.FhOcx1->show();
+        v.CamposVisibles(QString::fromLatin1(clave));
+        EXPECT_TRUE(v.FhOcx1->isHidden()) << clave;
+    }
+    v.CamposVisibles(QStringLiteral("CCDET"));
+    EXPECT_FALSE(v.FhOcx1->isHidden());
+    EXPECT_TRUE(cajas.llamadas.isEmpty());
+}
+
+// Destroying the window while it is shown with the focus in a field: the
+// field loses the focus as the window goes, which is no leaving of a field
+// (nothing is tested, no message), and nothing reads what is already gone.
+TEST_F(CamposParametros, DestruirLaVentanaConElFocoEnUnCampo)
+{
+    abreActiva();
+    enfoca("CODIGO");
+    if (!linea("CODIGO")->hasFocus()) GTEST_SKIP() << "no keyboard focus on this platform";
+    linea("CODIGO")->setText(QStringLiteral("999999"));   // an account that does not exist
+    cajas.llamadas.clear();
+    ventana.reset();
+    EXPECT_TRUE(cajas.llamadas.isEmpty()) << mensajes().join(u'|').toStdString();
+}

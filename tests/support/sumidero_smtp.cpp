@@ -52,41 +52,47 @@ SumideroSmtp::SumideroSmtp(Modo modo, const QString &usuario, const QString &cla
     if (!usuario.isEmpty()) args << QStringLiteral("--usuario") << usuario;
     QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
     entorno.insert(QStringLiteral("SUMIDERO_CLAVE"), clave);
-    proceso_.setProcessEnvironment(entorno);
-    proceso_.setProcessChannelMode(QProcess::SeparateChannels);
-    proceso_.start(PythonSistema(), args);
-    if (!proceso_.waitForStarted(30000)) {
-        error_ = proceso_.errorString();
-        return;
+    puerto_ = ArrancaServidorPrueba(proceso_, args, entorno, error_);
+    if (!puerto_) error_.prepend(QStringLiteral("El sumidero SMTP no arranco: "));
+}
+
+SumideroSmtp::~SumideroSmtp() { DetieneServidorPrueba(proceso_); }
+
+quint16 ArrancaServidorPrueba(QProcess &proceso, const QStringList &args, const QProcessEnvironment &entorno,
+                              QString &error)
+{
+    proceso.setProcessEnvironment(entorno);
+    proceso.setProcessChannelMode(QProcess::SeparateChannels);
+    proceso.start(PythonSistema(), args);
+    if (!proceso.waitForStarted(30000)) {
+        error = proceso.errorString();
+        return 0;
     }
     // Until it says where it listens (or ends).
     QByteArray salida;
     QDeadlineTimer plazo(60000);
     while (!plazo.hasExpired()) {
-        if (proceso_.canReadLine() || proceso_.waitForReadyRead(int(std::max<qint64>(plazo.remainingTime(), 1)))) {
-            while (proceso_.canReadLine()) {
-                const QByteArray linea = proceso_.readLine().trimmed();
-                if (linea.startsWith("PUERTO ")) {
-                    puerto_ = quint16(linea.mid(7).toUInt());
-                    return;
-                }
+        if (proceso.canReadLine() || proceso.waitForReadyRead(int(std::max<qint64>(plazo.remainingTime(), 1)))) {
+            while (proceso.canReadLine()) {
+                const QByteArray linea = proceso.readLine().trimmed();
+                if (linea.startsWith("PUERTO ")) return quint16(linea.mid(7).toUInt());
                 salida += linea + '\n';
             }
-        } else if (proceso_.state() != QProcess::Running) {
+        } else if (proceso.state() != QProcess::Running) {
             break;
         }
     }
-    error_ = QStringLiteral("El sumidero SMTP no arranco: ") + QString::fromLocal8Bit(salida) +
-             QString::fromLocal8Bit(proceso_.readAllStandardError());
+    error = QString::fromLocal8Bit(salida) + QString::fromLocal8Bit(proceso.readAllStandardError());
+    return 0;
 }
 
-SumideroSmtp::~SumideroSmtp()
+void DetieneServidorPrueba(QProcess &proceso)
 {
-    if (proceso_.state() == QProcess::NotRunning) return;
-    proceso_.closeWriteChannel();
-    if (!proceso_.waitForFinished(10000)) {
-        proceso_.kill();
-        proceso_.waitForFinished(5000);
+    if (proceso.state() == QProcess::NotRunning) return;
+    proceso.closeWriteChannel();
+    if (!proceso.waitForFinished(10000)) {
+        proceso.kill();
+        proceso.waitForFinished(5000);
     }
 }
 

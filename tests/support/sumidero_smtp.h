@@ -49,3 +49,10 @@ private:
 
 // The Python that has aiosmtpd (the system's).
 QString PythonSistema();
+
+// Starts a test server script with the system's Python and waits until it
+// prints "PUERTO <n>": the port, or 0 with the reason in `error`.
+quint16 ArrancaServidorPrueba(QProcess &proceso, const QStringList &args, const QProcessEnvironment &entorno,
+                              QString &error);
+// Closes its standard input (which ends it) and waits; kills it when it lingers.
+void DetieneServidorPrueba(QProcess &proceso);

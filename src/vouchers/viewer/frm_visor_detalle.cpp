@@ -137,6 +137,14 @@ const MiembroVisor kPopUp{
 // operator is told so.
 void abreArticulo(const QString &codigo)
 {
+    // The code becomes an item of the article program's launch text, whose
+    // items ";" separates and "@" names: such a code would add items to it.
+    if (codigo.contains(u';') || codigo.contains(u'@')) {
+        Cajas().Muestra(QStringLiteral("El codigo de articulo ") + codigo.trimmed() +
+                            QStringLiteral(" contiene \";\" o \"@\" y no se puede abrir en el programa de articulos."),
+                        EstiloCaja::Exclamacion, kAviso);
+        return;
+    }
     const QString programa = ResuelveEjecutable(DLL_Sistema::CarpetaPrograma(), QStringLiteral("v_deskora.exe"));
     if (!QFileInfo(programa).isFile()) {
         Cajas().Muestra(QStringLiteral("El programa de articulos (v_deskora) no esta instalado junto a este programa."),

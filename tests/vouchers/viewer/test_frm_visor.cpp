@@ -4,6 +4,7 @@
 // the keys.
 
 #include "core/demo_prueba.h"
+#include "core/menu_exes.h"
 #include "pages/enlaces_visor.h"
 #include "sending/frm_enviar.h"
 #include "vouchers/viewer/frm_visor_detalle.h"
@@ -364,6 +365,41 @@ TEST_F(VentanasVisor, VisorDeCuentaConLaPaginaDeSuLlamador)
     procesa();
     EXPECT_EQ(FrmControlDiferenciasPopUp::InstanciaActual(), nullptr);
     EXPECT_TRUE(QFileInfo::exists(ruta));
+}
+
+} // namespace
+
+namespace {
+
+// An article code holding ";" or "@" would add items to the article
+// program's launch text: it is refused with a message, nothing is started.
+TEST_F(VentanasVisor, ArticuloConSeparadoresNoLlegaAlPrograma)
+{
+    LanzadorExes &lanzador = Lanzador();
+    const auto anterior = lanzador.inicia;
+    QStringList iniciados;
+    lanzador.inicia = [&](const QString &programa, const QStringList &args, const QStringList &) {
+        iniciados << programa + u' ' + args.join(u' ');
+        return ProgramaIniciado{1, {}};
+    };
+    MuestraDetalleComprobante(QStringLiteral("FC"), QStringLiteral("0092"), QStringLiteral("00000001"),
+                              QStringLiteral("A"), true);
+    FrmConsCpteVtasDetalle *fc = FrmConsCpteVtasDetalle::InstanciaActual();
+    ASSERT_NE(fc, nullptr);
+    panel(*fc).sigue(LinkVisorComprobante(QStringLiteral("CB"), QStringLiteral("0092"), QStringLiteral("00000001"),
+                                          QStringLiteral("X")));
+    FrmControlDiferenciasRECIBODetalle *cb = unica<FrmControlDiferenciasRECIBODetalle>();
+    ASSERT_NE(cb, nullptr);
+    for (const char *codigo : {"A1;@Usuario=ADMIN", "A1@Password=x"}) {
+        cajas.llamadas.clear();
+        panel(*cb).sigue(LinkVisorArticulo(QString::fromLatin1(codigo)));
+        ASSERT_EQ(cajas.llamadas.size(), 1) << codigo;
+        EXPECT_TRUE(cajas.llamadas.at(0).mensaje.startsWith(QStringLiteral("El codigo de articulo ") +
+                                                            QString::fromLatin1(codigo) + QStringLiteral(" contiene")))
+            << cajas.llamadas.at(0).mensaje.toStdString();
+    }
+    EXPECT_TRUE(iniciados.isEmpty()) << iniciados.join(u'\n').toStdString();
+    lanzador.inicia = anterior;
 }
 
 } // namespace
