@@ -1,6 +1,6 @@
 #pragma once
 // Demo rows for the receipt and payment-order print tables, on branch 0092
-// (numbers from 11 on, beside the detail pages' vouchers): receipts "CB"
+// (numbered on from the detail pages' vouchers, dated after them): receipts "CB"
 // (one paired by its applied vouchers, one by its entry lines with cash,
 // dollars at a rate, a third party's cheque, a card in instalments, a "DC"
 // document, the three retentions suffered and a discount), "CBCT" with
@@ -9,7 +9,7 @@
 // transfer ("DB"), an own cheque, other retentions (one SUSS, marked by
 // "CTA_RET_OTRA_") and the supplier's credit note in the same operation,
 // and a payment "PG" with a discount; the invoices they settle with their
-// entries; the accounts and settings they print by ("CobranzasItems",
+// entries (a pro-forma invoice without one); the accounts and settings they print by ("CobranzasItems",
 // "CobranzasCopiasPorPagina", "IncluirCuitLibrador").
 
 #include "lote_sqlite.h"

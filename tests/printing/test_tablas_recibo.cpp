@@ -149,8 +149,8 @@ protected:
 
 TEST_F(RecibosDemo, ReciboPorAplicacionesContraLaBase)
 {
-    const QString id = Id("00000011");
-    const QStringList formulas = construye("CB", "00000011");
+    const QString id = Id("00000002");
+    const QStringList formulas = construye("CB", "00000002");
     const QVector<Fila> f = filas();
     ASSERT_EQ(f.size(), 4);   // three applied vouchers, then the credit note
     for (const Fila &r : f) {
@@ -161,7 +161,7 @@ TEST_F(RecibosDemo, ReciboPorAplicacionesContraLaBase)
         EXPECT_EQ(c(r, "TIPO"), QStringLiteral("1"));
     }
     comparaAplicadas(f, QStringLiteral("CB"), id);
-    EXPECT_EQ(c(f[0], "COLUMNA2"), QStringLiteral("FC-009200000011A"));
+    EXPECT_EQ(c(f[0], "COLUMNA2"), QStringLiteral("FC-009200000004A"));
     EXPECT_EQ(c(f[0], "COLUMNA3"), QStringLiteral("48400,00"));
     EXPECT_EQ(c(f[2], "COLUMNA3"), QStringLiteral("12420,00"));   // the receipt's and the credit note's
     EXPECT_EQ(c(f[2], "COLUMNA11"), QStringLiteral("11780,00"));
@@ -180,7 +180,7 @@ TEST_F(RecibosDemo, ReciboPorAplicacionesContraLaBase)
     // The credit note applied in the same operation.
     EXPECT_TRUE(nula(f[3], "COLUMNA2"));
     EXPECT_EQ(c(f[3], "COLUMNA4"), QStringLiteral("NC"));
-    EXPECT_EQ(c(f[3], "COLUMNA6"), QStringLiteral("NC 009200000011A"));
+    EXPECT_EQ(c(f[3], "COLUMNA6"), QStringLiteral("NC 009200000001A"));
     EXPECT_EQ(c(f[3], "COLUMNA8"), QStringLiteral("2420,00"));
     EXPECT_EQ(c(f[3], "COLUMNA10"), QStringLiteral("   1"));
 
@@ -188,7 +188,7 @@ TEST_F(RecibosDemo, ReciboPorAplicacionesContraLaBase)
     EXPECT_EQ(formulas[0], QString());
     const Currency cpte = Currency::desdeVariant(
         lee(QStringLiteral("SELECT SUM(IMPORTE) AS T FROM V_MV_CPTE WHERE TC = 'FC' AND IDCOMPROBANTE IN (?, ?, ?)"),
-            {Id("00000011", 'A'), Id("00000012", 'A'), Id("00000013", 'A')})[0]["T"]);
+            {Id("00000004", 'A'), Id("00000005", 'A'), Id("00000006", 'A')})[0]["T"]);
     EXPECT_EQ(formulas[1], QStringLiteral("Prm_ImporteCpte = '") + total(cpte) + u'\'');
     EXPECT_EQ(formulas[1], QStringLiteral("Prm_ImporteCpte = '102.850,00'"));
     EXPECT_EQ(formulas[2], QStringLiteral("Prm_ImporteAplicado = '91070.00'"));
@@ -200,7 +200,7 @@ TEST_F(RecibosDemo, ReciboPorAplicacionesContraLaBase)
         << formulas[4].toStdString();
     EXPECT_EQ(formulas[5], QStringLiteral("Prm_ImporteMP = '91.070,00'"));
     for (int i : {6, 7, 8, 9, 10}) EXPECT_TRUE(formulas[i].endsWith(QStringLiteral(" = '0,00'"))) << i;
-    EXPECT_EQ(formulas[11], QStringLiteral("Prm_Concepto = 'Cobranza facturas 11, 12 y 13'"));
+    EXPECT_EQ(formulas[11], QStringLiteral("Prm_Concepto = 'Cobranza facturas 4, 5 y 6'"));
     EXPECT_EQ(formulas[12], QStringLiteral("TOTAL =  '0,00'"));
     EXPECT_EQ(log(), QString());
     EXPECT_TRUE(cajas.llamadas.isEmpty());
@@ -208,13 +208,13 @@ TEST_F(RecibosDemo, ReciboPorAplicacionesContraLaBase)
 
 TEST_F(RecibosDemo, ReciboPorAsientosConCadaMedio)
 {
-    const QString id = Id("00000012");
-    const QStringList formulas = construye("CB", "00000012");
+    const QString id = Id("00000003");
+    const QStringList formulas = construye("CB", "00000003");
     const QVector<Fila> f = filas();
     ASSERT_EQ(f.size(), 9);
     comparaAplicadas(f, QStringLiteral("CB"), id);
-    EXPECT_EQ(c(f[0], "COLUMNA2"), QStringLiteral("FC-009200000014A"));
-    EXPECT_EQ(c(f[1], "COLUMNA2"), QStringLiteral("ND-009200000011A"));
+    EXPECT_EQ(c(f[0], "COLUMNA2"), QStringLiteral("FC-009200000007A"));
+    EXPECT_EQ(c(f[1], "COLUMNA2"), QStringLiteral("ND-009200000001A"));
     for (int i = 2; i < 9; ++i) EXPECT_TRUE(nula(f[i], "COLUMNA2")) << i;
 
     // Cash: its amount also in COLUMNA13 when the entry lines drive.
@@ -231,7 +231,7 @@ TEST_F(RecibosDemo, ReciboPorAsientosConCadaMedio)
     EXPECT_EQ(c(f[1], "COLUMNA6"), QStringLiteral("Cotiz: 1050,5 Cant: 5"));
     // A third party's cheque with the drawer's tax id.
     const QVector<Fila> cheque = lee(QStringLiteral("SELECT VENCIMIENTO FROM MV_ASIENTOS WHERE TC = 'CB' AND SUCURSAL = "
-                                                    "'0092' AND NUMERO = '00000012' AND CUENTA = '111020001'"));
+                                                    "'0092' AND NUMERO = '00000003' AND CUENTA = '111020001'"));
     ASSERT_EQ(cheque.size(), 1);
     EXPECT_EQ(c(f[2], "COLUMNA4"), QStringLiteral("Valores a Depositar"));
     EXPECT_EQ(c(f[2], "COLUMNA5"), QStringLiteral("CH-00451122 (30/70844512/1)"));
@@ -263,19 +263,22 @@ TEST_F(RecibosDemo, ReciboPorAsientosConCadaMedio)
     EXPECT_EQ(formulas[10], QStringLiteral("Prm_DescuentosOtorgados = '497,50'"));
     EXPECT_EQ(formulas[5], QStringLiteral("Prm_ImporteMP = '16.252,50'"));
     EXPECT_TRUE(formulas[4].endsWith(QStringLiteral(" Pesos Con 50/100'"))) << formulas[4].toStdString();
-    EXPECT_EQ(formulas[11], QStringLiteral("Prm_Concepto = 'Cobranza factura 14 y nota de debito 11'"));
+    EXPECT_EQ(formulas[11], QStringLiteral("Prm_Concepto = 'Cobranza factura 7 y nota de debito 1'"));
     EXPECT_EQ(formulas[12], QStringLiteral("TOTAL =  '120,00'"));
     EXPECT_EQ(log(), QString());
 }
 
 TEST_F(RecibosDemo, ReciboSinAsientosTomaElEncabezado)
 {
-    const QString id = Id("00000011");
-    const QStringList formulas = construye("CBFP", "00000011");
+    const QString id = Id("00000001");
+    const QStringList formulas = construye("CBFP", "00000001");
     const QVector<Fila> f = filas();
     ASSERT_EQ(f.size(), 1);
-    EXPECT_EQ(c(f[0], "COLUMNA2"), QStringLiteral("FP-009200000011X"));
+    EXPECT_EQ(c(f[0], "COLUMNA2"), QStringLiteral("FP-009200000001X"));
     EXPECT_EQ(c(f[0], "COLUMNA3"), QStringLiteral("15000,00"));
+    EXPECT_EQ(c(f[0], "COLUMNA9"), QStringLiteral("18150,00"));
+    // The pro-forma invoice posts nothing: no balance to print.
+    EXPECT_EQ(c(f[0], "COLUMNA11"), QStringLiteral("0"));
     EXPECT_TRUE(nula(f[0], "COLUMNA4"));
 
     const Fila cab = lee(QStringLiteral("SELECT * FROM V_MV_CPTE WHERE TC = 'CBFP' AND IDCOMPROBANTE = ?"), {id})[0];
@@ -295,10 +298,10 @@ TEST_F(RecibosDemo, ReciboSinAsientosTomaElEncabezado)
 
 TEST_F(RecibosDemo, CobranzaDeTercerosNoCambiaElSigno)
 {
-    const QStringList formulas = construye("CBCT", "00000011");
+    const QStringList formulas = construye("CBCT", "00000001");
     const QVector<Fila> f = filas();
     ASSERT_EQ(f.size(), 2);
-    EXPECT_EQ(c(f[0], "COLUMNA2"), QStringLiteral("FC-009200000015A"));
+    EXPECT_EQ(c(f[0], "COLUMNA2"), QStringLiteral("FC-009200000008A"));
     EXPECT_EQ(c(f[0], "COLUMNA8"), QStringLiteral("10000,00"));
     EXPECT_EQ(c(f[1], "COLUMNA8"), QStringLiteral("320,00"));   // the change, as stored
     EXPECT_EQ(c(f[1], "COLUMNA13"), QStringLiteral("320"));
@@ -309,18 +312,18 @@ TEST_F(RecibosDemo, CobranzaDeTercerosNoCambiaElSigno)
 
 TEST_F(RecibosDemo, OrdenDePagoConNotaDeCreditoYAnticipo)
 {
-    const QString id = Id("00000011");
-    const QStringList formulas = construye("OPG", "00000011", kProveedor);
+    const QString id = Id("00000002");
+    const QStringList formulas = construye("OPG", "00000002", kProveedor);
     const QVector<Fila> f = filas();
     ASSERT_EQ(f.size(), 6);
     // Paired by the entry lines: the invoices' dates and totals from their
     // entries, the sub-journal's date first.
     const QVector<Fila> asiento = lee(QStringLiteral("SELECT FECHASUBDIARIO, CABIMPORTE FROM MV_ASIENTOS WHERE TC = "
-                                                     "'FCC' AND SUCURSAL = '0092' AND NUMERO = '00000011' AND LETRA = "
+                                                     "'FCC' AND SUCURSAL = '0092' AND NUMERO = '00000003' AND LETRA = "
                                                      "'A' AND CUENTA = ?"),
                                       {kProveedor});
     ASSERT_EQ(asiento.size(), 1);
-    EXPECT_EQ(c(f[0], "COLUMNA2"), QStringLiteral("FCC-009200000011A"));
+    EXPECT_EQ(c(f[0], "COLUMNA2"), QStringLiteral("FCC-009200000003A"));
     EXPECT_EQ(c(f[0], "COLUMNA1"), teska::textoFecha(asiento[0]["FECHASUBDIARIO"].toDateTime()));
     EXPECT_EQ(c(f[0], "COLUMNA9"), importe(asiento[0]["CABIMPORTE"]));
     EXPECT_EQ(c(f[0], "COLUMNA9"), QStringLiteral("48400,00"));
@@ -339,7 +342,7 @@ TEST_F(RecibosDemo, OrdenDePagoConNotaDeCreditoYAnticipo)
     for (int i = 2; i < 5; ++i) EXPECT_TRUE(soloClave(f[i])) << i;
     // The supplier's credit note of the same operation.
     EXPECT_EQ(c(f[5], "COLUMNA4"), QStringLiteral("NCC"));
-    EXPECT_EQ(c(f[5], "COLUMNA6"), QStringLiteral("NCC 009200000011A"));
+    EXPECT_EQ(c(f[5], "COLUMNA6"), QStringLiteral("NCC 009200000001A"));
     EXPECT_EQ(c(f[5], "COLUMNA8"), QStringLiteral("3630,00"));
     EXPECT_EQ(c(f[5], "COLUMNA10"), QStringLiteral("   1"));
 
@@ -355,12 +358,12 @@ TEST_F(RecibosDemo, OrdenDePagoConNotaDeCreditoYAnticipo)
 
 TEST_F(RecibosDemo, PagoPorAplicacionesLeeLasCompras)
 {
-    const QStringList formulas = construye("PG", "00000011", kProveedor);
+    const QStringList formulas = construye("PG", "00000002", kProveedor);
     const QVector<Fila> f = filas();
     ASSERT_EQ(f.size(), 3);
     const Fila compra = lee(QStringLiteral("SELECT FECHA, IMPORTE FROM C_MV_CPTE WHERE TC = 'FCC' AND IDCOMPROBANTE = ? "
                                            "AND CUENTA = ?"),
-                            {Id("00000013", 'A'), kProveedor})[0];
+                            {Id("00000005", 'A'), kProveedor})[0];
     EXPECT_EQ(c(f[0], "COLUMNA1"), teska::textoFecha(compra["FECHA"].toDateTime()));
     EXPECT_EQ(c(f[0], "COLUMNA9"), importe(compra["IMPORTE"]));
     EXPECT_EQ(c(f[0], "COLUMNA4"), QStringLiteral("Caja Pesos"));
@@ -374,13 +377,13 @@ TEST_F(RecibosDemo, PagoPorAplicacionesLeeLasCompras)
 
 TEST_F(RecibosDemo, OrigenSinComprobanteSeTomaDeSuAsiento)
 {
-    const QString fc = Id("00000011", 'A');
+    const QString fc = Id("00000004", 'A');
     base().EjecutaSQL(QStringLiteral("DELETE FROM V_MV_CPTE WHERE TC = 'FC' AND IDCOMPROBANTE = ?"), {fc});
-    construye("CB", "00000011");
+    construye("CB", "00000002");
     QVector<Fila> f = filas();
     ASSERT_EQ(f.size(), 4);
     const QVector<Fila> asiento = lee(QStringLiteral("SELECT FECHA, IMPORTE FROM MV_ASIENTOS WHERE TC = 'FC' AND "
-                                                     "SUCURSAL = '0092' AND NUMERO = '00000011' AND LETRA = 'A'"));
+                                                     "SUCURSAL = '0092' AND NUMERO = '00000004' AND LETRA = 'A'"));
     ASSERT_FALSE(asiento.isEmpty());
     EXPECT_EQ(c(f[0], "COLUMNA1"), teska::textoFecha(asiento[0]["FECHA"].toDateTime()));
     EXPECT_EQ(c(f[0], "COLUMNA9"), importe(asiento[0]["IMPORTE"]));
@@ -388,8 +391,8 @@ TEST_F(RecibosDemo, OrigenSinComprobanteSeTomaDeSuAsiento)
 
     // Neither the voucher nor its entry: no date and a zero total.
     base().EjecutaSQL(QStringLiteral("DELETE FROM MV_ASIENTOS WHERE TC = 'FC' AND SUCURSAL = '0092' AND NUMERO = "
-                                     "'00000011' AND LETRA = 'A'"));
-    construye("CB", "00000011");
+                                     "'00000004' AND LETRA = 'A'"));
+    construye("CB", "00000002");
     f = filas();
     ASSERT_EQ(f.size(), 4);
     EXPECT_EQ(c(f[0], "COLUMNA1"), QString());
@@ -407,7 +410,7 @@ TEST_F(RecibosDemo, RellenoYCopias)
         {0, 1, 4, 1},  {10, 3, 10, 3}, {-1, 0, 4, 1}, {6, 2, 6, 2},
     };
     for (const auto &caso : casos) {
-        construye("CB", "00000011", {}, caso.copias, caso.items);
+        construye("CB", "00000002", {}, caso.copias, caso.items);
         const QVector<Fila> f = filas();
         ASSERT_EQ(f.size(), caso.porCopia * caso.copiasHechas) << caso.items << " " << caso.copias;
         for (int n = 0; n < caso.copiasHechas; ++n) {
@@ -427,7 +430,7 @@ TEST_F(RecibosDemo, RellenoYCopias)
         }
     }
     // The copies leave out the rate and the foreign amount.
-    construye("CB", "00000012", {}, 2, -1);
+    construye("CB", "00000003", {}, 2, -1);
     const QVector<Fila> f = filas();
     ASSERT_EQ(f.size(), 18);
     EXPECT_EQ(c(f[1], "COLUMNA12"), QStringLiteral("1050,5"));
@@ -443,27 +446,27 @@ TEST_F(RecibosDemo, DosPuestosGuardanSusFilasYSusCopias)
     // A row of another document left by this workstation goes.
     base().EjecutaSQL(QStringLiteral("INSERT INTO AUX_MV_CPTE (USUARIO, TC, Tipo) VALUES (?, 'FC', '')"), {kPuesto});
 
-    construye("CB", "00000011", {}, 2, 10);
-    construye("CB", "00000011", {}, 2, 10, &otro);
+    construye("CB", "00000002", {}, 2, 10);
+    construye("CB", "00000002", {}, 2, 10, &otro);
     for (const QString &puesto : {kPuesto, otro.identidadSesion}) {
         const QVector<Fila> f = filas(puesto);
         ASSERT_EQ(f.size(), 20) << puesto.toStdString();
         int blancas = 0;
         for (const Fila &r : f) {
-            EXPECT_EQ(c(r, "IDCOMPROBANTE"), Id("00000011"));
+            EXPECT_EQ(c(r, "IDCOMPROBANTE"), Id("00000002"));
             if (c(r, "COLUMNA4") == QStringLiteral("  ")) ++blancas;
         }
         EXPECT_EQ(blancas, 12) << puesto.toStdString();
     }
     // Building again from the first workstation replaces only its rows.
-    construye("CB", "00000011", {}, 1, -1);
+    construye("CB", "00000002", {}, 1, -1);
     EXPECT_EQ(filas().size(), 4);
     EXPECT_EQ(filas(otro.identidadSesion).size(), 20);
 }
 
 TEST_F(RecibosDemo, SinAplicacionesNiAsientosSoloBorra)
 {
-    construye("CB", "00000011");
+    construye("CB", "00000002");
     ASSERT_FALSE(filas().isEmpty());
     const QStringList formulas = construye("CB", "00000099");
     EXPECT_EQ(formulas, QStringList{QString()});
@@ -487,7 +490,7 @@ TEST_F(RecibosDemo, SentenciaRechazadaSeAnotaYSigue)
         sqlite3_close(db);
         ASSERT_EQ(rc, SQLITE_OK);
     }
-    const QStringList formulas = construye("CB", "00000011", {}, 2, 6);
+    const QStringList formulas = construye("CB", "00000002", {}, 2, 6);
     const QVector<Fila> f = filas();
     ASSERT_EQ(f.size(), 8);   // two copies of the four rows, no blank row
     EXPECT_EQ(c(f[7], "TIPO"), QStringLiteral("2"));
@@ -499,7 +502,7 @@ TEST_F(RecibosDemo, SentenciaRechazadaSeAnotaYSigue)
 
     // A view that cannot be read: the balances stay empty, the rest prints.
     base().EjecutaSQL(QStringLiteral("DROP VIEW VE_SALDOAPLICACION"));
-    construye("CB", "00000011");
+    construye("CB", "00000002");
     const QVector<Fila> g = filas();
     ASSERT_EQ(g.size(), 4);
     EXPECT_TRUE(nula(g[0], "COLUMNA11"));
@@ -511,10 +514,10 @@ TEST_F(RecibosDemo, FallaAlOperadorYSalidaTemprana)
 {
     // The card line of the receipt without its amount.
     base().EjecutaSQL(QStringLiteral("UPDATE MV_ASIENTOS SET IMPORTE = NULL WHERE TC = 'CB' AND SUCURSAL = '0092' AND "
-                                     "NUMERO = '00000012' AND CUENTA = '111040001'"));
+                                     "NUMERO = '00000003' AND CUENTA = '111040001'"));
     // Ignore: the card prints with a zero amount and the build goes on.
     cajas.respuestas = {Respuesta::Ignorar};
-    QStringList formulas = construye("CB", "00000012");
+    QStringList formulas = construye("CB", "00000003");
     ASSERT_EQ(cajas.llamadas.size(), 1);
     EXPECT_TRUE(cajas.llamadas[0].titulo.contains(QStringLiteral("GeneraAuxiliarRecibo_PagoCobranza")));
     EXPECT_EQ(filas().size(), 9);
@@ -525,7 +528,7 @@ TEST_F(RecibosDemo, FallaAlOperadorYSalidaTemprana)
     // formula is added.
     cajas.llamadas.clear();
     cajas.respuestas = {Respuesta::Abortar};
-    formulas = construye("CB", "00000012");
+    formulas = construye("CB", "00000003");
     ASSERT_EQ(cajas.llamadas.size(), 1);
     const QVector<Fila> f = filas();
     ASSERT_EQ(f.size(), 3);
@@ -544,7 +547,7 @@ TEST_F(RecibosDemo, EntradasDelBancoDePruebas)
     const QString demo = dir.filePath(QStringLiteral("DEMO.db"));
     QString salida, errores;
     QTextStream out(&salida), err(&errores);
-    ASSERT_EQ(EjecutaBanco(ArmaBanco(), {"--base", demo, "tablas-recibo", "cb", "92", "12", "x"}, out, err), 0)
+    ASSERT_EQ(EjecutaBanco(ArmaBanco(), {"--base", demo, "tablas-recibo", "cb", "92", "3", "x"}, out, err), 0)
         << errores.toStdString();
     // The demo's settings: two copies of twelve rows.
     EXPECT_TRUE(salida.contains(QStringLiteral("Copias por pagina: 2, filas por pagina: 12"))) << salida.toStdString();
@@ -556,7 +559,7 @@ TEST_F(RecibosDemo, EntradasDelBancoDePruebas)
     EXPECT_TRUE(salida.contains(QStringLiteral("12: TOTAL =  '120,00'")));
 
     salida.clear();
-    ASSERT_EQ(EjecutaBanco(ArmaBanco(), {"--base", demo, "tablas-recibo", "OPG", "92", "11", "X", kProveedor}, out, err),
+    ASSERT_EQ(EjecutaBanco(ArmaBanco(), {"--base", demo, "tablas-recibo", "OPG", "92", "2", "X", kProveedor}, out, err),
               0);
     EXPECT_TRUE(salida.contains(QStringLiteral("12: Anticipo =  '6.000,00'"))) << salida.toStdString();
 
