@@ -9,6 +9,7 @@
 #include "demo_ctacte.h"
 #include "demo_impresion.h"
 #include "demo_impresion_lineas.h"
+#include "demo_recibos_impresion.h"
 #include "demo_detalle.h"
 #include "demo_lineas.h"
 #include "demo_envio.h"
@@ -185,6 +186,7 @@ bool ConstruyeBaseDemo(const QString &ruta, const OpcionesDemo &op, QString *err
             datosImpresion(c.db, carpeta.toStdString(), avisos);
             datosComandera(c.db, carpeta.toStdString(), avisos);
             datosImpresionLineas(c.db, avisos);
+            datosRecibosImpresion(c.db, avisos);
             // A smaller cache splits each index sort into runs that the
             // sorter's worker threads order in parallel.
             ejecuta(c.db, "PRAGMA cache_size=-16384");

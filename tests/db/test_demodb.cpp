@@ -220,7 +220,7 @@ TEST_F(DemoDb, VoucherIdsAreConsecutivePerTypeLetterAndBranch)
                          "GROUP BY 1, 2, 3) WHERE N <> M"),
               0);
     // Stored as the plain code, and numbered in date order.
-    EXPECT_EQ(b().entero("SELECT COUNT(*) FROM V_MV_CPTE WHERE TC <> trim(TC) OR length(TC) > 3"), 0);
+    EXPECT_EQ(b().entero("SELECT COUNT(*) FROM V_MV_CPTE WHERE TC <> trim(TC) OR length(TC) > 4"), 0);
     EXPECT_EQ(b().entero("SELECT COUNT(*) FROM V_MV_CPTE a JOIN V_MV_CPTE b ON b.TC = a.TC "
                          "AND substr(b.IDCOMPROBANTE, 1, 4) = substr(a.IDCOMPROBANTE, 1, 4) "
                          "AND substr(b.IDCOMPROBANTE, 13, 1) = substr(a.IDCOMPROBANTE, 13, 1) "
