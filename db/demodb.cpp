@@ -7,6 +7,7 @@
 #include "demo_contable.h"
 #include "demo_ctacte.h"
 #include "demo_impresion.h"
+#include "demo_tareas.h"
 #include "demo_detalle.h"
 #include "demo_lineas.h"
 #include "demo_envio.h"
@@ -179,6 +180,7 @@ bool ConstruyeBaseDemo(const QString &ruta, const OpcionesDemo &op, QString *err
             datosContable(c.db, avisos);
             datosLineas(c.db, avisos);
             datosImpresion(c.db, carpeta.toStdString(), avisos);
+            datosTareas(c.db, p.hasta, avisos);
             // A smaller cache splits each index sort into runs that the
             // sorter's worker threads order in parallel.
             ejecuta(c.db, "PRAGMA cache_size=-16384");
