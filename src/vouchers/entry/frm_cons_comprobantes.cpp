@@ -73,6 +73,7 @@ FrmConsComprobantes::FrmConsComprobantes(QWidget *parent) : QDialog(parent)
     ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListView1->setSortingEnabled(false);
     ListView1->header()->setSectionsClickable(true);
+    ListView1->header()->setStretchLastSection(false);
     ListView1->header()->setSortIndicatorShown(false);
     CmdAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
     CmdAceptar->setObjectName(QStringLiteral("CmdAceptar"));

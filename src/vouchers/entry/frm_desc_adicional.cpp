@@ -134,9 +134,11 @@ bool FrmDescAdicional::Imprimir()
         }
         return DLL_Utilidades::ValorNoNulo(rs.valor(0)).toString();
     };
-    p.nombreTecnico = busca(QStringLiteral("SELECT Nombre FROM v_ta_tecnicos WHERE idtecnico = ?"), p.tecnico);
+    p.nombreTecnico = busca(QStringLiteral("SELECT Nombre FROM v_ta_tecnicos WHERE LTRIM(RTRIM(idtecnico)) = ?"),
+                            p.tecnico.trimmed());
     p.descripcionTarea =
-        busca(QStringLiteral("SELECT TOP 1 descripcion FROM %1 WHERE idtarea = ?").arg(t->tabla), p.tarea);
+        busca(QStringLiteral("SELECT TOP 1 descripcion FROM %1 WHERE LTRIM(RTRIM(idtarea)) = ?").arg(t->tabla),
+              p.tarea.trimmed());
     p.texto = txtAdic->toPlainText();
 
     QVector<LineaImpresa> lineas;

@@ -100,6 +100,10 @@ const QVector<FiltroConsulta> &FiltrosConsulta()
         {QStringLiteral("abiertas"), QStringLiteral(" (FINALIZADA = 0)")},
         // Approved vouchers, written as a condition with its own "where".
         {QStringLiteral("aprobadas"), QStringLiteral(" where (APROBADO = 1)")},
+        // Vouchers not annulled (the pending views).
+        {QStringLiteral("sin-anular"), QStringLiteral(" (ANULADA = 0)")},
+        // The first line of each accounting entry.
+        {QStringLiteral("primera-linea"), QStringLiteral(" (SECUENCIA = 1)")},
     };
     return lista;
 }
@@ -431,7 +435,8 @@ struct Fila {
     {
         const auto v = leer(QLatin1String(c));
         if (!v || v->isNull()) return celda({});
-        const Currency m = Currency::desdeVariant(*v);
+        const Currency m = v->metaType() == QMetaType::fromType<Currency>() ? v->value<Currency>()
+                                                                             : Currency::desdeVariant(*v);
         celda(TextoDeNumero(m), QVariant::fromValue(m));
     }
     // The first of the two columns that holds something.

@@ -105,9 +105,10 @@ FuenteTareas FuenteTareasBase(DLL_BaseDatos &base)
         o.nombre = DLL_Utilidades::ValorNoNulo(rs.valor(4)).toString().trimmed();
         return o;
     };
+    // Codes compare trimmed: the stored ones are right-aligned ("   1").
     f.tarea = [abre](const QString &codigo) -> std::optional<TareaCatalogo> {
         Recordset rs;
-        abre(QStringLiteral("SELECT DESCRIPCION, descripcionadicional FROM V_TA_TAREAS WHERE IDTAREA = ?"), {codigo},
+        abre(QStringLiteral("SELECT DESCRIPCION, descripcionadicional FROM V_TA_TAREAS WHERE LTRIM(RTRIM(IDTAREA)) = ?"), {codigo.trimmed()},
              rs);
         if (rs.vacio()) return std::nullopt;
         return TareaCatalogo{DLL_Utilidades::ValorNoNulo(rs.valor(0)).toString().trimmed(),
@@ -115,12 +116,13 @@ FuenteTareas FuenteTareasBase(DLL_BaseDatos &base)
     };
     f.existeTecnico = [abre](const QString &codigo) {
         Recordset rs;
-        abre(QStringLiteral("SELECT IDTECNICO FROM V_TA_TECNICOS WHERE IDTECNICO = ?"), {codigo}, rs);
+        abre(QStringLiteral("SELECT IDTECNICO FROM V_TA_TECNICOS WHERE LTRIM(RTRIM(IDTECNICO)) = ?"), {codigo.trimmed()}, rs);
         return !rs.vacio();
     };
     f.nombreTecnico = [abre](const QString &codigo) {
         Recordset rs;
-        abre(QStringLiteral("SELECT NOMBRE FROM V_TA_TECNICOS WHERE IDTECNICO = ?"), {codigo}, rs);
+        abre(QStringLiteral("SELECT NOMBRE FROM V_TA_TECNICOS WHERE LTRIM(RTRIM(IDTECNICO)) = ?"), {codigo.trimmed()},
+             rs);
         return rs.vacio() ? QString() : DLL_Utilidades::ValorNoNulo(rs.valor(0)).toString();
     };
     return f;
