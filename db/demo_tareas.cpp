@@ -20,7 +20,7 @@ void datosTareas(sqlite3 *db, int64_t hasta, Avisos &avisos)
     }
     {
         Insercion t(db, "V_TA_TECNICOS", {"IDTECNICO", "NOMBRE"}, avisos);
-        t.t(cod4(9)).t("").fin();   // a technician without a name
+        t.t(cod4(0)).t("").fin();   // a technician without a name
     }
 
     Insercion cab(db, "V_MV_CPTE",
@@ -42,25 +42,25 @@ void datosTareas(sqlite3 *db, int64_t hasta, Avisos &avisos)
     };
     const Venta ventas[] = {
         // Work orders: open, annulled, finished, annulled and finished.
-        {"OT", 1, 'X', 3, &cliente, "AC 456 ZT", false, false, true, 4500000, "Service de los 20.000 km", nullptr, false},
-        {"OT", 2, 'X', 4, &otroCliente, "AA 111 BB", true, false, true, 1200000, nullptr, nullptr, false},
-        {"OT", 3, 'X', 20, &cliente, "AC 456 ZT", false, true, true, 980000, nullptr, nullptr, false},
-        {"OT", 4, 'X', 25, &otroCliente, "AE 222 CC", true, true, true, 150000, nullptr, nullptr, false},
+        {"OT", 1, 'X', 25, &cliente, "AC 456 ZT", false, false, true, 4500000, "Service de los 20.000 km", nullptr, false},
+        {"OT", 2, 'X', 20, &otroCliente, "AA 111 BB", true, false, true, 1200000, nullptr, nullptr, false},
+        {"OT", 3, 'X', 4, &cliente, "AC 456 ZT", false, true, true, 980000, nullptr, nullptr, false},
+        {"OT", 4, 'X', 3, &otroCliente, "AE 222 CC", true, true, true, 150000, nullptr, nullptr, false},
         // Delivery notes pending invoicing: one with a comment, one with
         // observations only.
-        {"RM", 1, 'R', 2, &cliente, nullptr, false, false, true, 2150000, "Entrega a cargo de O'Connor", nullptr, false},
-        {"RM", 2, 'R', 6, &otroCliente, nullptr, false, false, true, 830000, nullptr, "Entregar por la tarde", false},
+        {"RM", 1, 'R', 9, &cliente, nullptr, false, false, true, 2150000, "Entrega a cargo de O'Connor", nullptr, false},
+        {"RM", 2, 'R', 8, &otroCliente, nullptr, false, false, true, 830000, nullptr, "Entregar por la tarde", false},
         // Order notes: prepared (listed as pending), not yet prepared (left out).
-        {"NP", 1, 'X', 1, &cliente, nullptr, false, false, true, 1800000, nullptr, "Preparar con prioridad", true},
-        {"NP", 2, 'X', 2, &otroCliente, nullptr, false, false, true, 640000, "Sin preparar", nullptr, false},
+        {"NP", 1, 'X', 2, &cliente, nullptr, false, false, true, 1800000, nullptr, "Preparar con prioridad", true},
+        {"NP", 2, 'X', 1, &otroCliente, nullptr, false, false, true, 640000, "Sin preparar", nullptr, false},
         // Budgets inside and outside 30 days of validity.
-        {"PR", 1, 'X', 5, &cliente, nullptr, false, false, true, 990000, "Validez de la oferta: 30 dias", nullptr, false},
-        {"PR", 2, 'X', 200, &otroCliente, nullptr, false, false, false, 450000, "Presupuesto vencido", nullptr, false},
+        {"PR", 1, 'X', 200, &otroCliente, nullptr, false, false, false, 450000, "Presupuesto vencido", nullptr, false},
+        {"PR", 2, 'X', 5, &cliente, nullptr, false, false, true, 990000, "Validez de la oferta: 30 dias", nullptr, false},
         // A pending proforma.
         {"FP", 1, 'X', 3, &cliente, nullptr, false, false, true, 1210000, "Proforma pendiente", nullptr, false},
         // Delivery notes that travelled with the transport, invoiced.
-        {"RM", 3, 'R', 9, &cliente, nullptr, false, true, true, 560000, "Viaja con transporte", nullptr, false},
-        {"RM", 4, 'R', 8, &otroCliente, nullptr, false, true, true, 720000, "Viaja con transporte", nullptr, false},
+        {"RM", 3, 'R', 6, &cliente, nullptr, false, true, true, 560000, "Viaja con transporte", nullptr, false},
+        {"RM", 4, 'R', 2, &otroCliente, nullptr, false, true, true, 720000, "Viaja con transporte", nullptr, false},
     };
     for (const Venta &v : ventas) {
         const int64_t dia = hasta - v.diasAntes;
@@ -78,11 +78,11 @@ void datosTareas(sqlite3 *db, int64_t hasta, Avisos &avisos)
                     {"TC", "IDCOMPROBANTE", "IDCOMPLEMENTO", "SECUENCIA", "FECHA", "IDDEPOSITO", "CANTIDAD",
                      "CUENTAPROVEEDOR", "IDVIAJE", "Revisado", "UNEGOCIO", "ANULADO", "TC_ORIGEN", "IDCOMPROBANTE_ORIGEN"},
                     avisos);
-        s.t("RM").t(id(3, 'R')).i(0).i(1).t(fechaIso(hasta - 9)).t(cod4(1)).d(-2).t(cliente).t("TTE").b(false)
+        s.t("RM").t(id(3, 'R')).i(0).i(1).t(fechaIso(hasta - 6)).t(cod4(1)).d(-2).t(cliente).t("TTE").b(false)
             .t(cod4(1)).b(false).n().n().fin();
-        s.t("RM").t(id(4, 'R')).i(0).i(1).t(fechaIso(hasta - 8)).t(cod4(1)).d(-1).t(otroCliente).t("TTE").b(false)
+        s.t("RM").t(id(4, 'R')).i(0).i(1).t(fechaIso(hasta - 2)).t(cod4(1)).d(-1).t(otroCliente).t("TTE").b(false)
             .t(cod4(1)).b(false).n().n().fin();
-        s.t("RM").t(id(5, 'R')).i(0).i(1).t(fechaIso(hasta - 7)).t(cod4(1)).d(-1).t(otroCliente).t("TTE").b(true)
+        s.t("RM").t(id(5, 'R')).i(0).i(1).t(fechaIso(hasta - 1)).t(cod4(1)).d(-1).t(otroCliente).t("TTE").b(true)
             .t(cod4(1)).b(false).n().n().fin();
         // The receiving report of the first purchase order below.
         s.t("IR").t(id(7, 'X')).i(0).i(1).t(fechaIso(hasta - 1)).t(cod4(1)).d(5).t(proveedor).n().b(false)

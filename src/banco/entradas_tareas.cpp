@@ -182,7 +182,7 @@ void RegistraEntradasTareas(Banco &banco)
 {
     EntradaBanco comprobantes{
         QStringLiteral("comprobantes"),
-        QStringLiteral("<TC> [--filtro abiertas|aprobadas] [--nombre T] [--numero T] [--elige N[,N...]] [--sentencia]"),
+        QStringLiteral("<TC> [--filtro NOMBRE] [--nombre T] [--numero T] [--elige N[,N...]] [--sentencia]"),
         QStringLiteral("Consulta de Comprobantes: elige un comprobante del tipo (RM/PENDIENTES, RM/TRANSPORTE, ...) e"
                        " imprime numero, complemento y proveedor; --elige acepta esas filas sin ventana, --sentencia"
                        " imprime la sentencia y las filas"),

@@ -12,6 +12,9 @@ protected:
     void SetUp() override
     {
         EntornoDemo::SetUp();
+        // The documents folder (printed PDF files) inside the test's folder.
+        homeAnterior_ = qgetenv("HOME");
+        qputenv("HOME", dir.path().toLocal8Bit());
         DLL_BaseDatos &base = ctx.gBase();
         base.Servidor = QStringLiteral("SQLITE");
         base.BaseDeDatos = dir.filePath(QStringLiteral("DEMO.db"));
@@ -24,6 +27,7 @@ protected:
     void TearDown() override
     {
         FrmConsComprobantes::presentador() = nullptr;
+        qputenv("HOME", homeAnterior_);
         EntornoDemo::TearDown();
     }
     void fija(const QString &clave, const QString &valor) { ctx.sesion.gDatosFijados.insert(clave.toUpper(), valor); }
@@ -33,6 +37,7 @@ protected:
         if (!ctx.gBase().AbreRecordset(sql, rs, Cursor::SoloAdelante, Bloqueo::SoloLectura, p) || rs.vacio()) return {};
         return rs.valor(0);
     }
+    QByteArray homeAnterior_;
     QStringList mensajes() const
     {
         QStringList m;

@@ -76,10 +76,10 @@ TEST_F(DemoConsulta, CadaSentenciaCorreSobreLaDemo)
         {"NP", "abiertas", {{"FacturaNPPreparadas", "SI"}}, "", 25, {}, {}},
         {"PR/PENDIENTES", "", {{"VigenciaPresupuestos", "0"}}, "0094", 20, {"009400000001X", "009400000002X"}, {}},
         {"PR/PENDIENTES", "", {{"VigenciaPresupuestos", "0"}, {"NPSinAprobar", "no"}}, "0094", 21,
-         {"009400000001X"}, {"009400000002X"}},
-        {"PR/PENDIENTES", "abiertas", {{"VigenciaPresupuestos", "0"}}, "0094", 18, {"009400000001X"}, {}},
+         {"009400000002X"}, {"009400000001X"}},
+        {"PR/PENDIENTES", "abiertas", {{"VigenciaPresupuestos", "0"}}, "0094", 18, {"009400000002X"}, {}},
         {"PR/PENDIENTES", "abiertas", {{"VigenciaPresupuestos", "0"}, {"NPSinAprobar", "NO"}}, "0094", 19,
-         {"009400000001X"}, {"009400000002X"}},
+         {"009400000002X"}, {"009400000001X"}},
         {"RM/PENDIENTES_COMPRAS", "", {}, "0094", 1, {"009400000001R"}, {}},
         {"T3", "", {}, "", 6, {}, {}},
         {"NCPE", "", {}, "", 8, {}, {}},
@@ -112,7 +112,7 @@ TEST_F(DemoConsulta, LasFilasMuestranLasColumnasDeSuTipo)
 {
     fija(QStringLiteral("VigenciaPresupuestos"), QStringLiteral("0"));
     // A budget: no ID, its comment as reference, the amount last.
-    Lista l = lista(QStringLiteral("PR/PENDIENTES"), {}, QStringLiteral("009400000001X"));
+    Lista l = lista(QStringLiteral("PR/PENDIENTES"), {}, QStringLiteral("009400000002X"));
     ASSERT_EQ(l.filas, 1);
     EXPECT_EQ(l.celdas[0].value(3), QString());
     EXPECT_EQ(l.celdas[0].value(4), QStringLiteral("Validez de la oferta: 30 dias"));
@@ -139,8 +139,8 @@ TEST_F(DemoConsulta, LaVigenciaDeLosPresupuestos)
     const int dias = int(QDate(2025, 6, 25).daysTo(FechaServidor().date())) + 1;
     fija(QStringLiteral("VigenciaPresupuestos"), QString::number(dias));
     const Lista l = lista(QStringLiteral("PR/PENDIENTES"), {}, QStringLiteral("0094"));
-    EXPECT_TRUE(l.comprobantes.contains(QStringLiteral("009400000001X")));
-    EXPECT_FALSE(l.comprobantes.contains(QStringLiteral("009400000002X")));
+    EXPECT_TRUE(l.comprobantes.contains(QStringLiteral("009400000002X")));
+    EXPECT_FALSE(l.comprobantes.contains(QStringLiteral("009400000001X")));
 }
 
 TEST_F(DemoConsulta, UnaSentenciaRechazadaSeInformaYNoLista)

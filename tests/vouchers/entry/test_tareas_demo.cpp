@@ -5,6 +5,7 @@
 
 #include "entorno_tareas.h"
 
+#include "platform/impresion_texto.h"
 #include "ui/search/consulta.h"
 #include "ui/toolbars/utilnet.h"
 #include "vouchers/entry/frm_desc_adicional.h"
@@ -149,7 +150,7 @@ TEST_F(DemoTareasForm, LosAvisosDeLaOrdenYElTecnico)
     }
     // The technician without a name fails on its name.
     cajas.llamadas.clear();
-    llena(f, "IDTecnico", QStringLiteral("9"));
+    llena(f, "IDTecnico", QStringLiteral("0"));
     f.CampoValida(f.Campo(QStringLiteral("IDTecnico")));
     EXPECT_TRUE(f.HayError());
     EXPECT_EQ(mensajes(), QStringList{QStringLiteral("Codigo Inexistente, Tabla v_ta_tecnicos")});
@@ -272,6 +273,7 @@ TEST_F(DemoTareasForm, ElTextoDeLaTareaSeGuardaYSeImprime)
     EXPECT_TRUE(QFile::exists(d.UltimoPdf));
     EXPECT_GT(QFileInfo(d.UltimoPdf).size(), 500);
     EXPECT_TRUE(d.UltimoPdf.endsWith(QStringLiteral(".pdf")));
+    EXPECT_TRUE(d.UltimoPdf.startsWith(dir.path())) << d.UltimoPdf.toStdString();
     EXPECT_EQ(consulta(QStringLiteral("SELECT OBSERVACIONES FROM V_MV_DIARIOS WHERE ID = ?"), {id}).toString(),
               QStringLiteral("Linea de O'Brien\nsegunda linea ' OR 1=1"));
 
@@ -305,4 +307,20 @@ TEST_F(DemoTareasForm, UnaActualizacionFallidaSeInforma)
     EXPECT_EQ(cajas.llamadas.size(), 1);
     EXPECT_FALSE(d.Cancelado);
     EXPECT_TRUE(d.isHidden());
+}
+
+TEST_F(DemoTareasForm, UnTextoLargoSigueEnOtraPagina)
+{
+    QVector<LineaImpresa> lineas;
+    for (int i = 0; i < 150; ++i) lineas << LineaImpresa{QStringLiteral("Linea %1").arg(i), 9, true};
+    const QString pdf = dir.filePath(QStringLiteral("largo.pdf"));
+    const ResultadoImpresion r = ImprimeLineasTexto(lineas, QStringLiteral("Prueba"), pdf, true);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(r.archivo, pdf);
+    EXPECT_GE(r.paginas, 2);
+    // A folder that cannot be written is told, not a crash.
+    const ResultadoImpresion mal =
+        ImprimeLineasTexto(lineas, QStringLiteral("Prueba"), dir.filePath(QStringLiteral("no/existe/x.pdf")), true);
+    EXPECT_FALSE(mal.ok);
+    EXPECT_FALSE(mal.error.isEmpty());
 }
