@@ -10,6 +10,7 @@
 #include "demo_impresion.h"
 #include "demo_impresion_lineas.h"
 #include "demo_recibos_impresion.h"
+#include "demo_tareas.h"
 #include "demo_detalle.h"
 #include "demo_lineas.h"
 #include "demo_envio.h"
@@ -187,6 +188,7 @@ bool ConstruyeBaseDemo(const QString &ruta, const OpcionesDemo &op, QString *err
             datosComandera(c.db, carpeta.toStdString(), avisos);
             datosImpresionLineas(c.db, avisos);
             datosRecibosImpresion(c.db, avisos);
+            datosTareas(c.db, p.hasta, avisos);
             // A smaller cache splits each index sort into runs that the
             // sorter's worker threads order in parallel.
             ejecuta(c.db, "PRAGMA cache_size=-16384");

@@ -536,7 +536,9 @@ void Dll_Texto::ClsDatosOk(QWidget *Textos, int &KeyAscii)
     const MascaraTexto::Caja antes = caja;
     MascaraTexto::DatosOk(caja, KeyAscii, SimboloDec());
     if (caja.texto != antes.texto) PonTextoControl(Textos, caja.texto);
-    ponCursor(Textos, caja.cursor);
+    // A character the rule let through untouched keeps the box's selection,
+    // so that it replaces the selected text.
+    if (caja.texto != antes.texto || caja.cursor != antes.cursor) ponCursor(Textos, caja.cursor);
 }
 
 void Dll_Texto::ClsPega(QWidget *Textos, const QString &texto)

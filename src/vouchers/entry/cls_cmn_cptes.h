@@ -90,7 +90,20 @@ public:
                          EditorCelda *TxtEdit, EditorCelda *txtEdit2, EditorCelda *txtEdit3, const MedidaTexto &obj,
                          const QString &TC = {}, GrillaLineas *MSFlexGrid4 = nullptr) const;
 
-    // 5 ActualizaBuchon, 6 ConsultaComprobante, 7 ImporteCargosReales,
+    // 5 ActualizaBuchon.
+    // 6 The voucher picker (FrmConsComprobantes) for the type TC (optionally
+    // with a mode suffix, "RM/PENDIENTES") and the condition Filtro (one of
+    // FiltrosConsulta(), or empty), shown modally on a new picker. respuesta
+    // receives the chosen voucher (empty: nothing chosen; for "OC" the
+    // checked orders joined by ","), IdComplemento its complement and
+    // Proveedor the supplier of a purchase voucher; each is empty when the
+    // type gives none. Failures, a condition outside the list included,
+    // are put to the operator under "ConsultaComprobante" (Retry shows the
+    // picker again).
+    void ConsultaComprobante(const QString &TC, QString &respuesta, const QString &Filtro, QString &IdComplemento,
+                             QString &Proveedor) const;
+    void ConsultaComprobante(const QString &TC, QString &respuesta) const;
+    // 7 ImporteCargosReales,
     // 8 ControlDeCargosReales, 9 EstaRelacionadoAOtroComprobante,
     // 10 ObtieneImporteCptesAsociados: voucher lookups and audit row.
     // 11 The next number of the automatic lot series (the stored lots whose
