@@ -436,19 +436,25 @@ void FrmEnviar::CmdBuscar_Click()
     const QString origen = *elegida;
     PonTexto(QStringLiteral("RutaImagen"), origen.trimmed());
     AsignarFoto(origen);
+    const bool previa = !PicLogo->imagen().isNull();
     EjecutaIgnorandoErrores({[&] {
         const QString sello = SelloImagenBuscada(FechaServidor());
         QString ruta = rutaTemporalImagen(sello);
-        if (PicLogo->imagen().isNull() || !PicLogo->imagen().save(ruta, "JPG", 95))
-            throw ErrorEjecucion(75, QStringLiteral("No se pudo guardar la imagen en ") + ruta);
-        PicLogo->setImagen(cargaImagen(ruta));
+        QFile::remove(ruta);
+        // A picture the platform cannot read (a metafile) goes on as its file, and
+        // the thumbnail then says it cannot be made.
+        const bool guardada = PicLogo->imagen().isNull() ? QFile::copy(origen, ruta)
+                                                         : PicLogo->imagen().save(ruta, "JPG", 95);
+        if (!guardada) throw ErrorEjecucion(75, QStringLiteral("No se pudo guardar la imagen en ") + ruta);
+        if (!PicLogo->imagen().isNull()) PicLogo->setImagen(cargaImagen(ruta));
         Escalar_Imagen();
         GeneraThumb(ruta, sello);
         if (!LinkAdjuntoWeb.isEmpty())
             txtMensajeWhatsapp->setPlainText(
                 sinCr(AgregaLinkDocumento(conCrLf(txtMensajeWhatsapp->toPlainText()), LinkAdjuntoWeb)));
     }});
-    AsignarFoto(origen);
+    // The preview shows the chosen file again (a file it could not show is not tried twice).
+    if (previa) AsignarFoto(origen);
 }
 
 void FrmEnviar::AsignarFoto(const QString &ruta)
