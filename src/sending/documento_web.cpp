@@ -250,8 +250,6 @@ QString URLEncode(const QString &str)
     return r;
 }
 
-QString ColorARGB(const QString &Color) { return ColorHTML(Color); }
-
 QString MezclarId(const QString &id, const std::function<int()> &digito)
 {
     const auto azar = [&] { return digito ? digito() : int(QRandomGenerator::global()->bounded(1, 10)); };

@@ -106,8 +106,6 @@ void crearArchivo(const QString &ruta, const QString &dato, bool NoAgrega);
 // and "-", "_", ".", "!" stay, a blank is "+", anything else "%XX" of its
 // Latin-1 code ("%3F" outside Latin-1).
 QString URLEncode(const QString &str);
-// A colour number in blue-green-red order as "#RRGGBB".
-QString ColorARGB(const QString &Color);
 // The code scrambled: each character k with two random digits 1 to 9, the
 // character standing at place k mod 3 of its group of three.
 QString MezclarId(const QString &id, const std::function<int()> &digito = {});

@@ -2,7 +2,10 @@
 // FrmEnviar, "Formulario Envio de eMail": the window in which an outgoing
 // message is composed (From, To, subject, body, attachments, with the
 // recipient's contact beside it and a preview of the page being sent) and
-// from which it leaves as an e-mail through the sender's SMTP account.
+// from which it leaves as an e-mail through the sender's SMTP account or
+// the desktop mail program, or, in its WhatsApp mode, as a WhatsApp Web
+// message whose documents and pictures travel as links to their uploaded
+// copies (frm_enviar_vias.cpp).
 //
 // One instance for the session (Instancia()). Leaving it (a send, Esc,
 // "Cerrar", the close box) unloads it: the window goes and its controls are
@@ -14,7 +17,10 @@
 //
 // The form is thin: the rules are in reglas_envio.h, the account and
 // settings in cuenta_correo.h, the contacts in contactos_envio.h, the send
-// log in registro_envio.h, the mail component in componente_correo.h.
+// log in registro_envio.h, the mail component in componente_correo.h, the
+// desktop mail program in envio_outlook.h, the uploads and the budget link
+// in documento_web.h, the WhatsApp texts in whatsapp_envio.h and the
+// pictures in imagenes_envio.h.
 
 #include "sending/componente_correo.h"
 #include "sending/documento_web.h"

@@ -6,6 +6,7 @@
 #include "sending/envio_outlook.h"
 #include "sending/imagenes_envio.h"
 #include "sending/whatsapp_envio.h"
+#include "core/exportar.h"
 #include "platform/error_ejecucion.h"
 
 #include <QDir>
@@ -153,10 +154,11 @@ TEST(ViasDocumentos, CodificacionColoresYMezcla)
     for (const Caso &c : {Caso{"a b&c", "a+b%26c"}, Caso{"ñandú 5%", "ñandú+5%25"}, Caso{"x\ty", "x%09y"},
                           Caso{"A-_.!z", "A-_.!z"}, Caso{"/r/€", "%2Fr%2F%3F"}, Caso{"", ""}})
         EXPECT_EQ(URLEncode(QString::fromUtf8(c.entra)), QString::fromUtf8(c.sale)) << c.entra;
+    // The form's colour text is the pages' one (ColorHTML of the core).
     for (const Caso &c : {Caso{"255", "#FF0000"}, Caso{"16711680", "#0000FF"}, Caso{"65280", "#00FF00"},
                           Caso{"4278190335", "#FF0000"}, Caso{"0", "#000000"}})
-        EXPECT_EQ(ColorARGB(QString::fromLatin1(c.entra)), QString::fromLatin1(c.sale)) << c.entra;
-    EXPECT_THROW(ColorARGB(QStringLiteral("rojo")), ErrorEjecucion);
+        EXPECT_EQ(ColorHTML(QString::fromLatin1(c.entra)), QString::fromLatin1(c.sale)) << c.entra;
+    EXPECT_THROW(ColorHTML(QStringLiteral("rojo")), ErrorEjecucion);
 
     int n = 0;
     const auto digitos = [&n] { return n++ % 9 + 1; };
