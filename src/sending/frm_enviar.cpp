@@ -533,8 +533,8 @@ void FrmEnviar::Descarga()
 
 void FrmEnviar::closeEvent(QCloseEvent *evento)
 {
-    // A send under way ends first.
-    if (enviando_) {
+    // A send or an upload under way ends first.
+    if (enviando_ || subiendo_) {
         evento->ignore();
         return;
     }
@@ -656,7 +656,7 @@ bool FrmEnviar::eventFilter(QObject *objeto, QEvent *evento)
 {
     if (evento->type() == QEvent::KeyPress && (objeto == this || isAncestorOf(qobject_cast<QWidget *>(objeto)))) {
         auto *k = static_cast<QKeyEvent *>(evento);
-        if (enviando_) return true;
+        if (enviando_ || subiendo_) return true;
         switch (k->key()) {
         case Qt::Key_F2:
             if (modoWhatsapp_) cmdEnviarWhatsapp_Click();
@@ -696,7 +696,7 @@ bool FrmEnviar::eventFilter(QObject *objeto, QEvent *evento)
 
 void FrmEnviar::UtilNet1_click(const QString &tag)
 {
-    if (enviando_) return;
+    if (enviando_ || subiendo_) return;
     const QString t = tag.trimmed().toUpper();
     if (t == u"ENVIAR") {
         if (modoWhatsapp_) cmdEnviarWhatsapp_Click();

@@ -132,6 +132,8 @@ public:
     void UtilNet1_click(const QString &tag);
     bool ModoWhatsapp() const { return modoWhatsapp_; }
     bool Enviando() const { return enviando_; }
+    // True while a document or picture is being uploaded (the form takes no other command).
+    bool Subiendo() const { return subiendo_; }
     // The number the WhatsApp lookup gave.
     QString NumeroWhatsapp() const { return numeroWhatsapp_; }
 
@@ -257,6 +259,7 @@ private:
     bool cargado_ = false;
     bool cargando_ = false;
     bool enviando_ = false;
+    bool subiendo_ = false;
     bool modoWhatsapp_ = false;
     bool SalidaWhatsapp = false;
     CuentaCorreo CuentaCorreo_;

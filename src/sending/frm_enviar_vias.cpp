@@ -248,6 +248,13 @@ void FrmEnviar::EnviarDesdeOutLook()
 QString FrmEnviar::uploadAdjuntoWeb(const QString &archivoOriginal, QString &nombreArchivo, QString &Ext,
                                     bool &MantenerNombre, bool EsContrato, bool EsPresupuesto)
 {
+    // One upload at a time: the transfer lets the window's events run meanwhile.
+    if (subiendo_) return {};
+    subiendo_ = true;
+    struct Fin {
+        bool &f;
+        ~Fin() { f = false; }
+    } fin{subiendo_};
     SubeDocumentoWeb(archivoOriginal, nombreArchivo, Ext, MantenerNombre, EsContrato, EsPresupuesto, LinkAdjuntoWeb,
                      entornoSubida()(pSilencioso));
     return {};
@@ -346,6 +353,7 @@ void FrmEnviar::optMetodoEnvio_Click(int Index)
 
 void FrmEnviar::cmdEnviarWhatsapp_Click()
 {
+    if (subiendo_ || enviando_) return;
     const QString p = txtParaWhatsapp->text();
     const QString m = conCrLf(txtMensajeWhatsapp->toPlainText());
     if (p.trimmed().isEmpty()) {
@@ -401,6 +409,7 @@ void FrmEnviar::Escalar_Imagen() { PicLogo->update(); }
 
 void FrmEnviar::cmdPegar_Click()
 {
+    if (subiendo_ || enviando_) return;
     esperaVisible(true);
     const QImage imagen = QGuiApplication::clipboard() ? QGuiApplication::clipboard()->image() : QImage();
     if (imagen.isNull()) {
@@ -430,6 +439,7 @@ void FrmEnviar::cmdPegar_Click()
 
 void FrmEnviar::CmdBuscar_Click()
 {
+    if (subiendo_ || enviando_) return;
     std::optional<QString> elegida;
     EjecutaIgnorandoErrores({[&] { elegida = elegirImagen()(this); }});
     if (!elegida || elegida->isEmpty()) return;

@@ -81,6 +81,7 @@ protected:
             EntornoSubida e = EntornoSubidaConfigurado(silencioso);
             e.transferir = [this](const QString &descriptor, bool &falla, QString &carpetaLista) {
                 ++transferencias;
+                if (alTransferir) alTransferir();
                 OpcionesTransferenciaFtp o;
                 TransferirFTP(descriptor, falla, carpetaLista, pantalla_, o);
             };
@@ -135,6 +136,7 @@ protected:
     std::unique_ptr<ServidorFtpPrueba> ftp_;
     std::unique_ptr<ServidorHttpsPrueba> web_;
     int transferencias = 0;
+    std::function<void()> alTransferir;
     QList<QUrl> enlaces;
     std::optional<QString> imagenElegida;
     QStringList visores;
@@ -482,4 +484,34 @@ TEST_F(DocumentosWeb, Visor)
     ASSERT_EQ(cajas.llamadas.size(), 1);
     EXPECT_TRUE(cajas.llamadas[0].titulo.contains(QStringLiteral("Load")));
     EXPECT_TRUE(falta.isVisible());
+}
+
+TEST_F(DocumentosWeb, NadaMasMientrasSube)
+{
+    const QString pdf = pagina("%PDF", QStringLiteral("factura.pdf"));
+    FrmEnviar &f = form();
+    f.MostrarModeless();
+    f.PonTexto(QStringLiteral("Asunto"), QStringLiteral("Factura"));
+    f.txtAttach->setText(pdf);
+    QImage imagen(20, 20, QImage::Format_RGB32);
+    imagen.fill(Qt::red);
+    QGuiApplication::clipboard()->setImage(imagen);
+    // While the upload runs, the keys, the toolbar, the picture buttons and closing do nothing.
+    alTransferir = [&] {
+        EXPECT_TRUE(f.Subiendo());
+        f.txtParaWhatsapp->setText(QStringLiteral("11 5555-1234"));
+        tecla(f.txtMensajeWhatsapp, Qt::Key_F2);
+        f.UtilNet1_click(QStringLiteral("ENVIAR"));
+        f.UtilNet1_click(QStringLiteral("EMAIL"));
+        f.cmdPegar_Click();
+        f.close();
+    };
+    f.UtilNet1_click(QStringLiteral("WHATSAPP"));
+    EXPECT_FALSE(f.Subiendo());
+    EXPECT_EQ(transferencias, 1);
+    EXPECT_TRUE(enlaces.isEmpty());
+    EXPECT_TRUE(f.ModoWhatsapp());
+    EXPECT_TRUE(f.Cargado());
+    EXPECT_TRUE(textoWhatsapp().contains(QStringLiteral("Link del documento : https://")));
+    EXPECT_TRUE(cajas.llamadas.isEmpty()) << mensajes().join(u'|').toStdString();
 }

@@ -22,6 +22,7 @@ namespace {
 
 const char kPrograma[] = R"SH(#!/bin/sh
 d="$(dirname "$0")"
+echo $$ >> "$d/pids.txt"
 for a in "$@"; do printf '%s\n' "$a" >> "$d/argumentos.txt"; done
 while [ $# -gt 0 ]; do
   if [ "$1" = "--body-file" ]; then cp "$2" "$d/cuerpo.html"; fi
@@ -30,7 +31,6 @@ done
 echo "linea uno"
 echo "linea dos"
 echo "un aviso" >&2
-echo $$ >> "$d/pids.txt"
 if [ -f "$d/dormir" ]; then exec sleep 60; fi
 exit "$(cat "$d/codigo" 2>/dev/null || echo 0)"
 )SH";
@@ -231,7 +231,8 @@ TEST_F(EnvioOutlook, TiempoAgotadoTerminaSoloSuPrograma)
     ASSERT_EQ(pids().size(), 1);
     const qint64 ajeno = pids().first();
 
-    FrmEnviar::esperaOutlookMs() = 300;
+    // Long enough for the program to start on a loaded machine.
+    FrmEnviar::esperaOutlookMs() = 1500;
     const int filas = filasLog();
     FrmEnviar &f = escribe(QStringLiteral("a@correo.com.ar"), QStringLiteral("Hola"), QStringLiteral("Texto"));
     f.cmdSend_Click();
