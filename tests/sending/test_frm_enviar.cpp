@@ -342,9 +342,12 @@ TEST_F(FormularioEnvio, ConsultaDeContactosDeLaCuenta)
     eleccion = [&](ModeloConsulta &, const QString &) { return int(nombres.indexOf(QStringLiteral("Jorge Benitez"))); };
     f.cmdConsultarContacto_Click();
     EXPECT_EQ(f.NumeroWhatsapp(), QStringLiteral("11 5010-2020"));
+    EXPECT_EQ(f.txtParaWhatsapp->text(), QStringLiteral("11 5010-2020"));
     eleccion = [](ModeloConsulta &, const QString &) { return -1; };
     f.cmdConsultarContacto_Click();
     EXPECT_EQ(f.NumeroWhatsapp(), QString());
+    // Nothing picked: the number typed stays.
+    EXPECT_EQ(f.txtParaWhatsapp->text(), QStringLiteral("11 5010-2020"));
 }
 
 TEST_F(FormularioEnvio, EscSaleYDescarga)
