@@ -22,6 +22,16 @@ void datosEnvio(sqlite3 *db, Avisos &avisos)
             {"EMAIL_OUTLOOK", "NO"},
             {"EMAIL_SERVERHOTMAIL", "smtp-mail.outlook.com"},
             {"EMAIL_SERVERGMAIL", "smtp.gmail.com"},
+            // Documents sent as links: an FTP server and an HTTPS server on this
+            // machine serving the same folder (for instance pyftpdlib on 2121 and
+            // a TLS web server on 8443), and the budget page beside them.
+            {"DOC_FTP_SERVIDOR", "127.0.0.1"},
+            {"DOC_FTP_PUERTO", "2121"},
+            {"DOC_FTP_USUARIO", "rizezaz"},
+            {"DOC_FTP_PASSWORD", "docs-demo"},
+            {"DOC_WEB_SERVIDOR", "127.0.0.1:8443"},
+            {"LINK_PRESUPUESTO_SERVIDOR", "127.0.0.1:8443"},
+            {"GENERALINKPRESPUESTO", "SI"},
         };
         for (const auto &[clave, valor] : valores) c.t("DATOS").t(clave).t(valor).n().b(false).fin();
         // Default bodies: ADMIN's is taken; VENDEDOR1's holds a link, so the
@@ -40,6 +50,9 @@ void datosEnvio(sqlite3 *db, Avisos &avisos)
         const std::string cliente1 = consultaTexto(
             db, "SELECT a.CODIGO FROM MA_CUENTASADIC a JOIN MA_CUENTAS c ON c.CODIGO = a.CODIGO "
                 "WHERE c.TIPOVISTA = 'CL' AND ifnull(a.Mail, '') <> '' ORDER BY a.CODIGO LIMIT 1");
+        // The customer of the first budget, whose contact the budget link names.
+        const std::string presupuesto =
+            consultaTexto(db, "SELECT CUENTA FROM V_MV_CPTE WHERE TC = 'PR' ORDER BY ID LIMIT 1");
         const std::string cliente2 = consultaTexto(
             db, "SELECT a.CODIGO FROM MA_CUENTASADIC a JOIN MA_CUENTAS c ON c.CODIGO = a.CODIGO "
                 "WHERE c.TIPOVISTA = 'CL' AND ifnull(a.Mail, '') <> '' ORDER BY a.CODIGO LIMIT 1 OFFSET 1");
@@ -57,6 +70,7 @@ void datosEnvio(sqlite3 *db, Avisos &avisos)
             {cliente1, "Maria O'Connor", "011 4555-0101", "Compras", "", "maria.oconnor@correo.com.ar"},
             {cliente1, "Jorge Benitez", "011 4555-0102", "Tesoreria", "11 5010-2020", "jbenitez@correo.com.ar"},
             {cliente2, "Lucia Ferreyra", "0351 422-3344", "Administracion", "351 555-7788", "lferreyra@correo.com.ar"},
+            {presupuesto, "Carla Medina", "011 4777-2100", "Compras", "+54 9 11 6020-3040", "cmedina@correo.com.ar"},
         };
         for (const Contacto &k : contactos) {
             if (k.cuenta.empty()) continue;

@@ -3,11 +3,19 @@
 #include "banco/banco.h"
 #include "banco/entradas.h"
 #include "sending/cls_ftp.h"
+#include "sending/documento_web.h"
+#include "sending/frm_enviar.h"
 #include "sending/frm_ftp.h"
+#include "sending/frm_img_new.h"
+#include "sending/imagenes_envio.h"
+#include "sending/whatsapp_envio.h"
 #include "sending/notificacion.h"
 #include "sending/transferencia_ftp.h"
 
 #include <QEventLoop>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QLineEdit>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
@@ -87,10 +95,129 @@ int notificacionDeEjemplo(LlamadaBanco &ll)
     return 0;
 }
 
+// ---- the sending form's ways out ----------------------------------------------------
+
+const QString kEnviar = QStringLiteral("enviar");
+const QString kUsoEnviar = QStringLiteral("[--whatsapp] [<adjunto>...]");
+
+// The sending form with the attachments; the run lasts while it is shown
+// (a send or an exit unloads it).
+int enviar(LlamadaBanco &ll)
+{
+    bool whatsapp = false;
+    QStringList adjuntos;
+    for (const QString &a : ll.argumentos) {
+        if (a == u"--whatsapp") whatsapp = true;
+        else adjuntos << QFileInfo(a).absoluteFilePath();
+    }
+    FrmEnviar &f = FrmEnviar::Instancia();
+    f.MostrarModeless();
+    f.txtAttach->setText(adjuntos.join(u';'));
+    if (whatsapp) f.UtilNet1_click(QStringLiteral("WHATSAPP"));
+    ll.salida << "Ventana: " << f.windowTitle() << "\n";
+    ll.salida.flush();
+    QEventLoop bucle;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, &bucle, [&] {
+        if (!FrmEnviar::InstanciaActual() || !FrmEnviar::InstanciaActual()->isVisible()) bucle.quit();
+    });
+    vigia.start(200);
+    bucle.exec();
+    return 0;
+}
+
+int verImagen(LlamadaBanco &ll)
+{
+    if (ll.argumentos.size() != 1)
+        return UsoIncorrecto(ll, EntradaBanco{QStringLiteral("ver-imagen"), QStringLiteral("<imagen>"), {}, {}});
+    auto *v = new FrmImgNew;
+    v->pImagen = ll.argumentos[0];
+    QTimer::singleShot(0, v, [v, &ll] {
+        ll.salida << "Ventana: " << v->windowTitle() << "\n";
+        ll.salida.flush();
+    });
+    return MuestraHastaCerrar(v);
+}
+
+int miniatura(LlamadaBanco &ll)
+{
+    if (ll.argumentos.isEmpty() || ll.argumentos.size() > 2)
+        return UsoIncorrecto(ll, EntradaBanco{QStringLiteral("miniatura"), QStringLiteral("<imagen> [<sello>]"), {}, {}});
+    const QString sello = ll.argumentos.value(1, QStringLiteral("banco"));
+    QString copia;
+    const bool ok = CrearMiniatura(kCarpetaImagenes, QFileInfo(ll.argumentos[0]).absoluteFilePath(), sello, 0, copia,
+                                   1100, 950);
+    const QString ruta = CarpetaBaseImagenes() + kCarpetaImagenes + QStringLiteral("thumbs5/") + sello + QStringLiteral(".bmp");
+    ll.salida << "Copia: " << CarpetaBaseImagenes() + copia << "\n";
+    if (ok && QFileInfo::exists(ruta)) {
+        const QSize t = QImageReader(ruta).size();
+        ll.salida << "Miniatura: " << ruta << " (" << t.width() << " x " << t.height() << ")\n";
+    } else {
+        ll.salida << "No se pudo hacer la miniatura\n";
+    }
+    ll.salida.flush();
+    return ok ? 0 : 1;
+}
+
+int subirDocumento(LlamadaBanco &ll)
+{
+    if (ll.argumentos.isEmpty() || ll.argumentos.size() > 3)
+        return UsoIncorrecto(ll, EntradaBanco{QStringLiteral("subir-documento"), QStringLiteral("<archivo> [<nombre> [<extension>]]"), {}, {}});
+    QString nombre = ll.argumentos.value(1);
+    QString extension = ll.argumentos.value(2, QFileInfo(ll.argumentos[0]).suffix());
+    bool mantener = false;
+    QString link;
+    SubeDocumentoWeb(QFileInfo(ll.argumentos[0]).absoluteFilePath(), nombre, extension, mantener, false, false, link,
+                     EntornoSubidaConfigurado(false));
+    ll.salida << "Link: " << link << "\n";
+    ll.salida.flush();
+    return link.isEmpty() || EsErrorSubida(link) ? 1 : 0;
+}
+
+int linkPresupuesto(LlamadaBanco &ll)
+{
+    if (ll.argumentos.isEmpty() || ll.argumentos.size() > 2)
+        return UsoIncorrecto(ll, EntradaBanco{QStringLiteral("link-presupuesto"), QStringLiteral("<cuenta> [<id contacto>]"), {}, {}});
+    const QString link = ObtenerLinkPresupuesto(ll.argumentos[0], ll.argumentos.value(1, QStringLiteral("0")));
+    ll.salida << "Link: " << link << "\n";
+    ll.salida << "Ancla: " << AnclaPresupuesto(link, QStringLiteral("PR"), QStringLiteral("SI")) << "\n";
+    ll.salida.flush();
+    return 0;
+}
+
+int enlaceWhatsapp(LlamadaBanco &ll)
+{
+    if (ll.argumentos.size() != 2)
+        return UsoIncorrecto(ll, EntradaBanco{QStringLiteral("enlace-whatsapp"), QStringLiteral("<telefono> <mensaje>"), {}, {}});
+    ll.salida << EnlaceWhatsapp(ll.argumentos[0], ll.argumentos[1]) << "\n";
+    ll.salida.flush();
+    return 0;
+}
+
 } // namespace
 
 void RegistraEntradasEnvio(Banco &banco)
 {
+    banco.Agrega({kEnviar, kUsoEnviar,
+                  QStringLiteral("Formulario de envio con los adjuntos: correo (SMTP o el programa de correo del "
+                                 "escritorio), o Whatsapp con --whatsapp (sube los adjuntos y arma el mensaje)"),
+                  enviar});
+    banco.Agrega({QStringLiteral("ver-imagen"), QStringLiteral("<imagen>"),
+                  QStringLiteral("Visor de imagenes del formulario de envio (ruta absoluta o relativa a la carpeta de "
+                                 "datos del usuario)"),
+                  verImagen});
+    banco.Agrega({QStringLiteral("miniatura"), QStringLiteral("<imagen> [<sello>]"),
+                  QStringLiteral("Hace la miniatura BMP (hasta 1100 x 950) de una imagen en IMAGENES/thumbs5"),
+                  miniatura});
+    banco.Agrega({QStringLiteral("subir-documento"), QStringLiteral("<archivo> [<nombre> [<extension>]]"),
+                  QStringLiteral("Sube un archivo al servidor de documentos y muestra su link (o el error)"),
+                  subirDocumento});
+    banco.Agrega({QStringLiteral("link-presupuesto"), QStringLiteral("<cuenta> [<id contacto>]"),
+                  QStringLiteral("Muestra el link del presupuesto de una cuenta y el ancla que lleva el mensaje"),
+                  linkPresupuesto});
+    banco.Agrega({QStringLiteral("enlace-whatsapp"), QStringLiteral("<telefono> <mensaje>"),
+                  QStringLiteral("Muestra el enlace de envio de WhatsApp Web de un numero y un mensaje (no lo abre)"),
+                  enlaceWhatsapp, true});
     banco.Agrega({QStringLiteral("ftp"), QString(),
                   QStringLiteral("Cliente FTP interactivo: recuerda el servidor y el usuario, nunca la contraseña"),
                   [](LlamadaBanco &) { return MuestraHastaCerrar(new frmMainFTP); }});

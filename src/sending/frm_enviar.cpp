@@ -23,6 +23,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include "sending/frm_img_new.h"
 #include <QCloseEvent>
 #include <QDir>
 #include <QEventLoop>
@@ -191,24 +192,6 @@ FrmEnviar::FabricaPanel &FrmEnviar::fabricaPanel()
     return f;
 }
 
-std::function<void(FrmEnviar &)> &FrmEnviar::envioOutlook()
-{
-    static std::function<void(FrmEnviar &)> f;
-    return f;
-}
-
-std::function<QString(FrmEnviar &, const QStringList &)> &FrmEnviar::publicaPagina()
-{
-    static std::function<QString(FrmEnviar &, const QStringList &)> f;
-    return f;
-}
-
-std::function<void(FrmEnviar &, bool)> &FrmEnviar::modoWhatsapp()
-{
-    static std::function<void(FrmEnviar &, bool)> f;
-    return f;
-}
-
 // ---- controls ---------------------------------------------------------------------
 
 void FrmEnviar::creaControles()
@@ -335,6 +318,7 @@ void FrmEnviar::creaControles()
     connect(cmdBrowse, &QPushButton::clicked, this, &FrmEnviar::cmdBrowse_Click);
     connect(CmdAbrir, &QPushButton::clicked, this, &FrmEnviar::CmdAbrir_Click);
     connect(UtilNet1, &BarraBase::click, this, &FrmEnviar::UtilNet1_click);
+    creaControlesWhatsapp();
     vaciaControles();
 }
 
@@ -354,6 +338,15 @@ void FrmEnviar::vaciaControles()
     optMetodoEnvio[1]->setEnabled(true);
     cmdSend->setEnabled(true);
     modoWhatsapp_ = false;
+    setWindowTitle(kCaption);
+    frameWhatsapp->hide();
+    frmEspera->hide();
+    for (QGroupBox *g : {fraDatos, fraMensaje, fraEstado}) g->show();
+    txtParaWhatsapp->clear();
+    txtMensajeWhatsapp->clear();
+    lblAviso->hide();
+    PicLogo->limpia();
+    PicLogo->setToolTip(QString());
     setWindowState(windowState() & ~Qt::WindowMinimized);
 }
 
@@ -540,8 +533,8 @@ void FrmEnviar::Descarga()
 
 void FrmEnviar::closeEvent(QCloseEvent *evento)
 {
-    // A send under way ends first.
-    if (enviando_) {
+    // A send or an upload under way ends first.
+    if (enviando_ || subiendo_) {
         evento->ignore();
         return;
     }
@@ -663,10 +656,10 @@ bool FrmEnviar::eventFilter(QObject *objeto, QEvent *evento)
 {
     if (evento->type() == QEvent::KeyPress && (objeto == this || isAncestorOf(qobject_cast<QWidget *>(objeto)))) {
         auto *k = static_cast<QKeyEvent *>(evento);
-        if (enviando_) return true;
+        if (enviando_ || subiendo_) return true;
         switch (k->key()) {
         case Qt::Key_F2:
-            if (modoWhatsapp_) UtilNet1_click(QStringLiteral("ENVIAR"));
+            if (modoWhatsapp_) cmdEnviarWhatsapp_Click();
             else cmdSend_Click();
             return true;
         case Qt::Key_F5:
@@ -691,17 +684,23 @@ bool FrmEnviar::eventFilter(QObject *objeto, QEvent *evento)
     } else if (evento->type() == QEvent::FocusOut && objeto == txtfields.value(kPara) && cargado_ && !enviando_) {
         // Leaving the recipient (not the window): its contact comes up.
         const Qt::FocusReason r = static_cast<QFocusEvent *>(evento)->reason();
-        if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason) VerificarContacto();
+        if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason) {
+            VerificarContacto();
+            QString adjunto;
+            EjecutaPasos(QStringLiteral("ObtenerLink"),
+                         {[&] { ObtenerLink(QString(), QString(), QString(), true, QString(), adjunto); }});
+        }
     }
     return QDialog::eventFilter(objeto, evento);
 }
 
 void FrmEnviar::UtilNet1_click(const QString &tag)
 {
-    if (enviando_) return;
+    if (enviando_ || subiendo_) return;
     const QString t = tag.trimmed().toUpper();
     if (t == u"ENVIAR") {
-        if (!modoWhatsapp_) cmdSend_Click();
+        if (modoWhatsapp_) cmdEnviarWhatsapp_Click();
+        else cmdSend_Click();
     } else if (t == u"CONSULTAR_50") {
         if (modoWhatsapp_) cmdConsultarContacto_Click();
         else CmdConsultar_Click();
@@ -710,18 +709,11 @@ void FrmEnviar::UtilNet1_click(const QString &tag)
         else cmdExit_Click();
     }
     if (t == u"EMAIL" || t == u"WHATSAPP") {
-        const bool whatsapp = t == u"WHATSAPP" && modoWhatsapp();
-        if (t == u"WHATSAPP" && !modoWhatsapp())
-            Cajas().Muestra(QStringLiteral("El envio por Whatsapp todavia no esta disponible: el mensaje se envia por "
-                                           "e-mail."),
-                            EstiloCaja::Informacion, kAviso);
+        const bool whatsapp = t == u"WHATSAPP";
         UtilNet1->SetItemChecked(QStringLiteral("Email"), !whatsapp);
         UtilNet1->SetItemChecked(QStringLiteral("Whatsapp"), whatsapp);
-        if (modoWhatsapp() && whatsapp != modoWhatsapp_) {
-            modoWhatsapp_ = whatsapp;
-            optMetodoEnvio[whatsapp ? 1 : 0]->setChecked(true);
-            modoWhatsapp()(*this, whatsapp);
-        }
+        if (whatsapp) Image1_Click();
+        else Image2_Click();
     }
 }
 
@@ -837,6 +829,7 @@ void FrmEnviar::cmdConsultarContacto_Click()
         numero = ::NumeroWhatsapp(c.ValorDevuelto, c.ValoresDevueltos);
     }});
     numeroWhatsapp_ = numero;
+    if (txtParaWhatsapp && !numero.isEmpty()) txtParaWhatsapp->setText(numero);
 }
 
 // ---- send log -----------------------------------------------------------------------------------
@@ -932,13 +925,7 @@ void FrmEnviar::EnviarKoMail()
         const DestinoCorreo destino = ServidorYPuerto(CuentaCorreo_, puertoConfigurado, servidores);
 
         if (es(CfgCorreo(ClaveCorreo::Outlook), "SI")) {
-            if (!envioOutlook()) {
-                caja(QStringLiteral("El envio por Outlook todavia no esta disponible: quite la marca eMail_Outlook "
-                                    "de la configuracion para enviar por la cuenta de correo."),
-                     EstiloCaja::Informacion, kAviso);
-                return;
-            }
-            envioOutlook()(*this);
+            EnviarDesdeOutLook();
             puntero.normal();
             finEnvio();
             return;
@@ -1013,10 +1000,18 @@ void FrmEnviar::EnviarKoMail()
         if (!mensaje_->isHidden()) {
             cuerpos = CuerposMensajeEscrito(mensaje);
         } else {
-            const bool comoEnlace = EnviaPaginaComoEnlace(CuentaCorreo_, servidores) && publicaPagina();
+            const bool comoEnlace = EnviaPaginaComoEnlace(CuentaCorreo_, servidores);
             if (comoEnlace) {
-                const QStringList piezas = PiezasLista(txtAttach->text());
-                LinkAdjuntoWeb = piezas.size() < 2 ? QString() : publicaPagina()(*this, piezas);
+                publicaPaginaComoEnlace(PiezasLista(txtAttach->text()));
+                // A page that could not be published never goes as the error's text: the
+                // operator is told, and the message goes with its attachments.
+                if (EsErrorSubida(LinkAdjuntoWeb)) {
+                    caja(QStringLiteral("No se pudo publicar la pagina en el servidor de documentos (") +
+                             LinkAdjuntoWeb.mid(kErrorSubida.size()).trimmed() +
+                             QStringLiteral("): el mensaje se envia con la pagina adjunta."),
+                         EstiloCaja::Exclamacion, kAviso);
+                    LinkAdjuntoWeb.clear();
+                }
             }
             cuerpos = CuerposPagina(mensaje, comoEnlace, LinkAdjuntoWeb);
         }

@@ -2,7 +2,10 @@
 // FrmEnviar, "Formulario Envio de eMail": the window in which an outgoing
 // message is composed (From, To, subject, body, attachments, with the
 // recipient's contact beside it and a preview of the page being sent) and
-// from which it leaves as an e-mail through the sender's SMTP account.
+// from which it leaves as an e-mail through the sender's SMTP account or
+// the desktop mail program, or, in its WhatsApp mode, as a WhatsApp Web
+// message whose documents and pictures travel as links to their uploaded
+// copies (frm_enviar_vias.cpp).
 //
 // One instance for the session (Instancia()). Leaving it (a send, Esc,
 // "Cerrar", the close box) unloads it: the window goes and its controls are
@@ -14,9 +17,13 @@
 //
 // The form is thin: the rules are in reglas_envio.h, the account and
 // settings in cuenta_correo.h, the contacts in contactos_envio.h, the send
-// log in registro_envio.h, the mail component in componente_correo.h.
+// log in registro_envio.h, the mail component in componente_correo.h, the
+// desktop mail program in envio_outlook.h, the uploads and the budget link
+// in documento_web.h, the WhatsApp texts in whatsapp_envio.h and the
+// pictures in imagenes_envio.h.
 
 #include "sending/componente_correo.h"
+#include "sending/documento_web.h"
 #include "sending/lectura_pagina.h"
 #include "sending/reglas_envio.h"
 #include "ui/framework/texto_campos.h"
@@ -42,6 +49,8 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class UtilNet;
+class CuadroImagen;
+class QUrl;
 
 class FrmEnviar : public QDialog {
     Q_OBJECT
@@ -123,6 +132,8 @@ public:
     void UtilNet1_click(const QString &tag);
     bool ModoWhatsapp() const { return modoWhatsapp_; }
     bool Enviando() const { return enviando_; }
+    // True while a document or picture is being uploaded (the form takes no other command).
+    bool Subiendo() const { return subiendo_; }
     // The number the WhatsApp lookup gave.
     QString NumeroWhatsapp() const { return numeroWhatsapp_; }
 
@@ -166,14 +177,59 @@ public:
     // The preview browser.
     using FabricaPanel = std::function<std::unique_ptr<PanelNavegador>(QWidget *padre)>;
     static FabricaPanel &fabricaPanel();
-    // The send through the desktop's mail program, when the installation
-    // sends with Outlook; empty: the operator is told it is not available.
-    static std::function<void(FrmEnviar &)> &envioOutlook();
-    // The publication of a page for accounts that send pages as links
-    // (the link, or "" when none); empty: pages go as HTML.
-    static std::function<QString(FrmEnviar &, const QStringList &adjuntos)> &publicaPagina();
-    // The WhatsApp mode; empty: the operator is told it is not available.
-    static std::function<void(FrmEnviar &, bool activo)> &modoWhatsapp();
+    // The timed box (text, style, title, seconds): MostrarMensajeTemporal.
+    using AvisoTemporal = std::function<void(const QString &mensaje, int estilo, const QString &titulo, int espera)>;
+    static AvisoTemporal &avisoTemporal();
+    // Opens an address in the desktop's browser (the WhatsApp Web link).
+    static std::function<bool(const QUrl &)> &abreEnlace();
+    // The picture file dialog of "Buscar": the chosen path; nullopt when cancelled.
+    static std::function<std::optional<QString>(QWidget *padre)> &elegirImagen();
+    // The picture viewer of "Abrir" (modal), given the picture's path.
+    static std::function<void(QWidget *padre, const QString &ruta)> &abreVisor();
+    // The document server, its transfer and the silence of the upload.
+    static std::function<EntornoSubida(bool silencioso)> &entornoSubida();
+    // The desktop mail program's wait and poll (tests shorten the wait).
+    static int &esperaOutlookMs();
+
+    // ---- the desktop mail program (eMail_Outlook = "SI")
+    // The last run log of the road ("" before the first send).
+    QString UltimoLogOutlook() const { return ultimoLogOutlook_; }
+
+    // ---- documents as links and the budget link
+    QString uploadAdjuntoWeb(const QString &archivoOriginal, QString &nombreArchivo, QString &Ext, bool &MantenerNombre,
+                             bool EsContrato, bool EsPresupuesto);
+    QString LinkAdjunto() const { return LinkAdjuntoWeb; }
+    // With CambiarLink: the budget anchor of the message refreshed (the
+    // voucher's publication, CambiarLink False, is not part of this program).
+    void ObtenerLink(const QString &Suc, const QString &Nro, const QString &Letra, bool CambiarLink,
+                     const QString &Archivo, QString &ArchivoAdjunto);
+
+    // ---- the WhatsApp mode
+    void Image1_Click();   // to WhatsApp
+    void Image2_Click();   // to e-mail
+    void optMetodoEnvio_Click(int Index);
+    void cmdEnviarWhatsapp_Click();
+    void CmdCopiar_Click();
+    void cmdPegar_Click();
+    void CmdBuscar_Click();
+    void cmdAbrirImg_Click();
+    void AsignarFoto(const QString &ruta);
+    void GeneraThumb(QString &ruta, const QString &sello);
+    void Escalar_Imagen();
+
+    QGroupBox *frameWhatsapp = nullptr;
+    QLineEdit *txtParaWhatsapp = nullptr;
+    QPlainTextEdit *txtMensajeWhatsapp = nullptr;
+    QPushButton *CmdCopiar = nullptr;
+    QLabel *lblAviso = nullptr;
+    QPushButton *cmdEnviarWhatsapp = nullptr;
+    QPushButton *cmdConsultarContacto = nullptr;
+    QPushButton *cmdSalir = nullptr;
+    QPushButton *cmdPegar = nullptr;
+    QPushButton *CmdBuscar = nullptr;
+    QPushButton *cmdAbrirImg = nullptr;
+    CuadroImagen *PicLogo = nullptr;
+    QFrame *frmEspera = nullptr;
 
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
@@ -191,6 +247,11 @@ private:
     void MostrarErrorEnvio(const QString &TextoError, const QString &detalle = {});
     void finEnvio();
     void cmdSalirWhatsapp();
+    void EnviarDesdeOutLook();
+    // The page and its style sheet published; the page's link, or the upload's error text.
+    QString publicaPaginaComoEnlace(const QStringList &piezas);
+    void esperaVisible(bool visible);
+    void creaControlesWhatsapp();
     void exportaReporteAdjunto();
     bool cajas() const { return !pSilencioso; }
     int px(double twips) const;
@@ -198,6 +259,7 @@ private:
     bool cargado_ = false;
     bool cargando_ = false;
     bool enviando_ = false;
+    bool subiendo_ = false;
     bool modoWhatsapp_ = false;
     bool SalidaWhatsapp = false;
     CuentaCorreo CuentaCorreo_;
@@ -207,6 +269,7 @@ private:
     QString carpetaTemporal_;
     // The WhatsApp mode's number and message, for its log row.
     QString numeroWhatsapp_, mensajeWhatsapp_;
+    QString ultimoLogOutlook_;
     std::unique_ptr<PanelNavegador> WebBrowser1_;
     QPlainTextEdit *mensaje_ = nullptr;
 };

@@ -6,6 +6,8 @@
 #include "support/servidor_ftp_prueba.h"
 
 #include <QDir>
+#include <QImage>
+#include <QRegularExpression>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -105,4 +107,64 @@ TEST_F(BancoEnvio, LaTransferenciaConElDescriptorDeUnArchivoPrivado)
 
     EXPECT_EQ(banco({QStringLiteral("transferir-ftp")}, &salida, &errores), 2);
     EXPECT_TRUE(errores.contains(QStringLiteral("Uso: teska_banco transferir-ftp")));
+}
+
+namespace {
+
+// Runs a window entry until it says its window is up, then ends it; the window's line.
+QString ventanaDelBanco(const QString &base, const QString &carpeta, const QStringList &args)
+{
+    QProcess p;
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    entorno.insert(QStringLiteral("V_TESKA_PASSWORD"), QStringLiteral("admin"));
+    for (const char *v : {"V_TESKA_INI_DIR", "TMPDIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
+        entorno.insert(QString::fromLatin1(v), carpeta);
+    p.setProcessEnvironment(entorno);
+    p.start(QStringLiteral(TESKA_BANCO), QStringList{QStringLiteral("--base"), base} + args);
+    QString linea;
+    while (p.waitForReadyRead(120000)) {
+        while (p.canReadLine()) {
+            const QString l = QString::fromUtf8(p.readLine()).trimmed();
+            if (l.startsWith(QStringLiteral("Ventana: "))) linea = l;
+        }
+        if (!linea.isEmpty()) break;
+    }
+    p.kill();
+    p.waitForFinished();
+    return linea;
+}
+
+} // namespace
+
+TEST_F(BancoEnvio, FormularioDeEnvioYVisor)
+{
+    EXPECT_EQ(ventanaDelBanco(base_, carpeta_->path(), {QStringLiteral("enviar")}),
+              QStringLiteral("Ventana: Formulario Envio de eMail"));
+    const QString imagen = carpeta_->filePath(QStringLiteral("foto.png"));
+    QImage(40, 30, QImage::Format_RGB32).save(imagen);
+    EXPECT_EQ(ventanaDelBanco(base_, carpeta_->path(), {QStringLiteral("ver-imagen"), imagen}),
+              QStringLiteral("Ventana: ") + imagen);
+}
+
+TEST_F(BancoEnvio, MiniaturaEnlacesYLinkDelPresupuesto)
+{
+    const QString imagen = carpeta_->filePath(QStringLiteral("grande.png"));
+    QImage(2200, 1900, QImage::Format_RGB32).save(imagen);
+    QString salida, errores;
+    EXPECT_EQ(banco({QStringLiteral("miniatura"), imagen, QStringLiteral("2026")}, &salida, &errores), 0)
+        << errores.toStdString();
+    EXPECT_TRUE(salida.contains(QStringLiteral("IMAGENES/thumbs5/2026.bmp (1100 x 950)"))) << salida.toStdString();
+
+    EXPECT_EQ(banco({QStringLiteral("enlace-whatsapp"), QStringLiteral("11 5555-1234"), QStringLiteral("Hola mundo")},
+                    &salida, &errores),
+              0);
+    EXPECT_EQ(salida, QStringLiteral("https://web.whatsapp.com/send?phone=%2B5491155551234&text=Hola%20mundo\n"));
+
+    EXPECT_EQ(banco({QStringLiteral("link-presupuesto"), QStringLiteral("112010001"), QStringLiteral("7")}, &salida, &errores), 0);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Link: https://127\\.0\\.0\\.1:8443/ac/budget_file\\?id=\\w{27}&ib=106&idc=7\n"))
+                    .match(salida)
+                    .hasMatch())
+        << salida.toStdString();
+    EXPECT_TRUE(salida.contains(QStringLiteral("'> 'LINK PARA VISUALIZAR Y FIRMAR NUESTRA PROPUESTA, AQUI' </a>.")));
 }

@@ -22,6 +22,8 @@ protected:
     {
         EntornoDemo::SetUp();
         ASSERT_FALSE(arranca(kLanzamientoDemo).has_value());
+        // The demo's document server is aimed at local ports: a test names its own.
+        configura(QStringLiteral("DOC_FTP_SERVIDOR"), QString());
         fabrica_ = FrmEnviar::fabricaPanel();
         confirmacion_ = FrmEnviar::confirmacion();
         elegir_ = FrmEnviar::elegirArchivos();

@@ -183,6 +183,8 @@ TEST_F(EnvioCorreo, PaginaDeLaVentanaPrincipal)
     SumideroSmtp s(SumideroSmtp::Modo::Plano, kUsuario, kClave);
     ASSERT_TRUE(s.arrancado()) << s.error().toStdString();
     apunta(s);
+    // An account of its own type (not "Otro"): the page goes itself, as HTML.
+    configura(QStringLiteral("email_server"), QStringLiteral("Servidor propio"));
     const QString ruta = pagina("<HTML><HEAD><META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=iso-8859-1\">"
                                 "</HEAD>\r\n<BODY>Compa\xf1\xed" "a</BODY></HTML>\r\n");
     const QString estilo = pagina("body { color: black }", QStringLiteral("Style_VedeROZO.css"));
@@ -190,10 +192,10 @@ TEST_F(EnvioCorreo, PaginaDeLaVentanaPrincipal)
     f.EnviarPaginaPrincipal(ruta, kUsuario, QStringLiteral("cliente@correo.com.ar"), LeePaginaUnida(ruta),
                             ruta + u';' + estilo);
     f.PonTexto(QStringLiteral("Asunto"), QStringLiteral("Resumen de cuenta"));
+    EXPECT_EQ(f.cuentaCorreo().Servidor, QStringLiteral("Servidor propio"));
     f.cmdSend_Click();
     ASSERT_EQ(s.mensajes().size(), 1) << mensajes().join(u'|').toStdString();
     const QJsonObject c = s.mensajes()[0];
-    // An account of type "Otro" sends the page itself (no publication yet).
     const QString html = LeePaginaUnida(ruta);
     EXPECT_EQ(c[QStringLiteral("html")].toString(), html);
     EXPECT_EQ(c[QStringLiteral("texto")].toString(), html);
@@ -336,27 +338,6 @@ TEST_F(EnvioCorreo, Fallos)
         EXPECT_FALSE(f.Enviando());
     }
     EXPECT_TRUE(s.mensajes().isEmpty());
-}
-
-TEST_F(EnvioCorreo, OutlookNoDisponibleTodavia)
-{
-    // The installation sends through Outlook: the default body and the
-    // contact are stored, the component is never used, and the operator is told.
-    configura(QStringLiteral("eMail_Outlook"), QStringLiteral("SI"));
-    const int contactos = cuenta(QStringLiteral("MA_CONTACTOS"));
-    FrmEnviar &f = escribe(QStringLiteral("otro.nuevo@correo.com.ar"), QStringLiteral("Aviso"), QStringLiteral("Cuerpo nuevo"));
-    f.cmdSend_Click();
-    ASSERT_EQ(cajas.llamadas.size(), 1);
-    EXPECT_TRUE(cajas.llamadas[0].mensaje.startsWith(QStringLiteral("El envio por Outlook todavia no esta disponible")));
-    EXPECT_EQ(cuenta(QStringLiteral("MA_CONTACTOS")), contactos + 1);
-    EXPECT_EQ(CuerpoGuardado(QStringLiteral("ADMIN"), QStringLiteral("V_TESKA")), QStringLiteral("Cuerpo nuevo"));
-    EXPECT_TRUE(f.Cargado());
-
-    // Under V_QUINTAROSA the body is not stored.
-    Contexto().sesion.gNombrePrograma = QStringLiteral("V_QUINTAROSA");
-    f.PonTexto(QStringLiteral("Mensaje"), QStringLiteral("Otro cuerpo"));
-    f.cmdSend_Click();
-    EXPECT_EQ(CuerpoGuardado(QStringLiteral("ADMIN"), QStringLiteral("V_QUINTAROSA")), QString());
 }
 
 TEST_F(EnvioCorreo, ConfirmacionAutomaticaYEvento)

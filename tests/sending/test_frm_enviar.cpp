@@ -12,6 +12,7 @@
 #include <QPushButton>
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QDir>
 #include <QFocusEvent>
 #include <QFileInfo>
@@ -154,15 +155,25 @@ TEST_F(FormularioEnvio, BarraYModos)
     EXPECT_FALSE(f.optMetodoEnvio[1]->isEnabled());
     EXPECT_TRUE(f.optMetodoEnvio[0]->isChecked());
 
-    // WhatsApp is not available yet: said, and the e-mail mode stays.
+    // The toolbar's WhatsApp item switches the mode (the option stays off under V_TESKA).
+    f.PonTexto(QStringLiteral("Asunto"), QStringLiteral("Factura"));
     f.UtilNet1_click(QStringLiteral("WHATSAPP"));
-    ASSERT_EQ(cajas.llamadas.size(), 1);
-    EXPECT_TRUE(cajas.llamadas[0].mensaje.startsWith(QStringLiteral("El envio por Whatsapp todavia no esta disponible")));
-    EXPECT_FALSE(f.ModoWhatsapp());
-    EXPECT_TRUE(f.UtilNet1->ItemChecked(QStringLiteral("Email")));
-    EXPECT_FALSE(f.UtilNet1->ItemChecked(QStringLiteral("Whatsapp")));
+    EXPECT_TRUE(cajas.llamadas.isEmpty());
+    EXPECT_TRUE(f.ModoWhatsapp());
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Formulario Envio de Whatsapp"));
+    EXPECT_TRUE(f.frameWhatsapp->isVisibleTo(&f));
+    EXPECT_FALSE(f.fraDatos->isVisibleTo(&f));
+    EXPECT_FALSE(f.UtilNet1->ItemChecked(QStringLiteral("Email")));
+    EXPECT_TRUE(f.UtilNet1->ItemChecked(QStringLiteral("Whatsapp")));
+    // Esc does nothing in this mode.
+    tecla(f.txtMensajeWhatsapp, Qt::Key_Escape);
+    EXPECT_TRUE(f.Cargado());
     f.UtilNet1_click(QStringLiteral("EMAIL"));
     EXPECT_TRUE(f.UtilNet1->ItemChecked(QStringLiteral("Email")));
+    EXPECT_FALSE(f.ModoWhatsapp());
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Formulario Envio de eMail"));
+    EXPECT_FALSE(f.frameWhatsapp->isVisibleTo(&f));
+    EXPECT_TRUE(f.fraDatos->isVisibleTo(&f));
 
     // Another program: the option stays.
     f.Descarga();
@@ -331,9 +342,12 @@ TEST_F(FormularioEnvio, ConsultaDeContactosDeLaCuenta)
     eleccion = [&](ModeloConsulta &, const QString &) { return int(nombres.indexOf(QStringLiteral("Jorge Benitez"))); };
     f.cmdConsultarContacto_Click();
     EXPECT_EQ(f.NumeroWhatsapp(), QStringLiteral("11 5010-2020"));
+    EXPECT_EQ(f.txtParaWhatsapp->text(), QStringLiteral("11 5010-2020"));
     eleccion = [](ModeloConsulta &, const QString &) { return -1; };
     f.cmdConsultarContacto_Click();
     EXPECT_EQ(f.NumeroWhatsapp(), QString());
+    // Nothing picked: the number typed stays.
+    EXPECT_EQ(f.txtParaWhatsapp->text(), QStringLiteral("11 5010-2020"));
 }
 
 TEST_F(FormularioEnvio, EscSaleYDescarga)
