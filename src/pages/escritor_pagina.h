@@ -1,5 +1,6 @@
 #pragma once
-// The one writer of the generated HTML pages and style sheets.
+// The one writer of the generated HTML pages (the style sheets they link are
+// written by core/hoja_estilo.h).
 //
 // A page is written line by line to its file (each line ended by CR LF),
 // through a buffer of a few tens of kilobytes, so that a page of many rows

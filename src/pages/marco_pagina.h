@@ -4,8 +4,9 @@
 // Style_VedeROZO.css) and the colour and neighbouring levels of an account
 // code in the chart of accounts.
 //
-// The main window's own Style_VedeROZO.css, with one class per customer
-// classification, is written by the report-key pages (reportkeys/).
+// Every style sheet's lines come from core/hoja_estilo.h, which also writes
+// them; the main window's own Style_VedeROZO.css, with one class per
+// customer classification, is written by the report-key pages (reportkeys/).
 
 #include <QDate>
 #include <QString>
