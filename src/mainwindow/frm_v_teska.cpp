@@ -23,6 +23,7 @@
 #include "pages/export/exportar_excel.h"
 #include "pages/frm_articulos.h"
 #include "pages/listado_comprobantes.h"
+#include "pages/marco_pagina.h"
 #include "reportkeys/motor_planilla.h"
 #include "reportkeys/pagina_planilla.h"
 #include "reportkeys/procedimientos_informes.h"
@@ -757,8 +758,26 @@ clsConsCptesVtas &FrmV_TESKA::Paginas()
 
 void FrmV_TESKA::NavegarA(const QString &strURL)
 {
-    EjecutaIgnorandoErrores({[&] { navegador_->Navega(UrlNavegarA(strURL)); }});
+    EjecutaIgnorandoErrores({[&] {
+        // A page written in sheets is shown in them: whole, it would not fit the pane.
+        const QUrl url = UrlNavegarA(strURL);
+        const QStringList hojas = url.isLocalFile() ? PaginasCorrida::Hojas(url.toLocalFile()) : QStringList();
+        if (!hojas.isEmpty()) navegador_->NavegaHojas(url.toLocalFile(), hojas, true);
+        else navegador_->Navega(url);
+    }});
     PaginasCorrida::Muestra(navegador_->widget(), strURL);
+}
+
+EscritorPagina::OpcionesHojas FrmV_TESKA::opcionesHojas()
+{
+    EscritorPagina::OpcionesHojas o;
+    o.filasPorHoja = FilasPorHojaPaginas();
+    o.aviso = [this](const EscritorPagina::Hojas &h) {
+        if (h.archivos.isEmpty()) return;
+        navegador_->NavegaHojas(h.pagina, h.archivos, h.completa);
+        PaginasCorrida::Muestra(navegador_->widget(), h.pagina);
+    };
+    return o;
 }
 
 void FrmV_TESKA::CrearTemp()
@@ -837,7 +856,8 @@ void FrmV_TESKA::CorrePlanilla(const QString &clave)
 void FrmV_TESKA::MuestraTabla(const QString &titulo, const QString &sql, const QVariantList &valores)
 {
     CrearTemp();
-    writeHTML(Contexto().gBase(), ArchTemp, titulo, sql, valores, modosTabla, EventosEspaciados());
+    writeHTML(Contexto().gBase(), ArchTemp, titulo, sql, valores, modosTabla, EventosEspaciados(), {},
+              opcionesHojas());
     NavegarA(ArchTemp);
 }
 
@@ -1019,7 +1039,7 @@ void FrmV_TESKA::Ejecutar(QString &Cual)
         writeStyleCSS(DirTemp);
         RegistraProcedimientosInformes();
         writeHTML(Contexto().gBase(), ArchTemp, Titulo, SentenciaResumen(c), c.valores, modosTabla,
-                  EventosEspaciados());
+                  EventosEspaciados(), {}, opcionesHojas());
         NavegarA(ArchTemp);
         break;
     }
@@ -1099,6 +1119,7 @@ void FrmV_TESKA::ejecutaPlanilla(const QString &clave)
     entorno.tipoComprobanteVacio = p.tiposComprobante.trimmed().isEmpty();
     entorno.estado = [this](const QString &t) { statusBar()->showMessage(t); };
     entorno.procesaEventos = EventosEspaciados();
+    entorno.hojas = opcionesHojas();
     entorno.exportaExcel = [this](const SentenciaPlanilla &sentencia, const QString &titulo) {
         ModExportarExcel(entornoDeExcel()).ExportarExcelPorRS(Contexto().gBase(), {sentencia.sql, sentencia.valores}, 0,
                                                               titulo, QString(), QString());

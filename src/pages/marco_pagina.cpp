@@ -1,6 +1,7 @@
 #include "pages/marco_pagina.h"
 
 #include "core/hoja_estilo.h"
+#include "core/sesion.h"
 #include "platform/error_ejecucion.h"
 #include "pages/escritor_pagina.h"
 #include "platform/utilidades.h"
@@ -45,6 +46,18 @@ QString EscribeHojaEstilo(const QString &carpeta, const QString &nombre, const Q
                              QStringLiteral("Error de acceso a la ruta o el archivo: %1").arg(ruta),
                              QStringLiteral("EscribeHojaEstilo"));
     return ruta;
+}
+
+int FilasPorHojaPaginas()
+{
+    bool ok = false;
+    const int filas = Contexto()
+                          .gIni()
+                          .LeeIni(QStringLiteral("hb725lt.ini"), QStringLiteral("Paginas"), QStringLiteral("FilasPorHoja"),
+                                  QString::number(kFilasPorHoja))
+                          .trimmed()
+                          .toInt(&ok);
+    return ok && filas >= 0 ? filas : kFilasPorHoja;
 }
 
 // ---- account levels ---------------------------------------------------------

@@ -42,6 +42,12 @@ QStringList LineasEstiloDetalle();
 // ErrorEjecucion to the caller.
 QString EscribeHojaEstilo(const QString &carpeta, const QString &nombre, const QStringList &lineas);
 
+// The rows of a sheet of a long page in the browser pane (EscritorPagina):
+// "FilasPorHoja" of section [Paginas] of hb725lt.ini, kFilasPorHoja when it
+// is not there (or not a number); 0 shows every page whole.
+inline constexpr int kFilasPorHoja = 1000;
+int FilasPorHojaPaginas();
+
 // ---- account levels ---------------------------------------------------------
 
 // The end position of each of the six levels of an account code

@@ -1,11 +1,13 @@
 #include "ui/framework/navegador.h"
 
 #include "platform/sistema.h"
+#include "ui/framework/hojas_pagina.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QHBoxLayout>
 #include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
@@ -15,13 +17,19 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QTime>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QWebEngineFindTextResult>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
 #include <unistd.h>
+
+#include <functional>
+#include <optional>
+#include <utility>
 
 QByteArray BanderasChromium(const QByteArray &actuales, bool superusuario)
 {
@@ -50,6 +58,8 @@ class PaginaComandos : public QWebEnginePage {
     Q_OBJECT
 public:
     using QWebEnginePage::QWebEnginePage;
+    // The links that go from a sheet of a page to another: the pane follows them.
+    std::function<bool(const QUrl &)> esHoja;
 
 signals:
     void comando(const QUrl &url);
@@ -58,6 +68,7 @@ protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType tipo, bool marcoPrincipal) override
     {
         if (tipo == NavigationTypeLinkClicked) {
+            if (esHoja && esHoja(url)) return true;
             emit comando(url);
             return false;
         }
@@ -73,7 +84,7 @@ public:
     ~NavegadorWeb() override;
 
     QWidget *widget() override { return caja_; }
-    void Navega(const QUrl &url) override { vista_->setUrl(url); }
+    void Navega(const QUrl &url) override { carga(url); }
     QUrl urlActual() const override { return vista_->url(); }
     void Atras() override { vista_->back(); }
     void Adelante() override { vista_->forward(); }
@@ -81,9 +92,21 @@ public:
     void VistaPreliminar() override;
     void ConfigurarPagina() override;
     void BuscarTexto() override;
+    void NavegaHojas(const QString &pagina, const QStringList &hojas, bool completa) override;
 
 private:
+    void carga(const QUrl &url);
     void busca(bool haciaAtras);
+    // The find goes on in the next sheet (the previous one, backwards) that
+    // holds the text; false when no other sheet holds it.
+    bool buscaEnOtraHoja(const QString &texto, bool haciaAtras);
+    // `reintentos`: a sheet just loaded may not be laid out yet; it is known
+    // to hold the text, so its find is tried again a little later.
+    void buscaEnPagina(const QString &texto, bool haciaAtras, int reintentos = 0);
+    void vaAHoja(HojasPagina::Ir a);
+    void actualizaBarraHojas();
+    void vistaCaida(QWebEnginePage::RenderProcessTerminationStatus estado);
+    void muestraDeNuevo();
     // Prints the page into `impresora` and waits for the printout to end.
     void imprimeEn(QPrinter *impresora);
 
@@ -92,6 +115,19 @@ private:
     PaginaComandos *pagina_ = nullptr;
     QWidget *barraBuscar_ = nullptr;
     QLineEdit *textoBuscar_ = nullptr;
+    QLabel *estadoBuscar_ = nullptr;
+    // The last find on the shown page, and one to run when a sheet loads.
+    QString ultimoBuscado_;
+    int coincidencias_ = 0, coincidenciaActiva_ = 0;
+    std::optional<std::pair<QString, bool>> buscarAlCargar_;
+    // Sheets.
+    HojasPagina hojas_;
+    QWidget *barraHojas_ = nullptr;
+    QLabel *textoHojas_ = nullptr;
+    QPushButton *botonesHojas_[4] = {};
+    // A renderer that ended: the notice in the view's place.
+    QWidget *caida_ = nullptr;
+    QUrl ultimaUrl_;
     QPrinter impresora_{QPrinter::HighResolution};
     bool imprimiendo_ = false;
 };
@@ -113,12 +149,60 @@ NavegadorWeb::NavegadorWeb(QWidget *padre) : PanelNavegador(nullptr)
     auto *anterior = new QPushButton(QStringLiteral("Anterior"), barraBuscar_);
     auto *siguiente = new QPushButton(QStringLiteral("Siguiente"), barraBuscar_);
     auto *cerrar = new QPushButton(QStringLiteral("Cerrar"), barraBuscar_);
+    estadoBuscar_ = new QLabel(barraBuscar_);
+    estadoBuscar_->setObjectName(QStringLiteral("lblBuscar"));
     fila->addWidget(textoBuscar_, 1);
     fila->addWidget(anterior);
     fila->addWidget(siguiente);
+    fila->addWidget(estadoBuscar_);
     fila->addWidget(cerrar);
     barraBuscar_->hide();
     capas->addWidget(barraBuscar_);
+
+    // The sheets' strip.
+    barraHojas_ = new QWidget(caja_);
+    barraHojas_->setObjectName(QStringLiteral("BarraHojas"));
+    auto *filaHojas = new QHBoxLayout(barraHojas_);
+    filaHojas->setContentsMargins(2, 2, 2, 2);
+    struct Movimiento {
+        const char *texto, *nombre;
+        HojasPagina::Ir ir;
+    };
+    const Movimiento movimientos[] = {{"Primera", "cmdHojaPrimera", HojasPagina::Ir::Primera},
+                                      {"Anterior", "cmdHojaAnterior", HojasPagina::Ir::Anterior},
+                                      {"Siguiente", "cmdHojaSiguiente", HojasPagina::Ir::Siguiente},
+                                      {"Última", "cmdHojaUltima", HojasPagina::Ir::Ultima}};
+    textoHojas_ = new QLabel(barraHojas_);
+    textoHojas_->setObjectName(QStringLiteral("lblHojas"));
+    for (int i = 0; i < 4; ++i) {
+        const Movimiento &m = movimientos[i];
+        botonesHojas_[i] = new QPushButton(QString::fromUtf8(m.texto), barraHojas_);
+        botonesHojas_[i]->setObjectName(QString::fromLatin1(m.nombre));
+        connect(botonesHojas_[i], &QPushButton::clicked, this, [this, ir = m.ir] { vaAHoja(ir); });
+        if (i == 2) filaHojas->addWidget(textoHojas_);
+        filaHojas->addWidget(botonesHojas_[i]);
+    }
+    filaHojas->addStretch(1);
+    barraHojas_->hide();
+    capas->addWidget(barraHojas_);
+
+    // What shows when the view's renderer ends.
+    caida_ = new QWidget(caja_);
+    caida_->setObjectName(QStringLiteral("VistaCaida"));
+    auto *capasCaida = new QVBoxLayout(caida_);
+    auto *mensaje = new QLabel(MensajeVistaCaida(), caida_);
+    mensaje->setObjectName(QStringLiteral("lblVistaCaida"));
+    mensaje->setWordWrap(true);
+    mensaje->setAlignment(Qt::AlignCenter);
+    auto *deNuevo = new QPushButton(QStringLiteral("Mostrar la página de nuevo"), caida_);
+    deNuevo->setObjectName(QStringLiteral("cmdMostrarDeNuevo"));
+    capasCaida->addStretch(1);
+    capasCaida->addWidget(mensaje);
+    capasCaida->addWidget(deNuevo, 0, Qt::AlignCenter);
+    capasCaida->addStretch(1);
+    caida_->hide();
+    capas->addWidget(caida_, 1);
+    connect(deNuevo, &QPushButton::clicked, this, &NavegadorWeb::muestraDeNuevo);
 
     vista_ = new QWebEngineView(caja_);
     vista_->setObjectName(QStringLiteral("VistaWeb"));
@@ -133,6 +217,7 @@ NavegadorWeb::NavegadorWeb(QWidget *padre) : PanelNavegador(nullptr)
     s->setDefaultTextEncoding(QStringLiteral("ISO-8859-1"));
     vista_->setPage(pagina_);
     capas->addWidget(vista_, 1);
+    pagina_->esHoja = [this](const QUrl &url) { return hojas_.indiceDe(url) >= 0; };
 
     // The link is refused inside the browser's own navigation callback; its
     // command runs right after, from the event loop, since a command may
@@ -140,11 +225,26 @@ NavegadorWeb::NavegadorWeb(QWidget *padre) : PanelNavegador(nullptr)
     // browser does not allow while it is deciding a navigation.
     connect(pagina_, &PaginaComandos::comando, this, &PanelNavegador::comando, Qt::QueuedConnection);
     connect(vista_, &QWebEngineView::loadFinished, this, &PanelNavegador::cargaTerminada);
+    connect(vista_, &QWebEngineView::urlChanged, this, [this](const QUrl &url) {
+        if (!url.isEmpty() && url.scheme() != u"about") ultimaUrl_ = url;
+        if (const int i = hojas_.indiceDe(url); i >= 0) hojas_.MueveA(i);
+        actualizaBarraHojas();
+    });
+    connect(vista_, &QWebEngineView::loadFinished, this, [this](bool ok) {
+        if (!ok || !buscarAlCargar_) return;
+        const auto [texto, haciaAtras] = *buscarAlCargar_;
+        buscarAlCargar_.reset();
+        buscaEnPagina(texto, haciaAtras, 20);
+    });
+    connect(pagina_, &QWebEnginePage::renderProcessTerminated, this,
+            [this](QWebEnginePage::RenderProcessTerminationStatus estado, int) { vistaCaida(estado); });
     connect(textoBuscar_, &QLineEdit::returnPressed, this, [this] { busca(false); });
     connect(siguiente, &QPushButton::clicked, this, [this] { busca(false); });
     connect(anterior, &QPushButton::clicked, this, [this] { busca(true); });
     connect(cerrar, &QPushButton::clicked, this, [this] {
         pagina_->findText(QString());
+        estadoBuscar_->clear();
+        ultimoBuscado_.clear();
         barraBuscar_->hide();
         vista_->setFocus();
     });
@@ -167,7 +267,110 @@ void NavegadorWeb::BuscarTexto()
 
 void NavegadorWeb::busca(bool haciaAtras)
 {
-    pagina_->findText(textoBuscar_->text(), haciaAtras ? QWebEnginePage::FindBackward : QWebEnginePage::FindFlags());
+    const QString texto = textoBuscar_->text();
+    estadoBuscar_->clear();
+    if (texto.isEmpty()) {
+        pagina_->findText(QString());
+        return;
+    }
+    // Past the sheet's last match (its first, backwards) the find goes on
+    // in the next sheet that holds the text.
+    if (hojas_.activa() && texto == ultimoBuscado_ && coincidencias_ > 0 &&
+        (haciaAtras ? coincidenciaActiva_ <= 1 : coincidenciaActiva_ >= coincidencias_) &&
+        buscaEnOtraHoja(texto, haciaAtras))
+        return;
+    buscaEnPagina(texto, haciaAtras);
+}
+
+void NavegadorWeb::buscaEnPagina(const QString &texto, bool haciaAtras, int reintentos)
+{
+    QPointer<QObject> vivo(this);
+    pagina_->findText(texto, haciaAtras ? QWebEnginePage::FindBackward : QWebEnginePage::FindFlags(),
+                      [this, vivo, texto, haciaAtras, reintentos](const QWebEngineFindTextResult &r) {
+                          if (!vivo) return;
+                          if (r.numberOfMatches() == 0 && reintentos > 0) {
+                              QTimer::singleShot(50, this, [this, texto, haciaAtras, reintentos] {
+                                  if (!buscarAlCargar_) buscaEnPagina(texto, haciaAtras, reintentos - 1);
+                              });
+                              return;
+                          }
+                          ultimoBuscado_ = texto;
+                          coincidencias_ = r.numberOfMatches();
+                          coincidenciaActiva_ = r.activeMatch();
+                          if (coincidencias_ > 0) {
+                              QString t = QStringLiteral("%1 de %2").arg(coincidenciaActiva_).arg(coincidencias_);
+                              if (hojas_.activa()) t += QStringLiteral(" en la hoja %1").arg(hojas_.actual() + 1);
+                              estadoBuscar_->setText(t);
+                              return;
+                          }
+                          if (hojas_.activa() && buscaEnOtraHoja(texto, haciaAtras)) return;
+                          estadoBuscar_->setText(hojas_.activa() ? QStringLiteral("No está en ninguna hoja")
+                                                                 : QStringLiteral("No se encontró"));
+                      });
+}
+
+bool NavegadorWeb::buscaEnOtraHoja(const QString &texto, bool haciaAtras)
+{
+    const QList<int> con = hojas_.hojasConTexto(texto, haciaAtras);
+    if (con.isEmpty() || con.first() == hojas_.actual()) return false;
+    const int k = con.first();
+    buscarAlCargar_ = std::make_pair(texto, haciaAtras);
+    coincidencias_ = coincidenciaActiva_ = 0;
+    pagina_->findText(QString());   // the find of this sheet ends here
+    carga(QUrl::fromLocalFile(*hojas_.MueveA(k)));
+    actualizaBarraHojas();
+    estadoBuscar_->setText(QStringLiteral("Sigue en la hoja %1 de %2").arg(k + 1).arg(hojas_.cantidad()));
+    return true;
+}
+
+void NavegadorWeb::carga(const QUrl &url)
+{
+    if (caida_->isVisible()) {
+        caida_->hide();
+        vista_->show();
+    }
+    if (!url.isEmpty() && url.scheme() != u"about") ultimaUrl_ = url;
+    vista_->setUrl(url);
+}
+
+void NavegadorWeb::NavegaHojas(const QString &pagina, const QStringList &hojas, bool completa)
+{
+    if (hojas.isEmpty()) return;
+    if (hojas_.Pon(pagina, hojas, completa)) carga(QUrl::fromLocalFile(hojas_.archivoActual()));
+    actualizaBarraHojas();
+}
+
+void NavegadorWeb::vaAHoja(HojasPagina::Ir a)
+{
+    if (const std::optional<QString> hoja = hojas_.Mueve(a)) carga(QUrl::fromLocalFile(*hoja));
+    actualizaBarraHojas();
+}
+
+void NavegadorWeb::actualizaBarraHojas()
+{
+    // The strip stands over a sheet, not over another page the history
+    // went back to.
+    const bool visible = hojas_.cantidad() > 1 && hojas_.indiceDe(vista_->url()) >= 0;
+    barraHojas_->setVisible(visible);
+    if (!visible) return;
+    textoHojas_->setText(hojas_.texto());
+    const HojasPagina::Ir movimientos[] = {HojasPagina::Ir::Primera, HojasPagina::Ir::Anterior,
+                                           HojasPagina::Ir::Siguiente, HojasPagina::Ir::Ultima};
+    for (int i = 0; i < 4; ++i) botonesHojas_[i]->setEnabled(hojas_.puede(movimientos[i]));
+}
+
+void NavegadorWeb::vistaCaida(QWebEnginePage::RenderProcessTerminationStatus estado)
+{
+    if (estado == QWebEnginePage::NormalTerminationStatus) return;
+    vista_->hide();
+    caida_->show();
+    emit aviso(MensajeVistaCaida());
+}
+
+void NavegadorWeb::muestraDeNuevo()
+{
+    // A new renderer starts with the next load.
+    carga(ultimaUrl_.isEmpty() ? QUrl(QStringLiteral("about:blank")) : ultimaUrl_);
 }
 
 void NavegadorWeb::imprimeEn(QPrinter *impresora)
@@ -221,6 +424,12 @@ void NavegadorWeb::ConfigurarPagina()
 }
 
 } // namespace
+
+QString MensajeVistaCaida()
+{
+    return QStringLiteral("La vista de la página se detuvo (se quedó sin memoria o falló) y no puede mostrar la "
+                          "página. El programa sigue funcionando.");
+}
 
 std::unique_ptr<PanelNavegador> CreaNavegadorWeb(QWidget *padre)
 {
