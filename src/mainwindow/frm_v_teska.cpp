@@ -9,6 +9,7 @@
 #include "core/errores.h"
 #include "core/sesion.h"
 #include "events/frm_novedades.h"
+#include "sending/frm_enviar.h"
 #include "mainwindow/arbol_reportes.h"
 #include "mainwindow/columnas_lista.h"
 #include "mainwindow/despacho_informes.h"
@@ -167,7 +168,14 @@ FrmV_TESKA::FrmV_TESKA(std::unique_ptr<PanelNavegador> navegador, QWidget *paren
     connect(navegador_.get(), &PanelNavegador::aviso, this, &FrmV_TESKA::avisa);
 }
 
-FrmV_TESKA::~FrmV_TESKA() = default;
+FrmV_TESKA::~FrmV_TESKA()
+{
+    // The controls go first, while the members their handlers read are still
+    // here; a field that loses the focus as it goes is no leaving of a field.
+    cerrando_ = true;
+    delete superficie_;   // the central surface, with every control on it
+    superficie_ = nullptr;
+}
 
 void FrmV_TESKA::Reporte(const QString &NombreRep, QStringList &Orden, const QString &Formula,
                          const std::optional<QString> &TituloParametro, const std::optional<QString> &TituloParametro1,
@@ -765,6 +773,9 @@ void FrmV_TESKA::NavegarA(const QString &strURL)
         if (!hojas.isEmpty()) navegador_->NavegaHojas(url.toLocalFile(), hojas, true);
         else navegador_->Navega(url);
     }});
+    // A page shown is seen: the pane comes back from behind the chart of an
+    // earlier run (the chart's own start page loads while the chart shows).
+    if (MSChart1->isHidden()) navegador_->widget()->show();
     PaginasCorrida::Muestra(navegador_->widget(), strURL);
 }
 
@@ -840,6 +851,7 @@ VentanaEnlaces::Panel FrmV_TESKA::PanelActual() const
     p.cuenta = TextoControl(txtfields.value(gTexto().ClsID(QStringLiteral("CODIGO"), txtfields))).trimmed();
     p.claveNodo = ClaveSeleccionada();
     p.cuentaInicio = pQueCLiente;
+    p.pagina = navegador_->urlActual().toLocalFile();
     return p;
 }
 
@@ -1073,6 +1085,13 @@ void FrmV_TESKA::Ejecutar(QString &Cual)
     }
 }
 
+void FrmV_TESKA::CamposVisibles(const QString &Cual)
+{
+    const bool visible = Cual.compare(QStringLiteral("CTACTE"), Qt::CaseInsensitive) != 0 &&
+                         Cual.compare(QStringLiteral("CTACTEUN"), Qt::CaseInsensitive) != 0;
+    FhOcx1->setVisible(visible);
+}
+
 void FrmV_TESKA::EnviarParametros(const QString &Agrupar, const QString &Tipo) { puente().EnviarParametros(Agrupar, Tipo); }
 
 Rp_VentasCompras &FrmV_TESKA::FormVentasCompras() { return puente().VentasCompras(); }
@@ -1112,7 +1131,6 @@ void FrmV_TESKA::ejecutaPlanilla(const QString &clave)
     }
     RegistraProcedimientosInformes();
     EntornoPlanilla entorno;
-    entorno.cuentaVacia = p.panel.cuenta.trimmed().isEmpty();
     entorno.unidadVisible = !CmbUnegocio->isHidden();
     entorno.unidadNegocio = CmbUnegocio->currentText();
     entorno.pintarClasificacion = ChkPintarClas->isChecked();
@@ -1194,9 +1212,8 @@ void FrmV_TESKA::CmdEnviarMail_Click()
     const std::optional<EnvioPagina> envio = PreparaEnvioPagina(Contexto().gBase(), PaginaMail, ArchEstilo, cuenta);
     if (!envio) return;
     if (abreEnvio) abreEnvio(*envio);
-    else
-        Cajas().Muestra(QStringLiteral("El envio de la pagina por correo todavia no esta disponible."),
-                        EstiloCaja::Informacion, QStringLiteral("Aviso al operador"));
+    else FrmEnviar::Instancia().EnviarPaginaPrincipal(envio->ArchivoWeb, envio->De, envio->Para, envio->Mensaje,
+                                                      envio->archAdjunto);
 }
 
 void FrmV_TESKA::BuscarTexto()
@@ -1337,7 +1354,7 @@ void FrmV_TESKA::Form_MouseMove()
 bool FrmV_TESKA::eventFilter(QObject *objeto, QEvent *evento)
 {
     const QEvent::Type t = evento->type();
-    if (!CmdContraer) return QMainWindow::eventFilter(objeto, evento);   // still being built
+    if (!CmdContraer || cerrando_) return QMainWindow::eventFilter(objeto, evento);   // being built or destroyed
     if (objeto == superficie_ && t == QEvent::MouseMove) {
         Form_MouseMove();
         return false;

@@ -1,6 +1,8 @@
 #include "pages/escritor_pagina.h"
 
+#include "core/formato.h"
 #include "pages/archivo_pagina.h"
+
 #include "platform/basedatos.h"   // Currency as a QVariant type
 #include "platform/error_ejecucion.h"
 #include "platform/fechas.h"
@@ -89,9 +91,7 @@ QString TextoValor(const QVariant &valor)
     case QMetaType::Float: {
         // At most 15 significant digits, as the number's default text: a sum
         // of amounts shows no binary noise (304324.20999999996 is 304324.21).
-        QLocale local;
-        local.setNumberOptions(QLocale::OmitGroupSeparator);
-        return local.toString(valor.toDouble(), 'g', 15);
+        return TextoDeNumero(valor.toDouble());
     }
     case QMetaType::QDate:
         return teska::textoFecha(valor.toDate());
@@ -109,16 +109,7 @@ QString TextoValor(const QVariant &valor)
 
 QString TextoImporte(const Currency &importe)
 {
-    QString t = importe.aTexto(4);
-    const qsizetype punto = t.indexOf(u'.');
-    if (punto >= 0) {
-        qsizetype fin = t.size();
-        while (fin > punto + 1 && t.at(fin - 1) == u'0') --fin;
-        if (fin == punto + 1) fin = punto;
-        t.truncate(fin);
-        if (fin > punto) t.replace(punto, 1, QLocale().decimalPoint());
-    }
-    return t;
+    return TextoDeNumero(importe);
 }
 
 Currency ImporteDeValor(const QVariant &v)

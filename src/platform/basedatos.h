@@ -112,7 +112,9 @@ public:
                                const QString &columnaClave, int tipo = 8, const QString &condicion = {});
 
     // An SQL literal: quoted with doubled quotes for "'", a checked bare
-    // number for "@" (raises a type-mismatch error when it is not a number).
+    // number with "." decimals for "@" or the empty delimiter (raises a
+    // type-mismatch error when it is not a number; Null or an empty text
+    // gives NULL there).
     QString FormatoSQL(const QVariant &valor, const QString &tipo) const;
 
     // The columns of a table from the engine's catalogue: name, declared

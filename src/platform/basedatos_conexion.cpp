@@ -421,8 +421,11 @@ bool DLL_BaseDatos::exigeConexion()
 
 QString DLL_BaseDatos::FormatoSQL(const QVariant &valor, const QString &tipo) const
 {
-    if (tipo == u"@") {
+    // "@" and the empty delimiter give a bare literal; Null or an empty
+    // value there is the SQL NULL.
+    if (tipo == u"@" || tipo.isEmpty()) {
         if (valor.isNull()) return QStringLiteral("NULL");
+        if (valor.typeId() == QMetaType::QString && valor.toString().trimmed().isEmpty()) return QStringLiteral("NULL");
         switch (valor.typeId()) {
         case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::ULongLong:
             return QString::number(valor.toLongLong());
