@@ -270,6 +270,8 @@ int F9(QApplication &app, const QString &ruta, const QString &cuenta)
                                 static_cast<long long>(primeras), static_cast<long long>(escrita),
                                 static_cast<long long>(mostrada), memoria, caida ? 1 : 0, int(hojas.size()));
                     std::fflush(stdout);
+                    // The account box checks its account as it loses the focus: before the window closes.
+                    if (QWidget *foco = QApplication::focusWidget()) foco->clearFocus();
                     QCoreApplication::quit();
                 });
                 return;

@@ -40,6 +40,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFrame>
 #include <QHeaderView>
 #include <QHBoxLayout>
@@ -52,6 +53,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QThread>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -787,6 +789,19 @@ EscritorPagina::OpcionesHojas FrmV_TESKA::opcionesHojas()
         if (h.archivos.isEmpty()) return;
         navegador_->NavegaHojas(h.pagina, h.archivos, h.completa);
         PaginasCorrida::Muestra(navegador_->widget(), h.pagina);
+        // The browser loads through this thread, which the writer leaves only
+        // now and then: the first sheet is put on screen before the writer
+        // goes on with the rest (for a few seconds at most).
+        if (h.archivos.size() == 1 && !h.completa && navegador_->cargando()) {
+            QEventLoop espera;
+            QTimer mira;
+            connect(&mira, &QTimer::timeout, &espera, [&] {
+                if (!navegador_->cargando()) espera.quit();
+            });
+            mira.start(10);
+            QTimer::singleShot(3000, &espera, &QEventLoop::quit);
+            espera.exec();
+        }
     };
     return o;
 }

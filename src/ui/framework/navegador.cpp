@@ -26,6 +26,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEngineFindTextResult>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -102,6 +103,7 @@ public:
     void ConfigurarPagina() override;
     void BuscarTexto() override;
     void NavegaHojas(const QString &pagina, const QStringList &hojas, bool completa) override;
+    bool cargando() const override { return cargando_; }
 
 private:
     void carga(const QUrl &url);
@@ -118,6 +120,16 @@ private:
     void muestraDeNuevo();
     // Prints the page into `impresora` and waits for the printout to end.
     void imprimeEn(QPrinter *impresora);
+    // The page file a printout is made of: the whole page while the pane
+    // shows one of its sheets, else what the pane shows (empty: no file).
+    QString archivoAImprimir() const;
+    bool muestraHoja() const { return hojas_.indiceDe(vista_->url()) >= 0; }
+    // The page the pane shows, or the whole page of the sheet it shows, as
+    // a PDF file; `sigue` is told whether it was written. The whole page is
+    // loaded apart, in a page of its own that goes when it is printed.
+    void imprimePdf(const QString &pdf, const QPageLayout &hoja, std::function<void(bool)> sigue);
+    // Not while the page is still being written: false, and the operator is told.
+    bool paginaLista();
 
     QPointer<QWidget> caja_;
     QWebEngineView *vista_ = nullptr;
@@ -137,6 +149,8 @@ private:
     // A renderer that ended: the notice in the view's place.
     QWidget *caida_ = nullptr;
     QUrl ultimaUrl_;
+    bool cargando_ = false;
+    QUrl pedida_;   // the last load asked
     QPrinter impresora_{QPrinter::HighResolution};
     bool imprimiendo_ = false;
     // The PDF files the browser is writing, with what follows each.
@@ -237,6 +251,10 @@ NavegadorWeb::NavegadorWeb(QWidget *padre) : PanelNavegador(nullptr)
     // browser does not allow while it is deciding a navigation.
     connect(pagina_, &PaginaComandos::comando, this, &PanelNavegador::comando, Qt::QueuedConnection);
     connect(vista_, &QWebEngineView::loadFinished, this, &PanelNavegador::cargaTerminada);
+    // The load asked last has ended (an earlier one that ends meanwhile does not count).
+    connect(pagina_, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
+        if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus && info.url() == pedida_) cargando_ = false;
+    });
     connect(vista_, &QWebEngineView::urlChanged, this, [this](const QUrl &url) {
         if (!url.isEmpty() && url.scheme() != u"about") ultimaUrl_ = url;
         if (const int i = hojas_.indiceDe(url); i >= 0) hojas_.MueveA(i);
@@ -346,6 +364,8 @@ void NavegadorWeb::carga(const QUrl &url)
         vista_->show();
     }
     if (!url.isEmpty() && url.scheme() != u"about") ultimaUrl_ = url;
+    pedida_ = url;
+    cargando_ = true;
     vista_->setUrl(url);
 }
 
@@ -378,6 +398,7 @@ void NavegadorWeb::actualizaBarraHojas()
 void NavegadorWeb::vistaCaida(QWebEnginePage::RenderProcessTerminationStatus estado)
 {
     if (estado == QWebEnginePage::NormalTerminationStatus) return;
+    cargando_ = false;
     vista_->hide();
     caida_->show();
     emit aviso(MensajeVistaCaida());
@@ -405,8 +426,59 @@ void NavegadorWeb::imprimeEn(QPrinter *impresora)
     imprimiendo_ = false;
 }
 
+QString NavegadorWeb::archivoAImprimir() const
+{
+    if (muestraHoja()) return hojas_.pagina();
+    return vista_->url().isLocalFile() ? vista_->url().toLocalFile() : QString();
+}
+
+bool NavegadorWeb::paginaLista()
+{
+    if (!muestraHoja() || hojas_.completa()) return true;
+    emit aviso(QStringLiteral("La página todavía se está escribiendo: se podrá imprimir cuando esté completa"));
+    return false;
+}
+
+void NavegadorWeb::imprimePdf(const QString &pdf, const QPageLayout &hoja, std::function<void(bool)> sigue)
+{
+    if (!muestraHoja()) {
+        pdfsPendientes_.insert(pdf, std::move(sigue));
+        pagina_->printToPdf(pdf, hoja);
+        return;
+    }
+    // The sheets are only how the pane shows the page: what is printed is
+    // the page, whole.
+    auto *aparte = new QWebEnginePage(pagina_->profile(), this);
+    aparte->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+    aparte->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    aparte->settings()->setDefaultTextEncoding(QStringLiteral("ISO-8859-1"));
+    auto termina = std::make_shared<std::function<void(bool)>>(std::move(sigue));
+    const auto fin = [aparte, termina](bool ok) {
+        if (!*termina) return;
+        const std::function<void(bool)> f = std::move(*termina);
+        *termina = nullptr;
+        aparte->deleteLater();
+        f(ok);
+    };
+    // Its renderer may end too (a page too long to lay out whole).
+    connect(aparte, &QWebEnginePage::renderProcessTerminated, this,
+            [fin](QWebEnginePage::RenderProcessTerminationStatus estado, int) {
+                if (estado != QWebEnginePage::NormalTerminationStatus) fin(false);
+            });
+    connect(aparte, &QWebEnginePage::pdfPrintingFinished, this, [fin](const QString &, bool ok) { fin(ok); });
+    connect(
+        aparte, &QWebEnginePage::loadFinished, this,
+        [aparte, pdf, hoja, fin](bool ok) {
+            if (ok) aparte->printToPdf(pdf, hoja);
+            else fin(false);
+        },
+        Qt::SingleShotConnection);
+    aparte->load(QUrl::fromLocalFile(hojas_.pagina()));
+}
+
 void NavegadorWeb::Imprimir()
 {
+    if (!paginaLista()) return;
     if (QPrinterInfo::availablePrinters().isEmpty()) {
         // No printer: the page goes to a PDF file of the temporary folder.
         const QString pdf = DLL_Sistema::ArchivoTemporalUnico(
@@ -416,15 +488,39 @@ void NavegadorWeb::Imprimir()
             emit aviso(QStringLiteral("No se pudo crear el archivo de impresion"));
             return;
         }
-        pdfsPendientes_.insert(pdf, [this, pdf](bool ok) {
+        imprimePdf(pdf, impresora_.pageLayout(), [this, pdf](bool ok) {
             emit aviso(ok ? QStringLiteral("No hay impresoras instaladas: la pagina se guardo en %1").arg(pdf)
                           : QStringLiteral("No se pudo imprimir la pagina en %1").arg(pdf));
         });
-        pagina_->printToPdf(pdf, impresora_.pageLayout());
         return;
     }
     QPrintDialog dialogo(&impresora_, caja_);
-    if (dialogo.exec() == QDialog::Accepted) imprimeEn(&impresora_);
+    if (dialogo.exec() != QDialog::Accepted) return;
+    if (!muestraHoja()) {
+        imprimeEn(&impresora_);
+        return;
+    }
+    // A page shown in sheets: the whole page, through a PDF file printed a
+    // page at a time.
+    const QString pdf = DLL_Sistema::ArchivoTemporalUnico(QStringLiteral("Impresion_"), QStringLiteral(".pdf"));
+    if (pdf.isEmpty()) {
+        emit aviso(QStringLiteral("No se pudo crear el archivo de impresion"));
+        return;
+    }
+    const bool rango = impresora_.printRange() == QPrinter::PageRange;
+    const int desde = rango ? impresora_.fromPage() : 0, hasta = rango ? impresora_.toPage() : 0;
+    imprimePdf(pdf, impresora_.pageLayout(), [this, pdf, desde, hasta](bool ok) {
+        if (!ok) {
+            QFile::remove(pdf);
+            emit aviso(QStringLiteral("No se pudo imprimir la pagina"));
+            return;
+        }
+        VistaPreviaPdf documento(pdf, vista_->title());   // the file goes with it
+        const bool completa = impresora_.fullPage();
+        const QString error = documento.ImprimeEn(impresora_, desde, hasta);
+        impresora_.setFullPage(completa);
+        if (!error.isEmpty()) emit aviso(QStringLiteral("No se pudo imprimir la página: %1").arg(error));
+    });
 }
 
 void NavegadorWeb::VistaPreliminar()
@@ -434,7 +530,7 @@ void NavegadorWeb::VistaPreliminar()
     // page of thousands of printed pages costs no more memory than one. A
     // long page's first rows are printed apart first, to be shown while the
     // browser prints the whole page.
-    if (preparandoVista_) return;
+    if (preparandoVista_ || !paginaLista()) return;
     const QString completo = DLL_Sistema::ArchivoTemporalUnico(QStringLiteral("VistaPrevia_"), QStringLiteral(".pdf"));
     if (completo.isEmpty()) {
         emit aviso(QStringLiteral("No se pudo crear el archivo de la vista previa"));
@@ -464,7 +560,7 @@ void NavegadorWeb::VistaPreliminar()
         v->activateWindow();
     };
     const auto imprimeCompleta = [this, completo, estado, abre] {
-        pdfsPendientes_.insert(completo, [this, completo, estado, abre](bool ok) {
+        imprimePdf(completo, estado->hoja, [this, completo, estado, abre](bool ok) {
             preparandoVista_ = false;
             if (!ok) {
                 QFile::remove(completo);
@@ -475,10 +571,9 @@ void NavegadorWeb::VistaPreliminar()
             else if (estado->abierta) QFile::remove(completo);   // the operator closed the first pages: nothing more to show
             else abre(completo, false);
         });
-        pagina_->printToPdf(completo, estado->hoja);
     };
 
-    const QString archivo = vista_->url().isLocalFile() ? vista_->url().toLocalFile() : QString();
+    const QString archivo = archivoAImprimir();
     const QByteArray parte = archivo.isEmpty() ? QByteArray() : PrimeraParteDePagina(archivo, kBytesPrimeraParte);
     const QString primera = parte.isEmpty() ? QString()
                                             : DLL_Sistema::ArchivoTemporalUnico(QStringLiteral("VistaPrevia_"), QStringLiteral(".pdf"));

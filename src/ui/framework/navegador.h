@@ -54,6 +54,9 @@ public:
             Navega(QUrl::fromLocalFile(hojas.first()));
     }
 
+    // A load asked of the pane has not finished yet.
+    virtual bool cargando() const { return false; }
+
 signals:
     // A followed link of a page: never navigated. The pane refuses it in
     // its navigation request and emits this right after, from the event loop.

@@ -2,15 +2,20 @@
 // on a display (the test runs under Xvfb): the strip goes through the
 // sheets, the sheets' own links go between them without reaching the
 // window, the find goes on in the sheet that holds the text, and a renderer
-// that ends leaves a message and a way to show the page again.
+// that ends leaves a message and a way to show the page again. What is
+// printed of a page shown in sheets is the whole page.
 
 #include "pages/escritor_pagina.h"
 #include "ui/framework/navegador.h"
+#include "ui/framework/vista_previa_pdf.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPdfDocument>
+#include <QPdfSelection>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QWebEngineFindTextResult>
@@ -143,6 +148,31 @@ TEST(NavegadorHojas, TiraDeHojasEnlacesBuscarYVistaCaida)
     buscar->setText(QStringLiteral("no esta en ninguna"));
     emit buscar->returnPressed();
     ASSERT_TRUE(espera([&] { return estado->text() == QStringLiteral("No está en ninguna hoja"); }, 15000));
+
+    // The print preview of a sheet is that of the whole page: every row,
+    // and the total, in one document.
+    panel->VistaPreliminar();
+    QPointer<VistaPreviaPdf> previa;
+    ASSERT_TRUE(espera(
+        [&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *v = qobject_cast<VistaPreviaPdf *>(w); v && !v->provisional()) previa = v;
+            return !previa.isNull();
+        },
+        60000))
+        << avisos.join(u'|').toStdString();
+    {
+        QPdfDocument documento;
+        ASSERT_EQ(documento.load(previa->archivo()), QPdfDocument::Error::None);
+        QString textoPdf;
+        for (int i = 0; i < documento.pageCount(); ++i) textoPdf += documento.getAllText(i).text();
+        for (const QString &t : {QStringLiteral("Fila 1"), QStringLiteral("Quinta fila"), QStringLiteral("Fila 7"),
+                                 QStringLiteral("TOTAL FINAL")})
+            EXPECT_TRUE(textoPdf.contains(t)) << t.toStdString();
+        EXPECT_FALSE(textoPdf.contains(QStringLiteral("Hoja anterior"))) << "the sheets' links are not printed";
+    }
+    delete previa;
+    EXPECT_EQ(texto->text(), QStringLiteral("Hoja 3 de 3")) << "the pane stays on its sheet";
 
     // The renderer ends: the pane says so, the program goes on, and the page
     // can be shown again.
