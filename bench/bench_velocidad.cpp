@@ -585,7 +585,7 @@ void MideF9(const QByteArray &nombre, const QString &ruta, const QString &cuenta
                            .arg(cuenta.isEmpty() ? QStringLiteral("todas las cuentas") : QStringLiteral("cuenta ") + cuenta.trimmed())
                            .arg(QFileInfo(ruta).fileName());
     InformaTiempo(nombre.constData(), Mediana(primeras), 1.0, true,
-                  QStringLiteral("%1 corridas, rango %2-%3 s; pagina escrita a los %4 s, entera en pantalla a los %5 s, "
+                  QStringLiteral("%1 corridas, rango %2-%3 s; pagina escrita a los %4 s, ultima carga del panel a los %5 s, "
                                  "%6 hojas; %7")
                       .arg(primeras.size())
                       .arg(*mn, 0, 'f', 2)
