@@ -81,10 +81,12 @@ void Listo()
     QCoreApplication::quit();
 }
 
-int Principal(QApplication &app, const QString &ruta)
+// The program's start up to the main window: the session on the database
+// at `ruta` as the administrator, and the browser pane made ready early, as
+// the program does. Null, with the reason on stderr, when it fails.
+std::unique_ptr<PanelNavegador> Conecta(ContextoAplicacion &contexto, const QString &ruta)
 {
     qputenv("V_TESKA_PASSWORD", "admin");
-    ContextoAplicacion contexto;
     FijaContexto(&contexto);
     ServiciosArranque servicios = ServiciosDeVentanas();
     servicios.configuraConsulta = ConfiguraConsulta;
@@ -98,8 +100,16 @@ int Principal(QApplication &app, const QString &ruta)
         std::fprintf(stderr, "bench_ventana: %s\n", qPrintable(fin.descripcion));
         delete navegador->widget();
         FijaContexto(nullptr);
-        return 1;
+        return nullptr;
     }
+    return navegador;
+}
+
+int Principal(QApplication &app, const QString &ruta)
+{
+    ContextoAplicacion contexto;
+    std::unique_ptr<PanelNavegador> navegador = Conecta(contexto, ruta);
+    if (!navegador) return 1;
     int rc = 0;
     {
         FrmV_TESKA ventana(std::move(navegador));
@@ -176,23 +186,9 @@ Renderizador MideRenderizador()
 
 int F9(QApplication &app, const QString &ruta, const QString &cuenta)
 {
-    qputenv("V_TESKA_PASSWORD", "admin");
     ContextoAplicacion contexto;
-    FijaContexto(&contexto);
-    ServiciosArranque servicios = ServiciosDeVentanas();
-    servicios.configuraConsulta = ConfiguraConsulta;
-    std::unique_ptr<PanelNavegador> navegador = NavegadorAnticipado();
-    QString cadena;
-    try {
-        VerificaConexion(servicios, false,
-                         QStringLiteral("@Server=SQLITE; @DbName=%1; @UsuarioLogeado=ADMIN; @Caja=1;").arg(ruta), cadena,
-                         3);
-    } catch (const FinPrograma &fin) {
-        std::fprintf(stderr, "bench_ventana: %s\n", qPrintable(fin.descripcion));
-        delete navegador->widget();
-        FijaContexto(nullptr);
-        return 1;
-    }
+    std::unique_ptr<PanelNavegador> navegador = Conecta(contexto, ruta);
+    if (!navegador) return 1;
     int rc = 0;
     {
         FrmV_TESKA ventana(std::move(navegador));
