@@ -7,7 +7,12 @@
 //                       account of a database whose busiest account has
 //                       about n movements (1,000, 10,000, 100,000) against
 //                       its bare query through the sqlite3 API with the
-//                       engine's defaults;
+//                       engine settings the program gives its connections
+//                       (wall clock); CCDET_<n>_PROCESADOR the same in
+//                       processor time; CCDET_<n>_MOTOR_POR_DEFECTO the page
+//                       against the bare query on the engine's defaults. The
+//                       lines ending "_UN_NUCLEO" come from a run of this
+//                       program held to one processor;
 //   CCDET_SHELL_HTML    the largest of those pages against what the sqlite3
 //                       shell does for "sqlite3 -html" over the same rows;
 //   CCDET_MEMORIA       the memory of the process after each page (its own,
@@ -17,7 +22,15 @@
 //   VENTANA_ARRANQUE    the main window, complete with its start page,
 //                       against a minimal Qt window with a web pane of the
 //                       same size (bench_ventana, each a whole process), and
-//                       how many times the main window was mapped.
+//                       how many times the main window was mapped;
+//   F9_PRIMERAS_<n>     the seconds from F9 in the main window to the first
+//                       rows on screen of the busiest account's detailed
+//                       current account over "Todo", against 1 s
+//                       (F9_PRIMERAS_EMPRESA: every account of the largest
+//                       database, the longest page);
+//   PANEL_MEMORIA       the most memory the pane's renderer took for the
+//                       longest of those pages, against 500 MB: met only
+//                       when the page was shown and the renderer did not end;
 //   VISTA_PREVIA_PRIMERA_PAGINA, VISTA_PREVIA_MEMORIA
 //                       the print preview of the ordinary demo's longest
 //                       page (every customer's detailed account over
@@ -30,12 +43,14 @@
 //
 //   bench_velocidad [--lineas N] [--base file.db] [--repeticiones R] [--sin-ventana]
 //                   [--sin-consulta] [--sin-paginas] [--sin-vista-previa] [--sin-ranking]
+//                   [--sin-f9] [--sin-un-nucleo]
 //
-// The window figure needs a display: run it under xvfb-run on a machine
-// without one.
+// The window figures need a display: without one the program starts a
+// virtual screen (Xvfb) for them.
 //
-// One line per figure: "NAME: ratio R (target T) met" or "... not met",
-// then the repetitions, the spread and the two times. The databases (of
+// One line per figure: "NAME: ratio R (target T) met" or "... not met" (or
+// the time against its target), then the repetitions, the spread, the two
+// times and the machine's load average. The databases (of
 // 50,000, 500,000 and 5,000,000 voucher lines, whose busiest accounts have
 // about 1,000, 10,000 and 100,000 movements, and one of 1,000,000 lines for
 // the grouped query) are built once and kept in the temporary folder; with
@@ -48,6 +63,7 @@
 #include "core/sesion.h"
 #include "demodb.h"
 #include "platform/basedatos.h"
+#include "platform/basedatos_sqlite.h"
 #include "platform/sqlite_funciones.h"
 #include "reportkeys/motor_planilla.h"
 #include "reportkeys/procedimientos_informes.h"
@@ -61,8 +77,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
 #include <QTemporaryDir>
 #include <sqlite3.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <ctime>
 #include <cstring>
@@ -71,11 +90,21 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace {
 
 int gRepeticiones = 5;
+QByteArray gSufijo;   // "_UN_NUCLEO" in the run held to one processor
+
+// The machine's load average over the last minute, as /proc/loadavg gives it.
+QString CargaEquipo()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll().split(' ').value(0)) : QStringLiteral("?");
+}
+
 
 double PicoMemoriaMB()
 {
@@ -122,8 +151,18 @@ double Mediana(std::vector<double> v)
 // The line of one figure.
 void Informa(const char *nombre, double razon, double objetivo, const QString &detalle)
 {
-    std::printf("%s: ratio %.2f (target %.2g) %s; %s\n", nombre, razon, objetivo, razon <= objetivo ? "met" : "not met",
-                qPrintable(detalle));
+    std::printf("%s%s: ratio %.2f (target %.2g) %s; %s; carga del equipo %s, %d procesadores\n", nombre,
+                gSufijo.constData(), razon, objetivo, razon <= objetivo ? "met" : "not met", qPrintable(detalle),
+                qPrintable(CargaEquipo()), QThread::idealThreadCount());
+    std::fflush(stdout);
+}
+
+// A time against its target; `cumple`: what else the figure asks holds.
+void InformaTiempo(const char *nombre, double segundos, double objetivo, bool cumple, const QString &detalle)
+{
+    std::printf("%s%s: %.2f s (target %.2g s) %s; %s; carga del equipo %s, %d procesadores\n", nombre,
+                gSufijo.constData(), segundos, objetivo, cumple && segundos <= objetivo ? "met" : "not met",
+                qPrintable(detalle), qPrintable(CargaEquipo()), QThread::idealThreadCount());
     std::fflush(stdout);
 }
 
@@ -157,10 +196,13 @@ void ComparaTiempos(const char *nombre, double objetivo, const char *nombreA, co
 // The same, timing A and B here; with the ratio of the processor time
 // they took too (this process's, its threads' included), steadier than the
 // wall clock's on a machine that others load.
+// With `objetivoProcesador` the processor ratio gets a line of its own,
+// NAME_PROCESADOR.
 void Compara(const char *nombre, double objetivo, const char *nombreA, const std::function<void()> &a,
-             const char *nombreB, const std::function<void()> &b, const QString &extra = {})
+             const char *nombreB, const std::function<void()> &b, const QString &extra = {},
+             double objetivoProcesador = 0)
 {
-    std::vector<double> ca, cb;
+    std::vector<double> ca, cb, r;
     const auto mide = [](const std::function<void()> &f, std::vector<double> &cpu) {
         const double c0 = MsProcesador();
         const double ms = Ms(f);
@@ -168,10 +210,21 @@ void Compara(const char *nombre, double objetivo, const char *nombreA, const std
         return ms;
     };
     ComparaTiempos(nombre, objetivo, nombreA, [&] { return mide(a, ca); }, nombreB, [&] { return mide(b, cb); }, [&] {
-        std::vector<double> r;
         for (size_t i = 1; i < ca.size() && i < cb.size(); ++i) r.push_back(ca[i] / cb[i]);   // the warm-up left out
         return extra + QStringLiteral(", razon de procesador %1").arg(Mediana(r), 0, 'f', 2);
     });
+    if (objetivoProcesador <= 0 || r.empty()) return;
+    const auto [mn, mx] = std::minmax_element(r.begin(), r.end());
+    Informa(QByteArray(nombre).append("_PROCESADOR").constData(), Mediana(r), objetivoProcesador,
+            QStringLiteral("%1 repeticiones, rango %2-%3, %4 %5 ms, %6 %7 ms de procesador%8")
+                .arg(r.size())
+                .arg(*mn, 0, 'f', 2)
+                .arg(*mx, 0, 'f', 2)
+                .arg(QString::fromLatin1(nombreA))
+                .arg(Mediana({ca.begin() + 1, ca.end()}), 0, 'f', 1)
+                .arg(QString::fromLatin1(nombreB))
+                .arg(Mediana({cb.begin() + 1, cb.end()}), 0, 'f', 1)
+                .arg(extra));
 }
 
 bool Abre(DLL_BaseDatos &base, const QString &ruta)
@@ -183,8 +236,9 @@ bool Abre(DLL_BaseDatos &base, const QString &ruta)
     return base.Conectado();
 }
 
-// A connection with the engine's defaults and the program's functions.
-sqlite3 *AbreDirecta(const QString &ruta)
+// A connection with the program's functions, and the engine's defaults or,
+// with `comoElPrograma`, the settings the program gives its own.
+sqlite3 *AbreDirecta(const QString &ruta, bool comoElPrograma = false)
 {
     sqlite3 *db = nullptr;
     if (sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
@@ -192,6 +246,7 @@ sqlite3 *AbreDirecta(const QString &ruta)
         return nullptr;
     }
     teska::registraExtensionesSqlite(db);
+    if (comoElPrograma) teska::bd::afinaMotor(db);
     return db;
 }
 
@@ -242,10 +297,15 @@ public:
         sql_ = DialectoSql(Motor::Sqlite).prepara(plan.sentencia.sql, &error).toUtf8();
         for (const QVariant &v : plan.sentencia.valores) valores_ << v.toString().toUtf8();
         directa_ = AbreDirecta(ruta);
+        comoPrograma_ = AbreDirecta(ruta, true);
         salida_ = carpeta_.filePath(QStringLiteral("shell.html"));
     }
-    ~PaginaCuenta() { sqlite3_close(directa_); }
-    bool valida() const { return directa_ && !sql_.isEmpty(); }
+    ~PaginaCuenta()
+    {
+        sqlite3_close(directa_);
+        sqlite3_close(comoPrograma_);
+    }
+    bool valida() const { return directa_ && comoPrograma_ && !sql_.isEmpty(); }
 
     // The page as the program writes it; the file goes at once (not timed
     // apart: removing it is a small part of a page).
@@ -258,10 +318,11 @@ public:
         gMemoriaPropia = std::max(gMemoriaPropia, MemoriaPropiaMB());
         return r.completa;
     }
-    // Every value of every row read through the sqlite3 API.
-    void consulta()
+    // Every value of every row read through the sqlite3 API, on the
+    // engine's defaults or (`comoElPrograma`) the program's settings.
+    void consulta(bool comoElPrograma)
     {
-        sqlite3_stmt *st = prepara();
+        sqlite3_stmt *st = prepara(comoElPrograma ? comoPrograma_ : directa_);
         const int n = sqlite3_column_count(st);
         qint64 largo = 0;
         while (sqlite3_step(st) == SQLITE_ROW)
@@ -274,7 +335,7 @@ public:
     void shellHtml()
     {
         FILE *f = std::fopen(QFile::encodeName(salida_).constData(), "wb");
-        sqlite3_stmt *st = prepara();
+        sqlite3_stmt *st = prepara(directa_);
         const int n = sqlite3_column_count(st);
         while (sqlite3_step(st) == SQLITE_ROW) {
             std::fputs("<TR>", f);
@@ -306,10 +367,10 @@ public:
     int filas() const { return filas_; }
 
 private:
-    sqlite3_stmt *prepara()
+    sqlite3_stmt *prepara(sqlite3 *db)
     {
         sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(directa_, sql_.constData(), int(sql_.size()), &st, nullptr);
+        sqlite3_prepare_v2(db, sql_.constData(), int(sql_.size()), &st, nullptr);
         for (int i = 0; i < valores_.size(); ++i)
             sqlite3_bind_text(st, i + 1, valores_.at(i).constData(), int(valores_.at(i).size()), SQLITE_TRANSIENT);
         return st;
@@ -321,15 +382,16 @@ private:
     EntornoPlanilla entorno_;
     QByteArray sql_;
     QList<QByteArray> valores_;
-    sqlite3 *directa_ = nullptr;
+    sqlite3 *directa_ = nullptr, *comoPrograma_ = nullptr;
     QString salida_;
     int filas_ = 0;
 };
 
 // The busiest customer account of the database at `ruta`: its page against
-// its bare query (NAME), and with `shell` also against the shell's HTML and
-// the peak memory.
-void MidePagina(const QByteArray &nombre, double objetivo, const QString &ruta, bool shell)
+// its bare query on the program's engine settings (NAME; in processor time
+// NAME_PROCESADOR, against `objetivoProcesador`) and on the engine's
+// defaults, and with `shell` also against the shell's HTML and the peak memory.
+void MidePagina(const QByteArray &nombre, double objetivo, double objetivoProcesador, const QString &ruta, bool shell)
 {
     DLL_BaseDatos base;
     if (!Abre(base, ruta)) {
@@ -352,7 +414,10 @@ void MidePagina(const QByteArray &nombre, double objetivo, const QString &ruta, 
                                 .arg(cuenta.codigo.trimmed())
                                 .arg(p.filas())
                                 .arg(QFileInfo(ruta).fileName());
-    Compara(nombre.constData(), objetivo, "pagina", [&] { p.pagina(); }, "consulta", [&] { p.consulta(); }, detalle);
+    Compara(nombre.constData(), objetivo, "pagina", [&] { p.pagina(); }, "consulta", [&] { p.consulta(true); }, detalle,
+            objetivoProcesador);
+    Compara(QByteArray(nombre).append("_MOTOR_POR_DEFECTO").constData(), objetivo, "pagina", [&] { p.pagina(); },
+            "consulta", [&] { p.consulta(false); }, detalle + QStringLiteral(", el motor con sus valores por defecto"));
     if (!shell) return;
     Compara("CCDET_SHELL_HTML", 1.0, "pagina", [&] { p.pagina(); }, "sqlite3 -html", [&] { p.shellHtml(); }, detalle);
     Informa("CCDET_MEMORIA", gMemoriaPropia / 200.0, 1.0,
@@ -457,14 +522,136 @@ void MideVentana(const QString &ruta)
 }
 
 
-// ---- the page preview and the ranking over "Todo" ----------------------------
+// ---- F9 in the main window ----------------------------------------------------
 
-// The machine's load average over the last minute, as /proc/loadavg gives it.
-QString CargaEquipo()
+// The busiest customer account of the database at `ruta`; empty when none.
+QString CuentaMayor(const QString &ruta)
 {
-    QFile f(QStringLiteral("/proc/loadavg"));
-    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll().split(' ').value(0)) : QStringLiteral("?");
+    DLL_BaseDatos base;
+    if (!Abre(base, ruta)) return {};
+    const std::vector<Cuenta> cuentas = Cuentas(base);
+    return cuentas.empty() ? QString() : cuentas.front().codigo;
 }
+
+// bench_ventana --f9, beside this program, a whole process a run: the main
+// window shows its start page, runs the detailed current account of
+// `cuenta` (every account when empty) over "Todo" by its F9 key once to be
+// warm, and again timed. NAME: the median seconds to the first rows on
+// screen against 1 s; with `memoria` also PANEL_MEMORIA, the most the pane's
+// renderer held against 500 MB.
+void MideF9(const QByteArray &nombre, const QString &ruta, const QString &cuenta, bool memoria)
+{
+    const QString programa = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("bench_ventana"));
+    if (!QFileInfo::exists(programa)) {
+        std::printf("%s: no medido; falta %s\n", nombre.constData(), qPrintable(programa));
+        return;
+    }
+    std::vector<double> primeras, escritas, mostradas;
+    double memoriaPanel = 0;
+    bool caida = false, mostrada = true;
+    int hojas = 0;
+    QString fallo;
+    // A run writes the page twice: a few runs are enough.
+    for (int i = 0; i < std::clamp(gRepeticiones, 1, 3) && fallo.isEmpty(); ++i) {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(programa, {QStringLiteral("--f9"), ruta, cuenta, QStringLiteral("0")});
+        const bool termino = p.waitForFinished(900000);
+        const QString salida = QString::fromLocal8Bit(p.readAll());
+        const auto valor = [&](const char *clave) {
+            const qsizetype k = salida.lastIndexOf(u'\n' + QLatin1StringView(clave) + u' ');
+            return k < 0 ? -1.0 : salida.mid(k + qsizetype(std::strlen(clave)) + 2).section(u'\n', 0, 0).toDouble();
+        };
+        if (!termino || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0 || valor("primeras") < 0) {
+            fallo = salida.trimmed().right(300);
+            p.kill();
+            p.waitForFinished();
+            break;
+        }
+        primeras.push_back(valor("primeras") / 1000.0);
+        escritas.push_back(valor("escrita") / 1000.0);
+        mostradas.push_back(valor("mostrada") / 1000.0);
+        memoriaPanel = std::max(memoriaPanel, valor("memoria_panel"));
+        caida = caida || valor("caida") != 0;
+        mostrada = mostrada && valor("mostrada") >= 0;
+        hojas = int(valor("hojas"));
+    }
+    if (primeras.empty()) {
+        std::printf("%s: no medido; la ventana no mostro la pagina: %s\n", nombre.constData(), qPrintable(fallo));
+        return;
+    }
+    const auto [mn, mx] = std::minmax_element(primeras.begin(), primeras.end());
+    const QString de = QStringLiteral("%1 de %2")
+                           .arg(cuenta.isEmpty() ? QStringLiteral("todas las cuentas") : QStringLiteral("cuenta ") + cuenta.trimmed())
+                           .arg(QFileInfo(ruta).fileName());
+    InformaTiempo(nombre.constData(), Mediana(primeras), 1.0, true,
+                  QStringLiteral("%1 corridas, rango %2-%3 s; pagina escrita a los %4 s, ultima carga del panel a los %5 s, "
+                                 "%6 hojas; %7")
+                      .arg(primeras.size())
+                      .arg(*mn, 0, 'f', 2)
+                      .arg(*mx, 0, 'f', 2)
+                      .arg(Mediana(escritas), 0, 'f', 2)
+                      .arg(Mediana(mostradas), 0, 'f', 2)
+                      .arg(hojas)
+                      .arg(de));
+    if (!fallo.isEmpty()) std::printf("%s: una corrida fallo: %s\n", nombre.constData(), qPrintable(fallo));
+    if (!memoria) return;
+    std::printf("PANEL_MEMORIA%s: %.0f MB (target 500 MB) %s; el renderizador del panel %s, %s; carga del equipo %s, %d "
+                "procesadores\n",
+                gSufijo.constData(), memoriaPanel, memoriaPanel <= 500 && mostrada && !caida ? "met" : "not met",
+                caida ? "termino (la pagina no se mostro)" : mostrada ? "mostro la pagina" : "no mostro la pagina",
+                qPrintable(de), qPrintable(CargaEquipo()), QThread::idealThreadCount());
+    std::fflush(stdout);
+}
+
+// A virtual screen for the window figures when there is no display: Xvfb
+// on the first free display number from 99, stopped at the end.
+class PantallaVirtual {
+public:
+    PantallaVirtual()
+    {
+        if (!qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) return;
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        if (xvfb.isEmpty()) {
+            std::printf("bench_velocidad: no hay pantalla ni Xvfb; las figuras de la ventana no se podran medir\n");
+            return;
+        }
+        for (int n = 99; n < 200; ++n) {
+            const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(n);
+            if (QFileInfo::exists(socket) || QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n))) continue;
+            proceso_.start(xvfb, {QStringLiteral(":%1").arg(n), QStringLiteral("-screen"), QStringLiteral("0"),
+                                  QStringLiteral("1920x1080x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+            if (!proceso_.waitForStarted(10000)) return;
+            QElapsedTimer espera;
+            espera.start();
+            while (!QFileInfo::exists(socket) && proceso_.state() == QProcess::Running && espera.elapsed() < 15000)
+                proceso_.waitForFinished(50);
+            if (!QFileInfo::exists(socket)) {   // another took the number meanwhile
+                detiene();
+                continue;
+            }
+            qputenv("DISPLAY", QStringLiteral(":%1").arg(n).toLatin1());
+            qputenv("QT_QPA_PLATFORM", "xcb");
+            std::printf("bench_velocidad: pantalla virtual :%d\n", n);
+            return;
+        }
+    }
+    ~PantallaVirtual() { detiene(); }
+
+private:
+    void detiene()
+    {
+        if (proceso_.state() == QProcess::NotRunning) return;
+        proceso_.terminate();
+        if (!proceso_.waitForFinished(5000)) {
+            proceso_.kill();
+            proceso_.waitForFinished();
+        }
+    }
+    QProcess proceso_;
+};
+
+// ---- the page preview and the ranking over "Todo" ----------------------------
 
 // bench_vista_previa, beside this program, over the ordinary demo: the
 // first page's time against 2 s and the memory against 300 MB.
@@ -593,16 +780,36 @@ void MideRankingTodo(const QString &ruta)
 
 int main(int argc, char **argv)
 {
+    // Held to one processor: before any thread starts, so that all of them are.
+    const bool unNucleo = argc > 1 && std::strcmp(argv[1], "--un-nucleo") == 0;
+    if (unNucleo) {
+        cpu_set_t permitidos, uno;
+        CPU_ZERO(&uno);
+        if (sched_getaffinity(0, sizeof permitidos, &permitidos) == 0)
+            for (int c = 0; c < CPU_SETSIZE; ++c)
+                if (CPU_ISSET(c, &permitidos)) {
+                    CPU_SET(c, &uno);
+                    break;
+                }
+        if (sched_setaffinity(0, sizeof uno, &uno) != 0) {
+            std::fprintf(stderr, "bench_velocidad: no se pudo limitar a un procesador\n");
+            return 1;
+        }
+        gSufijo = "_UN_NUCLEO";
+    }
     QCoreApplication app(argc, argv);
-    bool ventana = true, agrupada = true, paginas = true, vistaPrevia = true, ranking = true;
+    bool ventana = true, agrupada = true, paginas = true, vistaPrevia = true, ranking = true, f9 = true,
+         conUnNucleo = !unNucleo;
     std::vector<char *> args{argv[0]};
-    for (int i = 1; i < argc; ++i) {
+    for (int i = unNucleo ? 2 : 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--repeticiones") == 0 && i + 1 < argc) gRepeticiones = std::max(1, std::atoi(argv[++i]));
         else if (std::strcmp(argv[i], "--sin-ventana") == 0) ventana = false;
         else if (std::strcmp(argv[i], "--sin-consulta") == 0) agrupada = false;
         else if (std::strcmp(argv[i], "--sin-paginas") == 0) paginas = false;
         else if (std::strcmp(argv[i], "--sin-vista-previa") == 0) vistaPrevia = false;
         else if (std::strcmp(argv[i], "--sin-ranking") == 0) ranking = false;
+        else if (std::strcmp(argv[i], "--sin-f9") == 0) f9 = false;
+        else if (std::strcmp(argv[i], "--sin-un-nucleo") == 0) conUnNucleo = false;
         else args.push_back(argv[i]);
     }
     // The demo's busiest customer account has about one movement in fifty
@@ -623,8 +830,12 @@ int main(int argc, char **argv)
     ContextoAplicacion ctx;
     FijaContexto(&ctx);
     RegistraProcedimientosInformes();
-    std::printf("bench_velocidad: %d repeticiones por figura\n", gRepeticiones);
+    std::printf("bench_velocidad%s: %d repeticiones por figura\n", gSufijo.constData(), gRepeticiones);
     std::fflush(stdout);
+    std::optional<PantallaVirtual> pantalla;
+    if ((ventana || f9 || vistaPrevia) && !unNucleo) pantalla.emplace();
+    // The F9 figures of each database, after its page figures.
+    std::vector<std::pair<QByteArray, QString>> bases;
     // With a database given, its busiest account alone.
     BaseBench mayor;
     if (!base.isEmpty()) {
@@ -636,7 +847,8 @@ int main(int argc, char **argv)
             BaseBench b;
             if (!prepara(n, b)) return 1;
             // The fixed cost of a page weighs most on a small one.
-            if (paginas) MidePagina(nombre, n <= 50000 ? 1.5 : 1.2, b.ruta, false);
+            if (paginas) MidePagina(nombre, n <= 50000 ? 1.5 : 1.2, 1.5, b.ruta, false);
+            bases.emplace_back(QByteArray(nombre).replace("CCDET_", "F9_PRIMERAS_"), b.ruta);
         }
         if (!prepara(lineas, mayor)) return 1;
     }
@@ -645,7 +857,20 @@ int main(int argc, char **argv)
                                    : lineas == 500000  ? "CCDET_10000"
                                    : lineas == 5000000 ? "CCDET_100000"
                                                        : "CCDET_MAYOR";
-    if (paginas) MidePagina(nombreMayor, lineas <= 50000 && base.isEmpty() ? 1.5 : 1.2, mayor.ruta, true);
+    if (paginas) MidePagina(nombreMayor, lineas <= 50000 && base.isEmpty() ? 1.5 : 1.2, 1.5, mayor.ruta, true);
+    bases.emplace_back(QByteArray(nombreMayor).replace("CCDET_", "F9_PRIMERAS_"), mayor.ruta);
+    // The same page figures held to one processor, in a run of their own.
+    if (paginas && conUnNucleo) {
+        QStringList resto{QStringLiteral("--un-nucleo"), QStringLiteral("--sin-ventana"), QStringLiteral("--sin-consulta"),
+                          QStringLiteral("--sin-vista-previa"), QStringLiteral("--sin-ranking"), QStringLiteral("--sin-f9"),
+                          QStringLiteral("--repeticiones"), QString::number(gRepeticiones)};
+        for (size_t i = 1; i < args.size(); ++i) resto << QString::fromLocal8Bit(args[i]);
+        QProcess uno;
+        uno.setProcessChannelMode(QProcess::ForwardedChannels);
+        uno.start(QCoreApplication::applicationFilePath(), resto);
+        if (!uno.waitForFinished(-1) || uno.exitCode() != 0) std::printf("CCDET_UN_NUCLEO: la corrida no termino bien\n");
+        std::fflush(stdout);
+    }
     // The grouped query over 1,000,000 lines, or over the smaller database given.
     BaseBench consulta;
     if (agrupada && lineas > 1000000 && base.isEmpty()) {
@@ -655,6 +880,10 @@ int main(int argc, char **argv)
     }
     if (agrupada) MideConsulta(consulta.ruta);
     if (ventana) MideVentana(mayor.ruta);
+    if (f9) {
+        for (const auto &[nombre, ruta] : bases) MideF9(nombre, ruta, CuentaMayor(ruta), false);
+        MideF9("F9_PRIMERAS_EMPRESA", mayor.ruta, QString(), true);
+    }
     // The page preview over the ordinary demo; the ranking over the grouped query's database.
     if (vistaPrevia) MideVistaPrevia();
     if (ranking) MideRankingTodo(consulta.ruta);

@@ -4,12 +4,22 @@
 //
 //   bench_ventana --principal <file.db> <t0>
 //   bench_ventana --minima <t0>
+//   bench_ventana --f9 <file.db> <account, or "" for every one> <t0>
+//   bench_ventana --carga <page.htm> <t0>
 //
 // <t0> is the monotonic clock, in ns, read by the caller just before it
 // started this process. When the window is shown with its page loaded the
 // program prints "listo <ms since t0>" and "mapeos <n>" (the times the
 // window got a native window: 1 when it is shown once) and ends.
 // Needs a display (xvfb-run on a machine without one).
+//
+// With --f9 the main window, once shown with its start page, runs the
+// detailed current account ("Cta.Cte. Detallada") of the account over the
+// whole period ("Todo") by its F9 key, and prints the ms from the key to
+// the first rows on screen ("primeras"), to the page written ("escrita")
+// and to the page (or its last sheet written) shown ("mostrada"), the most
+// memory the pane's renderer took ("memoria_panel", MB), whether it ended
+// ("caida" 1) and the sheets of the page ("hojas").
 
 #include "core/arranque.h"
 #include "core/sesion.h"
@@ -19,9 +29,17 @@
 #include "ui/framework/servicios_ventanas.h"
 #include "ui/search/consulta.h"
 
+#include "pages/archivo_pagina.h"
+#include "ui/framework/fh_ocx.h"
+
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QTest>
+#include <QTreeWidget>
+#include <QWebEnginePage>
 #include <QMainWindow>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -29,6 +47,7 @@
 #include <QWebEngineView>
 
 #include <cstdio>
+#include <unistd.h>
 #include <cstring>
 #include <ctime>
 
@@ -62,10 +81,12 @@ void Listo()
     QCoreApplication::quit();
 }
 
-int Principal(QApplication &app, const QString &ruta)
+// The program's start up to the main window: the session on the database
+// at `ruta` as the administrator, and the browser pane made ready early, as
+// the program does. Null, with the reason on stderr, when it fails.
+std::unique_ptr<PanelNavegador> Conecta(ContextoAplicacion &contexto, const QString &ruta)
 {
     qputenv("V_TESKA_PASSWORD", "admin");
-    ContextoAplicacion contexto;
     FijaContexto(&contexto);
     ServiciosArranque servicios = ServiciosDeVentanas();
     servicios.configuraConsulta = ConfiguraConsulta;
@@ -79,8 +100,16 @@ int Principal(QApplication &app, const QString &ruta)
         std::fprintf(stderr, "bench_ventana: %s\n", qPrintable(fin.descripcion));
         delete navegador->widget();
         FijaContexto(nullptr);
-        return 1;
+        return nullptr;
     }
+    return navegador;
+}
+
+int Principal(QApplication &app, const QString &ruta)
+{
+    ContextoAplicacion contexto;
+    std::unique_ptr<PanelNavegador> navegador = Conecta(contexto, ruta);
+    if (!navegador) return 1;
     int rc = 0;
     {
         FrmV_TESKA ventana(std::move(navegador));
@@ -100,15 +129,173 @@ int Principal(QApplication &app, const QString &ruta)
     return rc;
 }
 
-int Minima(QApplication &app)
+// The resident memory of the renderer processes below this one, in MB:
+// the processes whose command line says "--type=renderer" and whose parent
+// chain reaches this process.
+struct Renderizador {
+    double memoriaMB = 0;   // resident
+    double cpuMs = 0;       // user and system time so far
+};
+
+Renderizador MideRenderizador();
+
+double MemoriaRenderizadorMB() { return MideRenderizador().memoriaMB; }
+
+// The renderer processes below this one: the web engine's zygotes are this
+// process's children, and they fork the renderers (which keep the zygote's
+// command line): the processes whose parent chain reaches this process,
+// not through it directly.
+Renderizador MideRenderizador()
+{
+    const auto padre = [](const QString &pid) {
+        QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!f.open(QIODevice::ReadOnly)) return QString();
+        const QByteArray s = f.readAll();
+        const qsizetype cierre = s.lastIndexOf(')');
+        return cierre < 0 ? QString() : QString::fromLatin1(s.mid(cierre + 2).split(' ').value(1));
+    };
+    const QString propio = QString::number(QCoreApplication::applicationPid());
+    Renderizador total;
+    const double tic = double(sysconf(_SC_CLK_TCK));
+    for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        if (pid.toLongLong() <= 0) continue;
+        QFile cmd(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (!cmd.open(QIODevice::ReadOnly) || !cmd.readAll().contains("QtWebEngineProcess")) continue;
+        const QString primero = padre(pid);
+        if (primero == propio) continue;   // a zygote
+        bool nuestro = false;
+        for (QString p = primero; !p.isEmpty() && p != u"0" && p != u"1"; p = padre(p))
+            if (p == propio) {
+                nuestro = true;
+                break;
+            }
+        if (!nuestro) continue;
+        QFile estado(QStringLiteral("/proc/%1/status").arg(pid));
+        if (estado.open(QIODevice::ReadOnly))
+            for (const QByteArray &l : estado.readAll().split('\n'))
+                if (l.startsWith("VmRSS:")) total.memoriaMB += l.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (stat.open(QIODevice::ReadOnly)) {
+            const QByteArray s = stat.readAll();
+            const QList<QByteArray> campos = s.mid(s.lastIndexOf(')') + 2).split(' ');
+            total.cpuMs += (campos.value(11).toDouble() + campos.value(12).toDouble()) * 1000.0 / tic;
+        }
+    }
+    return total;
+}
+
+int F9(QApplication &app, const QString &ruta, const QString &cuenta)
+{
+    ContextoAplicacion contexto;
+    std::unique_ptr<PanelNavegador> navegador = Conecta(contexto, ruta);
+    if (!navegador) return 1;
+    int rc = 0;
+    {
+        FrmV_TESKA ventana(std::move(navegador));
+        auto *vista = ventana.findChild<QWebEngineView *>(QStringLiteral("VistaWeb"));
+        bool iniciada = false, pulsada = false, caida = false;
+        QUrl cargada;   // the page of the last load that completed
+        qint64 primeras = -1, mostrada = -1;
+        double memoria = 0;
+        QElapsedTimer reloj;
+        QTimer muestra;
+        QObject::connect(&muestra, &QTimer::timeout, [&] { memoria = std::max(memoria, MemoriaRenderizadorMB()); });
+        qint64 pedida = -1;   // the first page (or sheet) asked of the pane
+        if (vista)
+            QObject::connect(vista, &QWebEngineView::urlChanged, [&](const QUrl &u) {
+                if (pulsada && pedida < 0 && u.scheme() == u"file") pedida = reloj.elapsed();
+            });
+        if (vista)
+            QObject::connect(vista->page(), &QWebEnginePage::renderProcessTerminated,
+                             [&](QWebEnginePage::RenderProcessTerminationStatus e, int) {
+                                 if (e != QWebEnginePage::NormalTerminationStatus) caida = true;
+                             });
+        // Shown with its start page first, as the program does.
+        MuestraAlCargar(ventana);
+        QObject::connect(&ventana.wbExplorer(), &PanelNavegador::cargaTerminada, &ventana, [&](bool ok) {
+            const QUrl url = ventana.wbExplorer().urlActual();
+            if (!ok || url.isEmpty() || url.scheme() == u"about") return;
+            if (!iniciada && ventana.isVisible()) {
+                iniciada = true;
+                // The key, once the window has its start page.
+                QTimer::singleShot(0, &ventana, [&] {
+                    ventana.SeleccionaNodo(QStringLiteral("CCDET"));
+                    ventana.TreeView1_NodeClick(ventana.TreeView1->currentItem());
+                    ventana.PonCuenta(cuenta);
+                    ventana.FhOcx1->EligePeriodo(ventana.FhOcx1->CmbComboFH->findText(QStringLiteral("Todo")));
+                    // The key goes to the active window, as the operator's does.
+                    ventana.activateWindow();
+                    const bool activa = QTest::qWaitForWindowActive(&ventana, 10000);
+                    const auto pulsa = [&] {
+                        if (activa) QTest::keyClick(&ventana, Qt::Key_F9);
+                        else ventana.CmdAcepta_Click();   // no window manager to make it active
+                    };
+                    // A run first, as in a program already at work: the
+                    // engine's caches and the pane's renderer are warm.
+                    pulsa();
+                    QElapsedTimer previa;
+                    previa.start();
+                    while (previa.elapsed() < 300000 && cargada != ventana.wbExplorer().urlActual())
+                        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+                    ventana.wbExplorer().Navega(QUrl(QStringLiteral("about:blank")));
+                    muestra.start(100);
+                    const Renderizador antes = MideRenderizador();
+                    timespec cpu0{};
+                    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu0);
+                    pulsada = true;
+                    reloj.start();
+                    pulsa();
+                    const qint64 escrita = reloj.elapsed();
+                    const QStringList hojas = PaginasCorrida::Hojas(ventana.ArchTemp);
+                    // What the pane shows once the page is written, loaded.
+                    QElapsedTimer espera;
+                    espera.start();
+                    while (!caida && espera.elapsed() < 300000 &&
+                           (mostrada < 0 || cargada != ventana.wbExplorer().urlActual()))
+                        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+                    // The renderer's memory a while after.
+                    espera.restart();
+                    while (espera.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+                    memoria = std::max(memoria, MemoriaRenderizadorMB());
+                    timespec cpu1{};
+                    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu1);
+                    std::printf("pedida %lld\ncpu_renderizador %.0f\ncpu_propia %.0f\n", static_cast<long long>(pedida),
+                                MideRenderizador().cpuMs - antes.cpuMs,
+                                double(cpu1.tv_sec - cpu0.tv_sec) * 1e3 + double(cpu1.tv_nsec - cpu0.tv_nsec) / 1e6);
+                    std::printf("primeras %lld\nescrita %lld\nmostrada %lld\nmemoria_panel %.1f\ncaida %d\nhojas %d\n",
+                                static_cast<long long>(primeras), static_cast<long long>(escrita),
+                                static_cast<long long>(mostrada), memoria, caida ? 1 : 0, int(hojas.size()));
+                    std::fflush(stdout);
+                    // The account box checks its account as it loses the focus: before the window closes.
+                    if (QWidget *foco = QApplication::focusWidget()) foco->clearFocus();
+                    QCoreApplication::quit();
+                });
+                return;
+            }
+            cargada = url;
+            if (!pulsada) return;
+            if (primeras < 0) primeras = reloj.elapsed();
+            mostrada = reloj.elapsed();
+        });
+        ventana.Form_Load();
+        QTimer::singleShot(600000, &app, [] { QCoreApplication::exit(2); });
+        rc = app.exec();
+        ventana.FinalizarAplicacion();
+    }
+    FijaContexto(nullptr);
+    return rc;
+}
+
+int Minima(QApplication &app, QString pagina = {})
 {
     QTemporaryDir carpeta;
-    const QString pagina = carpeta.filePath(QStringLiteral("inicio.htm"));
-    QFile f(pagina);
-    if (!f.open(QIODevice::WriteOnly)) return 1;
-    f.write("<html><head><title>Inicio</title></head><body><TABLE WIDTH=100%><TR><TD>Analisis de Ventas</TD></TR>"
-            "</TABLE></body></html>\r\n");
-    f.close();
+    if (pagina.isEmpty()) {
+        pagina = carpeta.filePath(QStringLiteral("inicio.htm"));
+        QFile f(pagina);
+        if (!f.open(QIODevice::WriteOnly)) return 1;
+        f.write("<html><head><title>Inicio</title></head><body><TABLE WIDTH=100%><TR><TD>Analisis de Ventas</TD></TR>"
+                "</TABLE></body></html>\r\n");
+    }
     QMainWindow ventana;
     CuentaMapeos cuenta;
     ventana.installEventFilter(&cuenta);
@@ -122,18 +309,68 @@ int Minima(QApplication &app)
     return app.exec();
 }
 
+// The minimal window, once shown with a small page, loads `pagina`: the ms
+// from its load asked to its load finished ("carga").
+int Carga(QApplication &app, const QString &pagina)
+{
+    QTemporaryDir carpeta;
+    const QString inicio = carpeta.filePath(QStringLiteral("inicio.htm"));
+    QFile f(inicio);
+    if (!f.open(QIODevice::WriteOnly)) return 1;
+    f.write("<html><body>Inicio</body></html>\r\n");
+    f.close();
+    QMainWindow ventana;
+    auto *vista = new QWebEngineView(&ventana);
+    ventana.setCentralWidget(vista);
+    if (const QScreen *pantalla = QGuiApplication::primaryScreen()) ventana.resize(pantalla->availableSize());
+    ventana.showMaximized();
+    QElapsedTimer reloj;
+    int cargas = 0;
+    Renderizador antes;
+    timespec cpu0{};
+    QObject::connect(vista, &QWebEngineView::loadFinished, &ventana, [&](bool) {
+        if (++cargas == 1) {
+            QTimer::singleShot(200, &ventana, [&] {
+                antes = MideRenderizador();
+                clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu0);
+                reloj.start();
+                vista->load(QUrl::fromLocalFile(pagina));
+            });
+            return;
+        }
+        const qint64 ms = reloj.elapsed();
+        timespec cpu1{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu1);
+        const Renderizador despues = MideRenderizador();
+        std::printf("carga %lld\ncpu_renderizador %.0f\ncpu_propia %.0f\nmemoria_panel %.1f\n", static_cast<long long>(ms),
+                    despues.cpuMs - antes.cpuMs,
+                    double(cpu1.tv_sec - cpu0.tv_sec) * 1e3 + double(cpu1.tv_nsec - cpu0.tv_nsec) / 1e6,
+                    despues.memoriaMB);
+        std::fflush(stdout);
+        QCoreApplication::quit();
+    });
+    vista->load(QUrl::fromLocalFile(inicio));
+    QTimer::singleShot(60000, &app, [] { QCoreApplication::exit(2); });
+    return app.exec();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     const bool principal = argc == 4 && std::strcmp(argv[1], "--principal") == 0;
     const bool minima = argc == 3 && std::strcmp(argv[1], "--minima") == 0;
-    if (!principal && !minima) {
-        std::fprintf(stderr, "uso: bench_ventana --principal <base.db> <t0> | --minima <t0>\n");
+    const bool f9 = argc == 5 && std::strcmp(argv[1], "--f9") == 0;
+    const bool carga = argc == 4 && std::strcmp(argv[1], "--carga") == 0;
+    if (!principal && !minima && !f9 && !carga) {
+        std::fprintf(stderr, "uso: bench_ventana --principal <base.db> <t0> | --minima <t0> | --f9 <base.db> <cuenta> <t0> | "
+                             "--carga <pagina.htm> <t0>\n");
         return 1;
     }
     gInicio = QByteArray(argv[argc - 1]).toLongLong();
     PreparaNavegadorWeb();
     QApplication app(argc, argv);
+    if (f9) return F9(app, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    if (carga) return Carga(app, QString::fromLocal8Bit(argv[2]));
     return principal ? Principal(app, QString::fromLocal8Bit(argv[2])) : Minima(app);
 }

@@ -1,14 +1,13 @@
 #include "core/exportar.h"
 
 #include "core/errores.h"
+#include "core/hoja_estilo.h"
 #include "core/sesion.h"
 #include "platform/basedatos.h"
 #include "platform/utilidades.h"
 
 #include <QDateTime>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QStringEncoder>
 
 #include <cmath>
 
@@ -86,19 +85,6 @@ bool ExportarArchivo(const QString &Reporte, const QString &Archivo, int Formato
 
 // ---- the classification style sheet ---------------------------------------------
 
-namespace {
-
-bool escribeHoja(const QString &ruta, const QStringList &lineas)
-{
-    QSaveFile f(ruta);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    QStringEncoder ansi(QStringEncoder::Latin1);
-    f.write(ansi.encode(lineas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
-    return f.commit();
-}
-
-} // namespace
-
 QString ClaseClasificacion(const QString &codigo)
 {
     QString r = QStringLiteral("TableRowClasificacion");
@@ -115,52 +101,7 @@ QString ReglaClasificacion(const QString &codigo, const QString &colorHtml)
 
 QStringList LineasEstiloVedeRozo(const QList<QPair<QString, QString>> &clasificaciones)
 {
-    QStringList l{
-        QStringLiteral("/* Davizur id Ezozidoduzi: style sheet */"),
-        QStringLiteral("/* Define colores, fuentes y atributos de estilo  */"),
-        QStringLiteral("/* Background de página */"),
-        QStringLiteral("body { background-color: #FFFFFF }"),
-        QStringLiteral("/* Colores de los enlaces */"),
-        QStringLiteral("A:active { COLOR: red; text-decoration: none}"),
-        QStringLiteral("A:link { COLOR: black; text-decoration: none }"),
-        QStringLiteral("A:visited { COLOR: black; text-decoration: none }"),
-        QStringLiteral("A {COLOR: black; text-decoration: none }"),
-        QStringLiteral("/* Colores generales */"),
-        QStringLiteral(".Header { background: #EEEEEE; font-size: 17; FONT-WEIGHT: bolder; color: black;}"),
-        QStringLiteral(".SubroutineHeader { COLOR: #3333cc; FONT-SIZE: 15; FONT-WEIGHT: bolder; Text-Decoration: Underline;}"),
-        QStringLiteral("/* Colores de tabla */"),
-        QStringLiteral(".TableTitulo{ background: #000066; font-size: 11; FONT-FAMILY: Verdana; Text-Decoration: Bold; color: #FFFFFF; }"),
-        QStringLiteral(".TableCaption { background: #000066; font-size: 10; FONT-FAMILY: Verdana; color: #FFFFFF;}"),
-        QStringLiteral(".TableSubcaption { background: #EEEEEE; font-size: 12; FONT-WEIGHT: bolder; color: #AA00AA;}"),
-        QStringLiteral(".TableDetalles{ Border=0 CellPadding=3 CellSpacing=1;}"),
-        QStringLiteral(".TableRow{ background: #E6E6E6; font-size: 10; FONT-FAMILY: Verdana; font-color: black;}"),
-        QStringLiteral(".TableRow2{ background: #f0dab9; font-size: 10; FONT-FAMILY: Verdana; font-color: black;}"),
-        QStringLiteral(".TableRowPar{ background: #E6E6E6; font-size: 10; FONT-FAMILY: Verdana; font-color: black;}"),
-        QStringLiteral(".TableRowImpar{ background: white; font-size: 10; FONT-FAMILY: Verdana; font-color: black;}"),
-        QStringLiteral(".TableNormal{ background: #E6E6E6; font-size: 10; FONT-FAMILY: Verdana; font-color: black;}"),
-    };
-    for (const auto &[codigo, color] : clasificaciones) {
-        if (color.trimmed().isEmpty()) continue;
-        QString html;
-        try {
-            html = ColorHTML(color.trimmed());
-        } catch (const ErrorEjecucion &) {
-            continue;   // a colour that is not a number gets no rule
-        }
-        l << ReglaClasificacion(codigo, html);
-    }
-    l << QStringLiteral(".TableRowAbierto{  font-size: 10; FONT-FAMILY: Verdana; font-color: black;}")
-      << QStringLiteral(".TableRowColor { background: #FFFFFF; }")
-      << QStringLiteral(".RowHeader { background: #EEEEFF;}")
-      << QStringLiteral(".TableCABDetalle{ font-size: 10; FONT-FAMILY: verdana; font-color: black; Text-Decoration: Bold;}")
-      << QStringLiteral(".TableRowDetalle{ font-size: 10; FONT-FAMILY: verdana; font-color: black; Text-Decoration: Italic;}")
-      << QStringLiteral(".TableCabeceraCaption{ font-size: 11; FONT-FAMILY: arial; font-color: black; Text-Decoration: Bold;}")
-      << QStringLiteral(".TableCabeceraValor{ font-size: 10; FONT-FAMILY: arial; font-color: black; Text-Decoration: Bold;}")
-      << QStringLiteral(".TableCABpIE{ font-size: 10; FONT-FAMILY: verdana; font-color: black; Text-Decoration: Bold;}")
-      << QStringLiteral("/* Barra de navegación */")
-      << QStringLiteral(".BotonEnabled {background-color:#EEEEFF; color:#0000FF;}")
-      << QStringLiteral(".BotonDisabled {background-color:#CCCCFF; color:#000000;}");
-    return l;
+    return LineasHojaEstilo(HojaEstilo::Exportacion, clasificaciones);
 }
 
 QString EscribirEstiloVedeRozo(const QString &Carpeta)
@@ -170,26 +111,15 @@ QString EscribirEstiloVedeRozo(const QString &Carpeta)
 
 QString EscribirEstiloVedeRozo(DLL_BaseDatos &base, const QString &Carpeta)
 {
-    // The classifications in the order returned. When they cannot be read,
-    // the sheet is still written whole, without their rules.
-    QList<QPair<QString, QString>> clasificaciones;
-    Recordset rs;
-    if (base.AbreRecordset(QStringLiteral("select * from ta_clasificaciones"), rs)) {
-        for (; !rs.Eof(); rs.MoveNext()) {
-            const QVariant color = rs.valor(QStringLiteral("Color"));
-            if (color.isNull()) continue;
-            clasificaciones.append({DLL_Utilidades::ValorNoNulo(rs.valor(QStringLiteral("codigo"))).toString(),
-                                    DLL_Utilidades::ValorNoNulo(color).toString()});
-        }
-        base.CierraRecordset(rs);
-    }
-    const QStringList lineas = LineasEstiloVedeRozo(clasificaciones);
+    // When the classifications cannot be read, the sheet is still written
+    // whole, without their rules.
+    const QStringList lineas = LineasHojaEstilo(HojaEstilo::Exportacion, LeeClasificacionesEstilo(base));
     const QString carpeta = DLL_Utilidades::CarpetaConBarra(Carpeta);
     const QString ruta = carpeta + QStringLiteral("Style_VedeROZO.css");
-    if (escribeHoja(ruta, lineas)) return ruta;
+    if (GrabaHojaEstilo(ruta, lineas)) return ruta;
     const QString otra = carpeta + QStringLiteral("Style_VedeROZO_") +
                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss")) + QStringLiteral(".css");
-    return escribeHoja(otra, lineas) ? otra : QString();
+    return GrabaHojaEstilo(otra, lineas) ? otra : QString();
 }
 
 // ---- small page helpers -------------------------------------------------------------

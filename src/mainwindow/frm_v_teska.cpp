@@ -24,6 +24,7 @@
 #include "pages/export/exportar_excel.h"
 #include "pages/frm_articulos.h"
 #include "pages/listado_comprobantes.h"
+#include "pages/marco_pagina.h"
 #include "reportkeys/motor_planilla.h"
 #include "reportkeys/pagina_planilla.h"
 #include "reportkeys/procedimientos_informes.h"
@@ -39,6 +40,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFrame>
 #include <QHeaderView>
 #include <QHBoxLayout>
@@ -51,6 +53,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QThread>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -765,11 +768,42 @@ clsConsCptesVtas &FrmV_TESKA::Paginas()
 
 void FrmV_TESKA::NavegarA(const QString &strURL)
 {
-    EjecutaIgnorandoErrores({[&] { navegador_->Navega(UrlNavegarA(strURL)); }});
+    EjecutaIgnorandoErrores({[&] {
+        // A page written in sheets is shown in them: whole, it would not fit the pane.
+        const QUrl url = UrlNavegarA(strURL);
+        const QStringList hojas = url.isLocalFile() ? PaginasCorrida::Hojas(url.toLocalFile()) : QStringList();
+        if (!hojas.isEmpty()) navegador_->NavegaHojas(url.toLocalFile(), hojas, true);
+        else navegador_->Navega(url);
+    }});
     // A page shown is seen: the pane comes back from behind the chart of an
     // earlier run (the chart's own start page loads while the chart shows).
     if (MSChart1->isHidden()) navegador_->widget()->show();
     PaginasCorrida::Muestra(navegador_->widget(), strURL);
+}
+
+EscritorPagina::OpcionesHojas FrmV_TESKA::opcionesHojas()
+{
+    EscritorPagina::OpcionesHojas o;
+    o.filasPorHoja = FilasPorHojaPaginas();
+    o.aviso = [this](const EscritorPagina::Hojas &h) {
+        if (h.archivos.isEmpty()) return;
+        navegador_->NavegaHojas(h.pagina, h.archivos, h.completa);
+        PaginasCorrida::Muestra(navegador_->widget(), h.pagina);
+        // The browser loads through this thread, which the writer leaves only
+        // now and then: the first sheet is put on screen before the writer
+        // goes on with the rest (for a few seconds at most).
+        if (h.archivos.size() == 1 && !h.completa && navegador_->cargando()) {
+            QEventLoop espera;
+            QTimer mira;
+            connect(&mira, &QTimer::timeout, &espera, [&] {
+                if (!navegador_->cargando()) espera.quit();
+            });
+            mira.start(10);
+            QTimer::singleShot(3000, &espera, &QEventLoop::quit);
+            espera.exec();
+        }
+    };
+    return o;
 }
 
 void FrmV_TESKA::CrearTemp()
@@ -849,7 +883,8 @@ void FrmV_TESKA::CorrePlanilla(const QString &clave)
 void FrmV_TESKA::MuestraTabla(const QString &titulo, const QString &sql, const QVariantList &valores)
 {
     CrearTemp();
-    writeHTML(Contexto().gBase(), ArchTemp, titulo, sql, valores, modosTabla, EventosEspaciados());
+    writeHTML(Contexto().gBase(), ArchTemp, titulo, sql, valores, modosTabla, EventosEspaciados(), {},
+              opcionesHojas());
     NavegarA(ArchTemp);
 }
 
@@ -1031,7 +1066,7 @@ void FrmV_TESKA::Ejecutar(QString &Cual)
         writeStyleCSS(DirTemp);
         RegistraProcedimientosInformes();
         writeHTML(Contexto().gBase(), ArchTemp, Titulo, SentenciaResumen(c), c.valores, modosTabla,
-                  EventosEspaciados());
+                  EventosEspaciados(), {}, opcionesHojas());
         NavegarA(ArchTemp);
         break;
     }
@@ -1117,6 +1152,7 @@ void FrmV_TESKA::ejecutaPlanilla(const QString &clave)
     entorno.tipoComprobanteVacio = p.tiposComprobante.trimmed().isEmpty();
     entorno.estado = [this](const QString &t) { statusBar()->showMessage(t); };
     entorno.procesaEventos = EventosEspaciados();
+    entorno.hojas = opcionesHojas();
     entorno.exportaExcel = [this](const SentenciaPlanilla &sentencia, const QString &titulo) {
         ModExportarExcel(entornoDeExcel()).ExportarExcelPorRS(Contexto().gBase(), {sentencia.sql, sentencia.valores}, 0,
                                                               titulo, QString(), QString());

@@ -285,6 +285,8 @@ private:
     void GuardaLugar();
     void avisa(const QString &mensaje);
     void ejecutaPlanilla(const QString &clave);
+    // The sheets a long page is shown in, its first one as soon as it is written.
+    EscritorPagina::OpcionesHojas opcionesHojas();
     void informeNoDisponible(const QString &clave);
     void ventanaNoDisponible(const QString &que);
     void cargaPaginasCliente(const PlanCargaComprobantes &plan, QWidget *pane);

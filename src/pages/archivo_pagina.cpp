@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QPointer>
 #include <QWidget>
 
@@ -34,6 +35,8 @@ struct Registro {
         QString ruta;
     };
     std::vector<Muestra> mostradas;
+    QHash<QString, QStringList> hojas;    // by page
+    QHash<QString, QString> paginaDeHoja;
     bool alSalir = false;
 };
 
@@ -46,8 +49,10 @@ Registro &registro()
 
 bool Mostrada(const Registro &r, const QString &ruta)
 {
+    // A sheet is shown while its page is, and a page while one of its sheets is.
+    const QString pagina = r.paginaDeHoja.value(ruta, ruta);
     for (const Registro::Muestra &m : r.mostradas) {
-        if (m.ruta != ruta || !m.ventana) continue;
+        if (!m.ventana || r.paginaDeHoja.value(m.ruta, m.ruta) != pagina) continue;
         const auto *w = qobject_cast<const QWidget *>(m.ventana.data());
         if (!w || w->isVisible()) return true;
     }
@@ -89,7 +94,34 @@ int PaginasCorrida::Borra()
         else if (QFileInfo::exists(ruta)) quedan << ruta;   // in use elsewhere: tried again at the end
     }
     r.paginas = quedan;
+    // What is gone is no longer a page's sheet.
+    for (auto it = r.paginaDeHoja.begin(); it != r.paginaDeHoja.end();)
+        it = quedan.contains(it.key()) ? std::next(it) : r.paginaDeHoja.erase(it);
+    for (auto it = r.hojas.begin(); it != r.hojas.end();)
+        it = quedan.contains(it.key()) ? std::next(it) : r.hojas.erase(it);
     return borradas;
+}
+
+void PaginasCorrida::RegistraHojas(const QString &pagina, const QStringList &hojas)
+{
+    Registro &r = registro();
+    for (const QString &h : r.hojas.value(pagina))
+        if (!hojas.contains(h)) r.paginaDeHoja.remove(h);
+    r.hojas.insert(pagina, hojas);
+    for (const QString &h : hojas) {
+        r.paginaDeHoja.insert(h, pagina);
+        Registra(h);
+    }
+}
+
+QStringList PaginasCorrida::Hojas(const QString &pagina)
+{
+    return registro().hojas.value(pagina);
+}
+
+QString PaginasCorrida::PaginaDeHoja(const QString &ruta)
+{
+    return registro().paginaDeHoja.value(ruta, ruta);
 }
 
 QStringList PaginasCorrida::Registradas()

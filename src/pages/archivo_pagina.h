@@ -32,4 +32,10 @@ void Muestra(QObject *ventana, const QString &ruta);
 int Borra();
 // The pages recorded and not removed yet.
 QStringList Registradas();
+// The sheets of a page of this run (EscritorPagina), recorded with it: they
+// go and stay with the page. Hojas gives none for a page of one sheet.
+void RegistraHojas(const QString &pagina, const QStringList &hojas);
+QStringList Hojas(const QString &pagina);
+// The page whose sheet `ruta` is; `ruta` itself when it is no sheet.
+QString PaginaDeHoja(const QString &ruta);
 }  // namespace PaginasCorrida

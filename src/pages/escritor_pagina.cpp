@@ -1,6 +1,7 @@
 #include "pages/escritor_pagina.h"
 
 #include "core/formato.h"
+#include "pages/archivo_pagina.h"
 
 #include "platform/basedatos.h"   // Currency as a QVariant type
 #include "platform/error_ejecucion.h"
@@ -9,7 +10,9 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <QUrl>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -146,6 +149,16 @@ void EscritorPagina::Abre(const QString &archivo, Contenido contenido)
     fallida_ = false;
     motivoIncompleta_.clear();
     retenido_ = -1;
+    conHojas_ = opcionesHojas_.filasPorHoja > 0 && contenido == Contenido::Pagina;
+    cabeceraLista_ = false;
+    hojas_.clear();
+    filasHoja_ = 0;
+    enHoja_ = 0;
+    cabeceraHoja_.clear();
+    contextoHoja_.clear();
+    cierreHoja_.clear();
+    inicioContexto_ = -1;
+    contextoNuevo_.clear();
     archivo_.setFileName(archivo);
     // Read and write: a page cut short by a full disk is read back to end it
     // at a whole line.
@@ -175,8 +188,15 @@ void EscritorPagina::Cierra()
         }
     }
     if (fallida_ && contenido_ == Contenido::Pagina) terminaIncompleta();
+    if (hoja_.isOpen()) {
+        // The last sheet ends as the page does.
+        if (fallida_) cierraHoja(avisoIncompleta(motivoIncompleta_));
+        else cierraHoja(QByteArrayView(linea_).sliced(std::min(enHoja_, linea_.size())));
+    }
     linea_.clear();
     archivo_.close();
+    if (opcionesHojas_.filasPorHoja > 0 && contenido_ == Contenido::Pagina) avisaHojas(true);
+    conHojas_ = false;
     if (nueva)
         throw ErrorEjecucion(ErrorPagina::DiscoLleno, QStringLiteral("No se pudo escribir %1").arg(archivo_.fileName()),
                              QStringLiteral("EscritorPagina"));
@@ -237,7 +257,11 @@ EscritorPagina::PuntoControl::PuntoControl(EscritorPagina &w) : w_(w)
 EscritorPagina::PuntoControl::~PuntoControl()
 {
     if (!activo_) return;
-    if (w_.retenido_ >= 0) w_.linea_.truncate(w_.retenido_);
+    if (w_.retenido_ >= 0) {
+        w_.linea_.truncate(w_.retenido_);
+        // A sheet context begun in what is taken back is not one.
+        if (w_.inicioContexto_ > w_.retenido_) w_.inicioContexto_ = -1;
+    }
     w_.retenido_ = -1;
 }
 
@@ -331,6 +355,12 @@ void EscritorPagina::vuelca()
 {
     const qint64 n = archivo_.write(linea_);
     const bool ok = n == linea_.size();
+    if (hoja_.isOpen() && !escribeHoja(QByteArrayView(linea_).sliced(std::min(enHoja_, linea_.size())))) dejaHojas();
+    enHoja_ = 0;
+    if (inicioContexto_ >= 0) {
+        contextoNuevo_ += QByteArrayView(linea_).sliced(std::min(inicioContexto_, linea_.size()));
+        inicioContexto_ = 0;
+    }
     linea_.resize(0);   // keeps its room for the next lines
     if (!ok) falla();
 }
@@ -356,4 +386,143 @@ void EscritorPagina::Linea(const Marcado &marcado)
 void EscritorPagina::Lineas(const QStringList &lineas)
 {
     for (const QString &l : lineas) Linea(Marcado(l));
+}
+
+// ---- sheets -------------------------------------------------------------------
+
+QString EscritorPagina::ArchivoHoja(const QString &pagina, int numero)
+{
+    const qsizetype barra = pagina.lastIndexOf(u'/');
+    const qsizetype punto = pagina.lastIndexOf(u'.');
+    const bool conExtension = punto > barra + 1;
+    const QString raiz = conExtension ? pagina.left(punto) : pagina;
+    return raiz + QStringLiteral("_hoja") + QString::number(numero) +
+           (conExtension ? pagina.mid(punto) : QStringLiteral(".htm"));
+}
+
+std::optional<QByteArray> EscritorPagina::leePagina()
+{
+    const qint64 fin = archivo_.pos();
+    if (fin == 0) return QByteArray();
+    if (!archivo_.isReadable() || !archivo_.seek(0)) return std::nullopt;
+    const QByteArray r = archivo_.read(fin);
+    if (!archivo_.seek(fin) || r.size() != fin) return std::nullopt;
+    return r;
+}
+
+void EscritorPagina::FinCabeceraHoja()
+{
+    if (!conHojas_ || fallida_ || !archivo_.isOpen()) return;
+    const std::optional<QByteArray> escrito = leePagina();
+    if (!escrito) {
+        conHojas_ = false;   // the page cannot be read back: it is shown whole
+        return;
+    }
+    cabeceraHoja_ = *escrito + linea_;
+    cabeceraLista_ = true;
+}
+
+void EscritorPagina::IniciaContextoHoja()
+{
+    if (!conHojas_) return;
+    inicioContexto_ = linea_.size();
+    contextoNuevo_.clear();
+}
+
+void EscritorPagina::FinContextoHoja(const Marcado &cierre)
+{
+    if (!conHojas_ || inicioContexto_ < 0) return;
+    contextoHoja_ = contextoNuevo_;
+    contextoHoja_ += QByteArrayView(linea_).sliced(std::min(inicioContexto_, linea_.size()));
+    contextoNuevo_.clear();
+    inicioContexto_ = -1;
+    cierreHoja_ = cierre.texto().toLatin1() + "\r\n";
+}
+
+void EscritorPagina::InicioFila()
+{
+    if (!conHojas_) return;
+    if (filasHoja_ >= opcionesHojas_.filasPorHoja && cabeceraLista_ && retenido_ < 0 && !fallida_ &&
+        archivo_.isOpen())
+        cortaHoja();
+    ++filasHoja_;
+}
+
+// The links of sheet `numero` to the sheets before and after it, centred
+// in a line of their own.
+QByteArray EscritorPagina::enlacesHoja(int numero, bool anterior, bool siguiente) const
+{
+    const auto href = [&](int n) {
+        const QString ruta = ArchivoHoja(archivo_.fileName(), n);
+        return QUrl::toPercentEncoding(ruta.mid(ruta.lastIndexOf(u'/') + 1));
+    };
+    QByteArray r = "<P CLASS=TableSubcaption ALIGN=center>";
+    if (anterior) r += "<A CLASS=BotonEnabled HREF=\"" + href(numero - 1) + "\">&laquo; Hoja anterior</A> &nbsp; ";
+    r += "Hoja " + QByteArray::number(numero);
+    if (siguiente) r += " &nbsp; <A CLASS=BotonEnabled HREF=\"" + href(numero + 1) + "\">Hoja siguiente &raquo;</A>";
+    return r + "</P>\r\n";
+}
+
+bool EscritorPagina::escribeHoja(QByteArrayView bytes)
+{
+    return bytes.isEmpty() || hoja_.write(bytes.data(), bytes.size()) == bytes.size();
+}
+
+// Ends the current sheet with `final`, closes it and tells it.
+void EscritorPagina::cierraHoja(QByteArrayView final)
+{
+    const bool ok = escribeHoja(final) && hoja_.flush();
+    hoja_.close();
+    if (!ok || hoja_.error() != QFileDevice::NoError) {
+        dejaHojas();
+        return;
+    }
+    hojas_ << hoja_.fileName();
+}
+
+// The sheet ends here, before a row: what the page holds so far that is not
+// in a sheet yet closes it, and the next one opens.
+void EscritorPagina::cortaHoja()
+{
+    const int numero = int(hojas_.size()) + 1;
+    if (numero == 1) {
+        // The first sheet is what the page holds so far.
+        const std::optional<QByteArray> escrito = leePagina();
+        hoja_.setFileName(ArchivoHoja(archivo_.fileName(), 1));
+        if (!escrito || !hoja_.open(QIODevice::WriteOnly | QIODevice::Truncate) || !escribeHoja(*escrito)) {
+            dejaHojas();
+            return;
+        }
+    }
+    if (!escribeHoja(QByteArrayView(linea_).sliced(std::min(enHoja_, linea_.size())))) {
+        dejaHojas();
+        return;
+    }
+    enHoja_ = linea_.size();
+    cierraHoja(cierreHoja_ + enlacesHoja(numero, numero > 1, true) + "</body></html>\r\n");
+    if (!conHojas_) return;
+    avisaHojas(false);
+    hoja_.setFileName(ArchivoHoja(archivo_.fileName(), numero + 1));
+    if (!hoja_.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        !escribeHoja(cabeceraHoja_ + enlacesHoja(numero + 1, true, false) + contextoHoja_)) {
+        dejaHojas();
+        return;
+    }
+    filasHoja_ = 0;
+}
+
+// The sheets cannot be written: they go, and the page is shown whole.
+void EscritorPagina::dejaHojas()
+{
+    if (hoja_.isOpen()) hoja_.close();
+    hoja_.remove();
+    for (const QString &h : std::as_const(hojas_)) QFile::remove(h);
+    hojas_.clear();
+    conHojas_ = false;
+}
+
+void EscritorPagina::avisaHojas(bool completa)
+{
+    if (!hojas_.isEmpty()) PaginasCorrida::RegistraHojas(archivo_.fileName(), hojas_);
+    if (opcionesHojas_.aviso) opcionesHojas_.aviso({archivo_.fileName(), hojas_, completa});
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The one writer of the generated HTML pages and style sheets.
+// The one writer of the generated HTML pages (the style sheets they link are
+// written by core/hoja_estilo.h).
 //
 // A page is written line by line to its file (each line ended by CR LF),
 // through a buffer of a few tens of kilobytes, so that a page of many rows
@@ -28,10 +29,13 @@
 
 #include <QFile>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <QVariant>
 
 #include <cstddef>
+#include <functional>
+#include <optional>
 
 class Currency;
 
@@ -133,6 +137,45 @@ public:
     // Lines of markup, one after the other (style sheets, fixed blocks).
     void Lineas(const QStringList &lineas);
 
+    // ---- sheets
+    // The browser pane cannot hold a page of unbounded size, so a long page
+    // is also written as sheets: files beside the page of at most
+    // `filasPorHoja` rows each. Each sheet opens with the page's head and,
+    // where it goes on with a table, what opens that table again (its
+    // captions); it ends with that table closed and links to the sheets
+    // before and after it. The last sheet ends as the page does. The page
+    // file itself is written whole, as it is without sheets; a page of no
+    // more rows than one sheet holds has no sheets: it is shown itself.
+    //
+    // The page's writer says where its head ends (FinCabeceraHoja), what
+    // opens the current table again on a new sheet and what closes it
+    // (IniciaContextoHoja ... FinContextoHoja: those lines go to the page as
+    // well), and where each row begins (InicioFila): a sheet ends only
+    // before a row, outside a control point. A sheet that cannot be written
+    // ends the sheets (their files go): the page stays whole.
+    struct Hojas {
+        QString pagina;
+        QStringList archivos;     // the sheets complete so far, in order
+        bool completa = false;    // the page is finished: `archivos` are all its sheets
+    };
+    struct OpcionesHojas {
+        int filasPorHoja = 0;     // 0: no sheets
+        // Told as each sheet is complete and, once more, when the page ends
+        // (with `completa` set, and no sheets for a page of one).
+        std::function<void(const Hojas &)> aviso;
+    };
+    // For the pages opened after it.
+    void PonHojas(const OpcionesHojas &opciones) { opcionesHojas_ = opciones; }
+    void FinCabeceraHoja();
+    void IniciaContextoHoja();
+    void FinContextoHoja(const Marcado &cierre);
+    void InicioFila();
+    // The sheets written so far (none while the page fits in one).
+    const QStringList &hojas() const { return hojas_; }
+    // The file of sheet `numero` (from 1) of the page `pagina`: beside it,
+    // its name with "_hoja<numero>" before the extension.
+    static QString ArchivoHoja(const QString &pagina, int numero);
+
 private:
     void agrega(QStringView texto);
     void agregaEscapado(QStringView texto);
@@ -142,6 +185,14 @@ private:
     bool exigeAbierto() const;
     void falla();
     void terminaIncompleta();
+    // What the page file holds so far; nullopt when it cannot be read back.
+    std::optional<QByteArray> leePagina();
+    void cortaHoja();
+    bool escribeHoja(QByteArrayView bytes);
+    void cierraHoja(QByteArrayView final);
+    void dejaHojas();
+    void avisaHojas(bool completa);
+    QByteArray enlacesHoja(int numero, bool anterior, bool siguiente) const;
     static constexpr qsizetype kBufferPagina = 64 * 1024;
     QFile archivo_;
     QByteArray linea_;   // the lines not yet handed to the file
@@ -149,4 +200,15 @@ private:
     bool fallida_ = false;
     QString motivoIncompleta_;
     qsizetype retenido_ = -1;   // the start of what an open control point may take back
+    // Sheets.
+    OpcionesHojas opcionesHojas_;
+    bool conHojas_ = false;       // this page is being cut into sheets
+    bool cabeceraLista_ = false;
+    QFile hoja_;                  // the sheet being written, from the second on
+    QStringList hojas_;
+    int filasHoja_ = 0;           // rows begun on the current sheet
+    qsizetype enHoja_ = 0;        // the bytes of linea_ that are in the sheet already
+    QByteArray cabeceraHoja_, contextoHoja_, cierreHoja_;
+    qsizetype inicioContexto_ = -1;   // where the context being written began in linea_
+    QByteArray contextoNuevo_;        // the part of it handed to the file already
 };

@@ -1,5 +1,8 @@
 #include "pages/marco_pagina.h"
 
+#include "core/hoja_estilo.h"
+#include "core/sesion.h"
+#include "platform/error_ejecucion.h"
 #include "pages/escritor_pagina.h"
 #include "platform/utilidades.h"
 #include "vouchers/numbering/niveles.h"
@@ -31,68 +34,30 @@ QString CabeceraHTML(FamiliaCabecera familia, const QString &Titulo, bool conMar
     return r;
 }
 
-QStringList LineasEstiloClientes()
-{
-    return {
-        QStringLiteral("/* Vareziduzuda RUZA style sheet */"),
-        QStringLiteral("/* Define colores, fuentes y atributos de estilo  */"),
-        QStringLiteral("/* Background de página */"),
-        QStringLiteral("body { background-color: #FFFFFF }"),
-        QStringLiteral("/* Colores de los enlaces */"),
-        QStringLiteral("A:active { COLOR: red; text-decoration: none}"),
-        QStringLiteral("A:link { COLOR: black; text-decoration: none }"),
-        QStringLiteral("A:visited { COLOR: black; text-decoration: none }"),
-        QStringLiteral("A {COLOR: black; text-decoration: none }"),
-        QStringLiteral("/* Colores generales */"),
-        QStringLiteral(".Header { background: #EEEEEE; font-size: 17; FONT-WEIGHT: bolder; color: black;}"),
-        QStringLiteral(".SubroutineHeader { COLOR: #3333cc; FONT-SIZE: 15; FONT-WEIGHT: bolder; Text-Decoration: Underline;}"),
-        QStringLiteral("/* Colores de tabla */"),
-        QStringLiteral(".TableTitulo{ background: #000066; font-size: 11; FONT-FAMILY: Verdana; Text-Decoration: Bold; color: #FFFFFF; }"),
-        QStringLiteral(".TableCaption { background: #000066; font-size: 10; FONT-FAMILY: Verdana; color: #FFFFFF;}"),
-        QStringLiteral(".TableSubcaption { background: #EEEEEE; font-size: 12; FONT-WEIGHT: bolder; color: #AA00AA;}"),
-        QStringLiteral(".TableDetalles{ Border=0 CellPadding=3 CellSpacing=1;}"),
-        QStringLiteral(".TableRow{ background: #EEEEEE; font-size: 10; FONT-FAMILY: Verdana; font-color: black;}"),
-        QStringLiteral(".TableRow2{ background: #f0dab9; font-size: 10; FONT-FAMILY: Verdana; font-color: black;}"),
-        QStringLiteral(".TableRow3{  font-size: 10; FONT-FAMILY: Verdana; font-color: black;}"),
-        QStringLiteral(".TableRowAbierto{  font-size: 10; FONT-FAMILY: Verdana; font-color: black;}"),
-        QStringLiteral(".TableRowColor { background: #FFFFFF; }"),
-        QStringLiteral(".RowHeader { background: #EEEEFF;}"),
-        QStringLiteral(".TableCABDetalle{ font-size: 10; FONT-FAMILY: verdana; font-color: black; Text-Decoration: Bold;}"),
-        QStringLiteral(".TableRowDetalle{ font-size: 10; FONT-FAMILY: verdana; font-color: black; Text-Decoration: Italic;}"),
-        QStringLiteral(".TableCabeceraCaption{ font-size: 11; FONT-FAMILY: arial; font-color: black; Text-Decoration: Bold;}"),
-        QStringLiteral(".TableCabeceraValor{ font-size: 10; FONT-FAMILY: arial; font-color: black; Text-Decoration: Bold;}"),
-        QStringLiteral(".TableCABpIE{ font-size: 10; FONT-FAMILY: verdana; font-color: black; Text-Decoration: Bold;}"),
-        QStringLiteral("/* Barra de navegación */"),
-        QStringLiteral(".BotonEnabled {background-color:#EEEEFF; color:#0000FF;}"),
-        QStringLiteral(".BotonDisabled {background-color:#CCCCFF; color:#000000;}"),
-    };
-}
-
-QStringList LineasEstiloArticulos()
-{
-    QStringList l = LineasEstiloClientes();
-    l[0] = QStringLiteral("/* Davizur id Ezozidoduzi: style sheet */");
-    l[17] = QStringLiteral(".TableRow{ background: #34cccc; font-size: 10; FONT-FAMILY: Verdana; font-color: black;}");
-    l[18] = QStringLiteral(".TableRow2{ background: #EEEEEE; font-size: 10; FONT-FAMILY: Verdana; font-color: black;}");
-    l.removeAt(19);   // no TableRow3
-    return l;
-}
-
-QStringList LineasEstiloDetalle()
-{
-    QStringList l = LineasEstiloArticulos();
-    l.removeAt(18);   // no TableRow2 either
-    return l;
-}
+QStringList LineasEstiloClientes() { return LineasHojaEstilo(HojaEstilo::Clientes); }
+QStringList LineasEstiloArticulos() { return LineasHojaEstilo(HojaEstilo::Articulos); }
+QStringList LineasEstiloDetalle() { return LineasHojaEstilo(HojaEstilo::Detalle); }
 
 QString EscribeHojaEstilo(const QString &carpeta, const QString &nombre, const QStringList &lineas)
 {
     const QString ruta = DLL_Utilidades::CarpetaConBarra(carpeta) + nombre;
-    EscritorPagina w;
-    w.Abre(ruta, EscritorPagina::Contenido::Texto);
-    w.Lineas(lineas);
-    w.Cierra();
+    if (!GrabaHojaEstilo(ruta, lineas))
+        throw ErrorEjecucion(ErrorPagina::AccesoArchivo,
+                             QStringLiteral("Error de acceso a la ruta o el archivo: %1").arg(ruta),
+                             QStringLiteral("EscribeHojaEstilo"));
     return ruta;
+}
+
+int FilasPorHojaPaginas()
+{
+    bool ok = false;
+    const int filas = Contexto()
+                          .gIni()
+                          .LeeIni(QStringLiteral("hb725lt.ini"), QStringLiteral("Paginas"), QStringLiteral("FilasPorHoja"),
+                                  QString::number(kFilasPorHoja))
+                          .trimmed()
+                          .toInt(&ok);
+    return ok && filas >= 0 ? filas : kFilasPorHoja;
 }
 
 // ---- account levels ---------------------------------------------------------

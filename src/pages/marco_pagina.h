@@ -4,8 +4,9 @@
 // Style_VedeROZO.css) and the colour and neighbouring levels of an account
 // code in the chart of accounts.
 //
-// The main window's own Style_VedeROZO.css, with one class per customer
-// classification, is written by the report-key pages (reportkeys/).
+// Every style sheet's lines come from core/hoja_estilo.h, which also writes
+// them; the main window's own Style_VedeROZO.css, with one class per
+// customer classification, is written by the report-key pages (reportkeys/).
 
 #include <QDate>
 #include <QString>
@@ -40,6 +41,12 @@ QStringList LineasEstiloDetalle();
 // added when missing), replacing it; returns its path. Failures raise
 // ErrorEjecucion to the caller.
 QString EscribeHojaEstilo(const QString &carpeta, const QString &nombre, const QStringList &lineas);
+
+// The rows of a sheet of a long page in the browser pane (EscritorPagina):
+// "FilasPorHoja" of section [Paginas] of hb725lt.ini, kFilasPorHoja when it
+// is not there (or not a number); 0 shows every page whole.
+inline constexpr int kFilasPorHoja = 1000;
+int FilasPorHojaPaginas();
 
 // ---- account levels ---------------------------------------------------------
 

@@ -299,6 +299,9 @@ void Planilla::preparaSumas()
 
 void Planilla::encabezado1()
 {
+    // The group's heading and captions open its table again on each sheet
+    // that goes on with it.
+    w_.IniciaContextoHoja();
     w_.Linea(u"<TABLE CLASS=TableDetalles WIDTH=100%>"_html);
     w_.Linea(u"<TR>"_html);
     QString stock;
@@ -313,6 +316,7 @@ void Planilla::encabezado1()
     w_.Linea(u"</TR>"_html);
     w_.Linea(u"</TABLE>"_html);
     captionTable();
+    w_.FinContextoHoja(u"</TABLE>"_html);
 }
 
 // The break step of a row: the keys, the group that ends (its totals and
@@ -788,6 +792,7 @@ ResultadoPlanilla Planilla::escribe(const QString &archivo, const SentenciaPlani
             preparaColumnas();
         },
         [&] {
+            w_.PonHojas(ent_.hojas);
             w_.Abre(archivo);
             abierto = true;
             w_.Linea(M(CabeceraHTML(FamiliaCabecera::Ventana, QStringLiteral("VedeRozo"), false)));
@@ -800,11 +805,20 @@ ResultadoPlanilla Planilla::escribe(const QString &archivo, const SentenciaPlani
             // account with a single unit or seller) is a pivot too.
             for (int i = 0; i < columnas_.size() - 1; ++i)
                 if (EsSuma(columnas_.at(i))) haySumas_ = true;
-            if (!Igual(titCorto_, QStringLiteral("CCDET")) && !Igual(titCorto_, QStringLiteral("CCRES"))) captionTable();
+            const bool porGrupos = Igual(titCorto_, QStringLiteral("CCDET")) || Igual(titCorto_, QStringLiteral("CCRES"));
+            if (!porGrupos) captionTable();
+            // Every sheet opens with the title and, but for the account
+            // pages (whose groups bring their own), the captions.
+            w_.FinCabeceraHoja();
+            if (!porGrupos) {
+                w_.IniciaContextoHoja();
+                w_.FinContextoHoja(u"</TABLE>"_html);
+            }
         },
         [&] {
             if (rs_.Eof() || w_.fallida()) return;
             for (; !rs_.Eof(); rs_.MoveNext()) {
+                w_.InicioFila();
                 eventos();
                 ++r.filasLeidas;
                 // The row's class: its account's classification, or the

@@ -7,6 +7,7 @@
 // for the pivots whose value columns are named "SUM_<value>" (PR_CROSSTAB).
 
 #include "core/errores.h"
+#include "pages/escritor_pagina.h"
 #include "reportkeys/estado_planilla.h"
 
 #include <QString>
@@ -36,6 +37,8 @@ struct EntornoPlanilla {
     // The Excel export of a run while the Excel command runs (the statement
     // and the title); empty: there is none yet.
     std::function<void(const SentenciaPlanilla &, const QString &titulo)> exportaExcel;
+    // The sheets the browser pane shows a long page in (none by default).
+    EscritorPagina::OpcionesHojas hojas;
 };
 
 struct ResultadoPlanilla {

@@ -21,9 +21,10 @@ Marcado M(const QString &s) { return Marcado(s); }
 
 int writeHTML(DLL_BaseDatos &base, const QString &archivo, const QString &titulo, const QString &sql,
               const QVariantList &valores, ModosTablaConsulta &modos, const std::function<void()> &procesaEventos,
-              const ReportaError &reporta)
+              const ReportaError &reporta, const EscritorPagina::OpcionesHojas &hojas)
 {
     EscritorPagina w;
+    w.PonHojas(hojas);
     Recordset rs;
     int filas = 0;
     int n = 0;
@@ -77,6 +78,10 @@ int writeHTML(DLL_BaseDatos &base, const QString &archivo, const QString &titulo
                 for (const QString &t : nombres) caption(t);
             }
             w.Linea(u"</TR>\r"_html);
+            // Every sheet opens with the title and the captions.
+            w.FinCabeceraHoja();
+            w.IniciaContextoHoja();
+            w.FinContextoHoja(u"</TABLE>"_html);
         },
         [&] {
             if (!rs.Eof()) return;
@@ -89,6 +94,7 @@ int writeHTML(DLL_BaseDatos &base, const QString &archivo, const QString &titulo
         [&] {
             const bool sumas = modos.TotalizarColumnas && n >= 2;
             for (; !rs.Eof(); rs.MoveNext()) {
+                w.InicioFila();
                 clase = clase == u"TableRowImpar" ? QStringLiteral("TableRowPar") : QStringLiteral("TableRowImpar");
                 if (procesaEventos) procesaEventos();
                 QList<ParCampoValor> pares;

@@ -6,6 +6,7 @@
 // detail totals, which total columns 4, 5 and 6 in a closing row.
 
 #include "core/errores.h"
+#include "pages/escritor_pagina.h"
 
 #include <QString>
 #include <QVariantList>
@@ -18,8 +19,10 @@ struct ModosTablaConsulta {
     bool TotalizarDetalle = false;    // always off when the page ends
 };
 
-// Writes the page `archivo` for the statement and its bound values. Returns
-// the number of data rows written.
+// Writes the page `archivo` for the statement and its bound values, and the
+// sheets the browser pane shows a long one in when `hojas` asks for them.
+// Returns the number of data rows written.
 int writeHTML(DLL_BaseDatos &base, const QString &archivo, const QString &titulo, const QString &sql,
               const QVariantList &valores, ModosTablaConsulta &modos,
-              const std::function<void()> &procesaEventos = {}, const ReportaError &reporta = {});
+              const std::function<void()> &procesaEventos = {}, const ReportaError &reporta = {},
+              const EscritorPagina::OpcionesHojas &hojas = {});

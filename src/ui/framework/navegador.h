@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <memory>
@@ -39,6 +40,22 @@ public:
     virtual void ConfigurarPagina() = 0;
     // Opens the find bar over the shown page (the window gives it Ctrl+F).
     virtual void BuscarTexto() = 0;
+    // A page shown in sheets (EscritorPagina): the sheets of `pagina`
+    // written so far, in order, and whether they are all there. The first
+    // call for a page shows its first sheet; later ones for the same page
+    // keep the sheet shown and count the sheets added. The pane shows them
+    // under a strip ("Hoja 1 de 21", first, previous, next, last); its find
+    // bar goes on to the other sheets. A pane without sheets shows the first.
+    virtual void NavegaHojas(const QString &pagina, const QStringList &hojas, bool completa)
+    {
+        Q_UNUSED(pagina);
+        Q_UNUSED(completa);
+        if (!hojas.isEmpty() && urlActual() != QUrl::fromLocalFile(hojas.first()))
+            Navega(QUrl::fromLocalFile(hojas.first()));
+    }
+
+    // A load asked of the pane has not finished yet.
+    virtual bool cargando() const { return false; }
 
 signals:
     // A followed link of a page: never navigated. The pane refuses it in
@@ -46,7 +63,8 @@ signals:
     void comando(const QUrl &url);
     // A load finished (true: the page is shown).
     void cargaTerminada(bool ok);
-    // Something the operator should read (where a printout went).
+    // Something the operator should read (where a printout went, a page
+    // the pane could not show).
     void aviso(const QString &texto);
 };
 
@@ -58,5 +76,10 @@ void PreparaNavegadorWeb();
 // The flags that PreparaNavegadorWeb adds to `actuales`.
 QByteArray BanderasChromium(const QByteArray &actuales, bool superusuario);
 
-// The pane over Qt WebEngine.
+// The pane over Qt WebEngine. When its page's renderer ends (it ran out of
+// memory, or failed) the pane says so in place of the page, with a button
+// that shows the page again, and tells it as an `aviso`; the program goes on.
 std::unique_ptr<PanelNavegador> CreaNavegadorWeb(QWidget *padre);
+
+// The pane's text when its page's renderer ends.
+QString MensajeVistaCaida();
