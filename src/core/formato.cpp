@@ -195,6 +195,14 @@ QString FormatoHoraDecimal(double Minutos, long &Horas, long &Min, int EsHora)
            + u'.' + QString::number(resto).rightJustified(2, u'0');
 }
 
+QLocale LocaleNumeros(const QLocale &sistema)
+{
+    if (sistema.language() == QLocale::C) return QLocale(QLocale::Spanish, QLocale::Argentina);
+    return sistema;
+}
+
+void FijaLocaleNumeros() { QLocale::setDefault(LocaleNumeros(QLocale::system())); }
+
 QString SeparadorDecimal()
 {
     return QLocale().toString(10.0 / 3.0).contains(u',') ? QStringLiteral(",") : QStringLiteral(".");

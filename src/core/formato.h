@@ -6,6 +6,7 @@
 #include "platform/currency.h"
 
 #include <QImage>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -65,6 +66,13 @@ QString FormatoHoraDecimal(double Minutos, long &Horas, long &Min, int EsHora = 
 
 // "," or ".", as the workstation writes 10/3.
 QString SeparadorDecimal();
+
+// The locale the program writes and reads numbers in: the system's, or,
+// when the system names none (C or POSIX, no choice made), es_AR, the
+// suite's own ("1.234,56").
+QLocale LocaleNumeros(const QLocale &sistema);
+// Makes LocaleNumeros(QLocale::system()) the program's default locale.
+void FijaLocaleNumeros();
 
 // Days of the month (28 to 31). A month or year that is not a number
 // raises a type-mismatch error.

@@ -1,5 +1,7 @@
 #include "pages/escritor_pagina.h"
 
+#include "core/formato.h"
+
 #include "platform/basedatos.h"   // Currency as a QVariant type
 #include "platform/error_ejecucion.h"
 #include "platform/fechas.h"
@@ -7,6 +9,8 @@
 
 #include <QDateTime>
 #include <QLocale>
+
+#include <cmath>
 
 #include <cstdio>
 #include <cstring>
@@ -106,16 +110,23 @@ QString TextoValor(const QVariant &valor)
 
 QString TextoImporte(const Currency &importe)
 {
-    QString t = importe.aTexto(4);
-    const qsizetype punto = t.indexOf(u'.');
-    if (punto >= 0) {
-        qsizetype fin = t.size();
-        while (fin > punto + 1 && t.at(fin - 1) == u'0') --fin;
-        if (fin == punto + 1) fin = punto;
-        t.truncate(fin);
-        if (fin > punto) t.replace(punto, 1, QLocale().decimalPoint());
+    return FormatoImporte(2, true)(importe);
+}
+
+QString TextoMostrado(const QVariant &valor)
+{
+    if (!valor.isValid() || valor.isNull()) return {};
+    switch (valor.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = valor.toDouble();
+        if (!std::isfinite(d) || std::abs(d) >= 9e14) return TextoValor(valor);
+        return TextoImporte(Currency::desdeDouble(d));
     }
-    return t;
+    default:
+        if (valor.typeId() == qMetaTypeId<Currency>()) return TextoImporte(valor.value<Currency>());
+        return TextoValor(valor);
+    }
 }
 
 Currency ImporteDeValor(const QVariant &v)
@@ -331,7 +342,7 @@ EscritorPagina &EscritorPagina::operator<<(const QString &valor)
 EscritorPagina &EscritorPagina::operator<<(const QVariant &valor)
 {
     if (valor.typeId() == QMetaType::QString) agregaEscapado(valor.toString());
-    else agregaEscapado(TextoValor(valor));
+    else agregaEscapado(TextoMostrado(valor));
     return *this;
 }
 
