@@ -13,6 +13,7 @@
 #include "ui/search/mapa_busqueda.h"
 
 #include <QFrame>
+#include <QPointer>
 #include <QString>
 #include <QVector>
 
@@ -75,6 +76,13 @@ public:
     bool ConexionAbierta() const { return conexionAbierta_; }
     DLL_BaseDatos *conexion() { return cnn_.get(); }
 
+    // ---- the field the box belongs to
+    // The host field that opened the box: the box starts from that field's
+    // text (nothing of an earlier field stays in it) and closes with it,
+    // when the field is hidden or disabled.
+    void AbiertaPara(QLineEdit *campo);
+    QLineEdit *Campo() const { return campo_; }
+
     // ---- the month calendar
     void CargarCalendario();
     void CargarMesAnio();
@@ -110,6 +118,9 @@ protected:
 private:
     void TxtBusqueda_Change();
     void enterEnCaja();
+    // Tab: the highlighted row's code, as Enter in the list; with no row
+    // highlighted, as Enter in the search box.
+    void tabulador();
     void LstBusqueda_Click();
     void IMGOK_Click();
     void ImgX_Click();
@@ -119,6 +130,7 @@ private:
     QString vendedorDeUsuario(const QString &usuario);
 
     std::unique_ptr<DLL_BaseDatos> cnn_;
+    QPointer<QLineEdit> campo_;
     bool conexionAbierta_ = false;
     bool SaltarBusqueda = false;
     int AnchoCodigo = 4;
@@ -148,3 +160,12 @@ void MostrarBusquedaCodigo(BusquedaCodigo &control, QLineEdit *texto, int tecla,
 // field when it is wider than the standard width, else the standard or the
 // date width; ten times the field's height.
 QSize TamanoBusqueda(const QSize &campo, const QString &tag);
+
+// Where a list row of the box shows its two parts within the row's
+// rectangle: the code right-aligned in a column as wide as the widest code
+// of the list needs (`anchoCodigo`), the description in what is left on its
+// left, so that the code is always in view.
+struct ZonasFilaBusqueda {
+    QRect descripcion, codigo;
+};
+ZonasFilaBusqueda ZonasDeFila(const QRect &fila, int anchoCodigo, int margen = 4);
