@@ -18,9 +18,18 @@
 //                       against a minimal Qt window with a web pane of the
 //                       same size (bench_ventana, each a whole process), and
 //                       how many times the main window was mapped.
+//   VISTA_PREVIA_PRIMERA_PAGINA, VISTA_PREVIA_MEMORIA
+//                       the print preview of the ordinary demo's longest
+//                       page (every customer's detailed account over
+//                       "Todo", bench_vista_previa, a whole process): the
+//                       time to its first page against 2 s, and the most
+//                       memory the process held of its own against 300 MB;
+//   RANKING_TODO        the ranking by category over "Todo" (1980 to 2220)
+//                       against the same ranking over the months the
+//                       statistics hold: the period's length costs nothing.
 //
 //   bench_velocidad [--lineas N] [--base file.db] [--repeticiones R] [--sin-ventana]
-//                   [--sin-consulta] [--sin-paginas]
+//                   [--sin-consulta] [--sin-paginas] [--sin-vista-previa] [--sin-ranking]
 //
 // The window figure needs a display: run it under xvfb-run on a machine
 // without one.
@@ -42,6 +51,9 @@
 #include "platform/sqlite_funciones.h"
 #include "reportkeys/motor_planilla.h"
 #include "reportkeys/procedimientos_informes.h"
+#include "platform/salida_reporte.h"
+#include "platform/salida_reporte_componente.h"
+#include "reports/ranking/armado_ranking.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -444,18 +456,153 @@ void MideVentana(const QString &ruta)
     Informa("VENTANA_MAPEOS", mapeos, 1, QStringLiteral("veces que la ventana principal recibio una ventana nativa"));
 }
 
+
+// ---- the page preview and the ranking over "Todo" ----------------------------
+
+// The machine's load average over the last minute, as /proc/loadavg gives it.
+QString CargaEquipo()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll().split(' ').value(0)) : QStringLiteral("?");
+}
+
+// bench_vista_previa, beside this program, over the ordinary demo: the
+// first page's time against 2 s and the memory against 300 MB.
+void MideVistaPrevia()
+{
+    const QString programa = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("bench_vista_previa"));
+    if (!QFileInfo::exists(programa)) {
+        std::printf("VISTA_PREVIA_PRIMERA_PAGINA: no medido; falta %s\n", qPrintable(programa));
+        return;
+    }
+    BaseBench demo;
+    QByteArray texto = QByteArray::number(kLineasDemoOrdinaria), opcion = "--lineas", nombre = "bench";
+    std::vector<char *> a{nombre.data(), opcion.data(), texto.data()};
+    if (!PreparaBaseBench(int(a.size()), a.data(), demo)) return;
+    std::vector<double> primeras, todas, memorias;
+    int paginas = 0, filas = 0;
+    QString fallo;
+    for (int i = 0; i < std::max(1, gRepeticiones / 2) && fallo.isEmpty(); ++i) {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(programa, {demo.ruta});
+        const bool termino = p.waitForFinished(900000);
+        const QString salida = QString::fromLocal8Bit(p.readAll());
+        const auto valor = [&](const char *clave) {
+            const qsizetype k = salida.lastIndexOf(u'\n' + QLatin1StringView(clave) + u' ');
+            return k < 0 ? -1.0 : salida.mid(k + qsizetype(std::strlen(clave)) + 2).section(u'\n', 0, 0).toDouble();
+        };
+        if (!termino || p.exitCode() != 0 || !salida.contains(QStringLiteral("\nlisto"))) {
+            fallo = salida.trimmed().right(300);
+            p.kill();
+            p.waitForFinished();
+            break;
+        }
+        primeras.push_back(valor("primera"));
+        todas.push_back(valor("todas"));
+        memorias.push_back(valor("memoria"));
+        paginas = int(valor("paginas"));
+        filas = int(valor("filas"));
+    }
+    if (!fallo.isEmpty() || primeras.empty()) {
+        std::printf("VISTA_PREVIA_PRIMERA_PAGINA: no medido; la vista previa no se pudo abrir (hace falta una pantalla: "
+                    "xvfb-run): %s\n",
+                    qPrintable(fallo));
+        return;
+    }
+    const double primera = Mediana(primeras), memoria = *std::max_element(memorias.begin(), memorias.end());
+    Informa("VISTA_PREVIA_PRIMERA_PAGINA", primera / 2000.0, 1.0,
+            QStringLiteral("primera pagina a los %1 ms (objetivo 2000 ms), las %2 paginas a los %3 ms; %4 corridas, "
+                           "pagina de %5 filas de %6; carga del equipo %7")
+                .arg(primera, 0, 'f', 0)
+                .arg(paginas)
+                .arg(Mediana(todas), 0, 'f', 0)
+                .arg(primeras.size())
+                .arg(filas)
+                .arg(QFileInfo(demo.ruta).fileName())
+                .arg(CargaEquipo()));
+    Informa("VISTA_PREVIA_MEMORIA", memoria / 300.0, 1.0,
+            QStringLiteral("memoria propia hasta %1 MB con la vista previa abierta y recorrida (limite 300 MB)").arg(memoria, 0, 'f', 1));
+}
+
+// The ranking by category of the statistics tab, summarised, between two
+// dates: the request the run makes, read through the report definitions.
+qint64 LeeRanking(DLL_BaseDatos &base, const QString &desde, const QString &hasta, QString &error)
+{
+    using namespace Ranking;
+    EstadoRanking e;
+    e.ponCampo(QStringLiteral("FECHA_DESDE"), desde);
+    e.ponCampo(QStringLiteral("FECHA_Hasta"), hasta);
+    e.ponCampo(QStringLiteral("Titulo"), QStringLiteral("Ranking"));
+    e.ponCampo(QStringLiteral("NivelFamilia"), QStringLiteral("3"));
+    e.opciones.fill(false);
+    e.opciones[kOpcionRentabilidad] = e.opciones[kOpcionRanking] = true;
+    e.opciones[1] = true;
+    e.solapa = kOpciones[1].solapa;
+    e.textoCol1 = QStringLiteral("Valor Costo");
+    e.textoCol2 = QStringLiteral("Valor Venta");
+    e.resumido = 1;
+    const PlanRanking plan = ArmaRanking(e, QStringLiteral("Demo"), QString(), QDate(2026, 12, 31));
+    ControlReporte control;
+    control.FijaArchivoReporte(plan.archivo);
+    control.FijaFormulaSeleccion(plan.seleccion);
+    for (int k = 0; k < int(plan.titulos.size()); ++k)
+        if (plan.titulos[size_t(k)]) control.Formulas[k] = *plan.titulos[size_t(k)];
+    for (int i = 0; i < plan.formulas.size(); ++i) control.Formulas[5 + i] = plan.formulas.at(i);
+    TablaReporte t;
+    const ResultadoSalida r = LeeTablaReporte(base, control.Solicitud(), t);
+    if (!r.ok) error = r.error.left(300);
+    return t.filas.size();
+}
+
+void MideRankingTodo(const QString &ruta)
+{
+    DLL_BaseDatos base;
+    if (!Abre(base, ruta)) {
+        std::printf("RANKING_TODO: no medido; no se pudo abrir %s\n", qPrintable(ruta));
+        return;
+    }
+    // The months the statistics hold.
+    Recordset rs;
+    if (!base.AbreRecordset(QStringLiteral("SELECT MIN(ANIO * 100 + MES), MAX(ANIO * 100 + MES) FROM QX_ESTADISTICAS_VENTAS_MES"),
+                            rs) ||
+        rs.Eof() || rs.valor(0).isNull()) {
+        std::printf("RANKING_TODO: no medido; la base no tiene estadisticas mensuales\n");
+        return;
+    }
+    const int primero = rs.valor(0).toInt(), ultimo = rs.valor(1).toInt();
+    rs.Close();
+    const QDate desde(primero / 100, primero % 100, 1), hastaMes(ultimo / 100, ultimo % 100, 1);
+    const QString d = desde.toString(QStringLiteral("dd/MM/yyyy"));
+    const QString h = hastaMes.addDays(hastaMes.daysInMonth() - 1).toString(QStringLiteral("dd/MM/yyyy"));
+    QString error;
+    const QString todoDesde = QStringLiteral("01/01/1980"), todoHasta = QStringLiteral("31/12/2220");
+    const qint64 filasTodo = LeeRanking(base, todoDesde, todoHasta, error);
+    const qint64 filasMeses = LeeRanking(base, d, h, error);
+    if (!error.isEmpty() || filasTodo == 0 || filasTodo != filasMeses) {
+        std::printf("RANKING_TODO: no medido; %lld y %lld filas: %s\n", static_cast<long long>(filasTodo),
+                    static_cast<long long>(filasMeses), qPrintable(error));
+        return;
+    }
+    Compara("RANKING_TODO", 1.2, "Todo", [&] { LeeRanking(base, todoDesde, todoHasta, error); }, "sus meses",
+            [&] { LeeRanking(base, d, h, error); },
+            QStringLiteral(", %1 filas cada uno, meses %2 a %3 de %4").arg(filasTodo).arg(primero).arg(ultimo).arg(QFileInfo(ruta).fileName()));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    bool ventana = true, agrupada = true, paginas = true;
+    bool ventana = true, agrupada = true, paginas = true, vistaPrevia = true, ranking = true;
     std::vector<char *> args{argv[0]};
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--repeticiones") == 0 && i + 1 < argc) gRepeticiones = std::max(1, std::atoi(argv[++i]));
         else if (std::strcmp(argv[i], "--sin-ventana") == 0) ventana = false;
         else if (std::strcmp(argv[i], "--sin-consulta") == 0) agrupada = false;
         else if (std::strcmp(argv[i], "--sin-paginas") == 0) paginas = false;
+        else if (std::strcmp(argv[i], "--sin-vista-previa") == 0) vistaPrevia = false;
+        else if (std::strcmp(argv[i], "--sin-ranking") == 0) ranking = false;
         else args.push_back(argv[i]);
     }
     // The demo's busiest customer account has about one movement in fifty
@@ -508,6 +655,9 @@ int main(int argc, char **argv)
     }
     if (agrupada) MideConsulta(consulta.ruta);
     if (ventana) MideVentana(mayor.ruta);
+    // The page preview over the ordinary demo; the ranking over the grouped query's database.
+    if (vistaPrevia) MideVistaPrevia();
+    if (ranking) MideRankingTodo(consulta.ruta);
     FijaContexto(nullptr);
     return 0;
 }

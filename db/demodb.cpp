@@ -4,8 +4,12 @@
 #include "calendario.h"
 #include "demo_articulos.h"
 #include "demo_clientes.h"
+#include "demo_contable.h"
 #include "demo_ctacte.h"
+#include "demo_impresion.h"
 #include "demo_detalle.h"
+#include "demo_lineas.h"
+#include "demo_envio.h"
 #include "demo_novedades.h"
 #include "demo_deuda.h"
 #include "demo_numeracion.h"
@@ -168,9 +172,13 @@ bool ConstruyeBaseDemo(const QString &ruta, const OpcionesDemo &op, QString *err
             datosClientes(c.db, avisos);
             datosDetalle(c.db, avisos);
             datosNovedades(c.db, avisos);
+            datosEnvio(c.db, avisos);
             datosRanking(c.db, avisos);
             datosArticulos(c.db, avisos);
             datosDeuda(c.db, p.hasta, avisos);
+            datosContable(c.db, avisos);
+            datosLineas(c.db, avisos);
+            datosImpresion(c.db, carpeta.toStdString(), avisos);
             // A smaller cache splits each index sort into runs that the
             // sorter's worker threads order in parallel.
             ejecuta(c.db, "PRAGMA cache_size=-16384");

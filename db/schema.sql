@@ -3103,8 +3103,8 @@ LEFT JOIN V_TA_RUBROS r ON r.IDRUBRO = d.IDRUBRO
 LEFT JOIN V_TA_FAMILIAS f ON f.IDFAMILIA = d.IDFAMILIA;
 
 -- The daily (NIVEL "D") and the monthly (NIVEL "M") sales statistics in one
--- source; the monthly rows hold the month as "m/yyyy" in FECHA, the text the
--- monthly reports' month terms compare with.
+-- source; the monthly rows hold the month as "m/yyyy" in FECHA. ANIO and MES
+-- are those of every row: the rankings' month range compares them.
 CREATE VIEW VT_ESTADISTICAS_VENTAS_NIVELES AS
 SELECT 'M' AS NIVEL, PERIODO AS FECHA, ANIO, MES, CUENTA, IDARTICULO, UNEGOCIO, IDVENDEDOR, IDDEPOSITO, MONEDA,
        COTIZACION, CONSUMO, VALORCOSTO, VALORVENTA
@@ -3164,7 +3164,7 @@ SELECT e.FECHA,
        CASE WHEN g.GRUPO = 2 THEN e.CONSUMO ELSE 0 END AS Consumo2,
        CASE WHEN g.GRUPO = 3 THEN e.CONSUMO ELSE 0 END AS Consumo3,
        CASE WHEN g.GRUPO = 4 THEN e.CONSUMO ELSE 0 END AS Consumo4,
-       e.NIVEL
+       e.ANIO, e.MES, e.NIVEL
 FROM VT_ESTADISTICAS_VENTAS_NIVELES e
 LEFT JOIN VT_RankingConsumo_Depositos g ON g.DEP = trim(e.IDDEPOSITO);
 

@@ -5,14 +5,15 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-odbc
-  qt6-webengine-dev qt6-charts-dev qt6-serialport-dev
+  qt6-webengine-dev qt6-charts-dev qt6-serialport-dev qt6-pdf-dev
   libgl-dev libglx-dev libvulkan-dev
   libsqlite3-dev unixodbc-dev tdsodbc
   libcurl4-openssl-dev libxlsxwriter-dev libqrencode-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core
   qt6-translations-l10n openbox xdotool x11-utils
-  zlib1g-dev poppler-utils
+  zlib1g-dev poppler-utils zbar-tools
+  python3-aiosmtpd openssl python3-pyftpdlib python3-openssl
 )
 
 missing=()

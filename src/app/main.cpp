@@ -3,7 +3,8 @@
 #include "core/acceso_usuario.h"
 #include "core/arranque.h"
 #include "core/errores.h"
-#include "core/formato.h"
+#include "core/locale_numeros.h"
+#include "core/instancia.h"
 #include "core/sesion.h"
 #include "mainwindow/arranque_ventana.h"
 #include "mainwindow/frm_v_teska.h"
@@ -14,30 +15,10 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QLibraryInfo>
-#include <QTranslator>
 
 #include <cstdio>
 #include <cstring>
 #include <memory>
-
-namespace {
-
-// Qt's own dialogs and buttons (print preview, page set-up, file choice,
-// message boxes, the browser's menus) in Spanish, as every text of the
-// program is. Only their texts: number and date forms follow the regional
-// settings.
-void CargaTraduccionesQt(QCoreApplication &app)
-{
-    const QString carpeta = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    for (const char *catalogo : {"qt_es", "qtwebengine_es"}) {
-        auto *t = new QTranslator(&app);
-        if (t->load(QString::fromLatin1(catalogo), carpeta)) app.installTranslator(t);
-        else delete t;
-    }
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -108,6 +89,9 @@ int main(int argc, char **argv)
 
     // Reports to the screen and the printer go to the preview window and the print dialog.
     InstalaPresentadorVentanas();
+    // This copy's mark, which the statements form looks at (another copy
+    // already running keeps its own).
+    MarcaInstancia();
 
     // Loaded hidden and shown once, complete, when its page has loaded:
     // where it was last closed, else maximised.

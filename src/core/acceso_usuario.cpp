@@ -173,6 +173,12 @@ void RegistraEgreso()
     ContextoAplicacion &ctx = Contexto();
     DLL_BaseDatos &base = ctx.gBase();
     const QString egreso = QDateTime::currentDateTime().toString(FormatoFechaHora());
+    // The tasks a form recorded end with the session; a failure there is passed over.
+    for (const qint64 tarea : std::as_const(ctx.sesion.gIdsTareas))
+        if (!base.EjecutaSQL(QStringLiteral("UPDATE CONTROL_ACCESO  SET EGRESO = ? WHERE EGRESO IS NULL AND  ID = ?"),
+                             {egreso, tarea}))
+            base.Errors().Clear();
+    ctx.sesion.gIdsTareas.clear();
     if (!base.EjecutaSQL(QStringLiteral("UPDATE CONTROL_ACCESO  SET EGRESO = ? WHERE EGRESO IS NULL AND  ID = ?"),
                          {egreso, ctx.sesion.gIdControlAcceso})) {
         const QString error = base.Errors().descripciones();

@@ -32,7 +32,8 @@ ProgramaSesion NormalizaPrograma(const QString &programa);
 void RegistraIngresoTarea(const QString &NombreExe = {});
 
 // Writes the end of the latest session row (once: a row already closed, or
-// no row, changes nothing). A failure is shown to the operator.
+// no row, changes nothing), and of the task rows of gIdsTareas. A failure
+// of the session row is shown to the operator.
 void RegistraEgreso();
 
 // The close-down: the session end, then the shared components released in

@@ -21,4 +21,7 @@ public:
                                const std::optional<QVariant> &l2 = std::nullopt,
                                const std::optional<QVariant> &l3 = std::nullopt) = 0;
     virtual void CartelCerrar() = 0;
+    // True keeps the banner above every other window, false lets a message
+    // box come over it. Banners that are no window ignore it.
+    virtual void setSiempre_Visible(bool siempre) { (void)siempre; }
 };

@@ -149,6 +149,15 @@ bool grabaFila(DLL_BaseDatos &base, const QString &tabla, const QString &Clave, 
 
 EstadoSesion &sesion() { return Contexto().sesion; }
 
+// A value fixed for this run, if the key has one (whatever its group).
+const QString *datoFijado(const QString &Clave)
+{
+    const QHash<QString, QString> &fijados = sesion().gDatosFijados;
+    if (fijados.isEmpty()) return nullptr;
+    const auto it = fijados.constFind(Clave.trimmed().toUpper());
+    return it == fijados.constEnd() ? nullptr : &*it;
+}
+
 } // namespace
 
 // ---- reading --------------------------------------------------------------
@@ -156,6 +165,10 @@ EstadoSesion &sesion() { return Contexto().sesion; }
 QString Cfg(const QString &Clave, QString *ValorAux, const QString &Grupo)
 {
     ContextoAplicacion &ctx = Contexto();
+    if (const QString *fijado = datoFijado(Clave)) {
+        if (ValorAux) ValorAux->clear();
+        return *fijado;
+    }
     DLL_BaseDatos &base = ctx.gBase();
     if (!base.Conectado()) return {};
     const QString tabla = ctx.sesion.tablaConfiguracion();
@@ -175,6 +188,10 @@ QString Cfg(const QString &Clave, const QString &Grupo) { return Cfg(Clave, null
 QString Cfg2(const QString &Clave, QString *ValorAux)
 {
     ContextoAplicacion &ctx = Contexto();
+    if (const QString *fijado = datoFijado(Clave)) {
+        if (ValorAux) ValorAux->clear();
+        return *fijado;
+    }
     return leeValor(QStringLiteral("Cfg2"), ctx.gBase(), ctx.sesion.tablaConfiguracion(), Clave, ValorAux, nullptr,
                     AlReintentar::Sale, false);
 }

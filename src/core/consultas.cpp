@@ -163,3 +163,22 @@ QDateTime FechaServidor()
     if (!fecha.isValid()) fecha = QDateTime::currentDateTime();
     return fecha;
 }
+
+const QStringList &TiposVistaCliente()
+{
+    static const QStringList tipos{QStringLiteral("CL"), QStringLiteral("CM"), QStringLiteral("CB"), QStringLiteral("PE"),
+                                   QStringLiteral("MU")};
+    return tipos;
+}
+
+bool EsTipoVistaCliente(const QString &tipo)
+{
+    return TiposVistaCliente().contains(tipo.trimmed(), Qt::CaseInsensitive);
+}
+
+QString CondicionTiposVistaCliente(const QString &columna, const QString &comilla)
+{
+    QStringList l;
+    for (const QString &t : TiposVistaCliente()) l << comilla + t + comilla;
+    return columna + QStringLiteral(" IN (") + l.join(QStringLiteral(", ")) + u')';
+}

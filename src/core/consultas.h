@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 // A statement with its bound values.
@@ -46,6 +47,15 @@ bool BuscaValorCampo(const QString &Tabla, const QString &Valor, const QString &
 // the last search. Errors reach the caller.
 bool ExisteCuenta(QString &Codigo, Recordset &Registros, bool SoloLectura, bool &PorCodigoOpcional);
 bool ExisteCuenta(QString &Codigo, Recordset &Registros);
+
+// The kinds of account (MA_CUENTAS.TIPOVISTA) that are customers: those the
+// customer lookups offer (VT_CLIENTES), "CL", "CM", "CB", "PE" and "MU".
+// Every check, page and report of customers takes them all.
+const QStringList &TiposVistaCliente();
+bool EsTipoVistaCliente(const QString &tipo);
+// The condition "<columna> IN ('CL', 'CM', ...)" over those kinds, with the
+// quote given (doubled inside a stored procedure's text argument).
+QString CondicionTiposVistaCliente(const QString &columna, const QString &comilla = QStringLiteral("'"));
 
 // The server's current date and time, to the second. When the server does
 // not answer: the setting FECHAOPERHASTA when gUtilizarFechaDia is set and it

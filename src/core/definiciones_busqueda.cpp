@@ -154,13 +154,7 @@ QString limpio(const QString &campo)
 
 QString QuitaNulos(const QString &texto)
 {
-    QString r = texto;
-    const qsizetype nul = r.indexOf(QChar(0));
-    if (nul >= 0) r.truncate(nul);
-    qsizetype n = r.size();
-    while (n > 0 && r.at(n - 1) == u' ') --n;
-    r.truncate(n);
-    return r;
+    return DLL_Utilidades::QuitaNulos(texto);
 }
 
 QString TablaDeRegistro(const RegistroConsulta &r) { return limpio(r.Tabla); }

@@ -163,14 +163,20 @@ int MuestraError(const ErrorEjecucion &CodErr, int Botones, const QString &Rutin
     if (CodErr.Numero == 0) return 0;
     const QString mensaje = MensajeError(CodErr);
     const int respuesta = Cajas().Muestra(mensaje, Botones, TituloError(CodErr, Rutina));
+    AnotaErrorEnLog(CodErr, Rutina, respuesta);
+    return respuesta;
+}
+
+void AnotaErrorEnLog(const ErrorEjecucion &CodErr, const QString &Rutina, int Respuesta)
+{
+    if (CodErr.Numero == 0) return;
     try {
         QFile log(RutaLogErrores());
         if (log.open(QIODevice::WriteOnly | QIODevice::Append))
-            log.write(LineaLogErrores(QDateTime::currentDateTime(), Rutina, mensaje, respuesta).toUtf8());
+            log.write(LineaLogErrores(QDateTime::currentDateTime(), Rutina, MensajeError(CodErr), Respuesta).toUtf8());
     } catch (...) {
         // The log never stops the program.
     }
-    return respuesta;
 }
 
 int MuestraError(const ErrorEjecucion &CodErr, const QString &Rutina)

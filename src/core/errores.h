@@ -87,6 +87,10 @@ CajaMensajes &Cajas();
 // cannot be opened or written is passed over.
 int MuestraError(const ErrorEjecucion &CodErr, int Botones, const QString &Rutina = {});
 int MuestraError(const ErrorEjecucion &CodErr, const QString &Rutina = {});
+// Appends MuestraError's line to QXERR.LOG without showing anything, as
+// answered with Respuesta (for the routines that go past their failures
+// without a message). Error number 0 writes nothing.
+void AnotaErrorEnLog(const ErrorEjecucion &CodErr, const QString &Rutina, int Respuesta);
 
 // The box's texts.
 QString MensajeError(const ErrorEjecucion &CodErr);

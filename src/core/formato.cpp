@@ -61,6 +61,44 @@ double ValorNumerico(const QString &texto)
     return t.toDouble();
 }
 
+// ---- numbers in cells -------------------------------------------------------
+
+namespace {
+
+// "." turned into the workstation's decimal separator.
+QString conSeparadorLocal(QString t)
+{
+    const QString sep = QLocale().decimalPoint();
+    if (sep != u".") t.replace(u'.', sep);
+    return t;
+}
+
+} // namespace
+
+QString NumeroATexto(const Currency &numero)
+{
+    QString t = numero.aTexto(4);
+    while (t.endsWith(u'0')) t.chop(1);
+    if (t.endsWith(u'.')) t.chop(1);
+    if (t == u"-0") t = QStringLiteral("0");
+    return conSeparadorLocal(t);
+}
+
+QString NumeroATexto(double numero)
+{
+    if (!std::isfinite(numero)) return QStringLiteral("0");
+    if (numero == 0) return QStringLiteral("0");   // also -0
+    return conSeparadorLocal(QString::number(numero, 'g', 15));
+}
+
+Currency TextoANumero(const QString &texto)
+{
+    QString t = texto;
+    const QString sep = QLocale().decimalPoint();
+    if (sep != u"." && sep != u",") t.replace(sep, QStringLiteral("."));
+    return DLL_Utilidades::ConvierteMoneda(t);
+}
+
 // ---- amounts --------------------------------------------------------------
 
 int DecimalesMonedaLocal()
@@ -195,17 +233,30 @@ QString FormatoHoraDecimal(double Minutos, long &Horas, long &Min, int EsHora)
            + u'.' + QString::number(resto).rightJustified(2, u'0');
 }
 
-QLocale LocaleNumeros(const QLocale &sistema)
-{
-    if (sistema.language() == QLocale::C) return QLocale(QLocale::Spanish, QLocale::Argentina);
-    return sistema;
-}
-
-void FijaLocaleNumeros() { QLocale::setDefault(LocaleNumeros(QLocale::system())); }
-
 QString SeparadorDecimal()
 {
     return QLocale().toString(10.0 / 3.0).contains(u',') ? QStringLiteral(",") : QStringLiteral(".");
+}
+
+QString TextoDeNumero(const Currency &numero)
+{
+    QString t = numero.aTexto(4);
+    const qsizetype punto = t.indexOf(u'.');
+    if (punto >= 0) {
+        qsizetype fin = t.size();
+        while (fin > punto + 1 && t.at(fin - 1) == u'0') --fin;
+        if (fin == punto + 1) fin = punto;
+        t.truncate(fin);
+        if (fin > punto) t.replace(punto, 1, QLocale().decimalPoint());
+    }
+    return t;
+}
+
+QString TextoDeNumero(double numero)
+{
+    QLocale local;
+    local.setNumberOptions(QLocale::OmitGroupSeparator);
+    return local.toString(numero, 'g', 15);
 }
 
 int DiasDelMes(const QString &Mes, const QString &Anio)

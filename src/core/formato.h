@@ -6,7 +6,6 @@
 #include "platform/currency.h"
 
 #include <QImage>
-#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -14,6 +13,16 @@
 // The number at the start of a text ("." as decimal separator), 0 when
 // there is none: " 12.5 kg" gives 12.5.
 double ValorNumerico(const QString &texto);
+
+// A number as the grids and the running totals write it: the workstation's
+// decimal separator, no thousands separator, only the decimals it has
+// ("2.5" or "2,5", "3", "-0.25"); a double with up to 15 significant digits.
+QString NumeroATexto(const Currency &numero);
+QString NumeroATexto(double numero);
+// The number in such a text, or in one typed by the operator: "." or the
+// workstation's decimal separator; 0 for an empty text or one that is not
+// a number.
+Currency TextoANumero(const QString &texto);
 
 // Decimales codes of FmtMoneda besides a plain count.
 namespace DecimalesMoneda {
@@ -67,12 +76,17 @@ QString FormatoHoraDecimal(double Minutos, long &Horas, long &Min, int EsHora = 
 // "," or ".", as the workstation writes 10/3.
 QString SeparadorDecimal();
 
-// The locale the program writes and reads numbers in: the system's, or,
-// when the system names none (C or POSIX, no choice made), es_AR, the
-// suite's own ("1.234,56").
-QLocale LocaleNumeros(const QLocale &sistema);
-// Makes LocaleNumeros(QLocale::system()) the program's default locale.
-void FijaLocaleNumeros();
+// Numbers in cells and in the texts handed between routines, one pair:
+// TextoDeNumero writes a number as the workstation writes it (no thousands
+// separator, the locale's decimal separator, at most four decimals, no
+// trailing zeros: 1050.25 gives "1050,25" where the separator is a comma,
+// 3 gives "3"); DLL_Utilidades::ConvierteMoneda reads such a text back,
+// taking "." as well as the locale's separator. The workstation's number
+// format is Qt's default locale (QLocale::setDefault sets it).
+QString TextoDeNumero(const Currency &numero);
+// The same for a number that is not an amount (a rate of six decimals): at
+// most 15 significant digits.
+QString TextoDeNumero(double numero);
 
 // Days of the month (28 to 31). A month or year that is not a number
 // raises a type-mismatch error.

@@ -10,6 +10,11 @@ QString ArmaIdentidadPuesto(const QString &equipo, const QString &usuario)
     return id;
 }
 
+QString IdentidadPuestoSistema()
+{
+    return DLL_Sistema::NombreEquipo() + u'|' + DLL_Sistema::NombreUsuario();
+}
+
 QString EstadoSesion::tablaConfiguracion() const
 {
     const QString t = gTablaConfiguracion.trimmed();

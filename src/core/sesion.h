@@ -26,6 +26,12 @@ class CajaMensajes;
 
 // "COMPUTER|USER" in capitals, cut to its first 50 characters.
 QString ArmaIdentidadPuesto(const QString &equipo, const QString &usuario);
+// The workstation identity as the system gives it: this computer's name,
+// "|" and the user's name, in their own case and not cut. The rows of the
+// voucher print table carry this form, the session's rows gIdentidadPuesto;
+// the collation of the work tables' USUARIO makes the two compare equal
+// when the names fit in 50 characters.
+QString IdentidadPuestoSistema();
 
 struct EstadoSesion {
     QString gParametroAdicional;
@@ -38,6 +44,9 @@ struct EstadoSesion {
     QString gDSN;
     int gTimeOut = 45;
     qint64 gIdControlAcceso = 0;
+    // The entries of the tasks a form of this run recorded on its own (the
+    // statements form): their exit is written with the session's.
+    QList<qint64> gIdsTareas;
     QString gTablaConfiguracion;
     QColor gCFondo = Qt::white;
     QColor gCLetra = Qt::black;
@@ -50,10 +59,20 @@ struct EstadoSesion {
     // settings cache, the error rows of failed batches, message titles).
     QString gNombrePrograma = QStringLiteral("V_TESKA");
 
+    // The sending form's choice at the last send or exit (1 "ENVIO
+    // AUTOMATICO" ticked, 0 not ticked, 2 left with Esc or its exit), and the
+    // recipients picked in its lookup (from element 1 on).
+    int gEleccionEnvio = 0;
+    QStringList gDestinatariosSeleccionados{QString()};
+
     // Settings cache: "TABLE|GROUP|KEY" -> (value, auxiliary value). No
     // dictionary until it is first created; loaded once the whole table is in.
     std::optional<QHash<QString, QPair<QString, QString>>> gCacheCfg;
     bool gCacheCfgCargada = false;
+
+    // Settings fixed for this run only, over what the settings table holds:
+    // key in capitals -> value (the developer workbench's "--dato").
+    QHash<QString, QString> gDatosFijados;
 
     // The one field list of the statement being built, the session's own
     // statement list, and the voucher totaliser's (key, running total) pairs.

@@ -2,9 +2,7 @@
 
 #include "platform/basedatos.h"
 #include "platform/utilidades.h"
-
-#include <QFile>
-#include <QStringDecoder>
+#include "sending/lectura_pagina.h"
 
 namespace {
 
@@ -101,15 +99,7 @@ std::optional<EnvioPagina> PreparaEnvioPagina(DLL_BaseDatos &base, const QString
     if (remitente) *remitente = e.De;
     if (PaginaMail.isEmpty()) return std::nullopt;
 
-    QFile f(PaginaMail);
-    if (f.open(QIODevice::ReadOnly)) {
-        QStringDecoder latin1(QStringDecoder::Latin1);
-        while (!f.atEnd()) {
-            QByteArray linea = f.readLine();
-            while (linea.endsWith('\n') || linea.endsWith('\r')) linea.chop(1);
-            e.Mensaje += latin1.decode(linea);
-        }
-    }
+    e.Mensaje = LeePaginaUnida(PaginaMail);
     e.archAdjunto = PaginaMail + u';' + ArchEstilo;
     return e;
 }

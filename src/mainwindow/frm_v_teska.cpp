@@ -9,6 +9,7 @@
 #include "core/errores.h"
 #include "core/sesion.h"
 #include "events/frm_novedades.h"
+#include "sending/frm_enviar.h"
 #include "mainwindow/arbol_reportes.h"
 #include "mainwindow/columnas_lista.h"
 #include "mainwindow/despacho_informes.h"
@@ -172,6 +173,11 @@ FrmV_TESKA::~FrmV_TESKA()
     // The fields and the search box outlive the window's members while Qt
     // deletes them: nothing of theirs may call back into the window then.
     desconectaCampos();
+    // The controls go first, while the members their handlers read are still
+    // here; a field that loses the focus as it goes is no leaving of a field.
+    cerrando_ = true;
+    delete superficie_;   // the central surface, with every control on it
+    superficie_ = nullptr;
 }
 
 void FrmV_TESKA::Reporte(const QString &NombreRep, QStringList &Orden, const QString &Formula,
@@ -777,6 +783,9 @@ clsConsCptesVtas &FrmV_TESKA::Paginas()
 void FrmV_TESKA::NavegarA(const QString &strURL)
 {
     EjecutaIgnorandoErrores({[&] { navegador_->Navega(UrlNavegarA(strURL)); }});
+    // A page shown is seen: the pane comes back from behind the chart of an
+    // earlier run (the chart's own start page loads while the chart shows).
+    if (MSChart1->isHidden()) navegador_->widget()->show();
     PaginasCorrida::Muestra(navegador_->widget(), strURL);
 }
 
@@ -840,6 +849,7 @@ VentanaEnlaces::Panel FrmV_TESKA::PanelActual() const
     p.cuenta = TextoControl(txtfields.value(gTexto().ClsID(QStringLiteral("CODIGO"), txtfields))).trimmed();
     p.claveNodo = ClaveSeleccionada();
     p.cuentaInicio = pQueCLiente;
+    p.pagina = navegador_->urlActual().toLocalFile();
     return p;
 }
 
@@ -1076,6 +1086,13 @@ void FrmV_TESKA::Ejecutar(QString &Cual)
     }
 }
 
+void FrmV_TESKA::CamposVisibles(const QString &Cual)
+{
+    const bool visible = Cual.compare(QStringLiteral("CTACTE"), Qt::CaseInsensitive) != 0 &&
+                         Cual.compare(QStringLiteral("CTACTEUN"), Qt::CaseInsensitive) != 0;
+    FhOcx1->setVisible(visible);
+}
+
 void FrmV_TESKA::EnviarParametros(const QString &Agrupar, const QString &Tipo) { puente().EnviarParametros(Agrupar, Tipo); }
 
 Rp_VentasCompras &FrmV_TESKA::FormVentasCompras() { return puente().VentasCompras(); }
@@ -1115,7 +1132,6 @@ void FrmV_TESKA::ejecutaPlanilla(const QString &clave)
     }
     RegistraProcedimientosInformes();
     EntornoPlanilla entorno;
-    entorno.cuentaVacia = p.panel.cuenta.trimmed().isEmpty();
     entorno.unidadVisible = !CmbUnegocio->isHidden();
     entorno.unidadNegocio = CmbUnegocio->currentText();
     entorno.pintarClasificacion = ChkPintarClas->isChecked();
@@ -1196,9 +1212,8 @@ void FrmV_TESKA::CmdEnviarMail_Click()
     const std::optional<EnvioPagina> envio = PreparaEnvioPagina(Contexto().gBase(), PaginaMail, ArchEstilo, cuenta);
     if (!envio) return;
     if (abreEnvio) abreEnvio(*envio);
-    else
-        Cajas().Muestra(QStringLiteral("El envio de la pagina por correo todavia no esta disponible."),
-                        EstiloCaja::Informacion, QStringLiteral("Aviso al operador"));
+    else FrmEnviar::Instancia().EnviarPaginaPrincipal(envio->ArchivoWeb, envio->De, envio->Para, envio->Mensaje,
+                                                      envio->archAdjunto);
 }
 
 void FrmV_TESKA::BuscarTexto()
@@ -1354,7 +1369,7 @@ void FrmV_TESKA::Form_MouseMove()
 bool FrmV_TESKA::eventFilter(QObject *objeto, QEvent *evento)
 {
     const QEvent::Type t = evento->type();
-    if (!CmdContraer) return QMainWindow::eventFilter(objeto, evento);   // still being built
+    if (!CmdContraer || cerrando_) return QMainWindow::eventFilter(objeto, evento);   // being built or destroyed
     if (objeto == superficie_ && t == QEvent::MouseMove) {
         Form_MouseMove();
         return false;

@@ -140,6 +140,8 @@ public:
     // A multiple-choice lookup: the chosen codes joined by "," into the field
     // of data field DataFld.
     void ConsultaSelectiva(const QString &DataFld, const QString &CampoDevuelto, const QString &sql);
+    // The window is being destroyed (its controls' handlers then do nothing).
+    bool Cerrando() const { return cerrando_; }
     void txtfields_GotFocus(int Index);
     void txtfields_LostFocus(int Index);
     // Key down in a field; true when the key was handled (Enter, Up, Down).
@@ -171,6 +173,10 @@ public:
     // The report-form bridge: runs the ranking form ("RANKING") or the
     // statements form ("CTACTE", "VENTAS") hidden, its report shown as the
     // page (puente_formularios.h).
+    // The date fields of a report key: hidden for the balance keys
+    // ("CTACTE", "CTACTEUN"), shown for any other. Of what it names, only the
+    // date-range control is this window's. Nothing in the window calls it.
+    void CamposVisibles(const QString &Cual);
     void EnviarParametros(const QString &Agrupar, const QString &Tipo);
     PuenteFormularios &puente();
     bool Ejecutando() const { return ejecutando_; }
@@ -240,8 +246,8 @@ public:
     // The run of a report key; until a producer is set, the operator is told
     // that the report is not available.
     std::function<void(const QString &clave)> ejecutor;
-    // The send window of the mail command; until one is set, the operator is
-    // told that sending is not available.
+    // The send window of the mail command; empty: the sending form
+    // (FrmEnviar), modeless.
     std::function<void(const EnvioPagina &envio)> abreEnvio;
 
     // ---- the generic report runner: one report file with its selection
@@ -301,6 +307,7 @@ private:
     cLogo Logo;
     DisposicionVentana disposicion_;
     QWidget *superficie_ = nullptr;   // the window's own surface
+    bool cerrando_ = false;           // the window is being destroyed: its controls' handlers do nothing
     QString vendedorUsuario_;
     bool finalizando_ = false;
     bool lugarGuardado_ = false;

@@ -79,8 +79,8 @@ CuentaPanel LeeCuentaPanel(DLL_BaseDatos &base, const QString &codigo)
                              .toString()
                              .trimmed();
     if (base.Errors().Count() > 0) LanzaErrorBase(base);
-    c.esCliente = tipo.compare(u"CL", Qt::CaseInsensitive) == 0 || tipo.compare(u"PE", Qt::CaseInsensitive) == 0 ||
-                  tipo.compare(u"MU", Qt::CaseInsensitive) == 0;
+    // Every kind the customer lookups offer is a customer ("CM" and "CB" too).
+    c.esCliente = EsTipoVistaCliente(tipo);
     Recordset rs;
     abre(base,
          c.esCliente ? QStringLiteral("SELECT * FROM VT_CLIENTES WHERE CTACODIGO = ?")

@@ -43,6 +43,7 @@ public:
 
     bool eventFilter(QObject *, QEvent *evento) override
     {
+        if (ventana_.Cerrando()) return false;
         switch (evento->type()) {
         case QEvent::FocusIn: ventana_.txtfields_GotFocus(indice_); return false;
         case QEvent::FocusOut: ventana_.txtfields_LostFocus(indice_); return false;

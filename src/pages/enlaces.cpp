@@ -7,9 +7,12 @@ namespace {
 bool esLlano(char16_t c)
 {
     if ((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9')) return true;
+    // Not "&", "'" nor "=": in a page's unquoted HREF an "&" starts a
+    // character reference that the browser decodes before the link reaches
+    // us, and the other two are no part of an unquoted attribute.
     switch (c) {
-    case u'-': case u'.': case u'_': case u'!': case u'$': case u'\'': case u'(': case u')':
-    case u'*': case u'+': case u',': case u';': case u'=': case u':': case u'@': case u'&':
+    case u'-': case u'.': case u'_': case u'!': case u'$': case u'(': case u')':
+    case u'*': case u'+': case u',': case u';': case u':': case u'@':
         return true;
     default:
         // The letters of ISO-8859-1, short of the four marker characters.

@@ -14,9 +14,10 @@
 // Names and values are encoded so that no stored text can change what a
 // link asks for: a blank becomes [253] and "/" becomes [252] (so a link is
 // one path segment), and any character that is not plain in an address (the
-// four marker characters themselves, "~", "%", "?", "#", "\", quotes, angle
-// brackets, controls, letters beyond ISO-8859-1) becomes "~" and its four
-// hexadecimal digits. Ordinary names and values therefore read as they are.
+// four marker characters themselves, "~", "%", "?", "#", "\", "&", "=",
+// quotes, angle brackets, controls, letters beyond ISO-8859-1) becomes "~"
+// and its four hexadecimal digits: the pages write links unquoted, where an
+// "&" would start a character reference. Ordinary names and values therefore read as they are.
 // A link is read by its shape, never by searching for a marker inside it:
 // what a value holds cannot turn one command into another.
 

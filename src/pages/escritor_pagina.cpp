@@ -90,9 +90,7 @@ QString TextoValor(const QVariant &valor)
     case QMetaType::Float: {
         // At most 15 significant digits, as the number's default text: a sum
         // of amounts shows no binary noise (304324.20999999996 is 304324.21).
-        QLocale local;
-        local.setNumberOptions(QLocale::OmitGroupSeparator);
-        return local.toString(valor.toDouble(), 'g', 15);
+        return TextoDeNumero(valor.toDouble());
     }
     case QMetaType::QDate:
         return teska::textoFecha(valor.toDate());

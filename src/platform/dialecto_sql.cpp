@@ -465,6 +465,25 @@ bool esSentenciaSinEfecto(const QList<Token> &t)
                      || t[s].es("LOCK_TIMEOUT"));
 }
 
+// A placeholder never touches a word: "LETRA=?and" becomes "LETRA=? and",
+// so that no driver that names or numbers the placeholders (":1", "@P1")
+// makes one name of the two.
+void separaMarcadores(QList<Token> &t)
+{
+    const auto pegado = [](const Token &k) {
+        return k.tipo == Tipo::Palabra || k.tipo == Tipo::Numero || k.tipo == Tipo::Corchete ||
+               k.tipo == Tipo::Comillas || k.tipo == Tipo::Texto || k.tipo == Tipo::Parametro;
+    };
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (t[i].tipo != Tipo::Parametro) continue;
+        if (i + 1 < t.size() && pegado(t[i + 1])) t.insert(i + 1, Token{Tipo::Blanco, QStringLiteral(" ")});
+        if (i > 0 && pegado(t[i - 1])) {
+            t.insert(i, Token{Tipo::Blanco, QStringLiteral(" ")});
+            ++i;
+        }
+    }
+}
+
 } // namespace
 
 QString DialectoSql::prepara(const QString &sql, QString *error) const
@@ -472,6 +491,7 @@ QString DialectoSql::prepara(const QString &sql, QString *error) const
     QString err;
     QList<Token> t = tokeniza(sql);
     resuelvePrefijos(t);
+    separaMarcadores(t);
     if (motor_ != Motor::Sqlite) {
         if (error) error->clear();
         return une(t);

@@ -3,7 +3,10 @@
 #include <QDate>
 #include <QDateTime>
 #include <QRegularExpression>
+#include <QHash>
 #include <QSet>
+
+#include <memory>
 
 namespace {
 
@@ -144,6 +147,8 @@ struct Nodo {
     bool predicado = false;            // a condition (comparison, and/or...), not a value
     std::optional<QVariant> constante; // made of literals only
     QStringList partesConcat;          // the parts when this is a CONCAT of ours
+    bool esCampo = false;              // a field, as it is
+    QString igualA;                    // "field = one value": the field's SQL
     int posicion = 0;
 };
 
@@ -156,10 +161,65 @@ QString textoConstante(const QVariant &v)
     }
 }
 
+// Nesting deeper than this (parentheses, functions, "not", "if", named
+// formulas within named formulas) is refused: no real formula comes near it,
+// and the translation stays far from the stack's end.
+constexpr int kProfundidadMaxima = 64;
+// The text that named formulas may expand to, all their uses counted: a
+// formula that names another twice, and so on, doubles at every step.
+constexpr qsizetype kExpansionMaxima = 4 * 1024 * 1024;
+// Terms joined flat by "and" / "or" (and parts of one CONCAT); longer chains
+// are grouped in parentheses of that many, so that the engine's parser and
+// expression tree stay shallow however long the chain. (The embedded engine
+// has been seen to mix up the arguments of thousands of nested calls of 64
+// arguments each; of 16 it reads them right.)
+constexpr int kTerminosPorGrupo = 16;
+constexpr int kPartesPorConcat = 16;
+
+// Writes terms joined by `union` into `sql`, each term once: up to `grupo`
+// of them flat, more in balanced parenthesised groups of at most `grupo`.
+// `abre` and `cierra` surround every group.
+void escribeGrupos(QString &sql, const QStringList &terminos, qsizetype desde, qsizetype hasta, QStringView union_,
+                   int grupo, QStringView abre, QStringView cierra)
+{
+    const qsizetype n = hasta - desde;
+    if (n <= grupo) {
+        for (qsizetype i = desde; i < hasta; ++i) {
+            if (i > desde) sql += union_;
+            sql += terminos.at(i);
+        }
+        return;
+    }
+    // `grupo` groups of nearly the same size.
+    const qsizetype tamano = (n + grupo - 1) / grupo;
+    for (qsizetype i = desde; i < hasta; i += tamano) {
+        if (i > desde) sql += union_;
+        const qsizetype fin = qMin(hasta, i + tamano);
+        if (fin - i == 1) {
+            sql += terminos.at(i);
+            continue;
+        }
+        sql += abre;
+        escribeGrupos(sql, terminos, i, fin, union_, grupo, abre, cierra);
+        sql += cierra;
+    }
+}
+
+// What the translators of one formula share: the named formulas already
+// translated (each is translated once, however often it is used) and the
+// text their uses have added.
+struct Memoria {
+    QHash<QString, std::shared_ptr<const Nodo>> formulas;
+    QHash<QString, QStringList> tablasFormulas;
+    qsizetype expandido = 0;
+};
+
 class Traductor {
 public:
-    Traductor(QList<Token> t, const ContextoFormula &ctx, QSet<QString> enCurso = {})
-        : t_(std::move(t)), ctx_(ctx), enCurso_(std::move(enCurso)) {}
+    Traductor(QList<Token> t, const ContextoFormula &ctx, QSet<QString> enCurso = {}, int profundidad = 0,
+              std::shared_ptr<Memoria> memoria = nullptr)
+        : t_(std::move(t)), ctx_(ctx), enCurso_(std::move(enCurso)), profundidad_(profundidad),
+          memoria_(memoria ? std::move(memoria) : std::make_shared<Memoria>()) {}
 
     Nodo todo()
     {
@@ -213,6 +273,7 @@ public:
         n.sql = CampoSQL(t.tabla, t.texto);
         n.tipo = tipo;
         n.posicion = t.posicion;
+        n.esCampo = true;
         return n;
     }
     const QStringList &tablas() const { return tablas_; }
@@ -248,45 +309,98 @@ private:
         return n;
     }
 
-    // a AND b, (a OR b).
-    Nodo logica(const Nodo &x, const char *op, const Nodo &y) const
+    // One level deeper; refused past the limit.
+    class Nivel {
+    public:
+        Nivel(Traductor &t, int posicion) : t_(t)
+        {
+            if (t_.profundidad_ >= kProfundidadMaxima)
+                throw Falla{QStringLiteral("la fórmula anida más de %1 niveles (paréntesis, funciones, 'not', 'if' o "
+                                           "fórmulas con nombre)")
+                                .arg(kProfundidadMaxima),
+                            posicion};
+            ++t_.profundidad_;
+        }
+        ~Nivel() { --t_.profundidad_; }
+
+    private:
+        Traductor &t_;
+    };
+
+    // a AND b AND c, (a OR b OR c): the terms joined once, in order.
+    Nodo logica(QList<Nodo> &terminos, const char *op) const
     {
-        const Nodo a = aCondicion(x), b = aCondicion(y);
-        Nodo n;
+        if (terminos.size() == 1) return terminos.first();
         const bool o = qstrcmp(op, "OR") == 0;
-        n.sql = (o ? QStringLiteral("(") : QString()) + a.sql + u' ' + QLatin1StringView(op) + u' ' + b.sql +
-                (o ? QStringLiteral(")") : QString());
-        n.par = a.par + b.par;
+        // One field equal to this value or that one: a list, which the
+        // engine reads far faster than a chain of "or".
+        bool lista = o && !terminos.first().igualA.isEmpty();
+        for (const Nodo &t : terminos) lista = lista && t.igualA == terminos.first().igualA;
+        if (lista) {
+            Nodo n;
+            n.par.reserve(terminos.size());
+            n.sql = terminos.first().igualA + QStringLiteral(" IN (");
+            for (qsizetype i = 0; i < terminos.size(); ++i) {
+                n.sql += i ? QStringLiteral(", ?") : QStringLiteral("?");
+                n.par += terminos.at(i).par;
+            }
+            n.sql += u')';
+            n.predicado = true;
+            n.tipo = TipoFormula::Logico;
+            n.posicion = terminos.first().posicion;
+            return n;
+        }
+        QStringList sqls;
+        sqls.reserve(terminos.size());
+        Nodo n;
+        qsizetype largo = 0, valores = 0;
+        for (Nodo &t : terminos) {
+            t = aCondicion(std::move(t));
+            largo += t.sql.size() + 5;
+            valores += t.par.size();
+        }
+        n.par.reserve(valores);
+        for (const Nodo &t : terminos) {
+            sqls << t.sql;
+            n.par += t.par;
+        }
+        n.sql.reserve(largo + 2 * terminos.size() / kTerminosPorGrupo + 2);
+        if (o) n.sql += u'(';
+        const QString union_ = u' ' + QLatin1StringView(op) + u' ';
+        escribeGrupos(n.sql, sqls, 0, sqls.size(), union_, kTerminosPorGrupo, u"(", u")");
+        if (o) n.sql += u')';
         n.predicado = true;
         n.tipo = TipoFormula::Logico;
-        n.posicion = a.posicion;
+        n.posicion = terminos.first().posicion;
         return n;
     }
 
     Nodo disyuncion()
     {
-        Nodo n = conjuncion();
+        const Nivel nivel(*this, actual().posicion);
+        QList<Nodo> terminos{conjuncion()};
         while (esPalabra("or")) {
             ++i_;
-            n = logica(n, "OR", conjuncion());
+            terminos << conjuncion();
         }
-        return n;
+        return logica(terminos, "OR");
     }
 
     Nodo conjuncion()
     {
-        Nodo n = negacion();
+        QList<Nodo> terminos{negacion()};
         while (esPalabra("and")) {
             ++i_;
-            n = logica(n, "AND", negacion());
+            terminos << negacion();
         }
-        return n;
+        return logica(terminos, "AND");
     }
 
     Nodo negacion()
     {
         if (esPalabra("not")) {
             const int posicion = toma().posicion;
+            const Nivel nivel(*this, posicion);
             Nodo a = aCondicion(negacion());
             Nodo n;
             n.sql = QStringLiteral("NOT (") + a.sql + u')';
@@ -315,7 +429,9 @@ private:
         if (actual().clase == Clase::Operador) {
             const QString op = toma().texto;
             const Nodo b = aValor(aditiva());
-            return predicado(a.sql + u' ' + op + u' ' + b.sql, a.par + b.par);
+            Nodo n = predicado(a.sql + u' ' + op + u' ' + b.sql, a.par + b.par);
+            if (op == u"=" && a.esCampo && b.constante && b.par.size() == 1 && b.sql == u"?") n.igualA = a.sql;
+            return n;
         }
         if (esPalabra("in")) {
             ++i_;
@@ -356,19 +472,35 @@ private:
         return izquierda;
     }
 
-    // a & b, and "+" between texts: one CONCAT, flattened.
-    static Nodo une(const Nodo &x, const Nodo &y)
+    // The SQL of the parts of a CONCAT of ours.
+    static QString sqlConcat(const QStringList &partes)
     {
-        Nodo a = aValor(x), b = aValor(y);
-        Nodo n;
-        n.partesConcat = (a.partesConcat.isEmpty() ? QStringList{a.sql} : a.partesConcat) +
-                         (b.partesConcat.isEmpty() ? QStringList{b.sql} : b.partesConcat);
-        n.sql = QStringLiteral("CONCAT(") + n.partesConcat.join(QStringLiteral(", ")) + u')';
-        n.par = a.par + b.par;
-        n.tipo = TipoFormula::Texto;
-        n.posicion = a.posicion;
-        if (a.constante && b.constante) n.constante = textoConstante(*a.constante) + textoConstante(*b.constante);
-        return n;
+        QString sql = QStringLiteral("CONCAT(");
+        escribeGrupos(sql, partes, 0, partes.size(), u", ", kPartesPorConcat, u"CONCAT(", u")");
+        return sql + u')';
+    }
+
+    // a & b, and "+" between texts: the parts of one CONCAT, flattened. `n`
+    // takes `y`'s parts in place; its SQL is made once, when the chain ends
+    // (`uniendo` says it is still to be made).
+    static void une(Nodo &n, const Nodo &y, bool &uniendo, std::optional<QString> &constante)
+    {
+        if (!uniendo) {
+            Nodo a = aValor(std::move(n));
+            n = Nodo{};
+            n.partesConcat = a.partesConcat.isEmpty() ? QStringList{a.sql} : std::move(a.partesConcat);
+            n.par = std::move(a.par);
+            n.tipo = TipoFormula::Texto;
+            n.posicion = a.posicion;
+            constante = a.constante ? std::optional<QString>(textoConstante(*a.constante)) : std::nullopt;
+            uniendo = true;
+        }
+        const Nodo b = aValor(y);
+        if (b.partesConcat.isEmpty()) n.partesConcat << b.sql;
+        else n.partesConcat += b.partesConcat;
+        n.par += b.par;
+        if (constante && b.constante) *constante += textoConstante(*b.constante);
+        else constante.reset();
     }
 
     static Nodo numerico(const Nodo &x, const QString &sql, const Nodo &y)
@@ -390,19 +522,29 @@ private:
     Nodo aditiva()
     {
         Nodo n = multiplicativa();
+        bool uniendo = false;
+        std::optional<QString> constante;
+        const auto cierraUnion = [&] {
+            if (!uniendo) return;
+            n.sql = sqlConcat(n.partesConcat);
+            n.constante = constante ? std::optional<QVariant>(*constante) : std::nullopt;
+            uniendo = false;
+        };
         for (;;) {
-            if (actual().clase != Clase::Simbolo) return n;
+            if (actual().clase != Clase::Simbolo) break;
             const QString op = actual().texto;
-            if (op != u"+" && op != u"-" && op != u"&") return n;
+            if (op != u"+" && op != u"-" && op != u"&") break;
             const int posicion = toma().posicion;
             const Nodo b = multiplicativa();
-            if (op == u"&") {
-                n = une(n, b);
+            if (op == u"&" || (op == u"+" && uniendo)) {
+                une(n, b, uniendo, constante);
                 continue;
             }
+            cierraUnion();
             const Nodo a = aValor(n), c = aValor(b);
             if (op == u"+" && (a.tipo == TipoFormula::Texto || c.tipo == TipoFormula::Texto)) {
-                n = une(a, c);
+                n = a;
+                une(n, c, uniendo, constante);
                 continue;
             }
             if (op == u"+" && a.tipo == TipoFormula::Desconocido && c.tipo == TipoFormula::Desconocido)
@@ -420,6 +562,8 @@ private:
             exigeNumero(c, op);
             n = numerico(a, a.sql + u' ' + op + u' ' + c.sql, c);
         }
+        cierraUnion();
+        return n;
     }
 
     Nodo multiplicativa()
@@ -450,6 +594,7 @@ private:
                 n.posicion = posicion;
                 return n;
             }
+            const Nivel nivel(*this, posicion);
             Nodo a = aValor(unario());
             exigeNumero(a, QStringLiteral("-"));
             a.sql = QStringLiteral("(-") + a.sql + u')';
@@ -532,24 +677,39 @@ private:
     {
         const QString clave = t.texto.toUpper();
         if (enCurso_.contains(clave)) throw Falla{QStringLiteral("la fórmula {@%1} se nombra a sí misma").arg(t.texto), t.posicion};
-        const std::optional<QString> texto = ctx_.formula ? ctx_.formula(t.texto) : std::nullopt;
-        if (!texto) throw Falla{QStringLiteral("la fórmula {@%1} no existe").arg(t.texto), t.posicion};
-        QSet<QString> enCurso = enCurso_;
-        enCurso.insert(clave);
-        try {
-            Traductor dentro(Lector(*texto).tokens(), ctx_, enCurso);
-            Nodo n = dentro.todo();
-            if (n.sql.isEmpty()) throw Falla{QStringLiteral("está vacía"), 1};
-            for (const QString &tabla : dentro.tablas()) anotaTabla(tabla);
-            // Kept whole wherever it is used.
-            if (!n.partesConcat.isEmpty() || n.par.size() != 1 || n.sql != u"?") n.sql = u'(' + n.sql + u')';
-            n.partesConcat.clear();
-            n.posicion = t.posicion;
-            return n;
-        } catch (const Falla &f) {
-            throw Falla{QStringLiteral("en la fórmula {@%1}, %2 (posición %3)").arg(t.texto, f.detalle).arg(f.posicion),
-                        t.posicion};
+        std::shared_ptr<const Nodo> hecha = memoria_->formulas.value(clave);
+        if (!hecha) {
+            const std::optional<QString> texto = ctx_.formula ? ctx_.formula(t.texto) : std::nullopt;
+            if (!texto) throw Falla{QStringLiteral("la fórmula {@%1} no existe").arg(t.texto), t.posicion};
+            QSet<QString> enCurso = enCurso_;
+            enCurso.insert(clave);
+            try {
+                const Nivel nivel(*this, t.posicion);
+                Traductor dentro(Lector(*texto).tokens(), ctx_, enCurso, profundidad_, memoria_);
+                Nodo n = dentro.todo();
+                if (n.sql.isEmpty()) throw Falla{QStringLiteral("está vacía"), 1};
+                // Kept whole wherever it is used.
+                if (!n.partesConcat.isEmpty() || n.par.size() != 1 || n.sql != u"?") n.sql = u'(' + n.sql + u')';
+                n.partesConcat.clear();
+                hecha = std::make_shared<const Nodo>(std::move(n));
+                memoria_->formulas.insert(clave, hecha);
+                memoria_->tablasFormulas.insert(clave, dentro.tablas());
+            } catch (const Falla &f) {
+                throw Falla{QStringLiteral("en la fórmula {@%1}, %2 (posición %3)").arg(t.texto, f.detalle).arg(f.posicion),
+                            t.posicion};
+            }
         }
+        memoria_->expandido += hecha->sql.size();
+        if (memoria_->expandido > kExpansionMaxima)
+            throw Falla{QStringLiteral("las fórmulas con nombre se repiten unas dentro de otras hasta pasar los %1 "
+                                       "caracteres (la fórmula {@%2} entre ellas)")
+                            .arg(kExpansionMaxima)
+                            .arg(t.texto),
+                        t.posicion};
+        for (const QString &tabla : memoria_->tablasFormulas.value(clave)) anotaTabla(tabla);
+        Nodo n = *hecha;
+        n.posicion = t.posicion;
+        return n;
     }
 
     Nodo condicional()
@@ -642,6 +802,8 @@ private:
     qsizetype i_ = 0;
     const ContextoFormula &ctx_;
     QSet<QString> enCurso_;   // named formulas being translated, in capitals
+    int profundidad_ = 0;     // the nesting under way, named formulas' included
+    std::shared_ptr<Memoria> memoria_;
     QStringList tablas_;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
-// A synchronous HTTP POST through libcurl, for the few requests the program
-// makes itself. Redirects are not followed (a request that carries
+// A synchronous HTTP POST through the libcurl layer (cliente_curl.h), for
+// the few requests the program makes itself. Redirects are not followed (a request that carries
 // credentials goes only where it was sent), and only http and https are
 // spoken.
 

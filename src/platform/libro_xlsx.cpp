@@ -4,9 +4,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QSet>
 #include <QTemporaryFile>
+#include <QXmlStreamReader>
+#include <QtEndian>
 
 #include <xlsxwriter.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <vector>
@@ -27,6 +31,130 @@ namespace {
 
 lxw_color_t color(int rgb) { return rgb == 0 ? lxw_color_t(LXW_COLOR_BLACK) : lxw_color_t(rgb); }
 
+// The finished file read back whole. The library writes its rows and parts
+// to temporary files of its own and does not look at what those writes
+// return: a temporary folder that fills up leaves a part cut short inside a
+// zip that is otherwise sound. So every member is inflated and checked
+// against its size and checksum, every XML part must parse to its end, and
+// the sheets must hold every cell that was written.
+bool VerificaLibro(const QString &ruta, qint64 celdasEsperadas, QString *motivo)
+{
+    const auto falla = [&](const QString &m) {
+        *motivo = m;
+        return false;
+    };
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly)) return falla(f.errorString());
+    const qint64 tamano = f.size();
+    if (tamano < 22) return falla(QStringLiteral("el archivo esta vacio"));
+    // The end of the central directory, searched from the end.
+    const qint64 desde = qMax<qint64>(0, tamano - 22 - 65535);
+    f.seek(desde);
+    const QByteArray cola = f.readAll();
+    qsizetype fin = -1;
+    for (qsizetype i = cola.size() - 22; i >= 0; --i)
+        if (qFromLittleEndian<quint32>(cola.constData() + i) == 0x06054b50) {
+            fin = i;
+            break;
+        }
+    if (fin < 0) return falla(QStringLiteral("el archivo no es una planilla completa"));
+    const int entradas = qFromLittleEndian<quint16>(cola.constData() + fin + 10);
+    const quint32 tamDirectorio = qFromLittleEndian<quint32>(cola.constData() + fin + 12);
+    const quint32 inicioDirectorio = qFromLittleEndian<quint32>(cola.constData() + fin + 16);
+    if (qint64(inicioDirectorio) + tamDirectorio > tamano) return falla(QStringLiteral("el indice de la planilla esta cortado"));
+    f.seek(inicioDirectorio);
+    const QByteArray dir = f.read(tamDirectorio);
+    if (dir.size() != qsizetype(tamDirectorio)) return falla(QStringLiteral("el indice de la planilla esta cortado"));
+
+    qint64 celdas = 0;
+    qsizetype p = 0;
+    for (int e = 0; e < entradas; ++e) {
+        if (p + 46 > dir.size() || qFromLittleEndian<quint32>(dir.constData() + p) != 0x02014b50)
+            return falla(QStringLiteral("el indice de la planilla esta dañado"));
+        const char *c = dir.constData() + p;
+        const quint16 metodo = qFromLittleEndian<quint16>(c + 10);
+        const quint32 crc = qFromLittleEndian<quint32>(c + 16);
+        const quint32 comprimido = qFromLittleEndian<quint32>(c + 20);
+        const quint32 original = qFromLittleEndian<quint32>(c + 24);
+        const quint16 largoNombre = qFromLittleEndian<quint16>(c + 28);
+        const quint16 largoExtra = qFromLittleEndian<quint16>(c + 30);
+        const quint16 largoComentario = qFromLittleEndian<quint16>(c + 32);
+        const quint32 local = qFromLittleEndian<quint32>(c + 42);
+        const QString nombre = QString::fromUtf8(c + 46, largoNombre);
+        p += 46 + largoNombre + largoExtra + largoComentario;
+
+        // The member's data, after its local header.
+        f.seek(local);
+        const QByteArray cabecera = f.read(30);
+        if (cabecera.size() != 30 || qFromLittleEndian<quint32>(cabecera.constData()) != 0x04034b50)
+            return falla(QStringLiteral("falta la parte %1").arg(nombre));
+        f.seek(local + 30 + qFromLittleEndian<quint16>(cabecera.constData() + 26) +
+               qFromLittleEndian<quint16>(cabecera.constData() + 28));
+        if (metodo != 0 && metodo != Z_DEFLATED) return falla(QStringLiteral("la parte %1 no se puede leer").arg(nombre));
+
+        const bool xml = nombre.endsWith(QStringLiteral(".xml")) || nombre.endsWith(QStringLiteral(".rels"));
+        const bool hoja = nombre.startsWith(QStringLiteral("xl/worksheets/"));
+        QXmlStreamReader lector;
+        z_stream z{};
+        if (metodo == Z_DEFLATED && inflateInit2(&z, -MAX_WBITS) != Z_OK) return falla(QStringLiteral("sin memoria"));
+        uLong suma = crc32(0L, Z_NULL, 0);
+        quint64 leidos = 0;
+        quint32 quedan = comprimido;
+        QByteArray entrada, salida(1 << 16, Qt::Uninitialized);
+        bool terminada = metodo != Z_DEFLATED && comprimido == 0;
+        const auto consume = [&](const char *datos, qsizetype n) {
+            suma = crc32(suma, reinterpret_cast<const Bytef *>(datos), uInt(n));
+            leidos += quint64(n);
+            if (!xml) return;
+            lector.addData(QByteArray(datos, n));
+            while (!lector.atEnd()) {
+                const QXmlStreamReader::TokenType t = lector.readNext();
+                if (t == QXmlStreamReader::Invalid) break;
+                if (hoja && t == QXmlStreamReader::StartElement && lector.name() == u"c") ++celdas;
+            }
+        };
+        bool rota = false;
+        while (quedan > 0 && !rota) {
+            entrada = f.read(qMin<quint32>(quedan, 1 << 16));
+            if (entrada.isEmpty()) {
+                rota = true;
+                break;
+            }
+            quedan -= quint32(entrada.size());
+            if (metodo != Z_DEFLATED) {
+                consume(entrada.constData(), entrada.size());
+                terminada = quedan == 0;
+                continue;
+            }
+            z.next_in = reinterpret_cast<Bytef *>(entrada.data());
+            z.avail_in = uInt(entrada.size());
+            while (z.avail_in > 0 && !terminada) {
+                z.next_out = reinterpret_cast<Bytef *>(salida.data());
+                z.avail_out = uInt(salida.size());
+                const int r = inflate(&z, Z_NO_FLUSH);
+                if (r != Z_OK && r != Z_STREAM_END) {
+                    rota = true;
+                    break;
+                }
+                consume(salida.constData(), salida.size() - qsizetype(z.avail_out));
+                terminada = r == Z_STREAM_END;
+            }
+        }
+        if (metodo == Z_DEFLATED) inflateEnd(&z);
+        if (rota || !terminada || leidos != original || suma != crc)
+            return falla(QStringLiteral("la parte %1 quedo incompleta").arg(nombre));
+        if (xml) {
+            if (lector.hasError() && lector.error() != QXmlStreamReader::PrematureEndOfDocumentError)
+                return falla(QStringLiteral("la parte %1 quedo cortada").arg(nombre));
+            if (!lector.atEnd() || lector.error() == QXmlStreamReader::PrematureEndOfDocumentError)
+                return falla(QStringLiteral("la parte %1 quedo cortada").arg(nombre));
+        }
+    }
+    if (celdas != celdasEsperadas)
+        return falla(QStringLiteral("faltan celdas (%1 de %2)").arg(celdas).arg(celdasEsperadas));
+    return true;
+}
+
 } // namespace
 
 struct LibroXlsx::Datos {
@@ -36,6 +164,11 @@ struct LibroXlsx::Datos {
     lxw_worksheet *hoja = nullptr;
     std::vector<std::pair<EstiloCelda, lxw_format *>> estilos;
     int ultimaFila = -1;
+    // The cells written: those of the rows before the last one, and the
+    // columns of the last one (a cell written twice counts once).
+    qint64 celdas = 0;
+    int filaAbierta = -1;
+    QSet<int> columnasFila;
     QMap<int, double> anchos;
     QMap<int, QString> formatosColumna;
     QHash<int, qsizetype> largos;   // the longest content of each column
@@ -58,6 +191,18 @@ struct LibroXlsx::Datos {
         if (e.tamanoLetra > 0) format_set_font_size(f, e.tamanoLetra);
         estilos.emplace_back(e, f);
         return f;
+    }
+
+    bool escrita(lxw_error e, int fila, int columna)
+    {
+        if (e != LXW_NO_ERROR) return false;
+        if (fila != filaAbierta) {
+            celdas += columnasFila.size();
+            columnasFila.clear();
+            filaAbierta = fila;
+        }
+        columnasFila.insert(columna);
+        return true;
     }
 };
 
@@ -122,16 +267,17 @@ bool LibroXlsx::Texto(int fila, int columna, const QString &texto, const EstiloC
     // A cell holds at most 32767 characters.
     const QString t = texto.left(32767);
     mide(columna, t.size());
-    return worksheet_write_string(d->hoja, lxw_row_t(fila), lxw_col_t(columna), t.toUtf8().constData(),
-                                  d->formato(estilo)) == LXW_NO_ERROR;
+    return d->escrita(worksheet_write_string(d->hoja, lxw_row_t(fila), lxw_col_t(columna), t.toUtf8().constData(),
+                                             d->formato(estilo)),
+                      fila, columna);
 }
 
 bool LibroXlsx::Numero(int fila, int columna, double valor, const EstiloCelda &estilo)
 {
     if (!celda(fila, columna)) return false;
     mide(columna, QString::number(valor, 'f', 2).size() + 2);
-    return worksheet_write_number(d->hoja, lxw_row_t(fila), lxw_col_t(columna), valor, d->formato(estilo)) ==
-           LXW_NO_ERROR;
+    return d->escrita(worksheet_write_number(d->hoja, lxw_row_t(fila), lxw_col_t(columna), valor, d->formato(estilo)),
+                      fila, columna);
 }
 
 bool LibroXlsx::FechaHora(int fila, int columna, const QDateTime &valor, const EstiloCelda &estilo)
@@ -140,22 +286,24 @@ bool LibroXlsx::FechaHora(int fila, int columna, const QDateTime &valor, const E
     mide(columna, qMax<qsizetype>(estilo.formatoNumero.size(), 10));
     lxw_datetime x{valor.date().year(), valor.date().month(), valor.date().day(), valor.time().hour(),
                    valor.time().minute(), valor.time().second() + valor.time().msec() / 1000.0};
-    return worksheet_write_datetime(d->hoja, lxw_row_t(fila), lxw_col_t(columna), &x, d->formato(estilo)) ==
-           LXW_NO_ERROR;
+    return d->escrita(worksheet_write_datetime(d->hoja, lxw_row_t(fila), lxw_col_t(columna), &x, d->formato(estilo)),
+                      fila, columna);
 }
 
 bool LibroXlsx::Formula(int fila, int columna, const QString &formula, double valor, const EstiloCelda &estilo)
 {
     if (!celda(fila, columna)) return false;
     mide(columna, QString::number(valor, 'f', 2).size() + 2);
-    return worksheet_write_formula_num(d->hoja, lxw_row_t(fila), lxw_col_t(columna), formula.toUtf8().constData(),
-                                       d->formato(estilo), valor) == LXW_NO_ERROR;
+    return d->escrita(worksheet_write_formula_num(d->hoja, lxw_row_t(fila), lxw_col_t(columna),
+                                                  formula.toUtf8().constData(), d->formato(estilo), valor),
+                      fila, columna);
 }
 
 bool LibroXlsx::Vacia(int fila, int columna, const EstiloCelda &estilo)
 {
     if (!celda(fila, columna)) return false;
-    return worksheet_write_blank(d->hoja, lxw_row_t(fila), lxw_col_t(columna), d->formato(estilo)) == LXW_NO_ERROR;
+    return d->escrita(worksheet_write_blank(d->hoja, lxw_row_t(fila), lxw_col_t(columna), d->formato(estilo)), fila,
+                      columna);
 }
 
 void LibroXlsx::AnchoColumna(int columna, double ancho)
@@ -208,6 +356,13 @@ bool LibroXlsx::Cierra(QString *error)
     d->libro = nullptr;
     if (e != LXW_NO_ERROR)
         return falla(QStringLiteral("No se pudo escribir la planilla %1: %2").arg(archivo_, QString::fromUtf8(lxw_strerror(e))));
+    // What the library wrote through its own temporary files, checked before
+    // the new file takes the earlier one's place.
+    QString motivo;
+    if (!VerificaLibro(QFile::decodeName(d->ruta), d->celdas + d->columnasFila.size(), &motivo))
+        return falla(QStringLiteral("No se pudo escribir la planilla %1: %2. Puede que no haya lugar en la carpeta "
+                                    "temporal (%3); la planilla anterior quedo como estaba.")
+                         .arg(archivo_, motivo, QDir::toNativeSeparators(QDir::tempPath())));
     const QFileInfo destino(archivo_);
     if (std::rename(d->ruta.constData(), QFile::encodeName(destino.absoluteFilePath()).constData()) != 0)
         return falla(QStringLiteral("No se pudo reemplazar %1").arg(archivo_));

@@ -343,9 +343,11 @@ ResultadoSalida escribeXlsx(const TablaReporte &t, const QString &archivo)
     fecha.formatoNumero = QStringLiteral("dd/mm/yyyy");
     fechaHora.formatoNumero = QStringLiteral("dd/mm/yyyy hh:mm");
 
+    // Every cell write is checked: a workbook missing a cell is not handed over.
+    bool escritas = true;
     auto texto = [&](int fila, int col, const QString &s, const EstiloCelda &formato) {
         // A cell holds at most 32767 bytes: 8000 characters always fit.
-        libro.Texto(fila, col, s.left(8000), formato);
+        escritas = libro.Texto(fila, col, s.left(8000), formato) && escritas;
     };
     auto celda = [&](int fila, int col, const QVariant &v, const FormatoColumna &f, bool enNegrita) {
         if (v.isNull()) return;
@@ -357,7 +359,7 @@ ResultadoSalida escribeXlsx(const TablaReporte &t, const QString &archivo)
                 int decimales = f.decimales;
                 if (decimales < 0)
                     decimales = f.formato == FormatoCelda::Importe || !esEntero(v) ? 2 : 0;
-                libro.Numero(fila, col, c.aDouble(), formatoNumero(decimales, enNegrita));
+                escritas = libro.Numero(fila, col, c.aDouble(), formatoNumero(decimales, enNegrita)) && escritas;
                 return;
             }
         }
@@ -365,7 +367,7 @@ ResultadoSalida escribeXlsx(const TablaReporte &t, const QString &archivo)
         if (d.isValid() && f.formato != FormatoCelda::Numero && f.formato != FormatoCelda::Importe) {
             const bool conHora = f.formato == FormatoCelda::FechaHora ||
                                  (f.formato == FormatoCelda::Auto && d.time() != QTime(0, 0));
-            libro.FechaHora(fila, col, d, conHora ? fechaHora : fecha);
+            escritas = libro.FechaHora(fila, col, d, conHora ? fechaHora : fecha) && escritas;
             return;
         }
         texto(fila, col, TextoCelda(v, f), enNegrita ? negrita : EstiloCelda{});
@@ -397,6 +399,10 @@ ResultadoSalida escribeXlsx(const TablaReporte &t, const QString &archivo)
     for (const TablaReporte &sub : t.subreportes) {
         ++fila;
         tabla(sub, false);
+    }
+    if (!escritas) {
+        libro.Descarta();
+        return falla(QStringLiteral("No se pudo escribir la planilla %1: una celda no se pudo grabar").arg(archivo));
     }
     if (!libro.Cierra(&error)) return falla(error);
     return bien();

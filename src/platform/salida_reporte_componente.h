@@ -35,6 +35,9 @@ public:
     QString DispositivoImpresora, NombreImpresora, PuertoImpresora;
     // The workstation identity, for the per-workstation work tables.
     QString Usuario;
+    // Four output switches of the component that the statements form turns
+    // on when it loads; the prints read none of them.
+    bool Opcion1 = false, Opcion2 = false, Opcion3 = false, Opcion4 = false;
 
     // The formula lines of every report printed next, until the next call.
     void CargaFormulas(const QStringList &FormulasReporte, int = 0);

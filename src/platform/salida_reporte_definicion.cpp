@@ -12,6 +12,13 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 QString CarpetaReportes()
 {
     const QString env = qEnvironmentVariable("V_TESKA_REPORTES");
@@ -44,6 +51,46 @@ QString ArchivoDefinicion(const QString &nombreReporte)
     return carpeta.filePath(buscado);
 }
 
+namespace {
+
+// A definition is a small text file: more than this is no definition.
+constexpr qint64 kTamanoMaximo = 4 * 1024 * 1024;
+
+// Reads a regular file whole. Anything else under the name (a named pipe, a
+// device, a folder) is refused without waiting on it: it is opened without
+// blocking and looked at before any byte is read.
+bool leeArchivoRegular(const QString &ruta, QByteArray &datos, QString &error)
+{
+    const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        error = QStringLiteral("no se pudo abrir (%1)").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    struct stat st {};
+    bool bien = ::fstat(fd, &st) == 0;
+    if (!bien) error = QStringLiteral("no se pudo consultar (%1)").arg(QString::fromLocal8Bit(std::strerror(errno)));
+    else if (!S_ISREG(st.st_mode)) error = QStringLiteral("no es un archivo común");
+    else if (st.st_size > kTamanoMaximo) error = QStringLiteral("tiene más de %1 bytes").arg(kTamanoMaximo);
+    bien = bien && error.isEmpty();
+    if (bien) {
+        datos.resize(qsizetype(st.st_size));
+        qsizetype leidos = 0;
+        while (bien && leidos < datos.size()) {
+            const ssize_t n = ::read(fd, datos.data() + leidos, size_t(datos.size() - leidos));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) error = QStringLiteral("no se pudo leer (%1)").arg(QString::fromLocal8Bit(std::strerror(errno)));
+            bien = n > 0;
+            if (n > 0) leidos += n;
+        }
+        datos.resize(leidos);
+        bien = error.isEmpty();
+    }
+    ::close(fd);
+    return bien;
+}
+
+} // namespace
+
 bool ExisteDefinicionReporte(const QString &nombreReporte)
 {
     return esNombreArchivo(nombreReporte.trimmed()) && QFileInfo(ArchivoDefinicion(nombreReporte)).isFile();
@@ -54,6 +101,9 @@ namespace {
 struct Falla {
     QString detalle;
 };
+
+// The widest column, in characters: wider than any page.
+constexpr double kAnchoMaximo = 1000;
 
 class Lector {
 public:
@@ -82,13 +132,20 @@ public:
         if (!v.isBool()) throw Falla{QStringLiteral("\"%1\" de %2 debe ser true o false").arg(QLatin1StringView(clave), lugar)};
         return v.toBool();
     }
-    double numero(const QJsonObject &o, const char *clave, double defecto, const QString &lugar) const
+    // A number from `minimo` to `maximo` (a whole one when `entero`); the
+    // message says the range.
+    double numero(const QJsonObject &o, const char *clave, double defecto, const QString &lugar, double minimo,
+                  double maximo, bool entero) const
     {
         const QJsonValue v = o.value(QLatin1StringView(clave));
         if (v.isUndefined()) return defecto;
-        if (!v.isDouble() || v.toDouble() < 0)
-            throw Falla{QStringLiteral("\"%1\" de %2 debe ser un número positivo").arg(QLatin1StringView(clave), lugar)};
-        return v.toDouble();
+        const double x = v.toDouble();
+        if (!v.isDouble() || !std::isfinite(x) || x < minimo || x > maximo || (entero && x != std::floor(x)))
+            throw Falla{QStringLiteral("\"%1\" de %2 debe ser un número%3 de %4 a %5")
+                            .arg(QLatin1StringView(clave), lugar, entero ? QStringLiteral(" entero") : QString())
+                            .arg(minimo)
+                            .arg(maximo)};
+        return x;
     }
     QStringList textos(const QJsonObject &o, const char *clave, const QString &lugar) const
     {
@@ -196,9 +253,8 @@ public:
             if (!f)
                 throw Falla{QStringLiteral("\"formato\" de %1 es texto, numero, importe, fecha o fechahora").arg(lugar)};
             c.formato.formato = *f;
-            c.formato.decimales = o.contains(QLatin1StringView("decimales")) ? int(numero(o, "decimales", 0, lugar)) : -1;
-            if (c.formato.decimales > 4) throw Falla{QStringLiteral("\"decimales\" de %1 va de 0 a 4").arg(lugar)};
-            c.formato.ancho = numero(o, "ancho", 0, lugar);
+            c.formato.decimales = int(numero(o, "decimales", -1, lugar, 0, 4, true));
+            c.formato.ancho = numero(o, "ancho", 0, lugar, 0, kAnchoMaximo, false);
             c.total = logico(o, "total", false, lugar);
             d.columnas << c;
         }
@@ -253,11 +309,14 @@ QJsonObject conBase(QJsonObject raiz, const QString &origen, int profundidad = 0
         throw Falla{QStringLiteral("\"base\" debe nombrar otra definición")};
     if (profundidad >= 8) throw Falla{QStringLiteral("\"base\" se nombra a sí misma")};
     const QString nombre = base.toString().trimmed();
-    QFile f(ArchivoDefinicion(nombre));
-    if (!f.open(QIODevice::ReadOnly))
-        throw Falla{QStringLiteral("falta la definición base %1 (%2)").arg(nombre, f.fileName())};
+    const QString archivo = ArchivoDefinicion(nombre);
+    if (!QFileInfo::exists(archivo)) throw Falla{QStringLiteral("falta la definición base %1 (%2)").arg(nombre, archivo)};
+    QByteArray datos;
+    QString error;
+    if (!leeArchivoRegular(archivo, datos, error))
+        throw Falla{QStringLiteral("no se puede leer la definición base %1 (%2): %3").arg(nombre, archivo, error)};
     QJsonParseError e{};
-    const QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &e);
+    const QJsonDocument doc = QJsonDocument::fromJson(datos, &e);
     if (e.error != QJsonParseError::NoError || !doc.isObject())
         throw Falla{QStringLiteral("la definición base %1 no es un JSON válido").arg(nombre)};
     QJsonObject r = conBase(doc.object(), origen, profundidad + 1);
@@ -310,12 +369,17 @@ bool LeeDefinicionReporte(const QString &nombreReporte, DefinicionReporte &defin
         error = QStringLiteral("El nombre de reporte \"%1\" no es válido").arg(nombre);
         return false;
     }
-    QFile f(archivo);
-    if (!QFileInfo(archivo).isFile() || !f.open(QIODevice::ReadOnly)) {
+    if (!QFileInfo::exists(archivo)) {
         error = QStringLiteral("No hay definición para el reporte %1: falta el archivo %2").arg(nombre, archivo);
         return false;
     }
-    if (!DefinicionDesdeJson(f.readAll(), archivo, definicion, error)) return false;
+    QByteArray datos;
+    QString motivo;
+    if (!leeArchivoRegular(archivo, datos, motivo)) {
+        error = QStringLiteral("No se puede leer la definición del reporte %1 (%2): %3").arg(nombre, archivo, motivo);
+        return false;
+    }
+    if (!DefinicionDesdeJson(datos, archivo, definicion, error)) return false;
     definicion.nombre = nombre;
     return true;
 }

@@ -87,6 +87,37 @@ double DLL_Utilidades::ConvierteDoble(const QString &texto)
     return ok && std::isfinite(d) ? d : 0.0;
 }
 
+qint64 DLL_Utilidades::ConvierteEntero(const QString &texto)
+{
+    return ConvierteMoneda(texto).redondeado(0).diezmilesimos() / Currency::kEscala;
+}
+
+QString DLL_Utilidades::LimpiaTexto(const QString &texto, bool quitaComillas)
+{
+    QString r;
+    r.reserve(texto.size());
+    for (const QChar c : texto) {
+        const char16_t u = c.unicode();
+        if (quitaComillas && (u == u'\'' || u == u'"')) continue;
+        if ((u < 32 || (u >= 127 && u <= 0x9F)) && u != u'\t' && u != u'\r' && u != u'\n') continue;
+        if (u == 0xFEFF || u == 0x200B || u == 0x200C || u == 0x200D || u == 0x2060) continue;
+        r += c;
+    }
+    return r;
+}
+
+QString DLL_Utilidades::QuitaNulos(const QVariant &valor)
+{
+    if (valor.isNull()) return {};
+    QString r = valor.toString();
+    const qsizetype nul = r.indexOf(QChar(0));
+    if (nul >= 0) r.truncate(nul);
+    qsizetype n = r.size();
+    while (n > 0 && r.at(n - 1) == u' ') --n;
+    r.truncate(n);
+    return r;
+}
+
 QString DLL_Utilidades::QuitaCaracteres(const QString &texto, const QString &c1, const QString &c2, const QString &c3)
 {
     QString r = texto;

@@ -36,10 +36,23 @@ public:
     static Currency ConvierteMoneda(const QString &texto);
     // The same reading as a double; a text that is not a number gives 0.
     static double ConvierteDoble(const QString &texto);
+    // The same reading rounded half to even to a whole number.
+    static qint64 ConvierteEntero(const QString &texto);
 
     // The text without any occurrence of the given characters (up to three).
     static QString QuitaCaracteres(const QString &texto, const QString &c1,
                                    const QString &c2 = {}, const QString &c3 = {});
+    // A cleaned copy of a text: control characters other than tab, carriage
+    // return and line feed (NUL and the C1 controls included) and the byte-order and zero-width
+    // marks taken out; blanks stay. With `quitaComillas` (the default) its
+    // quoting goes too (apostrophes and double quotes), so that the copy can
+    // stand between single quotes in a statement and a quoted code such as
+    // "'FC  '" compares equal to the bare one; a mail body keeps its quotes.
+    static QString LimpiaTexto(const QString &texto, bool quitaComillas = true);
+    // The text of a fixed-width record field without its padding: cut at the
+    // first NUL character, trailing blanks removed; a field never filled (or
+    // Null) gives the empty text.
+    static QString QuitaNulos(const QVariant &valor);
     // Every occurrence replaced, without regard to letter case.
     static QString ReemplazaTexto(const QString &texto, const QString &busca,
                                   const QString &reemplazo);
@@ -60,4 +73,9 @@ public:
     // True when the value equals one element (texts without regard to case
     // and trailing blanks).
     static bool EstaEnLista(const QVariant &valor, const QVariantList &lista);
+
+    // A full path split into its folder (with its trailing separator), its
+    // file name with extension and the extension without its dot ("" when the
+    // name has none); "/" and "\" both separate.
+    static void DescomponeRuta(const QString &ruta, QString &carpeta, QString &archivo, QString &extension);
 };

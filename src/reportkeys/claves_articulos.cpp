@@ -269,6 +269,12 @@ const QStringList &ClavesArticulos()
     return claves;
 }
 
+bool EsClaveDeEnlace(const QString &cual)
+{
+    const Registro *r = RegistroDe(cual);
+    return r && r->condicion != Condicion::Ninguna && r->condicion != Condicion::RangoUnidades;
+}
+
 bool ArmaClaveArticulos(const QString &cual, const ParametrosInforme &p, EstadoPlanilla &e, CondicionPlanilla &clave,
                         PlanPlanilla &plan)
 {

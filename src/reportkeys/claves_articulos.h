@@ -21,3 +21,8 @@ const QStringList &ClavesArticulos();
 // engine's last-day computation does.
 bool ArmaClaveArticulos(const QString &cual, const ParametrosInforme &p, EstadoPlanilla &e, CondicionPlanilla &clave,
                         PlanPlanilla &plan);
+
+// The drill keys: those whose own condition is the link's month, day,
+// category, article or point of sale. They run with the filters of the page
+// whose link ran them.
+bool EsClaveDeEnlace(const QString &cual);

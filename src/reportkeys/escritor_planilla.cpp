@@ -420,10 +420,13 @@ void Planilla::filaSaldo(const QString &cuentaGrupo)
     w_.FinLinea();
 }
 
-// Whether the group totals close with the account's current balance.
+// Whether the group totals close with the account's current balance. Only
+// a page grouped by account has one: a page without a first-level break
+// (the balances of every account, one per row) would otherwise close with
+// the "balance" of an empty account code, 0.00, under an account's row.
 bool Planilla::conSaldo() const
 {
-    return !haySumas_ && !titulo_.left(6).trimmed().startsWith(u"CTACTE", Qt::CaseInsensitive) &&
+    return !haySumas_ && !corte1_.isEmpty() && !titulo_.left(6).trimmed().startsWith(u"CTACTE", Qt::CaseInsensitive) &&
            ent_.tipoComprobanteVacio && !e_.FechasVisibles;
 }
 
@@ -789,6 +792,7 @@ ResultadoPlanilla Planilla::escribe(const QString &archivo, const SentenciaPlani
             abierto = true;
             w_.Linea(M(CabeceraHTML(FamiliaCabecera::Ventana, QStringLiteral("VedeRozo"), false)));
             if (ent_.cuentaVacia) titulo_ += QStringLiteral(" Cliente: Todos");
+            else if (!ent_.cuenta.trimmed().isEmpty()) titulo_ += QStringLiteral(" Cliente: ") + ent_.cuenta.trimmed();
             w_ << u"<TABLE Border=0 CellPadding=3 CellSpacing=0 WIDTH=100%><TR CLASS=TableTitulo><td ALIGN=center >"_html
                << titulo_ << u"</td><TD ALIGN=center ></td></TR></TABLE>&nbsp"_html;
             w_.FinLinea();

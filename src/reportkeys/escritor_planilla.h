@@ -23,7 +23,8 @@ struct SentenciaPlanilla {
 
 // What the writer reads from the main window, and how it talks back.
 struct EntornoPlanilla {
-    bool cuentaVacia = true;             // the account field is empty: " Cliente: Todos"
+    bool cuentaVacia = true;             // the page covers every account: " Cliente: Todos"
+    QString cuenta;                      // else the account it is restricted to: " Cliente: " and it
     bool unidadVisible = false;          // the business-unit combo
     QString unidadNegocio;
     bool pintarClasificacion = false;    // "Pintar Segun Clasificacion"

@@ -6,9 +6,21 @@
 // file, the page the mail command offers, the style sheet it attaches, the
 // cancel request) are these same members.
 
+#include "reportkeys/condicion_planilla.h"
+
+#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+
+// The filters a page was written with: the panel's part of its WHERE
+// condition (dates, sellers, account, unit, with their values), the account
+// it is restricted to ("" all) and the dates its title shows.
+struct FiltrosPagina {
+    CondicionPlanilla where;
+    QString cuenta;
+    QString desde, hasta;
+};
 
 struct EstadoPlanilla {
     // The current planilla's source, select list, grouping and order.
@@ -40,13 +52,20 @@ struct EstadoPlanilla {
 
     bool FechasVisibles = false;      // the current-balance row is left out
     bool PlanillaDesdeLink = false;   // a drill link made the page: the completed navigations are ignored
-    bool LinkProcesado = false;       // a rubro drill ran: only voucher links count until one comes
+    bool LinkProcesado = false;       // the detail handler ignores links but voucher ones (no drill leaves it set)
     bool ModoLinkArticulo = false;    // the tree's report takes the pro-forma drill keys
     bool ModoTablaCruzada = false;    // a customer crosstab page was written
     bool ModoDetalleArticulo = false; // the article detail page is being written
     QString CamposDetalle;
     bool CancelarProceso = false;     // the operator asked to stop the page being written
     bool ExportarExcel = false;       // the Excel command is running the report
+
+    // The filters of each page written, by page file: a drill of one of its
+    // links runs with them (the page it comes from and the drill agree,
+    // whatever the panel holds by then). PaginaOrigen names the page whose
+    // link is being followed ("" none).
+    QHash<QString, FiltrosPagina> FiltrosPorPagina;
+    QString PaginaOrigen;
 
     // The last drill link's day, month, year, category, article (or account)
     // and point of sale.

@@ -169,11 +169,9 @@ DrillEnlace DecideDrill(const ComandoEnlace &c, bool modoLinkArticulo)
                                                  : QStringLiteral("ART_Año_MES_RUBRO_FRANQUICIA")));
             d.codigoTPV = Valor(p, u"CodigoTPV");
             d.conPuntoVenta = true;
-            d.marcaDesdeLink = true;
         } else {
             planilla(modoLinkArticulo ? QStringLiteral("ART_Año_MES_RUBRO_PROF") + sufijo
                                       : QStringLiteral("ART_Año_MES_RUBRO") + sufijo);
-            d.marcaProcesado = true;
         }
         d.rubro = Valor(p, u"IdRubro").trimmed();
         if (consumo) d.articulo = Valor(p, u"Articulo");
@@ -283,9 +281,15 @@ void ManejadorEnlaces::ejecuta(const DrillEnlace &d, const VentanaEnlaces::Panel
         estado_.LinkRubro = d.rubro;
         estado_.LinkArticulo = d.articulo;
         if (d.conPuntoVenta) estado_.LinkCodigoTPV = d.codigoTPV;
+        // The drill runs with the filters of the page its link stands on.
+        estado_.PaginaOrigen = panel.pagina;
         corre(d.clave);
-        if (d.marcaDesdeLink) estado_.PlanillaDesdeLink = true;
-        if (d.marcaProcesado) estado_.LinkProcesado = true;
+        estado_.PaginaOrigen.clear();
+        // The flags a category drill sets keep the detail handler off the
+        // drill's own link, which the drill has already cancelled here: none
+        // of them outlives the link, so every later link of any page works.
+        estado_.PlanillaDesdeLink = false;
+        estado_.LinkProcesado = false;
         break;
     case DrillEnlace::ClienteProforma:
         estado_.LinkArticulo = d.articulo;

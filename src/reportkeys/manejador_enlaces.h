@@ -53,8 +53,6 @@ struct DrillEnlace {
     // planilla state); the point of sale only where `conPuntoVenta`.
     QString dia, mes, anio, rubro, articulo, codigoTPV;
     bool conPuntoVenta = false;
-    bool marcaDesdeLink = false;   // PlanillaDesdeLink after the run
-    bool marcaProcesado = false;   // LinkProcesado after the run
     QString cuenta;                // ClienteProforma
     QString tc, idComprobante;
     bool esVenta = true;           // DetalleComprobante: false for the purchase types
@@ -97,6 +95,7 @@ public:
         QString cuenta;          // the account field, trimmed
         QString claveNodo;       // the key of the tree's selected node ("" when none)
         QString cuentaInicio;    // the account the program was started with
+        QString pagina;          // the page file shown, whose link is followed
     };
     virtual Panel PanelActual() const = 0;
     // Writes the account field.

@@ -1,5 +1,6 @@
 #include "reportkeys/motor_planilla.h"
 
+#include "core/consultas.h"
 #include "pages/listado_comprobantes.h"
 #include "platform/basedatos.h"
 #include "platform/fechas.h"
@@ -7,6 +8,7 @@
 #include "reportkeys/claves_articulos.h"
 #include "reportkeys/pagina_planilla.h"
 
+#include <QDir>
 #include <QRegularExpression>
 
 const QStringList &ClavesPlanilla()
@@ -35,6 +37,9 @@ bool EsClavePlanilla(const QString &cual) { return ClavesPlanilla().contains(cua
 namespace {
 
 bool Es(const QString &cual, const char *clave) { return cual.compare(QLatin1StringView(clave), Qt::CaseInsensitive) == 0; }
+
+// A page file as the filters are kept by.
+QString ClavePagina(const QString &archivo) { return archivo.isEmpty() ? QString() : QDir::cleanPath(archivo); }
 
 // The date range of a key's own condition.
 CondicionPlanilla CondicionFecha(const QString &d, const QString &h)
@@ -109,6 +114,11 @@ PlanPlanilla ArmaPlanilla(const QString &cual, const ParametrosInforme &p, Estad
     QString llamadaCrossTab;
     bool filtroComprobantes = false;
     const QString d = p.panel.desde.trimmed(), h = p.panel.hasta.trimmed();
+    // A drill run from a page's link takes that page's filters.
+    const FiltrosPagina *origen = nullptr;
+    if (EsClaveDeEnlace(cual))
+        if (auto it = e.FiltrosPorPagina.constFind(ClavePagina(e.PaginaOrigen)); it != e.FiltrosPorPagina.cend())
+            origen = &it.value();
 
     if (Es(cual, "ARTICULOS_FRANQUICIA3")) {
         Registro(e, QStringLiteral("VT_DETALLEFRANQUICIA"),
@@ -190,7 +200,7 @@ PlanPlanilla ArmaPlanilla(const QString &cual, const ParametrosInforme &p, Estad
                  QStringLiteral("Cuenta,Descripcion,") + col + QStringLiteral(" AS Saldo,") +
                      MonedaComoColumna(p.moneda, valoresCampos),
                  {}, QStringLiteral(" order by Cuenta"), {}, {}, QStringLiteral("Saldo"), QStringLiteral("Cuenta"));
-        clave.texto = QStringLiteral(" TipoVista = 'CL'");
+        clave.texto = u' ' + CondicionTiposVistaCliente(QStringLiteral("TipoVista"));
         plan.fechas = -1;
     } else if (Es(cual, "CTACTEVDOR") || Es(cual, "CTACTEUN")) {
         const QString col = ColumnaImporte(cual, e.MonedaPlanilla);
@@ -199,7 +209,7 @@ PlanPlanilla ArmaPlanilla(const QString &cual, const ParametrosInforme &p, Estad
                               : QStringLiteral("EXEC PR_CROSSTAB  'VT_SALDOSCTA_MONEDA_UNeg','UNEGOCIO','Cuenta,Descripcion','");
         llamadaCrossTab += col + QStringLiteral("','SUM'");
         Registro(e, {}, {}, {}, {}, {}, {}, QStringLiteral("Saldo"), QStringLiteral("Cuenta"));
-        clave.texto = QStringLiteral(" TipoVista = ''CL''");
+        clave.texto = u' ' + CondicionTiposVistaCliente(QStringLiteral("TipoVista"), QStringLiteral("''"));
         plan.fechas = -1;
         plan.esPivote = true;
     } else if (Es(cual, "CCDET")) {
@@ -210,7 +220,7 @@ PlanPlanilla ArmaPlanilla(const QString &cual, const ParametrosInforme &p, Estad
                      QStringLiteral(", Detalle, IdVendedor, IdCajas, Unegocio"),
                  {}, QStringLiteral(" order by Cuenta, Fecha, tc, Comprobante"), QStringLiteral("Cuenta,Descripcion"), {},
                  QStringLiteral("Importe"), QStringLiteral("tc,comprobante"));
-        clave.texto = QStringLiteral(" TipoVista = 'CL'");
+        clave.texto = u' ' + CondicionTiposVistaCliente(QStringLiteral("TipoVista"));
     } else if (Es(cual, "CCRES")) {
         const QString col = ColumnaImporte(cual, e.MonedaPlanilla);
         Registro(e, QStringLiteral(" VE_CPTES_SALDOS_TODOS_MONEDA a inner join ma_cuentas b on a.cuenta = b.codigo "),
@@ -219,7 +229,7 @@ PlanPlanilla ArmaPlanilla(const QString &cual, const ParametrosInforme &p, Estad
                      QStringLiteral(", IdVendedor,Detalle"),
                  {}, QStringLiteral(" order by Cuenta, Fecha, tc, Comprobante"), QStringLiteral("Cuenta,Nombre"), {},
                  QStringLiteral("Saldo"), QStringLiteral("TC,Comprobante"));
-        clave.texto = QStringLiteral(" b.TipoVista = 'CL' and Saldo <> 0");
+        clave.texto = u' ' + CondicionTiposVistaCliente(QStringLiteral("b.TipoVista")) + QStringLiteral(" and Saldo <> 0");
     } else if (ArmaClaveArticulos(cual, p, e, clave, plan)) {
         // An article, tax-book or period key (claves_articulos.h).
     } else {
@@ -278,11 +288,18 @@ PlanPlanilla ArmaPlanilla(const QString &cual, const ParametrosInforme &p, Estad
     // The WHERE condition.
     e.Comilla = QStringLiteral("'");
     CondicionPlanilla where;
-    if (!filtroComprobantes) {
+    if (origen) {
+        where = origen->where;
+        e.Cli = origen->cuenta;
+        plan.filtros = *origen;
+    } else if (!filtroComprobantes) {
         PanelParametros panel = p.panel;
         if (plan.blanqueaCuenta) panel.cuenta.clear();
         const bool esProce = Es(cual, "CTACTEUN") || Es(cual, "CTACTEVDOR");
         where = ArmaWH(cual, esProce, panel, e);
+        plan.filtros = {where, panel.cuenta.trimmed(), d, h};
+    } else {
+        plan.filtros = {{}, p.panel.cuenta.trimmed(), d, h};
     }
     const bool esCcdet = Es(cual.trimmed(), "CCDET");
     CondicionPlanilla extra{e.WhereExtra, e.WhereExtraValores};
@@ -320,8 +337,8 @@ PlanPlanilla ArmaPlanilla(const QString &cual, const ParametrosInforme &p, Estad
                              u' ' + where.texto + u' ' + e.GrupoSQL + e.OrdenSQL;
         plan.sentencia.valores = valoresCampos + where.valores;
     }
-    plan.titulo = p.nodo + QStringLiteral(" - Periodo ") + p.panel.desde.trimmed() + QStringLiteral(" al ") +
-                  p.panel.hasta.trimmed() + QStringLiteral(" | Moneda ") + p.moneda.trimmed();
+    plan.titulo = p.nodo + QStringLiteral(" - Periodo ") + plan.filtros.desde + QStringLiteral(" al ") +
+                  plan.filtros.hasta + QStringLiteral(" | Moneda ") + p.moneda.trimmed();
     e.Titulo = plan.titulo;
     if (plan.fechas == 1) e.FechasVisibles = true;
     return plan;
@@ -344,9 +361,12 @@ ResultadoPlanilla IniciaPlanilla(DLL_BaseDatos &base, const QString &cual, const
     }
     PreparaPaginaPlanilla(estado);
     EntornoPlanilla ent = entorno;
-    if (plan.blanqueaCuenta) ent.cuentaVacia = true;
+    // The heading names the account the page is restricted to, or says it covers all.
+    ent.cuentaVacia = plan.filtros.cuenta.isEmpty();
+    ent.cuenta = plan.filtros.cuenta;
     const ResultadoPlanilla r =
         writeHTMLNew(base, estado, estado.ArchTemp, estado.Titulo, plan.sentencia, plan.esFranquicia, ent);
+    estado.FiltrosPorPagina.insert(ClavePagina(estado.ArchTemp), plan.filtros);
     if (salida) salida->titulo = estado.Titulo;
     estado.CamposLink.clear();
     estado.PlanillaDesdeLink = false;

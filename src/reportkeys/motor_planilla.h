@@ -36,6 +36,10 @@ struct PlanPlanilla {
     bool blanqueaCuenta = false;     // the account field is left out of the WHERE builder
     int fechas = 0;                  // 1 shown, -1 hidden, 0 untouched
     QString preparatoria;            // a statement to run first ("exec sp_StockFranquicia")
+    // The filters the page applies: the panel's (the account left out where
+    // the key blanks it), or, for a drill key run from a page's link, that
+    // page's own.
+    FiltrosPagina filtros;
 };
 
 // The 31 keys the engine knows, in the order they are tried.
@@ -51,7 +55,9 @@ QString ColumnaImporte(const QString &cual, const QString &monedaPlanilla);
 PlanPlanilla ArmaPlanilla(const QString &cual, const ParametrosInforme &p, EstadoPlanilla &estado);
 
 // A whole run: the plan, its preparatory statement, a new page file
-// (estado.ArchTemp, in estado.DirTemp or the temporary folder) and the page.
+// (estado.ArchTemp, in estado.DirTemp or the temporary folder) and the page,
+// whose filters are kept for the drills of its links and named in its
+// heading (" Cliente: Todos" or the account).
 // While the Excel command runs (estado.ExportarExcel) the statement goes to
 // entorno.exportaExcel instead, and no page file is made.
 // Returns the page writer's result; `plan` receives the plan when given.

@@ -6,6 +6,7 @@
 #include "core/formato.h"
 #include "core/importe_letras.h"
 
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 namespace {
@@ -41,6 +42,32 @@ TEST(FmtMoneda, Casos)
     EXPECT_EQ(SeparadorDecimal(), QStringLiteral(","));
     EXPECT_EQ(DecimalesMonedaLocal(), 2);
     FijaContexto(nullptr);
+}
+
+// A number written as the workstation writes it and read back, in both
+// notations: the reader takes "." and the locale's separator alike.
+TEST(NumerosEnTexto, IdaYVueltaEnAmbasNotaciones)
+{
+    const QLocale antes;
+    const auto restituye = qScopeGuard([&antes] { QLocale::setDefault(antes); });
+    const struct { int64_t diezmilesimos; const char *coma, *punto; } casos[] = {
+        {10502500, "1050,25", "1050.25"}, {30000, "3", "3"}, {-5000, "-0,5", "-0.5"},
+        {12345678901234, "1234567890,1234", "1234567890.1234"}, {1, "0,0001", "0.0001"}, {0, "0", "0"},
+    };
+    for (const QLocale &local : {QLocale(QLocale::Spanish, QLocale::Argentina), QLocale::c()}) {
+        QLocale::setDefault(local);
+        const bool coma = local.decimalPoint() == u",";
+        for (const auto &c : casos) {
+            const Currency n = Currency::desdeDiezmilesimos(c.diezmilesimos);
+            const QString texto = TextoDeNumero(n);
+            EXPECT_EQ(texto.toStdString(), coma ? c.coma : c.punto);
+            EXPECT_EQ(DLL_Utilidades::ConvierteMoneda(texto), n) << c.coma;
+            EXPECT_EQ(DLL_Utilidades::ConvierteMoneda(QString::fromLatin1(c.punto)), n) << c.punto;
+        }
+        // A rate: no binary noise, no thousands separator.
+        EXPECT_EQ(TextoDeNumero(1050.25).toStdString(), coma ? "1050,25" : "1050.25");
+        EXPECT_EQ(TextoDeNumero(0.1 + 0.2).toStdString(), coma ? "0,3" : "0.3");
+    }
 }
 
 TEST(TextoABooleano, Casos)

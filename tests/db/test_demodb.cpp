@@ -21,10 +21,11 @@ namespace {
 const QDate kHasta(2026, 6, 30);
 
 // The voucher lines the generator made: the fixed showcase vouchers of
-// branches 0090 and 0092 (the viewers' own) come on top of them.
+// branches 0090 and 0092 (the viewers' own) and 0093 (the print tables' and
+// the production orders of the line grids) come on top of them.
 const std::string kLineasGeneradas =
-    "SELECT (SELECT COUNT(*) FROM V_MV_CPTEINSUMOS WHERE substr(IDCOMPROBANTE, 1, 4) NOT IN ('0090', '0092')) + "
-    "(SELECT COUNT(*) FROM C_MV_CPTEINSUMOS WHERE substr(IDCOMPROBANTE, 1, 4) NOT IN ('0090', '0092'))";
+    "SELECT (SELECT COUNT(*) FROM V_MV_CPTEINSUMOS WHERE substr(IDCOMPROBANTE, 1, 4) NOT IN ('0090', '0092', '0093')) + "
+    "(SELECT COUNT(*) FROM C_MV_CPTEINSUMOS WHERE substr(IDCOMPROBANTE, 1, 4) NOT IN ('0090', '0092', '0093'))";
 
 // A built demo database, opened with the server collation and functions.
 class Base {

@@ -811,3 +811,70 @@ TEST_F(Despacho, ResumenesYSaldosPorElPuenteDeInformes)
     if (anterior.isEmpty()) qunsetenv("V_TESKA_REPORTES");
     else qputenv("V_TESKA_REPORTES", anterior);
 }
+
+// After the chart, the page of any later run shows in the pane: current
+// accounts, tax books, article sales.
+TEST_F(PaginasCliente, TrasElGraficoLaPaginaSeVe)
+{
+    for (const char *clave : {"CCDET", "CTACTEx", "RESUMEN_LIBROIVA", "ART_RESUMEN_LIBROIVA", "ARTICULOS_VENDIDOS"}) {
+        SCOPED_TRACE(clave);
+        corre("GRAFICOS_VENTAS");
+        ASSERT_TRUE(ventana->wbExplorer().widget()->isHidden());
+        const qsizetype antes = navegador->urls.size();
+        corre(clave);
+        EXPECT_GT(navegador->urls.size(), antes);
+        EXPECT_FALSE(ventana->wbExplorer().widget()->isHidden());
+        EXPECT_TRUE(ventana->MSChart1->isHidden());
+    }
+}
+
+// A customer of kind "CM", which the customer lookups offer, is taken as a
+// customer by the account check, and its current account and balance show.
+TEST_F(PaginasCliente, ClienteDeTipoCMSeAceptaYTieneSuCuentaCorriente)
+{
+    const QString cm = valor(QStringLiteral("SELECT c.CODIGO FROM MA_CUENTAS c WHERE c.TIPOVISTA = 'CM' AND EXISTS "
+                                            "(SELECT 1 FROM MV_ASIENTOS a WHERE a.CUENTA = c.CODIGO AND "
+                                            "a.FECHA <= '2025-06-30') ORDER BY c.CODIGO"))
+                           .toString();
+    ASSERT_FALSE(cm.isEmpty());
+    ASSERT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM VT_CLIENTES WHERE CODIGO = ?"), {cm}).toInt(), 1);
+    ponCuenta(cm);
+    cajas.llamadas.clear();
+    ventana->DatosCliente();
+    EXPECT_TRUE(cajas.llamadas.isEmpty()) << cajas.llamadas.value(0).mensaje.toStdString();
+    EXPECT_TRUE(ventana->pClientes);
+    EXPECT_FALSE(ventana->lblRazonSocial->text().isEmpty());
+    EXPECT_EQ(ventana->pQueCLiente, cm);
+    for (const char *clave : {"CCDET", "CTACTEx"}) {
+        SCOPED_TRACE(clave);
+        const QString html = corre(clave);
+        EXPECT_TRUE(cajas.llamadas.isEmpty()) << cajas.llamadas.value(0).mensaje.toStdString();
+        EXPECT_TRUE(html.contains(QStringLiteral("TOTAL FINAL")));
+        EXPECT_TRUE(html.contains(cm));
+    }
+}
+
+// In the window: the category drill of the summary by month and category
+// runs with the page's own filters (every customer, as its heading says),
+// though an account is typed in the panel when the link is followed.
+TEST_F(EnlacesVentana, ElDrillDeUnaPaginaLlevaSusFiltros)
+{
+    abreConFechas();
+    const QString resumen = corre("ART_RESUMEN_LIBROIVA");
+    EXPECT_TRUE(resumen.contains(QStringLiteral(" Cliente: Todos")));
+    const QString rubro = enlaces(resumen, QString(QChar(MarcaEnlace::Inicio))).value(0);
+    ASSERT_FALSE(rubro.isEmpty());
+    const QList<ParCampoValor> v = LeeTextoEnlace(rubro).pares;
+    PonTextoControl(ventana->txtfields.value(gTexto().ClsID(QStringLiteral("CODIGO"), ventana->txtfields)),
+                    QStringLiteral("112010001"));
+    const QString articulos = pulsa(rubro);
+    EXPECT_TRUE(articulos.contains(QStringLiteral(" Cliente: Todos")));
+    EXPECT_TRUE(cajas.llamadas.isEmpty());
+    // Its rows: every customer's articles of that month and category.
+    const int filas = int(articulos.count(QStringLiteral("<A HREF=") + QChar(MarcaEnlace::Inicio)));
+    EXPECT_EQ(filas, valor(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM VT_DETALLExLIBROIVA WHERE Año = ? AND "
+                                          "Mes = ? AND IdRubro = ? AND Fecha >= '2023-07-01' GROUP BY Articulo, "
+                                          "Descripcion)"),
+                           {v.at(0).valor.toInt(), v.at(1).valor.toInt(), v.at(2).valor})
+                         .toInt());
+}

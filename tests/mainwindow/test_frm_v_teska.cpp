@@ -11,6 +11,7 @@
 #include "pages/cls_cons_cptes_vtas.h"
 #include "platform/fechas.h"
 #include "platform/sistema.h"
+#include "sending/frm_enviar.h"
 #include "ui/framework/fh_ocx.h"
 #include "ui/framework/rango_fechas.h"
 #include "ui/search/busqueda_codigo.h"
@@ -349,6 +350,35 @@ TEST_F(VentanaPrincipal, ComandosDeLaBarra)
     v.abreEnvio = [&](const EnvioPagina &) { abierto = true; };
     v.UtilNet1_click(QStringLiteral("COMPARTIR"));
     EXPECT_FALSE(abierto);
+}
+
+TEST_F(VentanaPrincipal, CorreoAbreElFormularioDeEnvio)
+{
+    // The mail command with a page and no window of its own set: the sending
+    // form, modeless, the page previewed and attached with its style sheet.
+    abre();
+    FrmV_TESKA &v = *ventana;
+    const FrmEnviar::FabricaPanel anterior = FrmEnviar::fabricaPanel();
+    FrmEnviar::fabricaPanel() = [](QWidget *) { return std::make_unique<NavegadorPrueba>(); };
+    v.CrearTemp();
+    QFile pagina(v.ArchTemp);
+    ASSERT_TRUE(pagina.open(QIODevice::WriteOnly));
+    pagina.write("<HTML>\r\n<BODY>Resumen</BODY></HTML>\r\n");
+    pagina.close();
+    v.PaginaMail = v.ArchTemp;
+    v.abreEnvio = nullptr;
+    v.UtilNet1_click(QStringLiteral("COMPARTIR"));
+    FrmEnviar *f = FrmEnviar::InstanciaActual();
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_FALSE(f->isModal());
+    EXPECT_TRUE(f->Campo(QStringLiteral("Mensaje"))->isHidden());
+    EXPECT_EQ(f->Texto(QStringLiteral("Mensaje")), QStringLiteral("<HTML><BODY>Resumen</BODY></HTML>"));
+    EXPECT_EQ(f->archAdjunto, v.ArchTemp + u';' + v.ArchEstilo);
+    EXPECT_EQ(f->Texto(QStringLiteral("Adjunto")), f->archAdjunto);
+    EXPECT_EQ(f->Texto(QStringLiteral("De")), QStringLiteral("admin@teska.com.ar"));
+    FrmEnviar::Descarta();
+    FrmEnviar::fabricaPanel() = anterior;
 }
 
 TEST_F(VentanaPrincipal, PaginasNuevasConNombresUnicos)
@@ -1033,3 +1063,33 @@ TEST_F(VentanaPrincipal, UnaFechaImposibleNoLlegaAlInforme)
 }
 
 } // namespace
+
+// The balance keys hide the date range; any other key shows it.
+TEST_F(VentanaPrincipal, CamposVisiblesSegunLaClave)
+{
+    abre();
+    FrmV_TESKA &v = *ventana;
+    v.show();
+    for (const char *clave : {"CTACTE", "ctacteun"}) {
+        v.FhOcx1->show();
+        v.CamposVisibles(QString::fromLatin1(clave));
+        EXPECT_TRUE(v.FhOcx1->isHidden()) << clave;
+    }
+    v.CamposVisibles(QStringLiteral("CCDET"));
+    EXPECT_FALSE(v.FhOcx1->isHidden());
+    EXPECT_TRUE(cajas.llamadas.isEmpty());
+}
+
+// Destroying the window while it is shown with the focus in a field: the
+// field loses the focus as the window goes, which is no leaving of a field
+// (nothing is tested, no message), and nothing reads what is already gone.
+TEST_F(CamposParametros, DestruirLaVentanaConElFocoEnUnCampo)
+{
+    abreActiva();
+    enfoca("CODIGO");
+    if (!linea("CODIGO")->hasFocus()) GTEST_SKIP() << "no keyboard focus on this platform";
+    linea("CODIGO")->setText(QStringLiteral("999999"));   // an account that does not exist
+    cajas.llamadas.clear();
+    ventana.reset();
+    EXPECT_TRUE(cajas.llamadas.isEmpty()) << mensajes().join(u'|').toStdString();
+}

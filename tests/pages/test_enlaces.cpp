@@ -3,6 +3,8 @@
 
 #include "pages/enlaces.h"
 
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -122,6 +124,44 @@ TEST(LeeEnlace, UnValorNoCambiaElComando)
         EXPECT_EQ(art.articulo, t.trimmed());
         const ComandoEnlace cpte = LeeTextoEnlace(LinkComprobante(t, QStringLiteral("000100000001A")));
         EXPECT_EQ(cpte.tipo, ComandoEnlace::Comprobante) << t.toStdString();
+    }
+}
+
+// The pages write their links unquoted (<A HREF=link>). Read back from the
+// page as a browser parses it, character references decoded, every link
+// still asks for what was written, with the same values.
+TEST(LeeEnlace, DesdeLaPaginaComoLaLeeElNavegador)
+{
+    const QString trampas[] = {
+        QStringLiteral("&#95;Bloquear&#95;@1&#95;CpteOrigen&#95;000100000005X"),
+        QStringLiteral("A&amp;B &lt;b&gt; &quot;x&quot;"),
+        QStringLiteral("x&#254;Cantidad&#255;1&#255;"),
+        QStringLiteral("a=b 'c' `d`"),
+        QStringLiteral("Güemes & Cía."),
+    };
+    const auto leePagina = [](const QString &link) {
+        QTextDocument pagina;
+        pagina.setHtml(QStringLiteral("<HTML><BODY><A HREF=") + link + QStringLiteral(">ver</A></BODY></HTML>"));
+        for (QTextBlock b = pagina.begin(); b.isValid(); b = b.next())
+            for (auto it = b.begin(); !it.atEnd(); ++it)
+                if (it.fragment().charFormat().isAnchor()) return it.fragment().charFormat().anchorHref();
+        return QString();
+    };
+    for (const QString &t : trampas) {
+        SCOPED_TRACE(t.toStdString());
+        const QString campo = LinkCampoValor({{QStringLiteral("nombre"), t}, {QStringLiteral("cuenta"), t}});
+        for (QChar c : QStringLiteral("&'=\"<>` ")) EXPECT_FALSE(campo.contains(c)) << QString(c).toStdString();
+        const ComandoEnlace l = LeeTextoEnlace(leePagina(campo));
+        ASSERT_EQ(l.tipo, ComandoEnlace::CampoValor);
+        EXPECT_EQ(l.pares, (QList<ParCampoValor>{{QStringLiteral("nombre"), t}, {QStringLiteral("cuenta"), t}}));
+
+        const ComandoEnlace art = LeeTextoEnlace(leePagina(LinkArticulo(t)));
+        EXPECT_EQ(art.tipo, ComandoEnlace::Articulo);
+        EXPECT_EQ(art.articulo, t.trimmed());
+        const ComandoEnlace cpte = LeeTextoEnlace(leePagina(LinkComprobante(t, QStringLiteral("000100000001A"))));
+        EXPECT_EQ(cpte.tipo, ComandoEnlace::Comprobante);
+        EXPECT_EQ(cpte.tc, t);
+        EXPECT_EQ(cpte.idComprobante, QStringLiteral("000100000001A"));
     }
 }
 

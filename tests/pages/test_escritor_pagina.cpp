@@ -2,7 +2,7 @@
 // that never overwrite each other.
 
 #include "pages/archivo_pagina.h"
-#include "core/formato.h"
+#include "core/locale_numeros.h"
 #include "pages/escritor_pagina.h"
 #include "platform/basedatos.h"
 #include "platform/error_ejecucion.h"

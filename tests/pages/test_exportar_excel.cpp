@@ -7,6 +7,9 @@
 #include "support/lector_xlsx.h"
 
 #include <QDir>
+
+#include <csignal>
+#include <sys/resource.h>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -235,4 +238,107 @@ TEST_F(ExportarExcel, ListaPorPosicionSinColumnasOcultas)
     ASSERT_EQ(c.size(), 4);
     EXPECT_EQ(c[3].value(0), QStringLiteral("C"));
     EXPECT_FALSE(LeeZip(r.archivo).value(QStringLiteral("xl/worksheets/sheet1.xml")).contains("landscape"));
+}
+
+// "Reintentar" after a failure in the middle of the rows writes the failing
+// row again, in its own place, and goes on: no row is lost, moved or counted
+// twice, in the query export and in the list export.
+TEST_F(ExportarExcel, ReintentarEscribeOtraVezSoloLaFilaQueFallo)
+{
+    QList<int> respuestas{Respuesta::Reintentar};
+    e.reporta = [&](const ErrorEjecucion &x) {
+        errores << x.Descripcion;
+        return respuestas.isEmpty() ? int(Respuesta::Abortar) : respuestas.takeFirst();
+    };
+    ModExportarExcel m(e);
+    int llamadas = 0;
+    const ResultadoExportacion r = m.ExportarExcelPorRS(
+        db.base(), kConsulta, 0, QStringLiteral("Ventas"), {}, carpeta.filePath(QStringLiteral("ventas.xlsx")),
+        [&](double, const QString &) {
+            if (++llamadas == 2) throw ErrorEjecucion(61, QStringLiteral("Disco lleno"), QStringLiteral("prueba"));
+        },
+        0, QStringLiteral("Importe,Cantidad"));
+    ASSERT_FALSE(r.archivo.isEmpty()) << s(errores.join(u'\n'));
+    EXPECT_EQ(errores, QStringList{QStringLiteral("Disco lleno")});
+    EXPECT_EQ(r.filas, 3);
+    const QVector<QStringList> c = CeldasXlsx(r.archivo);
+    ASSERT_EQ(c.size(), 6);
+    EXPECT_EQ(c[2].value(0), QStringLiteral("Garcia"));
+    EXPECT_EQ(c[3].value(0), QStringLiteral("O'Brien"));
+    EXPECT_EQ(c[4].value(0), QStringLiteral("Perez"));
+    EXPECT_EQ(c[5].value(2).toDouble(), 1334.75);
+    EXPECT_EQ(c[5].value(1).toDouble(), 14);
+
+    // The list: the failing item, then the rest.
+    class CartelQueFalla : public Cartel {
+    public:
+        void CartelMostrar(bool &cancelado, const std::optional<QVariant> &a, const std::optional<QVariant> &b,
+                           const std::optional<QVariant> &c) override
+        {
+            Cartel::CartelMostrar(cancelado, a, b, c);
+            if (vistas == 2) throw ErrorEjecucion(61, QStringLiteral("Disco lleno"), QStringLiteral("prueba"));
+        }
+    } falla;
+    e.cartel = &falla;
+    respuestas = {Respuesta::Reintentar};
+    errores.clear();
+    ListaExportable l;
+    l.columnas = {{QStringLiteral("Cliente"), 1440, 1}, {QStringLiteral("Importe"), 900, 2}};
+    l.elementos = {{false, QStringLiteral("A"), {QStringLiteral("1")}},
+                   {false, QStringLiteral("B"), {QStringLiteral("2")}},
+                   {false, QStringLiteral("C"), {QStringLiteral("3")}}};
+    ModExportarExcel lista(e);
+    const ResultadoExportacion rl = lista.ExportarListViewAExcel(l, 0, 0, -1, -1, -1);
+    ASSERT_FALSE(rl.archivo.isEmpty()) << s(errores.join(u'\n'));
+    EXPECT_EQ(errores.size(), 1);
+    EXPECT_EQ(rl.filas, 3);
+    const QVector<QStringList> cl = CeldasXlsx(rl.archivo);
+    ASSERT_EQ(cl.size(), 5);
+    EXPECT_EQ(cl[2].value(0), QStringLiteral("A"));
+    EXPECT_EQ(cl[3].value(0), QStringLiteral("B"));
+    EXPECT_EQ(cl[4].value(0), QStringLiteral("C"));
+}
+
+// The spreadsheet library keeps the rows in temporary files of its own and
+// does not check what it writes there. When no more can be written (here the
+// process may not write a file beyond 512 KB: the rows' temporary file stops
+// there, while the compressed workbook stays well under it) the export says
+// so and the earlier file stays as it was.
+TEST_F(ExportarExcel, SinLugarParaLosTemporalesNoQuedaUnaPlanillaRota)
+{
+    ASSERT_TRUE(db.base().EjecutaSQL(QStringLiteral("CREATE TABLE MUCHAS (Numero INTEGER, Texto VARCHAR(30))")));
+    ASSERT_TRUE(db.base().EjecutaSQL(QStringLiteral("INSERT INTO MUCHAS VALUES (1, 'abcdefghij')")));
+    for (int i = 0; i < 14; ++i)
+        ASSERT_TRUE(db.base().EjecutaSQL(
+            QStringLiteral("INSERT INTO MUCHAS SELECT Numero + (SELECT COUNT(*) FROM MUCHAS), Texto FROM MUCHAS")));
+    const SentenciaSQL consulta{QStringLiteral("SELECT Numero, Texto FROM MUCHAS ORDER BY Numero"), {}};
+    const QString archivo = carpeta.filePath(QStringLiteral("muchas.xlsx"));
+    ModExportarExcel m(e);
+    // Written whole when there is room.
+    ResultadoExportacion r = m.ExportarExcelPorRS(db.base(), consulta, 0, QStringLiteral("Muchas"), {}, archivo);
+    ASSERT_EQ(r.archivo, archivo) << s(errores.join(u'\n'));
+    const QByteArray entera = [&] {
+        QFile f(archivo);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    ASSERT_LT(entera.size(), 400 * 1024);
+    ASSERT_GT(LeeZip(archivo).value(QStringLiteral("xl/worksheets/sheet1.xml")).size(), 1024 * 1024);
+
+    rlimit anterior{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &anterior), 0);
+    const auto senal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limite = anterior;
+    limite.rlim_cur = 512 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limite), 0);
+    r = m.ExportarExcelPorRS(db.base(), consulta, 0, QStringLiteral("Muchas"), {}, archivo);
+    setrlimit(RLIMIT_FSIZE, &anterior);
+    std::signal(SIGXFSZ, senal);
+
+    EXPECT_TRUE(r.archivo.isEmpty());
+    ASSERT_EQ(errores.size(), 1);
+    EXPECT_TRUE(errores.at(0).startsWith(QStringLiteral("No se pudo escribir la planilla"))) << s(errores.at(0));
+    QFile f(archivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), entera);
+    EXPECT_EQ(QDir(carpeta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("muchas.xlsx")});
 }

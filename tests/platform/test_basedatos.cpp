@@ -617,6 +617,16 @@ TEST_F(DataLayer, FormatoSQLWritesSafeLiterals)
     EXPECT_EQ(base().FormatoSQL(42, QStringLiteral("@")), QStringLiteral("42"));
     EXPECT_THROW(base().FormatoSQL(QStringLiteral("1; DROP TABLE X"), QStringLiteral("@")), ErrorEjecucion);
     EXPECT_EQ(base().FormatoSQL(QDate(2026, 1, 31), QStringLiteral("'")), QStringLiteral("'2026-01-31 00:00:00'"));
+    // The empty delimiter is a bare literal too; Null or an empty value there is NULL.
+    EXPECT_EQ(base().FormatoSQL(QStringLiteral("3,25"), QString()), QStringLiteral("3.25"));
+    EXPECT_EQ(base().FormatoSQL(7, QString()), QStringLiteral("7"));
+    for (const QString &delimitador : {QString(), QStringLiteral("@")}) {
+        EXPECT_EQ(base().FormatoSQL(QVariant(), delimitador), QStringLiteral("NULL"));
+        EXPECT_EQ(base().FormatoSQL(QString(), delimitador), QStringLiteral("NULL"));
+        EXPECT_EQ(base().FormatoSQL(QStringLiteral("  "), delimitador), QStringLiteral("NULL"));
+        EXPECT_THROW(base().FormatoSQL(QStringLiteral("1 OR 1=1"), delimitador), ErrorEjecucion);
+    }
+    EXPECT_EQ(base().FormatoSQL(QVariant(QMetaType(QMetaType::Int)), QStringLiteral("'")), QStringLiteral("NULL"));
 }
 
 TEST_F(DataLayer, ColumnsWithTheirDeclaredSize)

@@ -158,6 +158,29 @@ TEST(DialectoSql, ElServidorSoloResuelvePrefijos)
               "SELECT TOP 1 * FROM MV_ASIENTOS with(nolock)");
 }
 
+// A driver that numbers the placeholders would read "?and" as one name:
+// on every engine a placeholder is set apart from the word it touches.
+TEST(DialectoSql, UnMarcadorNoTocaUnaPalabra)
+{
+    struct Caso {
+        const char *sql, *esperado;
+    };
+    const Caso casos[] = {
+        {"SELECT * FROM T WHERE LETRA=?and cuenta <> ?", "SELECT * FROM T WHERE LETRA=? and cuenta <> ?"},
+        {"SELECT * FROM T WHERE A IN (?,?) OR B=?or C=?", "SELECT * FROM T WHERE A IN (?,?) OR B=? or C=?"},
+        {"SELECT * FROM T WHERE A=?2", "SELECT * FROM T WHERE A=? 2"},
+        {"SELECT * FROM T WHERE A=? AND B='?and'", "SELECT * FROM T WHERE A=? AND B='?and'"},
+        {"SELECT x?y FROM T", "SELECT x ? y FROM T"},
+    };
+    for (const Motor m : {Motor::SqlServer, Motor::Oracle, Motor::Sqlite}) {
+        const DialectoSql d(m);
+        for (const Caso &c : casos) {
+            QString error;
+            EXPECT_EQ(d.prepara(QString::fromLatin1(c.sql), &error).toStdString(), c.esperado) << int(m);
+        }
+    }
+}
+
 TEST(DialectoSql, SeparaLotes)
 {
     const QStringList l = DialectoSql::separaLote(

@@ -7,9 +7,11 @@
 #include "support/reportes_prueba.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -153,6 +155,104 @@ TEST(FormulaSeleccion, TiposFuncionesYFormulasNombradas)
     EXPECT_TRUE(ciclo.error.contains(QStringLiteral("se nombra a sí misma"))) << s(ciclo.error);
     const ResultadoExpresion texto = TraduceExpresion(QStringLiteral("{T.F} + 1"), ctx, QStringLiteral("Dia"));
     EXPECT_TRUE(texto.error.contains(QStringLiteral("'+' se aplica a números"))) << s(texto.error);
+}
+
+// Formulas as long as a wide code range or a long period makes them, and
+// nesting no formula needs: the translation takes time in proportion to the
+// formula, the engine gets shallow conditions it can run, and too deep a
+// nesting is a clear error instead of the end of the program.
+TEST(FormulaSeleccion, LargasOProfundasSinDesbordar)
+{
+    BasePrueba db(QString::fromUtf8(kEsquema));
+    const auto cuenta = [&](const ResultadoFormula &r) -> qint64 {
+        Recordset rs;
+        if (!db.base().AbreRecordset(QStringLiteral("SELECT COUNT(*) FROM AUX_MAYORES WHERE ") + r.condicion.sql, rs,
+                                     Cursor::SoloAdelante, Bloqueo::SoloLectura, r.condicion.parametros) ||
+            rs.Eof()) {
+            ADD_FAILURE() << s(db.base().Errors().descripciones());
+            return -1;
+        }
+        return rs.valor(0).toLongLong();
+    };
+    // One "or" term per code: 20,000 of them, one of which matches.
+    QStringList terminos;
+    for (int k = 0; k < 20000; ++k) terminos << QStringLiteral("{AUX_MAYORES.TC} = 'X%1'").arg(k);
+    terminos[12345] = QStringLiteral("{AUX_MAYORES.TC} = 'FC'");
+    const ResultadoFormula o = TraduceFormulaSeleccion(terminos.join(QStringLiteral(" or ")));
+    ASSERT_TRUE(o.ok) << s(o.error.left(300));
+    EXPECT_EQ(o.condicion.parametros.size(), 20000);
+    EXPECT_EQ(o.condicion.parametros.value(12345).toString(), QStringLiteral("FC"));
+    EXPECT_TRUE(o.condicion.sql.startsWith(QStringLiteral("[AUX_MAYORES].[TC] IN (?, ?, "))) << s(o.condicion.sql.left(100));
+    EXPECT_EQ(cuenta(o), 3);
+    // Terms of two fields: a chain, in shallow groups.
+    terminos.clear();
+    for (int k = 0; k < 3000; ++k)
+        terminos << (k % 2 ? QStringLiteral("{AUX_MAYORES.TC} = 'X%1'") : QStringLiteral("{AUX_MAYORES.CUENTA} = 'X%1'")).arg(k);
+    terminos[2345] = QStringLiteral("{AUX_MAYORES.TC} = 'FC'");
+    const ResultadoFormula dos = TraduceFormulaSeleccion(terminos.join(QStringLiteral(" or ")));
+    ASSERT_TRUE(dos.ok) << s(dos.error.left(300));
+    EXPECT_EQ(cuenta(dos), 3);
+    // 2,000 "and" terms: more than the engine's expression depth, if chained.
+    terminos.clear();
+    for (int k = 1; k <= 2000; ++k) terminos << QStringLiteral("{AUX_MAYORES.ID} <> %1").arg(-k);
+    const ResultadoFormula y = TraduceFormulaSeleccion(terminos.join(QStringLiteral(" and ")) + QStringLiteral(" and {AUX_MAYORES.TC} = 'NCPE'"));
+    ASSERT_TRUE(y.ok) << s(y.error.left(300));
+    EXPECT_EQ(cuenta(y), 1);
+
+    // Nesting past the limit, in each of its forms.
+    const int n = 100000;
+    const QString profundas[] = {
+        QString(n, u'(') + QStringLiteral("{AUX_MAYORES.ID} = 1") + QString(n, u')'),
+        QStringLiteral("not ").repeated(n) + QStringLiteral("{AUX_MAYORES.ID} = 1"),
+        QStringLiteral("{AUX_MAYORES.ID} = ") + QString(n, u'-') + u'1',
+        QStringLiteral("{AUX_MAYORES.ID} = ") + QStringLiteral("abs(").repeated(n) + u'1' + QString(n, u')'),
+    };
+    for (const QString &f : profundas) {
+        const ResultadoFormula r = TraduceFormulaSeleccion(f);
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.error.contains(QStringLiteral("la fórmula anida más de 64 niveles"))) << s(r.error.left(200));
+    }
+    // Within the limit it is a formula like any other.
+    const ResultadoFormula hondo = TraduceFormulaSeleccion(QString(40, u'(') + QStringLiteral("{AUX_MAYORES.ID} = 1") + QString(40, u')'));
+    ASSERT_TRUE(hondo.ok) << s(hondo.error);
+    EXPECT_EQ(cuenta(hondo), 1);
+
+    // A long join of texts: CONCATs the engine takes (it has a limit of arguments).
+    terminos.clear();
+    for (int k = 0; k < 5000; ++k) terminos << (k % 2 ? QStringLiteral("{AUX_MAYORES.TC}") : QStringLiteral("'-'"));
+    const ResultadoExpresion texto = TraduceExpresion(terminos.join(QStringLiteral(" & ")), {}, QStringLiteral("Texto"));
+    ASSERT_TRUE(texto.ok) << s(texto.error.left(300));
+    Recordset rs;
+    ASSERT_TRUE(db.base().AbreRecordset(QStringLiteral("SELECT ") + texto.expresion.sql + QStringLiteral(" FROM AUX_MAYORES WHERE ID = 2"),
+                                        rs, Cursor::SoloAdelante, Bloqueo::SoloLectura, texto.expresion.parametros))
+        << s(db.base().Errors().descripciones());
+    const QString unido = rs.valor(0).toString();
+    EXPECT_TRUE(unido == QStringLiteral("-NCPE").repeated(2500)) << unido.size() << " " << s(unido.left(100));
+}
+
+// Named formulas are translated once each, however often they are used;
+// one that doubles at every step is refused before it fills the memory.
+TEST(FormulaSeleccion, FormulasNombradasSinCrecimientoExponencial)
+{
+    int pedidas = 0;
+    ContextoFormula ctx;
+    ctx.formula = [&](const QString &nombre) -> std::optional<QString> {
+        ++pedidas;
+        const int k = nombre.mid(1).toInt();
+        if (k == 0) return QStringLiteral("{T.TXT}");
+        return QStringLiteral("{@F%1} & {@F%1}").arg(k - 1);
+    };
+    const ResultadoExpresion doce = TraduceExpresion(QStringLiteral("{@F12}"), ctx, QStringLiteral("Doble"));
+    ASSERT_TRUE(doce.ok) << s(doce.error.left(300));
+    ASSERT_EQ(pedidas, 13);
+    EXPECT_EQ(doce.expresion.sql.count(QStringLiteral("[T].[TXT]")), 4096);
+    EXPECT_EQ(s(doce.expresion.tablas.join(u',')), "T");
+
+    pedidas = 0;
+    const ResultadoFormula cuarenta = TraduceFormulaSeleccion(QStringLiteral("{@F25} = 'x'"), ctx);
+    EXPECT_FALSE(cuarenta.ok);
+    EXPECT_TRUE(cuarenta.error.contains(QStringLiteral("se repiten unas dentro de otras"))) << s(cuarenta.error.right(400));
+    EXPECT_LE(pedidas, 26);
 }
 
 TEST(SalidaReporte, LeeLasFilasDelPuestoConLaFormulaYElOrden)
@@ -423,4 +523,49 @@ TEST(SalidaReporte, SeleccionPropiaDeLaDefinicionYOrdenEnBlanco)
     const ResultadoSalida r = LeeTablaReporte(db.base(), control.Solicitud(), t);
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.error.contains(QStringLiteral("La selección de la definición"))) << s(r.error);
+}
+
+// Definitions come from regular files only: a named pipe under a report's
+// name (or its base's) is refused at once instead of hanging the report, and
+// numbers out of their range are refused with the range.
+TEST(DefinicionReporte, SoloArchivosComunesYNumerosEnSuRango)
+{
+    CarpetaReportesPrueba carpeta;
+    const auto fifo = [&](const QString &nombre) {
+        return ::mkfifo(QFile::encodeName(QDir(carpeta.ruta()).filePath(nombre + QStringLiteral(".json"))).constData(), 0600) == 0;
+    };
+    ASSERT_TRUE(fifo(QStringLiteral("RP_TUBO")));
+    ASSERT_TRUE(fifo(QStringLiteral("RP_BASETUBO")));
+    carpeta.define(QStringLiteral("RP_HIJO"), R"({"base": "RP_BASETUBO", "origen": "AUX_MAYORES"})");
+    DefinicionReporte d;
+    QString error;
+    EXPECT_FALSE(LeeDefinicionReporte(QStringLiteral("RP_TUBO"), d, error));
+    EXPECT_TRUE(error.contains(QStringLiteral("no es un archivo común"))) << s(error);
+    error.clear();
+    EXPECT_FALSE(LeeDefinicionReporte(QStringLiteral("RP_HIJO"), d, error));
+    EXPECT_TRUE(error.contains(QStringLiteral("definición base RP_BASETUBO"))) << s(error);
+    EXPECT_TRUE(error.contains(QStringLiteral("no es un archivo común"))) << s(error);
+
+    struct Caso { const char *columna; const char *dice; };
+    const Caso casos[] = {
+        {R"("decimales": 1e10)", "\"decimales\" de la columna 1 debe ser un número entero de 0 a 4"},
+        {R"("decimales": -1)", "\"decimales\" de la columna 1 debe ser un número entero de 0 a 4"},
+        {R"("decimales": 2.5)", "\"decimales\" de la columna 1 debe ser un número entero de 0 a 4"},
+        {R"("decimales": "2")", "\"decimales\" de la columna 1 debe ser un número entero de 0 a 4"},
+        {R"("ancho": 1e300)", "\"ancho\" de la columna 1 debe ser un número de 0 a 1000"},
+        {R"("ancho": -3)", "\"ancho\" de la columna 1 debe ser un número de 0 a 1000"},
+    };
+    for (const Caso &c : casos) {
+        const QByteArray json = QByteArray(R"({"origen": "AUX_MAYORES", "columnas": [{"valor": "{AUX_MAYORES.CUENTA}", )") +
+                                c.columna + "}]}";
+        error.clear();
+        EXPECT_FALSE(DefinicionDesdeJson(json, QStringLiteral("prueba"), d, error)) << c.columna;
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.dice))) << c.columna << " -> " << s(error);
+    }
+    // In range, as before.
+    ASSERT_TRUE(DefinicionDesdeJson(R"({"origen": "AUX_MAYORES", "columnas": [{"valor": "{AUX_MAYORES.CUENTA}", "decimales": 4, "ancho": 12.5}]})",
+                                    QStringLiteral("prueba"), d, error))
+        << s(error);
+    EXPECT_EQ(d.columnas.value(0).formato.decimales, 4);
+    EXPECT_EQ(d.columnas.value(0).formato.ancho, 12.5);
 }

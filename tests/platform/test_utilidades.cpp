@@ -66,6 +66,40 @@ TEST(Utilidades, TextoYListas)
     EXPECT_FALSE(DLL_Utilidades::EsArregloControles(&w));
 }
 
+TEST(Utilidades, QuitaNulosYLimpiaTexto)
+{
+    const QString relleno(4, QChar(0));
+    EXPECT_EQ(DLL_Utilidades::QuitaNulos(QStringLiteral("AB") + relleno), QStringLiteral("AB"));
+    EXPECT_EQ(DLL_Utilidades::QuitaNulos(relleno), QString());
+    EXPECT_EQ(DLL_Utilidades::QuitaNulos(QVariant()), QString());
+    EXPECT_EQ(DLL_Utilidades::LimpiaTexto(QStringLiteral("'FC  '")), QStringLiteral("FC  "));
+    EXPECT_EQ(DLL_Utilidades::LimpiaTexto(QStringLiteral("\"NC\"")), QStringLiteral("NC"));
+    EXPECT_EQ(DLL_Utilidades::LimpiaTexto(QStringLiteral("RM")), QStringLiteral("RM"));
+    EXPECT_EQ(DLL_Utilidades::LimpiaTexto(QStringLiteral("<a href=\"x\">it's</a>\x01"), false),
+              QStringLiteral("<a href=\"x\">it's</a>"));
+}
+
+// The members the print builders call: a text for between quotes, a record
+// field without its padding, a whole number.
+TEST(Utilidades, LimpiezaYEnteros)
+{
+    const struct { QString texto, limpio; } limpios[] = {
+        {QStringLiteral("O'Brien  "), QStringLiteral("OBrien  ")},
+        {QStringLiteral("a\tb\r\nc"), QStringLiteral("a\tb\r\nc")},
+        {QString("x") + QChar(0) + QChar(7) + QChar(127) + "y", QStringLiteral("xy")},
+        {QStringLiteral("'''"), QString()},
+    };
+    for (const auto &c : limpios) EXPECT_EQ(DLL_Utilidades::LimpiaTexto(c.texto), c.limpio) << c.texto.toStdString();
+
+    EXPECT_EQ(DLL_Utilidades::QuitaNulos(QString("COM1") + QChar(0) + "basura"), QStringLiteral("COM1"));
+    EXPECT_EQ(DLL_Utilidades::QuitaNulos(QStringLiteral(" Cocina   ")), QStringLiteral(" Cocina"));
+
+    const struct { const char *texto; qint64 entero; } enteros[] = {
+        {"12", 12}, {"2,5", 2}, {"3.5", 4}, {"-2,5", -2}, {"1.234,6", 1235}, {"abc", 0}, {"", 0},
+    };
+    for (const auto &c : enteros) EXPECT_EQ(DLL_Utilidades::ConvierteEntero(QLatin1StringView(c.texto)), c.entero) << c.texto;
+}
+
 TEST(Utilidades, ClavesIdaYVuelta)
 {
     for (const char *clave : {"admin", "Tolvane", "ñandú 123", "a;b=c'd", ""}) {

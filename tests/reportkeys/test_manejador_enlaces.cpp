@@ -183,7 +183,9 @@ protected:
     // ---- the window
     Panel PanelActual() const override
     {
-        return {p.panel.desde, p.panel.hasta, p.panel.cuenta.trimmed(), claveNodo, QStringLiteral("112010001")};
+        // The page shown is the last one written.
+        return {p.panel.desde, p.panel.hasta, p.panel.cuenta.trimmed(), claveNodo, QStringLiteral("112010001"),
+                estado.ArchTemp};
     }
     void PonCuenta(const QString &cuenta) override { p.panel.cuenta = cuenta; }
     void CorrePlanilla(const QString &clave) override
@@ -296,7 +298,7 @@ TEST_F(Enlaces, RubroArticuloYComprobanteDelLibroDeIva)
     // "Año" drills as "Anio" does.
     const QString articulos = sigue(rubroLink);
     EXPECT_EQ(llamadas.last(), QStringLiteral("planilla:ART_Año_MES_RUBRO"));
-    EXPECT_TRUE(estado.LinkProcesado);
+    EXPECT_FALSE(estado.LinkProcesado);   // the drill leaves no flag behind
     const QString directa = QStringLiteral("SELECT SUM(VALORVENTA) FROM VT_DETALLExLIBROIVA WHERE Año = ? AND Mes = ? "
                                            "AND IdRubro = ? GROUP BY Articulo, Descripcion");
     const QVariantList v{rubro.at(0).valor.toInt(), rubro.at(1).valor.toInt(), rubro.at(2).valor};
@@ -312,7 +314,6 @@ TEST_F(Enlaces, RubroArticuloYComprobanteDelLibroDeIva)
                                                 "Articulo = ? GROUP BY TC, IDCOMPROBANTE"),
                                  {v.at(0), v.at(1), LeeTextoEnlace(articuloLink).pares.at(2).valor})
                                .size());
-    // The rubro drill left the detail handler idle; a voucher link wakes it.
     const QString cpteLink = enlaceCon(comprobantes, QStringLiteral("IDCOMPROBANTE"));
     ASSERT_FALSE(cpteLink.isEmpty());
     sigue(cpteLink);
@@ -343,7 +344,7 @@ TEST_F(Enlaces, FranquiciaPorRubroYArticulo)
     const QString rubros = sigue(link);
     EXPECT_EQ(llamadas.last(), QStringLiteral("planilla:ART_Año_MES_RUBRO_FRANQUICIA"));
     EXPECT_GT(filasPagina, 0);
-    EXPECT_TRUE(estado.PlanillaDesdeLink);   // set again after the page
+    EXPECT_FALSE(estado.PlanillaDesdeLink);   // nothing left behind for later links
     EXPECT_EQ(estado.LinkCodigoTPV, LeeTextoEnlace(link).pares.at(3).valor);
     sigue(enlaces(rubros).value(0));
     EXPECT_EQ(llamadas.last(), QStringLiteral("planilla:ART_Año_MES_ARTICULO_FRANQUICIA"));
@@ -575,7 +576,7 @@ TEST_F(Enlaces, ValoresHostilesBajanBienYNoSiembranNada)
                                  {articulo})
                                .size());
     EXPECT_GT(filasPagina, 0);
-    sigue(enlaces(comprobantes).value(0));   // a voucher: the detail handler listens again
+    sigue(enlaces(comprobantes).value(0));
     EXPECT_FALSE(estado.LinkProcesado);
 
     // The same texts in the detail handler's pages and in a voucher link.
@@ -598,3 +599,92 @@ TEST_F(Enlaces, ValoresHostilesBajanBienYNoSiembranNada)
 }
 
 }  // namespace
+
+// A drill leaves no flag that silences the links of other pages: after a
+// category drill, and after a point-of-sale drill, the account links of the
+// balances page still run the account's movements.
+TEST_F(Enlaces, UnDrillNoDejaMuertosLosEnlacesDeOtrasPaginas)
+{
+    const QString saldos = corre(QStringLiteral("CTACTEx"));
+    const QString cuentaLink = enlaceCon(saldos, QStringLiteral("Cuenta"));
+    ASSERT_FALSE(cuentaLink.isEmpty());
+    const struct {
+        const char *pagina, *drill;
+    } casos[] = {{"ART_RESUMEN_LIBROIVA", "planilla:ART_Año_MES_RUBRO"},
+                 {"ARTICULOS_FRANQUICIA2", "planilla:ART_Año_MES_RUBRO_FRANQUICIA"}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.pagina);
+        const QString resumen = corre(QString::fromUtf8(c.pagina));
+        sigue(enlaces(resumen).value(0));
+        ASSERT_EQ(llamadas.last(), QString::fromUtf8(c.drill));
+        corre(QStringLiteral("CTACTEx"));
+        sigue(cuentaLink);
+        EXPECT_EQ(llamadas.last(), QStringLiteral("planilla:CCDET"));
+    }
+}
+
+// A drill agrees with the row it comes from: it runs with the filters its
+// page was written with (dates, account, sellers), whatever the panel holds
+// by the time the link is followed, and its heading says which account.
+TEST_F(Enlaces, UnDrillCuadraConSuFila)
+{
+    const QString cuenta =
+        valor(QStringLiteral("SELECT Cuenta FROM VT_DETALLExLIBROIVA WHERE Fecha >= '2026-03-15' GROUP BY Cuenta "
+                             "ORDER BY COUNT(*) DESC"))
+            .toString();
+    ASSERT_FALSE(cuenta.isEmpty());
+    // The summary by month and category reports every customer, even with an
+    // account typed; from the 15th of March on.
+    p.panel.cuenta = cuenta;
+    p.panel.desde = QStringLiteral("15/03/2026");
+    const QString resumen = corre(QStringLiteral("ART_RESUMEN_LIBROIVA"));
+    EXPECT_TRUE(resumen.contains(QStringLiteral(" Cliente: Todos")));
+    QString marzo;
+    for (const QString &l : enlaces(resumen)) {
+        const QList<ParCampoValor> v = LeeTextoEnlace(l).pares;
+        if (v.value(0).valor.toInt() == 2026 && v.value(1).valor.toInt() == 3) {
+            marzo = l;
+            break;
+        }
+    }
+    ASSERT_FALSE(marzo.isEmpty());
+    const QString rubro = LeeTextoEnlace(marzo).pares.at(2).valor;
+    const QString directa = QStringLiteral("SELECT SUM(ValorVtaCIVA) FROM VT_DETALLExLIBROIVA WHERE Año = 2026 AND Mes = 3 "
+                                           "AND IdRubro = ? AND Fecha >= '2026-03-15' GROUP BY Articulo, Descripcion");
+    ASSERT_GT(filas(directa, {rubro}).size(), 0);
+    // The operator changes the panel before following the link: the drill keeps the page's filters.
+    p.panel.cuenta = QStringLiteral("112010001");
+    p.panel.desde = QStringLiteral("01/01/2026");
+    const QString articulos = sigue(marzo);
+    EXPECT_EQ(llamadas.last(), QStringLiteral("planilla:ART_Año_MES_RUBRO"));
+    EXPECT_TRUE(articulos.contains(QStringLiteral(" Cliente: Todos")));
+    EXPECT_EQ(filasPagina, filas(directa, {rubro}).size());
+    EXPECT_TRUE(totalFinalTiene(articulos, sumaRedondeada(directa, {rubro})));
+
+    // One level further down, the article of that page: the same filters again.
+    const QString articuloLink = enlaces(articulos).value(0);
+    ASSERT_FALSE(articuloLink.isEmpty());
+    const QString articulo = LeeTextoEnlace(articuloLink).pares.at(2).valor;
+    sigue(articuloLink);
+    EXPECT_EQ(llamadas.last(), QStringLiteral("planilla:ART_Año_MES_ARTICULO"));
+    EXPECT_EQ(filasPagina, filas(QStringLiteral("SELECT 1 FROM VT_DETALLExLIBROIVA WHERE Año = 2026 AND Mes = 3 AND "
+                                                "Articulo = ? AND Fecha >= '2026-03-15' GROUP BY TC, IDCOMPROBANTE"),
+                                 {articulo})
+                               .size());
+
+    // A page restricted to the account names it, and its drills keep to it.
+    p.panel.cuenta = cuenta;
+    const QString libro = corre(QStringLiteral("RESUMEN_LIBROIVA"));
+    EXPECT_TRUE(libro.contains(QStringLiteral(" Cliente: ") + cuenta));
+    const QString mesLink = enlaces(libro).value(0);
+    ASSERT_FALSE(mesLink.isEmpty());
+    const QList<ParCampoValor> mes = LeeTextoEnlace(mesLink).pares;
+    p.panel.cuenta.clear();
+    const QString dias = sigue(mesLink);
+    EXPECT_EQ(llamadas.last(), QStringLiteral("planilla:RES_ANIO_MES"));
+    EXPECT_TRUE(dias.contains(QStringLiteral(" Cliente: ") + cuenta));
+    EXPECT_EQ(filasPagina, filas(QStringLiteral("SELECT 1 FROM LibroIvaVentas WHERE strftime('%Y', fecha) = ? AND "
+                                                "CAST(strftime('%m', fecha) AS INTEGER) = ? AND Cuenta = ? GROUP BY fecha"),
+                                 {mes.at(0).valor, mes.at(1).valor.toInt(), cuenta})
+                               .size());
+}

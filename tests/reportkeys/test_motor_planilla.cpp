@@ -126,7 +126,7 @@ TEST_F(MotorDemo, SentenciasComoLasEscribeElSistema)
     PlanPlanilla plan = ArmaPlanilla(QStringLiteral("CTACTEVDOR"), p, estado);
     EXPECT_EQ(plan.sentencia.sql,
               QStringLiteral("EXEC PR_CROSSTAB  'VT_SALDOSCTA_MONEDA_VDOR','IDVENDEDOR','Cuenta,Descripcion','Importe','SUM',"
-                             "'    TipoVista = ''CL''',''"));
+                             "'    TipoVista IN (''CL'', ''CM'', ''CB'', ''PE'', ''MU'')',''"));
     EXPECT_TRUE(plan.sentencia.valores.isEmpty());
     EXPECT_EQ(estado.Comilla, QStringLiteral("''"));
 
@@ -135,7 +135,8 @@ TEST_F(MotorDemo, SentenciasComoLasEscribeElSistema)
     plan = ArmaPlanilla(QStringLiteral("ctacteun"), p, estado);
     EXPECT_EQ(plan.sentencia.sql,
               QStringLiteral("EXEC PR_CROSSTAB  'VT_SALDOSCTA_MONEDA_UNeg','UNEGOCIO','Cuenta,Descripcion','Importe','SUM',"
-                             "'      (IdVendedor=?)  and (Cuenta= ?) AND ( TipoVista = ''CL'')',''"));
+                             "'      (IdVendedor=?)  and (Cuenta= ?) AND ( TipoVista IN (''CL'', ''CM'', ''CB'', ''PE'', "
+                             "''MU''))',''"));
     EXPECT_EQ(plan.sentencia.valores, (QVariantList{"   1", "X' or 'a'='a"}));
     Recordset rs;
     EXPECT_TRUE(base.AbreRecordset(plan.sentencia.sql, rs, Cursor::SoloAdelante, Bloqueo::SoloLectura,
@@ -147,7 +148,8 @@ TEST_F(MotorDemo, SentenciasComoLasEscribeElSistema)
     p.moneda = QStringLiteral("Pesos");
     plan = ArmaPlanilla(QStringLiteral("CTACTEx"), p, estado);
     EXPECT_EQ(plan.sentencia.sql, QStringLiteral("Select Cuenta,Descripcion,Importe AS Saldo,? AS Moneda from "
-                                                 "VT_SALDOSCTA_MONEDA  WHERE  TipoVista = 'CL'  order by Cuenta"));
+                                                 "VT_SALDOSCTA_MONEDA  WHERE  TipoVista IN ('CL', 'CM', 'CB', 'PE', 'MU')  "
+                                                 "order by Cuenta"));
     EXPECT_EQ(plan.sentencia.valores, (QVariantList{"Pesos"}));
     EXPECT_EQ(plan.fechas, -1);
 
@@ -219,7 +221,7 @@ TEST_F(MotorDemo, TablaCruzadaComoLaRecibeUnServidor)
     SentenciaConValores s = SentenciaParaMotor(Motor::SqlServer, plan.sentencia.sql, plan.sentencia.valores);
     EXPECT_EQ(s.sql, QStringLiteral("EXEC PR_CROSSTAB  'VT_SALDOSCTA_MONEDA_UNeg','UNEGOCIO','Cuenta,Descripcion','Importe',"
                                     "'SUM','      (IdVendedor=''   1'')  and (Cuenta= ''X'''' or ''''a''''=''''a'') AND "
-                                    "( TipoVista = ''CL'')',''"));
+                                    "( TipoVista IN (''CL'', ''CM'', ''CB'', ''PE'', ''MU''))',''"));
     EXPECT_TRUE(s.valores.isEmpty());
     Recordset rs;
     ASSERT_TRUE(base.AbreRecordset(s.sql, rs)) << base.Errors().descripciones().toStdString();
@@ -327,4 +329,24 @@ TEST_F(MotorDemo, CancelarDetieneLaPagina)
     const QString html = pagina(estado.ArchTemp);
     EXPECT_FALSE(html.contains(QStringLiteral("TOTAL FINAL")));
     EXPECT_TRUE(html.endsWith(QStringLiteral("</body></html>\r\r\n")));
+}
+
+// The balances page lists one balance per account and has no account
+// groups: it ends with no "SALDO ACTUAL" row (which would read the balance of
+// an empty account code, 0.00, under the account's own balance).
+TEST_F(MotorDemo, SaldosSinGrupoDeCuentaNoCierranConSaldoCero)
+{
+    const QString cuenta = valor(QStringLiteral("SELECT Cuenta FROM VT_SALDOSCTA_MONEDA WHERE TipoVista = 'CL' AND "
+                                                "Importe > 1000 ORDER BY Importe DESC"))
+                               .toString();
+    ASSERT_FALSE(cuenta.isEmpty());
+    for (const QString &filtro : {cuenta, QString()}) {
+        p.panel.cuenta = filtro;
+        const QString html = corre(QStringLiteral("CTACTEx"));
+        EXPECT_TRUE(html.contains(QStringLiteral("TOTAL FINAL")));
+        EXPECT_FALSE(html.contains(QStringLiteral("SALDO ACTUAL"))) << filtro.toStdString();
+    }
+    // A page grouped by account still closes each group with its balance.
+    p.panel.cuenta = cuenta;
+    EXPECT_TRUE(corre(QStringLiteral("CCDET")).contains(QStringLiteral("SALDO ACTUAL")));
 }

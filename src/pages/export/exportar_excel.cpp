@@ -250,8 +250,14 @@ ResultadoExportacion ModExportarExcel::ExportarExcelPorRS(DLL_BaseDatos &base, c
         [&] {
             if (conCartel) entorno.cartel->CartelInicio(kExportando, 1);
             fila = int(gFilaExcel);
+        },
+        // The rows. A retry of this step goes on where it failed: the record
+        // and its sheet row are still the failing one's, and a row's sums
+        // count only once the row is written whole.
+        [&] {
             const int paso = qMax(1, total / 200);
-            for (int n = 1; !rs.Eof(); rs.MoveNext(), ++n) {
+            for (; !rs.Eof(); rs.MoveNext()) {
+                const int n = r.filas + 1;
                 if (n == 1 || n % paso == 0 || n == total) {
                     if (conCartel) {
                         entorno.cartel->CartelMostrar(cancelado, kExportando, kEspere, Posicion(n, total));
@@ -264,12 +270,13 @@ ResultadoExportacion ModExportarExcel::ExportarExcelPorRS(DLL_BaseDatos &base, c
                 }
                 const int hoja = fila;   // the sheet row (from 0) of this record: fila + 1 counted from 1
                 const int relleno = (fila + 1) % 2 == 1 ? ColorPaleta(15) : -1;
+                QVector<Currency> sumasFila(campos.size());
                 for (int c = 0; c < campos.size(); ++c) {
                     const QVariant v = rs.valor(campos.at(c));
                     const int tipo = rs.tipoCampo(campos.at(c));
                     const QString &nombre = titulos.at(c + 1);
                     const Currency importe = Importe(v);
-                    if (totaliza.at(c)) sumas[c] += importe;
+                    if (totaliza.at(c)) sumasFila[c] = importe;
                     bool ok = true;
                     if (v.isNull() || !v.isValid()) {
                         ok = gExcel->Vacia(hoja, c, Estilo({}, relleno));
@@ -297,6 +304,7 @@ ResultadoExportacion ModExportarExcel::ExportarExcelPorRS(DLL_BaseDatos &base, c
                     }
                     Exige(ok, QStringLiteral("la fila %1").arg(hoja + 1));
                 }
+                for (int c = 0; c < campos.size(); ++c) sumas[c] += sumasFila.at(c);
                 ++fila;
                 ++r.filas;
             }
@@ -351,6 +359,7 @@ ResultadoExportacion ModExportarExcel::ExportarListViewAExcel(const ListaExporta
     }
     const QString archivo = archivoNuevo(QStringLiteral("Lista"));
     const bool conCartel = entorno.cartel != nullptr;
+    qsizetype siguiente = 0;   // the item to write
     const bool completo = EjecutaPasos([&](const ErrorEjecucion &e) { return reporta(e, rutina); }, {
         [&] {
             int hojas = 0;
@@ -364,13 +373,14 @@ ResultadoExportacion ModExportarExcel::ExportarListViewAExcel(const ListaExporta
                     gExcel->AjustaColumnas();
                 }
         },
+        [&] { if (conCartel) entorno.cartel->CartelInicio(kExportando, 0); },
+        // The items. A retry of this step goes on with the item that failed,
+        // in its own sheet row.
         [&] {
-            if (conCartel) entorno.cartel->CartelInicio(kExportando, 0);
-            int fila = 1;
-            for (const ElementoExportable &e : Lista.elementos) {
+            for (; siguiente < Lista.elementos.size(); ++siguiente) {
+                const ElementoExportable &e = Lista.elementos.at(siguiente);
                 if (SoloMarcados != 0 && !e.marcado) continue;
-                ++fila;
-                const int hoja = fila;   // sheet row fila + 1, from 0
+                const int hoja = 2 + r.filas;   // the sheet row (from 0) of this item: from row 3 on
                 bool cancelado = false;
                 if (conCartel)
                     entorno.cartel->CartelMostrar(cancelado, kExportando, kEspere, e.subelementos.value(0).trimmed());

@@ -101,16 +101,15 @@ QString RangosPeriodos(QString &desde, QString &hasta, const QString &t)
     if (d) desde = textoFecha(*d);
     if (h) hasta = textoFecha(*h);
     if (!d) return {};
-    QString r = QStringLiteral("(");
-    QDate f = *d;
-    do {
-        r += u'{' + t + QStringLiteral(".Fecha} = '") + QString::number(f.month()) + u'/' + QString::number(f.year()) +
-             QStringLiteral("' or ");
-        f = f.addMonths(1);
-    } while (h && *h > f);
-    r = r.trimmed();
-    r.chop(2);
-    return r + u')';
+    // The months from Desde's on, one more while Hasta is later than the
+    // first day so reached (a day past a month's end falls on its last day),
+    // as one range of year * 100 + month: the condition is the same length
+    // for a month and for centuries.
+    QDate f = *d, ultimo = *d;
+    for (f = f.addMonths(1); h && *h > f; f = f.addMonths(1)) ultimo = f;
+    const QString mes = u'{' + t + QStringLiteral(".ANIO} * 100 + {") + t + QStringLiteral(".MES}");
+    const auto numero = [](const QDate &x) { return QString::number(x.year() * 100 + x.month()); };
+    return QStringLiteral("(") + mes + QStringLiteral(" in ") + numero(*d) + QStringLiteral(" to ") + numero(ultimo) + u')';
 }
 
 // ---- selection pieces -------------------------------------------------------
@@ -132,15 +131,28 @@ QString FiltroFlia(const QString &desde, const QString &hasta)
     if (!esEntero(d) || !esEntero(h) || d.toInt() > 32767 || h.toInt() > 32767)
         return QStringLiteral("((") + campo + QStringLiteral(" >= ") + Citado(d) + QStringLiteral(" and ") + campo +
                QStringLiteral(" < ") + Citado(h) + QStringLiteral(") or ") + patron(h) + u')';
-    const int p = d.toInt(), q = h.toInt();
+    const int p = qMax(0, d.toInt()), q = h.toInt();
     const int w = int(d.size());
-    QString r = QStringLiteral("(");
-    for (int k = p; k <= q; ++k) {
-        const QString codigo = QStringLiteral("%1").arg(k, w, 10, QChar(u'0'));
-        if (k < q) r += patron(codigo) + QStringLiteral(" or ");
-        else r += u' ' + patron(codigo) + u')';
+    if (p > q) return QStringLiteral("(");
+    // The codes that begin with a number from p to q written with at least w
+    // digits, as a few ranges instead of one term per number: one per count
+    // of digits (the numbers of w digits, then those of w + 1...). The codes
+    // of one count that begin with a to b are those from a up to b, and b's
+    // own.
+    QStringList rangos;
+    const auto texto = [](int k, int digitos) { return QStringLiteral("%1").arg(k, digitos, 10, QChar(u'0')); };
+    qint64 tope = 1;
+    for (int i = 0; i < w; ++i) tope *= 10;
+    for (int digitos = w, inicio = p; inicio <= q; ++digitos, tope *= 10) {
+        if (inicio >= tope) continue;
+        const int fin = int(qMin<qint64>(q, tope - 1));
+        const QString a = texto(inicio, digitos), b = texto(fin, digitos);
+        rangos << (a == b ? patron(b)
+                          : QStringLiteral("((") + campo + QStringLiteral(" >= ") + Citado(a) + QStringLiteral(" and ") +
+                                campo + QStringLiteral(" < ") + Citado(b) + QStringLiteral(") or ") + patron(b) + u')');
+        inicio = fin + 1;
     }
-    return r;
+    return QStringLiteral("( ") + rangos.join(QStringLiteral(" or ")) + u')';
 }
 
 QString FiltroListas(const EstadoRanking &e, const QString &t)

@@ -33,13 +33,15 @@ QString FechaNormalizada(const QString &texto);
 // True when `desde` is a first day of a month and `hasta` (today when it is
 // no date) the last day of a month.
 bool EsMesCompleto(const QString &desde, const QString &hasta, const QDate &hoy);
-// The month terms of the period: "({T.Fecha} = 'm/yyyy' or ... )"; both
-// dates come back as "dd/mm/yyyy". Empty when `desde` is no date.
+// The months of the period as one range, "({T.ANIO} * 100 + {T.MES} in
+// 202401 to 202403)", whatever its length; both dates come back as
+// "dd/mm/yyyy". Empty when `desde` is no date.
 QString RangosPeriodos(QString &desde, QString &hasta, const QString &tabla);
 
 // ---- selection pieces -------------------------------------------------------
 
-// The family clause of the two family fields.
+// The family clause of the two family fields: a few ranges, however wide
+// the span of family numbers.
 QString FiltroFlia(const QString &desde, const QString &hasta);
 // The client, supplier and vendor list clauses, each " and (...)".
 QString FiltroListas(const EstadoRanking &e, const QString &tabla);

@@ -42,16 +42,8 @@ using namespace Ranking;
 namespace {
 
 // A check box's value as the suite's forms hold it: 0, 1 ticked, 2 grey.
-int valor(const QCheckBox *c)
-{
-    switch (c->checkState()) {
-    case Qt::Checked: return 1;
-    case Qt::PartiallyChecked: return 2;
-    default: return 0;
-    }
-}
-
-void pon(QCheckBox *c, int v) { c->setCheckState(v == 1 ? Qt::Checked : (v == 2 ? Qt::PartiallyChecked : Qt::Unchecked)); }
+int valor(const QCheckBox *c) { return ValorCasilla(c); }
+void pon(QCheckBox *c, int v) { PonValorCasilla(c, v); }
 
 QCheckBox *casilla(const QString &texto, const char *nombre, QWidget *padre)
 {

@@ -496,8 +496,10 @@ private:
     // ---- formula lines, sort fields, the report's formulas ----------------
     void formulas()
     {
-        FormulaEmpresa = QStringLiteral("empresa = '") + Cfg(QStringLiteral("NOMBRE")) + u'\'';
-        FormulaNombreRep = QStringLiteral("NOMBREREP= '") + TituloReporte + u'\'';
+        // Every value is a quoted literal of the formula language: a quote
+        // inside it is doubled, so that nothing typed or stored ends it.
+        FormulaEmpresa = QStringLiteral("empresa = '") + LiteralFormula(Cfg(QStringLiteral("NOMBRE"))) + u'\'';
+        FormulaNombreRep = QStringLiteral("NOMBREREP= '") + LiteralFormula(TituloReporte) + u'\'';
 
         QString d, h;
         if (FechaDesdeVacia || FechaHastaVacia) {
@@ -507,10 +509,11 @@ private:
             d = f_.campo(CampoVC::FechaDesde).trimmed();
             h = f_.campo(CampoVC::FechaHasta).trimmed();
         }
-        FormulaParametros = QStringLiteral("Parametros = ' Fecha Desde: ") + d + QStringLiteral(" Hasta: ") + h +
-                            QStringLiteral(" Cuenta Desde: ") + CuentaDesde + QStringLiteral(" Hasta: ") + CuentaHasta;
+        FormulaParametros = QStringLiteral("Parametros = ' Fecha Desde: ") + LiteralFormula(d) + QStringLiteral(" Hasta: ") +
+                            LiteralFormula(h) + QStringLiteral(" Cuenta Desde: ") + LiteralFormula(CuentaDesde) +
+                            QStringLiteral(" Hasta: ") + LiteralFormula(CuentaHasta);
         if (!(VendedorDesde + VendedorHasta).isEmpty())
-            FormulaParametros += QStringLiteral(" Vdor:") + VendedorDesde + u'-' + VendedorHasta;
+            FormulaParametros += QStringLiteral(" Vdor:") + LiteralFormula(VendedorDesde) + u'-' + LiteralFormula(VendedorHasta);
         if (f_.ChkTipo0 != 0) FormulaParametros += QStringLiteral(" (Incluye Remitos)");
         FormulaParametros += u'\'';
 
@@ -606,6 +609,13 @@ private:
             SubReporteRemitos = QStringLiteral("RP_RM|{") + vista + QStringLiteral(".FECHA} <= ") + FechaFormula(H);
         else
             SubReporteRemitos = QStringLiteral("RP_RM");
+        // The pending delivery notes are those of the statement's accounts:
+        // the suite's report file tied its subreport to the account, which
+        // the subreport's own formula says here.
+        SubReporteRemitos += (SubReporteRemitos.contains(u'|') ? QStringLiteral(" AND ") : QStringLiteral("|")) +
+                             QStringLiteral("{") + vista + QStringLiteral(".CUENTA} >= '") +
+                             LiteralFormula(CuentaDesde.trimmed()) + QStringLiteral("' AND {") + vista +
+                             QStringLiteral(".CUENTA} <= '") + LiteralFormula(CuentaHasta.trimmed()) + u'\'';
 
         if (opcion(6) || opcion(7)) {
             QString filtro;

@@ -47,7 +47,7 @@ FrmResumidoPorVtaCpra::~FrmResumidoPorVtaCpra() { GuardaValoresFormulario(this, 
 void FrmResumidoPorVtaCpra::CmdAceptar_Click()
 {
     std::array<int, kResumenesVC> valores{};
-    for (int i = 0; i < kResumenesVC; ++i) valores[std::size_t(i)] = chkResumen[i]->checkState();
+    for (int i = 0; i < kResumenesVC; ++i) valores[std::size_t(i)] = ValorCasilla(chkResumen[i]);
     Resumenes = ::Resumenes(valores);
     hide();
 }

@@ -5,6 +5,7 @@
 #include "core/empresa.h"
 #include "core/errores.h"
 #include "core/formato.h"
+#include "core/instancia.h"
 #include "core/mas_usadas.h"
 #include "core/sesion.h"
 #include "platform/basedatos.h"
@@ -46,8 +47,9 @@ namespace {
 
 bool Igual(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
-int Valor(const QCheckBox *c) { return c ? int(c->checkState()) : 0; }
-void PonValor(QCheckBox *c, int v) { c->setCheckState(Qt::CheckState(qBound(0, v, 2))); }
+// The boxes as the runs test them: 1 ticked, 2 grey.
+int Valor(const QCheckBox *c) { return ValorCasilla(c); }
+void PonValor(QCheckBox *c, int v) { PonValorCasilla(c, v); }
 
 } // namespace
 
@@ -57,6 +59,7 @@ Rp_VentasCompras::Rp_VentasCompras(QWidget *parent) : QWidget(parent, Qt::Window
     setWindowTitle(QStringLiteral("Reporte De Ventas / Compras"));
     setProperty("BorderStyle", 1);
     muestraModal = [](QDialog &d) { return d.exec(); };
+    terminaPrograma = [] { QCoreApplication::exit(0); };
     creaControles();
     RegistraVentasCompras(this);
 }
@@ -314,8 +317,15 @@ QString Rp_VentasCompras::ClavePlantilla() const
 void Rp_VentasCompras::Cargar()
 {
     if (cargado_) return;
-    cargado_ = true;
     ContextoAplicacion &ctx = Contexto();
+    // One running copy of the program at a time: the other one must be closed first.
+    if (OtraInstanciaEnCurso()) {
+        Cajas().Muestra(QStringLiteral("Ya se encuentra abierta una instancia de este proceso.\r\nCierrela y vuelva a intentarlo"),
+                        EstiloCaja::Informacion, QStringLiteral("Aviso al Usuario"));
+        if (terminaPrograma) terminaPrograma();
+        return;
+    }
+    cargado_ = true;
     DLL_BaseDatos &base = ctx.gBase();
     const bool completo = EjecutaPasos(
         QStringLiteral("Form Load"),
@@ -348,7 +358,12 @@ void Rp_VentasCompras::Cargar()
             [&] { enEjecucion_ = false; },
             [&] { aplicaLado(); },
             [&] {
-                for (int k : {122, 124, 125, 126}) CrystalReport1.Opciones[k] = true;
+                DLL_Print &impresion = ctx.gImpresion();
+                impresion.Opcion2 = true;
+                impresion.Opcion1 = true;
+                impresion.Opcion3 = true;
+                impresion.Opcion4 = true;
+                for (int k : {125, 122, 126, 124}) CrystalReport1.Opciones[k] = true;
             },
             [&] {
                 QString v = base.ObtieneValorCampo(QStringLiteral("TA_Usuarios"), ctx.sesion.gUsuarioSistema,
@@ -374,6 +389,16 @@ void Rp_VentasCompras::Cargar()
             },
             [&] { ControlVersion(); },
             [&] { ChkCC->hide(); },
+            [&] {
+                // The task's entry in the access log. The session's own row
+                // stays the one the program's end closes; this one closes with it.
+                const qint64 sesion = ctx.sesion.gIdControlAcceso;
+                RegistraIngresoTarea();
+                if (sesion != 0 && ctx.sesion.gIdControlAcceso != sesion) {
+                    ctx.sesion.gIdsTareas << ctx.sesion.gIdControlAcceso;
+                    ctx.sesion.gIdControlAcceso = sesion;
+                }
+            },
             [&] { cargarUnidadesNegocio(); },
             [&] { RecuperaUltimosValoresDB(this, sufijo()); },
             [&] { PonTextoControl(txtfields.value(CampoVC::Periodo), UltimoPeriodoEjercicio()); },

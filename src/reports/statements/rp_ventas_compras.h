@@ -62,6 +62,9 @@ public:
     std::function<void(const QString &)> navegarA;
     // Shows a modal dialog; tests answer it.
     std::function<int(QDialog &)> muestraModal;
+    // Ends the program when another running copy refuses the load (tests
+    // look instead).
+    std::function<void()> terminaPrograma;
 
     // ---- controls
     ArregloControles txtfields;

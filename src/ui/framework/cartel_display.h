@@ -51,7 +51,7 @@ public:
                        const std::optional<QVariant> &l3 = std::nullopt) override;
     void CartelCerrar() override;
     // True: the banner stays above every other window.
-    void setSiempre_Visible(bool siempre);
+    void setSiempre_Visible(bool siempre) override;
 
     // The banner window, created (hidden) when there is none.
     Lbf_CtrlDisplay *ventana();

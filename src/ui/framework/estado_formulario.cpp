@@ -229,14 +229,6 @@ void ponTextoCaja(QWidget *w, const QString &texto)
     else if (auto *t = qobject_cast<QPlainTextEdit *>(w)) t->setPlainText(texto);
 }
 
-int estadoTilde(const QCheckBox *c)
-{
-    switch (c->checkState()) {
-    case Qt::Checked: return 1;
-    case Qt::PartiallyChecked: return 2;
-    default: return 0;
-    }
-}
 
 // A list view whose entries carry check boxes keeps its columns as they are.
 bool conCasillas(const QTreeView *v)
@@ -293,7 +285,7 @@ void restauraControl(QWidget *w, const MapaEstado &mapa, const QString &soloObje
         if (const auto v = busca(df, QStringLiteral("Value"))) {
             const int n = NumeroInicial(*v);
             if (n < 0 || n > 2) valorInvalido(*v);
-            c->setCheckState(n == 1 ? Qt::Checked : n == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+            PonValorCasilla(c, n);
         }
     } else if (tipo == kOptionButton) {
         auto *b = static_cast<QRadioButton *>(w);
@@ -397,7 +389,7 @@ QVector<Fila> FilasControl(QWidget *w, bool opcion)
         if (!esClaveDeArreglo(w)) fila(dataField(w), QStringLiteral("Text"), textoCaja(w));
     } else if (tipo == kCheckBox) {
         fila(indice ? QString::number(*indice) : dataField(w), QStringLiteral("Value"),
-             QString::number(estadoTilde(static_cast<QCheckBox *>(w))));
+             QString::number(ValorCasilla(static_cast<QCheckBox *>(w))));
     } else if (tipo == kOptionButton) {
         fila(indice ? QString::number(*indice) : nombre, QStringLiteral("Value"),
              static_cast<QRadioButton *>(w)->isChecked() ? QStringLiteral("True") : QStringLiteral("False"));
@@ -516,4 +508,19 @@ void RecuperaUltimosValoresDB(QWidget *Form, const QString &OtrosParametros, con
     } catch (const std::exception &) {
         // A failure outside the controls ends the restore quietly.
     }
+}
+
+int ValorCasilla(const QCheckBox *casilla)
+{
+    if (!casilla) return 0;
+    switch (casilla->checkState()) {
+    case Qt::Checked: return 1;
+    case Qt::PartiallyChecked: return 2;
+    default: return 0;
+    }
+}
+
+void PonValorCasilla(QCheckBox *casilla, int valor)
+{
+    if (casilla) casilla->setCheckState(valor == 1 ? Qt::Checked : valor == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
 }

@@ -33,6 +33,7 @@
 #include <optional>
 
 class DLL_BaseDatos;
+class QCheckBox;
 class QWidget;
 
 namespace EstadoFormulario {
@@ -180,6 +181,12 @@ bool GuardaValoresFormulario(QWidget *form, const QString &sufijo, const QString
 // applied is passed over. Shows nothing, raises nothing.
 void RecuperaUltimosValoresDB(QWidget *Form, const QString &OtrosParametros, const QString &OnlyObjectName = {},
                               DLL_BaseDatos *base = nullptr);
+
+// A check box's value as the suite's forms hold and test it: 0 clear, 1
+// ticked, 2 grey. Every form reads and writes its boxes through these two,
+// never through Qt's own numbering (where a ticked box is 2).
+int ValorCasilla(const QCheckBox *casilla);
+void PonValorCasilla(QCheckBox *casilla, int valor);
 
 // A hook called before a restore reads its rows; it does nothing.
 void RecuperaColorDB(QWidget *Form, const QString &OtrosParametros);

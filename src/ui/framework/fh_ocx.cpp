@@ -62,6 +62,8 @@ FhOcx::FhOcx(QWidget *parent) : QWidget(parent)
         t->setProperty("dataField", QString::fromLatin1(campos[i]));
         t->setMaxLength(10);
         t->installEventFilter(this);
+        // A pasted date is typed through the mask, as the keys are.
+        texto().FiltraPegado(t);
         txtFechas[i] = t;
         if (i == 0) {
             Label2 = new QLabel(QStringLiteral("Hasta"), PicFondo);

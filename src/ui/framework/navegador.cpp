@@ -1,6 +1,7 @@
 #include "ui/framework/navegador.h"
 
 #include "platform/sistema.h"
+#include "ui/framework/vista_previa_pdf.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -10,8 +11,13 @@
 #include <QMenu>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QHash>
+#include <QFile>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPointer>
+#include <QTemporaryFile>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QShortcut>
@@ -44,6 +50,9 @@ void PreparaNavegadorWeb()
 }
 
 namespace {
+
+// A long page's first rows printed apart for the preview: about two printed pages.
+constexpr qsizetype kBytesPrimeraParte = 48 * 1024;
 
 // The page of the pane: a followed link is a command and goes nowhere; only
 // our own files and the blank page are ever loaded.
@@ -96,6 +105,9 @@ private:
     QLineEdit *textoBuscar_ = nullptr;
     QPrinter impresora_{QPrinter::HighResolution};
     bool imprimiendo_ = false;
+    // The PDF files the browser is writing, with what follows each.
+    QHash<QString, std::function<void(bool)>> pdfsPendientes_;
+    bool preparandoVista_ = false;
 };
 
 NavegadorWeb::NavegadorWeb(QWidget *padre) : PanelNavegador(nullptr)
@@ -146,6 +158,10 @@ NavegadorWeb::NavegadorWeb(QWidget *padre) : PanelNavegador(nullptr)
     // browser does not allow while it is deciding a navigation.
     connect(pagina_, &PaginaComandos::comando, this, &PanelNavegador::comando, Qt::QueuedConnection);
     connect(vista_, &QWebEngineView::loadFinished, this, &PanelNavegador::cargaTerminada);
+    connect(pagina_, &QWebEnginePage::pdfPrintingFinished, this, [this](const QString &archivo, bool ok) {
+        const std::function<void(bool)> sigue = pdfsPendientes_.take(archivo);
+        if (sigue) sigue(ok);
+    });
     connect(textoBuscar_, &QLineEdit::returnPressed, this, [this] { busca(false); });
     connect(siguiente, &QPushButton::clicked, this, [this] { busca(false); });
     connect(anterior, &QPushButton::clicked, this, [this] { busca(true); });
@@ -202,6 +218,9 @@ void NavegadorWeb::imprimeEn(QPrinter *impresora)
 {
     if (imprimiendo_) return;
     imprimiendo_ = true;
+    // The browser hands each page over as a picture at the printer's
+    // resolution: past 300 dots per inch that is half a gigabyte a page.
+    if (impresora->resolution() > VistaPreviaPdf::kDpiImpresion) impresora->setResolution(VistaPreviaPdf::kDpiImpresion);
     QEventLoop espera;
     const QMetaObject::Connection c =
         connect(vista_, &QWebEngineView::printFinished, &espera, [&espera](bool) { espera.quit(); });
@@ -222,12 +241,10 @@ void NavegadorWeb::Imprimir()
             emit aviso(QStringLiteral("No se pudo crear el archivo de impresion"));
             return;
         }
-        connect(pagina_, &QWebEnginePage::pdfPrintingFinished, this,
-                [this](const QString &archivo, bool ok) {
-                    emit aviso(ok ? QStringLiteral("No hay impresoras instaladas: la pagina se guardo en %1").arg(archivo)
-                                  : QStringLiteral("No se pudo imprimir la pagina en %1").arg(archivo));
-                },
-                Qt::SingleShotConnection);
+        pdfsPendientes_.insert(pdf, [this, pdf](bool ok) {
+            emit aviso(ok ? QStringLiteral("No hay impresoras instaladas: la pagina se guardo en %1").arg(pdf)
+                          : QStringLiteral("No se pudo imprimir la pagina en %1").arg(pdf));
+        });
         pagina_->printToPdf(pdf, impresora_.pageLayout());
         return;
     }
@@ -237,9 +254,93 @@ void NavegadorWeb::Imprimir()
 
 void NavegadorWeb::VistaPreliminar()
 {
-    QPrintPreviewDialog vista(&impresora_, caja_);
-    connect(&vista, &QPrintPreviewDialog::paintRequested, this, &NavegadorWeb::imprimeEn);
-    vista.exec();
+    // The browser prints the page to a PDF file (in its own processes); the
+    // preview window shows and prints that file a page at a time, so that a
+    // page of thousands of printed pages costs no more memory than one. A
+    // long page's first rows are printed apart first, to be shown while the
+    // browser prints the whole page.
+    if (preparandoVista_) return;
+    const QString completo = DLL_Sistema::ArchivoTemporalUnico(QStringLiteral("VistaPrevia_"), QStringLiteral(".pdf"));
+    if (completo.isEmpty()) {
+        emit aviso(QStringLiteral("No se pudo crear el archivo de la vista previa"));
+        return;
+    }
+    preparandoVista_ = true;
+    struct Estado {
+        QString titulo;
+        QPageLayout hoja;
+        QPointer<VistaPreviaPdf> ventana;
+        bool abierta = false;   // opened on the first pages (and maybe closed since)
+    };
+    auto estado = std::make_shared<Estado>();
+    estado->titulo = vista_->title();
+    estado->hoja = impresora_.pageLayout();
+    const auto abre = [this, estado](const QString &pdf, bool provisional) {
+        auto *v = new VistaPreviaPdf(pdf, estado->titulo, provisional, caja_ ? caja_->window() : nullptr);
+        if (!v->valida()) {
+            delete v;   // and its file; the whole page may still come
+            if (!provisional) emit aviso(QStringLiteral("No se pudo preparar la vista previa de la pagina"));
+            return;
+        }
+        estado->ventana = v;
+        estado->abierta = true;
+        v->show();
+        v->raise();
+        v->activateWindow();
+    };
+    const auto imprimeCompleta = [this, completo, estado, abre] {
+        pdfsPendientes_.insert(completo, [this, completo, estado, abre](bool ok) {
+            preparandoVista_ = false;
+            if (!ok) {
+                QFile::remove(completo);
+                emit aviso(QStringLiteral("No se pudo preparar la vista previa de la pagina"));
+                return;
+            }
+            if (estado->ventana) estado->ventana->CambiaDocumento(completo);
+            else if (estado->abierta) QFile::remove(completo);   // the operator closed the first pages: nothing more to show
+            else abre(completo, false);
+        });
+        pagina_->printToPdf(completo, estado->hoja);
+    };
+
+    const QString archivo = vista_->url().isLocalFile() ? vista_->url().toLocalFile() : QString();
+    const QByteArray parte = archivo.isEmpty() ? QByteArray() : PrimeraParteDePagina(archivo, kBytesPrimeraParte);
+    const QString primera = parte.isEmpty() ? QString()
+                                            : DLL_Sistema::ArchivoTemporalUnico(QStringLiteral("VistaPrevia_"), QStringLiteral(".pdf"));
+    // Beside the page: the style sheet it names is found the same way.
+    auto html = std::make_shared<QTemporaryFile>(QFileInfo(archivo).absolutePath() + QStringLiteral("/VistaPrevia_XXXXXX.html"));
+    if (primera.isEmpty() || !html->open() || html->write(parte) != parte.size() || !html->flush()) {
+        if (!primera.isEmpty()) QFile::remove(primera);
+        imprimeCompleta();
+        return;
+    }
+    auto *aparte = new QWebEnginePage(pagina_->profile(), this);
+    aparte->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+    aparte->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    aparte->settings()->setDefaultTextEncoding(QStringLiteral("ISO-8859-1"));
+    connect(
+        aparte, &QWebEnginePage::loadFinished, this,
+        [this, aparte, html, primera, estado, abre, imprimeCompleta](bool ok) {
+            if (!ok) {
+                aparte->deleteLater();
+                QFile::remove(primera);
+                imprimeCompleta();
+                return;
+            }
+            connect(
+                aparte, &QWebEnginePage::pdfPrintingFinished, this,
+                [this, aparte, html, primera, abre, imprimeCompleta](const QString &, bool impreso) {
+                    aparte->deleteLater();
+                    html->remove();
+                    if (impreso && caja_) abre(primera, true);
+                    else QFile::remove(primera);
+                    imprimeCompleta();
+                },
+                Qt::SingleShotConnection);
+            aparte->printToPdf(primera, estado->hoja);
+        },
+        Qt::SingleShotConnection);
+    aparte->load(QUrl::fromLocalFile(html->fileName()));
 }
 
 void NavegadorWeb::ConfigurarPagina()

@@ -4,6 +4,10 @@
 #include "ui/framework/cartel_display.h"
 #include "ui/framework/estilo_formulario.h"
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
 #include <memory>
 
 namespace {
@@ -30,4 +34,14 @@ ServiciosArranque ServiciosDeVentanas()
     s.cartel = &gDisplay();
     s.dialogo = std::make_shared<DialogoAccesoVentana>();
     return s;
+}
+
+void CargaTraduccionesQt(QCoreApplication &app)
+{
+    const QString carpeta = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    for (const char *catalogo : {"qt_es", "qtwebengine_es"}) {
+        auto *t = new QTranslator(&app);
+        if (t->load(QString::fromLatin1(catalogo), carpeta)) app.installTranslator(t);
+        else delete t;
+    }
 }

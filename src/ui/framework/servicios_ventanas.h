@@ -5,3 +5,10 @@
 #include "core/arranque.h"
 
 ServiciosArranque ServiciosDeVentanas();
+
+class QCoreApplication;
+// Qt's own dialogs and buttons (print preview, page set-up, file choice,
+// message boxes, the browser's menus) in Spanish, as every text of the
+// program is. Only their texts: number and date forms follow the regional
+// settings.
+void CargaTraduccionesQt(QCoreApplication &app);

@@ -10,11 +10,16 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMimeData>
+#include <QMenu>
 #include <QComboBox>
 #include <QDate>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -310,6 +315,15 @@ void Teclea(Caja &caja, int tecla, QChar simboloDecimal)
     }
 }
 
+void Pega(Caja &caja, QStringView texto, QChar simboloDecimal)
+{
+    for (QChar ch : texto) {
+        // A line end is no typing: the pasted lines run together.
+        if (!ch.isPrint()) continue;
+        Teclea(caja, ch.unicode(), simboloDecimal);
+    }
+}
+
 } // namespace MascaraTexto
 
 // ---- catalogue ----------------------------------------------------------------
@@ -561,6 +575,21 @@ void Dll_Texto::ClsDatosOk(QWidget *Textos, int &KeyAscii)
     ponCursor(Textos, caja.cursor);
 }
 
+void Dll_Texto::ClsPega(QWidget *Textos, const QString &texto)
+{
+    if (!Textos) return;
+    if (auto *le = qobject_cast<QLineEdit *>(Textos); le && le->hasSelectedText()) le->del();
+    MascaraTexto::Caja caja;
+    caja.texto = TextoControl(Textos);
+    caja.cursor = cursorDe(Textos);
+    caja.longitudMaxima = LongitudMaxima(Textos);
+    caja.tag = Textos->property("tag").toString();
+    const QString antes = caja.texto;
+    MascaraTexto::Pega(caja, texto, SimboloDec());
+    if (caja.texto != antes) PonTextoControl(Textos, caja.texto);
+    ponCursor(Textos, caja.cursor);
+}
+
 int Dll_Texto::ClsID(const QString &NombreField, const ArregloControles &texto, bool MostrarError)
 {
     for (int i = 0; i < texto.size(); ++i) {
@@ -622,12 +651,74 @@ private:
     std::function<bool(QWidget *)> valida_;
 };
 
+// Pastes into one box, turned into typing (Dll_Texto::ClsPega).
+class FiltroPegado : public QObject {
+public:
+    FiltroPegado(Dll_Texto &texto, std::function<bool()> activo, QObject *padre)
+        : QObject(padre), texto_(texto), activo_(std::move(activo)) {}
+
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        auto *le = qobject_cast<QLineEdit *>(objeto);
+        if (!le || le->isReadOnly() || (activo_ && !activo_())) return false;
+        switch (evento->type()) {
+        case QEvent::KeyPress:
+            if (!static_cast<QKeyEvent *>(evento)->matches(QKeySequence::Paste)) return false;
+            pega(le, QClipboard::Clipboard);
+            return true;
+        case QEvent::MouseButtonRelease: {
+            auto *m = static_cast<QMouseEvent *>(evento);
+            if (m->button() != Qt::MiddleButton || !QGuiApplication::clipboard()->supportsSelection()) return false;
+            le->setCursorPosition(le->cursorPositionAt(m->position().toPoint()));
+            pega(le, QClipboard::Selection);
+            return true;
+        }
+        case QEvent::Drop: {
+            auto *d = static_cast<QDropEvent *>(evento);
+            if (!d->mimeData() || !d->mimeData()->hasText()) return false;
+            le->deselect();
+            le->setCursorPosition(le->cursorPositionAt(d->position().toPoint()));
+            texto_.ClsPega(le, d->mimeData()->text());
+            d->acceptProposedAction();
+            return true;
+        }
+        case QEvent::ContextMenu: {
+            // The box's own menu, its paste through the typing rule.
+            auto *c = static_cast<QContextMenuEvent *>(evento);
+            std::unique_ptr<QMenu> menu(le->createStandardContextMenu());
+            // The menu's paste is the action wired to the box's own paste.
+            for (QAction *a : menu->actions())
+                if (QObject::disconnect(a, &QAction::triggered, le, &QLineEdit::paste) ||
+                    QObject::disconnect(a, SIGNAL(triggered()), le, SLOT(paste())))
+                    QObject::connect(a, &QAction::triggered, le, [this, le] { pega(le, QClipboard::Clipboard); });
+            menu->exec(c->globalPos());
+            return true;
+        }
+        default: return false;
+        }
+    }
+
+private:
+    void pega(QLineEdit *le, QClipboard::Mode modo) { texto_.ClsPega(le, QGuiApplication::clipboard()->text(modo)); }
+
+    Dll_Texto &texto_;
+    std::function<bool()> activo_;
+};
+
 } // namespace
+
+void Dll_Texto::FiltraPegado(QWidget *Textos, std::function<bool()> activo)
+{
+    if (Textos) Textos->installEventFilter(new FiltroPegado(*this, std::move(activo), Textos));
+}
 
 void Dll_Texto::Conecta(const ArregloControles &texto, std::function<bool(QWidget *)> valida)
 {
-    for (QWidget *w : texto)
-        if (w) w->installEventFilter(new FiltroTeclasCampo(*this, valida, w));
+    for (QWidget *w : texto) {
+        if (!w) continue;
+        FiltraPegado(w);
+        w->installEventFilter(new FiltroTeclasCampo(*this, valida, w));
+    }
 }
 
 Dll_Texto &gTexto()

@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringView>
 #include <QVector>
 
 #include <functional>
@@ -75,6 +76,10 @@ void DatosOk(Caja &caja, int &tecla, QChar simboloDecimal);
 // with the key left (insert at the caret while there is room, backspace).
 void Teclea(Caja &caja, int tecla, QChar simboloDecimal);
 
+// A pasted (or dropped) text: each of its characters typed in turn, through
+// the same rule as a key; controls (line ends, tabs) are dropped.
+void Pega(Caja &caja, QStringView texto, QChar simboloDecimal);
+
 // Whether the platform's date parser takes the text as a date ("dd/mm/yyyy",
 // "d/m/yy" ...), and as a time ("hh:mm", "hh:mm:ss").
 bool EsFecha(const QString &texto);
@@ -111,8 +116,17 @@ public:
     void ClsEnfoque(QWidget *Textos, bool Sel = false);
 
     // Wires the keys of an array's elements as the forms do: the moving keys
-    // (after `valida`, when given, accepts the field) and the typing rules.
+    // (after `valida`, when given, accepts the field) and the typing rules,
+    // pastes included (FiltraPegado).
     void Conecta(const ArregloControles &texto, std::function<bool(QWidget *)> valida = {});
+    // Text put into the box at its caret (its selection first removed) as if
+    // typed, through ClsDatosOk character by character.
+    void ClsPega(QWidget *Textos, const QString &texto);
+    // Every paste into a line box goes through ClsPega: Ctrl+V and
+    // Shift+Insert, the context menu's paste, the middle button and a drop.
+    // With `activo`, only while it answers true (a box whose typing rule
+    // comes and goes).
+    void FiltraPegado(QWidget *Textos, std::function<bool()> activo = {});
 };
 
 // The shared helper of the program, created on first use.

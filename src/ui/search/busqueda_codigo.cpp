@@ -108,6 +108,8 @@ BusquedaCodigo::BusquedaCodigo(QWidget *parent) : QFrame(parent)
     TxtBusqueda->setGeometry(0, 0, px(3045), px(285) + 4);
     connect(TxtBusqueda, &QLineEdit::textChanged, this, [this] { TxtBusqueda_Change(); });
     TxtBusqueda->installEventFilter(this);
+    // In a date search a paste goes through the date mask, as the keys do.
+    gTexto().FiltraPegado(TxtBusqueda, [this] { return esFecha(); });
 
     const auto boton = [this](const QString &nombre, const QString &texto, const QString &ayuda) {
         auto *b = new QToolButton(this);
@@ -197,6 +199,15 @@ bool BusquedaCodigo::CalendarioVisible() const { return !Calendar->isHidden(); }
 
 // ---- the connection and the settings ------------------------------------------
 
+int BusquedaCodigo::TratamientoErrores(const ErrorEjecucion &CodErr, std::optional<int> Botones, const QString &Rutina)
+{
+    if (CodErr.Numero == 0) return 0;
+    QString titulo = CodErr.Origen;
+    if (!Rutina.isEmpty()) titulo += QStringLiteral(" - ") + Rutina;
+    titulo += QStringLiteral(" Aviso al operador!!! ");
+    return Cajas().Muestra(MensajeError(CodErr), Botones.value_or(EstiloCaja::ErrorEstandar), titulo);
+}
+
 void BusquedaCodigo::AbrirConexion()
 {
     if (gConnString.trimmed().isEmpty()) {
@@ -204,28 +215,34 @@ void BusquedaCodigo::AbrirConexion()
         return;
     }
     DLL_BaseDatos &principal = basePrincipal ? *basePrincipal : Contexto().gBase();
-    auto cnn = std::make_unique<DLL_BaseDatos>();
-    cnn->Proveedor = principal.ObtieneProveedor();
-    cnn->Servidor = principal.Servidor;
-    cnn->BaseDeDatos = principal.BaseDeDatos;
-    cnn->Usuario = principal.Usuario;
-    cnn->Password = principal.Password;
-    bool blanco = false;
-    cnn->OpenServerADODB(blanco, 3, QString(), false, false);
-    if (!cnn->Conectado()) {
-        MuestraError(ErrorEjecucion(NumeroError::ErrorBaseDatos,
-                                    QStringLiteral("No se pudo abrir la conexion de la busqueda: ") +
-                                        cnn->ultimoErrorConexion(),
-                                    QStringLiteral("BusquedaCodigo")),
-                     EstiloCaja::Aceptar + EstiloCaja::Critico);
-        conexionAbierta_ = false;
-        return;
-    }
-    cnn_ = std::move(cnn);
-    conexionAbierta_ = true;
-    RegistraProcedimientosBusqueda();
-    DeshabilitarBCArticulos = igual(sp_Cfg(QStringLiteral("DeshabilitaBusquedaCodigoArt")).trimmed(), "SI");
-    DeshabilitarBCTodos = igual(sp_Cfg(QStringLiteral("DeshabilitaBusquedaCodigo")).trimmed(), "SI");
+    EjecutaPasos([this](const ErrorEjecucion &e) { return TratamientoErrores(e); },
+                 {
+                     [&] {
+                         auto cnn = std::make_unique<DLL_BaseDatos>();
+                         cnn->Proveedor = principal.ObtieneProveedor();
+                         cnn->Servidor = principal.Servidor;
+                         cnn->BaseDeDatos = principal.BaseDeDatos;
+                         cnn->Usuario = principal.Usuario;
+                         cnn->Password = principal.Password;
+                         bool blanco = false;
+                         cnn->OpenServerADODB(blanco, 3, QString(), false, false);
+                         if (!cnn->Conectado())
+                             throw ErrorEjecucion(NumeroError::ErrorBaseDatos,
+                                                  QStringLiteral("No se pudo abrir la conexion de la busqueda: ") +
+                                                      cnn->ultimoErrorConexion(),
+                                                  QStringLiteral("BusquedaCodigo"));
+                         cnn_ = std::move(cnn);
+                         conexionAbierta_ = true;
+                     },
+                     [&] { RegistraProcedimientosBusqueda(); },
+                     [&] {
+                         DeshabilitarBCArticulos =
+                             igual(sp_Cfg(QStringLiteral("DeshabilitaBusquedaCodigoArt")).trimmed(), "SI");
+                     },
+                     [&] {
+                         DeshabilitarBCTodos = igual(sp_Cfg(QStringLiteral("DeshabilitaBusquedaCodigo")).trimmed(), "SI");
+                     },
+                 });
 }
 
 QString BusquedaCodigo::sp_Cfg(const QString &Campo, QString *ValorAux)
@@ -234,15 +251,26 @@ QString BusquedaCodigo::sp_Cfg(const QString &Campo, QString *ValorAux)
     if (!cnn_) return {};
     QApplication::processEvents();
     Recordset rs;
-    if (!cnn_->EjecutaProcedimiento(QStringLiteral("sp1_getCfg"), {Campo}, &rs)) {
-        MuestraError(ErrorEjecucion(NumeroError::ErrorBaseDatos, cnn_->Errors().descripciones(),
-                                    QStringLiteral("BusquedaCodigo")),
-                     EstiloCaja::Aceptar + EstiloCaja::Critico, QStringLiteral("sp_Cfg"));
-        return {};
-    }
-    if (rs.vacio()) return QStringLiteral(" ");
-    const QString valor = DLL_Utilidades::ValorNoNulo(rs.valor(QStringLiteral("Valor"))).toString();
-    const QString aux = DLL_Utilidades::ValorNoNulo(rs.valor(QStringLiteral("ValorAux"))).toString();
+    QString valor, aux;
+    const bool completo = EjecutaPasos(
+        [this](const ErrorEjecucion &e) { return TratamientoErrores(e, std::nullopt, QStringLiteral("sp_Cfg")); },
+        {
+            [&] {
+                if (!cnn_->EjecutaProcedimiento(QStringLiteral("sp1_getCfg"), {Campo}, &rs))
+                    throw ErrorEjecucion(NumeroError::ErrorBaseDatos, cnn_->Errors().descripciones(),
+                                         QStringLiteral("BusquedaCodigo"));
+            },
+            [&] {
+                if (rs.vacio()) {
+                    valor = QStringLiteral(" ");
+                    return;
+                }
+                valor = DLL_Utilidades::ValorNoNulo(rs.valor(QStringLiteral("Valor"))).toString();
+                aux = DLL_Utilidades::ValorNoNulo(rs.valor(QStringLiteral("ValorAux"))).toString();
+            },
+        },
+        AlReintentar::Sale);
+    if (!completo) return {};
     if (ValorAux) *ValorAux = aux;
     for (const char *clave : kMensajesAux)
         if (igual(Campo, clave) && valor.isEmpty() && !aux.isEmpty()) return aux;

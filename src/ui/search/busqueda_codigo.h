@@ -10,20 +10,22 @@
 // The control reads through a connection of its own: a second connection of
 // the data layer to the session's database, opened on first use.
 
+#include "platform/error_ejecucion.h"
 #include "ui/search/mapa_busqueda.h"
 
 #include <QFrame>
+#include <QLineEdit>
 #include <QPointer>
 #include <QString>
 #include <QVector>
 
 #include <memory>
+#include <optional>
 
 class DLL_BaseDatos;
 class QButtonGroup;
 class QComboBox;
 class QLabel;
-class QLineEdit;
 class QListWidget;
 class QToolButton;
 
@@ -65,9 +67,20 @@ public:
     // Sets codigo (the box's text, or the chosen row's code) and raises
     // CodigoSeleccionado.
     void ObtieneCodigo(bool DesdeTxt = false);
-    // Opens the control's own connection and reads the two switches.
+    // Opens the control's own connection and reads the two switches. A
+    // failing step goes to TratamientoErrores: Retry repeats it, Ignore goes
+    // on with the next, Abort leaves (the connection may stay closed).
     void AbrirConexion();
+    // The control's own error box: "Ha ocurrido el Siguiente Error (n) ..."
+    // titled with the error's source, " - " and the routine when given, and
+    // " Aviso al operador!!! "; Abort, Retry and Ignore with the stop icon
+    // unless other buttons are given. Returns the button pressed; an error
+    // numbered 0 shows nothing and returns 0.
+    int TratamientoErrores(const ErrorEjecucion &CodErr, std::optional<int> Botones = std::nullopt,
+                           const QString &Rutina = {});
     // One setting through the procedure sp1_getCfg: " " when there is none.
+    // A failure goes to TratamientoErrores ("sp_Cfg"): Ignore goes on (as
+    // with no setting), Abort and Retry leave with an empty result.
     QString sp_Cfg(const QString &Campo, QString *ValorAux = nullptr);
     // Whether the current table offers the "+" button to Usuario.
     bool AltaDisponible();
@@ -141,7 +154,6 @@ private:
 
 // ---- how a host calls the control up (Rt_BusquedaCodigo) ---------------------
 
-class QLineEdit;
 class QKeyEvent;
 
 // Whether a released key opens or follows the search: F5, space, digits,

@@ -4,12 +4,13 @@
 
 #include <QDir>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPolygonF>
 
 namespace IconosMenu {
 namespace {
 
-enum BaseIcono { Reporte = 2, Planilla = 4, Impresora = 16, Ajustes = 18 };
+enum BaseIcono { Reporte = 2, Consultar = 3, Planilla = 4, Cerrar = 7, Impresora = 16, Ajustes = 18 };
 
 // Every picture is drawn on a 32 × 32 grid, as the base icons are.
 void Dibuja(QPainter &p, const QString &tag)
@@ -31,6 +32,12 @@ void Dibuja(QPainter &p, const QString &tag)
         p.setPen(QPen(acento, 2.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.drawLine(QPointF(16 - 6.5 * sentido, 16), QPointF(16 + 6.5 * sentido, 16));
         p.drawPolyline(QPolygonF{{16 + 0.5 * sentido, 10}, {16 + 6.5 * sentido, 16}, {16 + 0.5 * sentido, 22}});
+    };
+    // A closed envelope in the grid's rectangle.
+    const auto sobre = [&](const QRectF &r) {
+        p.drawRoundedRect(r, 1.5, 1.5);
+        p.drawPolyline(QPolygonF{r.topLeft() + QPointF(1, 1), QPointF(r.center().x(), r.top() + r.height() * 0.55),
+                                 r.topRight() + QPointF(-1, 1)});
     };
     if (tag == u"EJECUTAR") {   // a play mark
         p.drawEllipse(QPointF(16, 16), 12, 12);
@@ -55,6 +62,26 @@ void Dibuja(QPainter &p, const QString &tag)
         p.drawEllipse(QPointF(20, 19), 5.5, 5.5);
         p.setPen(QPen(acento, 3, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(24, 23), QPointF(29, 28));
+    } else if (tag == u"EMAIL") {
+        sobre(QRectF(3, 7, 26, 18));
+    } else if (tag == u"ENVIAR") {   // an envelope going out
+        sobre(QRectF(2, 5, 22, 16));
+        p.setPen(QPen(acento, 2.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawLine(QPointF(15, 26), QPointF(29, 26));
+        p.drawPolyline(QPolygonF{{24, 21}, {29, 26}, {24, 31}});
+    } else if (tag == u"CONSULTAR_50") {
+        IconosBase::Dibuja(p, Consultar);
+    } else if (tag == u"SALIR_50") {
+        IconosBase::Dibuja(p, Cerrar);
+    } else if (tag == u"WHATSAPP") {   // a speech bubble with a handset
+        QPainterPath globo;
+        globo.addEllipse(QPointF(17, 15), 12, 12);
+        globo.moveTo(9, 23);
+        globo.lineTo(4, 29);
+        globo.lineTo(13, 26);
+        p.drawPath(globo.simplified());
+        p.setPen(QPen(acento, 3.2, Qt::SolidLine, Qt::RoundCap));
+        p.drawArc(QRectF(11, 9, 12, 12), 200 * 16, 140 * 16);
     } else if (tag == u"CONFIGURARIMPRESORA") {   // a printer with a gear
         reducido(Impresora, -1, -1, 0.85);
         // The base gear in the accent colour.
@@ -73,7 +100,10 @@ const QStringList &Tags()
 {
     static const QStringList tags = {QStringLiteral("EJECUTAR"), QStringLiteral("ATRAS"),
                                      QStringLiteral("ADELANTE"), QStringLiteral("EXCEL"),
-                                     QStringLiteral("BUSCAR"),   QStringLiteral("CONFIGURARIMPRESORA")};
+                                     QStringLiteral("BUSCAR"),   QStringLiteral("CONFIGURARIMPRESORA"),
+                                     QStringLiteral("ENVIAR"),   QStringLiteral("CONSULTAR_50"),
+                                     QStringLiteral("SALIR_50"), QStringLiteral("EMAIL"),
+                                     QStringLiteral("WHATSAPP")};
     return tags;
 }
 

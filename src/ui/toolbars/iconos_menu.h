@@ -1,7 +1,8 @@
 #pragma once
-// The icons of the main window's toolbar items that the nineteen base icons
-// do not cover (EJECUTAR, ATRAS, ADELANTE, EXCEL, BUSCAR,
-// CONFIGURARIMPRESORA), drawn in the base icons' style. The build writes
+// The icons of the toolbar items that the nineteen base icons do not cover
+// (the main window's EJECUTAR, ATRAS, ADELANTE, EXCEL, BUSCAR,
+// CONFIGURARIMPRESORA; the sending form's ENVIAR, CONSULTAR_50, SALIR_50,
+// EMAIL, WHATSAPP), drawn in the base icons' style. The build writes
 // them as "<TAG>.png" files into the "img_menu" folder beside the program,
 // where the toolbars look for their icon files.
 

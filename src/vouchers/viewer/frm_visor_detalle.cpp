@@ -8,6 +8,7 @@
 #include "platform/proceso.h"
 #include "platform/sistema.h"
 #include "platform/utilidades.h"
+#include "sending/frm_enviar.h"
 #include "ui/framework/estilo_formulario.h"
 #include "ui/toolbars/twips.h"
 #include "platform/basedatos.h"
@@ -136,6 +137,14 @@ const MiembroVisor kPopUp{
 // operator is told so.
 void abreArticulo(const QString &codigo)
 {
+    // The code becomes an item of the article program's launch text, whose
+    // items ";" separates and "@" names: such a code would add items to it.
+    if (codigo.contains(u';') || codigo.contains(u'@')) {
+        Cajas().Muestra(QStringLiteral("El codigo de articulo ") + codigo.trimmed() +
+                            QStringLiteral(" contiene \";\" o \"@\" y no se puede abrir en el programa de articulos."),
+                        EstiloCaja::Exclamacion, kAviso);
+        return;
+    }
     const QString programa = ResuelveEjecutable(DLL_Sistema::CarpetaPrograma(), QStringLiteral("v_deskora.exe"));
     if (!QFileInfo(programa).isFile()) {
         Cajas().Muestra(QStringLiteral("El programa de articulos (v_deskora) no esta instalado junto a este programa."),
@@ -326,7 +335,6 @@ void FrmVisorDetalle::Toolbar1_ButtonClick(const QString &clave)
             if (!miembro_.mail) return;
             const AperturasVisor &a = AperturasVisores();
             if (a.EnviarMail_Especial) a.EnviarMail_Especial(QString(), ArchivoPagina);
-            else noDisponible(QStringLiteral("El envio de la pagina por correo"));
         } else if (es("SALIR")) {
             close();
         }
@@ -473,6 +481,9 @@ AperturasVisor &AperturasVisores()
             v->show();
         };
         r.articulo = abreArticulo;
+        r.EnviarMail_Especial = [](const QString &cuenta, const QString &arch) {
+            FrmEnviar::Instancia().EnviarMail_Especial(cuenta, arch);
+        };
         r.recibo = [](const ArgumentosVisor &g) {
             auto *v = new FrmControlDiferenciasRECIBODetalle;
             v->Mostrar(g.tc, g.sucursal, g.numero, g.letra, g.EsVenta);

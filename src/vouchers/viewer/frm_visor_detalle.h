@@ -226,9 +226,9 @@ private:
     ParametrosCuenta parametros_;
 };
 
-// How the viewers open one another, send a page and start the article
-// program. Each can be replaced (by a later viewer, the sending form, a
-// test); one left empty tells the operator that it is not available yet.
+// How the viewers open one another, send a page (the sending form) and
+// start the article program. Each can be replaced (by a later viewer, a
+// test); a window left empty tells the operator that it is not available yet.
 struct AperturasVisor {
     std::function<void(const ArgumentosVisor &, bool modal)> comprobanteAnterior;
     std::function<void(const ArgumentosVisor &)> recibo;

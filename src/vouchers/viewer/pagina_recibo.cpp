@@ -68,7 +68,7 @@ PaginaRecibo::Sentencia PaginaRecibo::SentenciaDetallePago() const
                            "V_TA_BANCOS.DESCRIPCION AS DESCRIPCIONBANCO, VENCIMIENTO,[DEBE-HABER],IMPORTE  from "
                            "MV_ASIENTOS  with(nolock) left join MA_CUENTAS on MA_CUENTAS.Codigo = MV_ASIENTOS.Cuenta "
                            "left join V_TA_BANCOS on V_TA_BANCOS.IdBanco = MV_ASIENTOS.IdBanco Where TC=? and "
-                           "SUCURSAL=? and NUMERO=? and LETRA=?and cuenta <> ?"),
+                           "SUCURSAL=? and NUMERO=? and LETRA=? and cuenta <> ?"),
             {DLL_Utilidades::FormateaCodigo(pedido_.iTc, 4), DLL_Utilidades::FormateaCodigo(pedido_.iSucursal, 4),
              DLL_Utilidades::FormateaCodigo(pedido_.iNumero, 8), DLL_Utilidades::FormateaCodigo(pedido_.iLetra, 4),
              parte("Cuenta")}};

@@ -51,15 +51,26 @@ TEST(ArmadoRanking, FechasYMesesCompletos)
         EXPECT_EQ(EsMesCompleto(QString::fromUtf8(c.desde), QString::fromUtf8(c.hasta), c.hoy), c.completo)
             << c.desde << " - " << c.hasta;
 
+    // The months as one range of year * 100 + month, whatever the period's length.
+    struct Periodo {
+        const char *desde, *hasta, *meses;
+    };
+    const Periodo periodos[] = {
+        {"1/1/2024", "31/03/2024", "202401 to 202403"},
+        {"01/01/2024", "01/03/2024", "202401 to 202402"},   // the loop stops when the next month is not earlier
+        {"31/01/2024", "15/03/2024", "202401 to 202402"},   // 31/01, 29/02, 29/03: not earlier than Hasta
+        {"01/05/2024", "", "202405 to 202405"},             // at least the first month
+        {"01/01/1980", "31/12/2220", "198001 to 222012"},   // "Todo": the same length as one month
+    };
+    for (const Periodo &c : periodos) {
+        QString desde = QString::fromUtf8(c.desde), hasta = QString::fromUtf8(c.hasta);
+        EXPECT_EQ(s(RangosPeriodos(desde, hasta, kVista)),
+                  "({VT_RankingConsumo.ANIO} * 100 + {VT_RankingConsumo.MES} in " + std::string(c.meses) + ")")
+            << c.desde << " - " << c.hasta;
+    }
     QString desde = QStringLiteral("1/1/2024"), hasta = QStringLiteral("31/03/2024");
-    EXPECT_EQ(s(RangosPeriodos(desde, hasta, kVista)),
-              "({VT_RankingConsumo.Fecha} = '1/2024' or {VT_RankingConsumo.Fecha} = '2/2024' or "
-              "{VT_RankingConsumo.Fecha} = '3/2024' )");
+    RangosPeriodos(desde, hasta, kVista);
     EXPECT_EQ(s(desde), "01/01/2024");
-    desde = QStringLiteral("01/01/2024");
-    hasta = QStringLiteral("01/03/2024");
-    EXPECT_EQ(s(RangosPeriodos(desde, hasta, kVista)),
-              "({VT_RankingConsumo.Fecha} = '1/2024' or {VT_RankingConsumo.Fecha} = '2/2024' )");
 }
 
 // The set-up of a run: which statistics are rebuilt, the base report name,
@@ -110,7 +121,7 @@ TEST(ArmadoRanking, PreparacionDeLaCorrida)
         EXPECT_EQ(p.filtroPorMes, c.porMes) << c.que;
         EXPECT_EQ(s(p.archivo), *c.archivo ? s(archivo(QString::fromUtf8(c.archivo))) : std::string()) << c.que;
         // Month terms stand for the dates when the data are monthly.
-        EXPECT_EQ(p.seleccion.contains(QStringLiteral(".Fecha} = '1/2024'")), c.porMes && !c.comparativo) << c.que;
+        EXPECT_EQ(p.seleccion.contains(QStringLiteral(".MES} in 2024")), c.porMes && !c.comparativo) << c.que;
         EXPECT_EQ(p.seleccion.contains(QStringLiteral("FECHA} >= Date(2024,")), !c.porMes && !c.comparativo) << c.que;
     }
 
@@ -193,14 +204,28 @@ TEST(ArmadoRanking, FormulaDeSeleccion)
     // Whole months: no date range, the months after the other terms.
     e = estado(QStringLiteral("01/01/2024"), QStringLiteral("29/02/2024"));
     e.ponCampo(QStringLiteral("RUBRO_Hasta"), QStringLiteral("3"));
-    EXPECT_EQ(s(arma(e).seleccion), "{V_DESKORA.IdRUBRO} <= '   3'  and (({VT_RankingConsumo.Fecha} = '1/2024' or "
-                                    "{VT_RankingConsumo.Fecha} = '2/2024' ))");
+    EXPECT_EQ(s(arma(e).seleccion), "{V_DESKORA.IdRUBRO} <= '   3'  and (({VT_RankingConsumo.ANIO} * 100 + "
+                                    "{VT_RankingConsumo.MES} in 202401 to 202402))");
 
     // Families: one, a range, a range backwards; the long family in the description.
     EXPECT_EQ(s(FiltroFlia(QStringLiteral("0102"), QStringLiteral("0102"))), "( {v_ma_articulos.IDFAMILIA} LIKE '0102*')");
+    // A span of family numbers: one range per count of digits, however wide the span.
     EXPECT_EQ(s(FiltroFlia(QStringLiteral("01*"), QStringLiteral("03*"))),
-              "({v_ma_articulos.IDFAMILIA} LIKE '01*' or {v_ma_articulos.IDFAMILIA} LIKE '02*' or  "
-              "{v_ma_articulos.IDFAMILIA} LIKE '03*')");
+              "( (({v_ma_articulos.IDFAMILIA} >= '01' and {v_ma_articulos.IDFAMILIA} < '03') or "
+              "{v_ma_articulos.IDFAMILIA} LIKE '03*'))");
+    EXPECT_EQ(s(FiltroFlia(QStringLiteral("0"), QStringLiteral("32767"))),
+              "( (({v_ma_articulos.IDFAMILIA} >= '0' and {v_ma_articulos.IDFAMILIA} < '9') or "
+              "{v_ma_articulos.IDFAMILIA} LIKE '9*') or "
+              "(({v_ma_articulos.IDFAMILIA} >= '10' and {v_ma_articulos.IDFAMILIA} < '99') or "
+              "{v_ma_articulos.IDFAMILIA} LIKE '99*') or "
+              "(({v_ma_articulos.IDFAMILIA} >= '100' and {v_ma_articulos.IDFAMILIA} < '999') or "
+              "{v_ma_articulos.IDFAMILIA} LIKE '999*') or "
+              "(({v_ma_articulos.IDFAMILIA} >= '1000' and {v_ma_articulos.IDFAMILIA} < '9999') or "
+              "{v_ma_articulos.IDFAMILIA} LIKE '9999*') or "
+              "(({v_ma_articulos.IDFAMILIA} >= '10000' and {v_ma_articulos.IDFAMILIA} < '32767') or "
+              "{v_ma_articulos.IDFAMILIA} LIKE '32767*'))");
+    EXPECT_EQ(s(FiltroFlia(QStringLiteral("0102"), QStringLiteral("0102 "))), "( {v_ma_articulos.IDFAMILIA} LIKE '0102*')");
+    EXPECT_EQ(s(FiltroFlia(QStringLiteral("07"), QStringLiteral("7"))), "( {v_ma_articulos.IDFAMILIA} LIKE '07*')");
     EXPECT_EQ(s(FiltroFlia(QStringLiteral("05"), QStringLiteral("03"))), "(");
     e = estado();
     e.ponCampo(QStringLiteral("FLIA_DESDE"), QStringLiteral("05*"));

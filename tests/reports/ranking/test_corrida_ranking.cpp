@@ -399,3 +399,46 @@ TEST_F(RankingDemo, ComparativoEnLaVentanaPrincipal)
     EXPECT_EQ(s(moneda(detalle(t).first().value(1))), s(moneda(f.value(0))));
     EXPECT_EQ(s(moneda(detalle(t).first().value(2))), s(moneda(f.value(1))));
 }
+
+// The main window's groupings over "Todo" (1980 to 2220, whole months): the
+// month condition is one range, whatever the period's length, and the report
+// adds up every monthly statistic; a family span of every number reads the
+// families that begin with one.
+TEST_F(RankingDemo, PeriodoTodoYFamiliasDeTodoElRango)
+{
+    ASSERT_TRUE(GrabaDfg(QStringLiteral("EstHorario"), QStringLiteral("22:00")));   // no rebuild in this test
+    const QString desde = QStringLiteral("01/01/1980"), hasta = QStringLiteral("31/12/2220");
+    const QVariantList todo = fila(QStringLiteral("SELECT round(SUM(-Consumo), 4), round(SUM(-ValorVenta), 4) FROM VT_RankingConsumoMes"));
+    ASSERT_NE(moneda(todo.value(0)), QStringLiteral("0.00"));
+    struct Caso { int opcion; const char *que; };
+    const Caso casos[] = {{1, "Por Rubro"}, {2, "Por Cliente"}, {0, "Por Articulo"}, {6, "Por Vendedor"}};
+    for (const Caso &c : casos) {
+        EstadoRanking e = estado(c.opcion, desde, hasta);
+        e.resumido = 1;
+        ResultadoCorrida r;
+        const TablaReporte t = corre(e, &r);
+        EXPECT_TRUE(r.plan.seleccion.contains(QStringLiteral("in 198001 to 222012"))) << c.que << ": " << s(r.plan.seleccion);
+        EXPECT_LT(r.plan.seleccion.size(), 200) << c.que;
+        EXPECT_FALSE(detalle(t).isEmpty()) << c.que;
+        const QVariantList total = totalGeneral(t);
+        EXPECT_EQ(s(moneda(total.value(1))), s(moneda(todo.value(0)))) << c.que;
+        EXPECT_EQ(s(moneda(total.value(3))), s(moneda(todo.value(1)))) << c.que;
+    }
+    // The rentability tab reads the warehouse-group statistics of the same months.
+    EstadoRanking e = estado(kOpcionRentabilidad, desde, hasta);
+    ResultadoCorrida r;
+    EXPECT_FALSE(detalle(corre(e, &r)).isEmpty());
+    EXPECT_TRUE(r.plan.seleccion.contains(QStringLiteral("{VT_RankingConsumo_grupos.ANIO} * 100"))) << s(r.plan.seleccion);
+
+    // Families 0 to 32767: a few ranges, every family that begins with a number.
+    e = estado(1, desde, hasta);
+    e.resumido = 1;
+    e.ponCampo(QStringLiteral("FLIA_DESDE"), QStringLiteral("0"));
+    e.ponCampo(QStringLiteral("FLIA_HASTA"), QStringLiteral("32767"));
+    const TablaReporte familias = corre(e, &r);
+    EXPECT_LT(r.plan.seleccion.size(), 1000);
+    const QVariantList numeradas = fila(QStringLiteral(
+        "SELECT round(SUM(-m.Consumo), 4) FROM VT_RankingConsumoMes m JOIN V_MA_ARTICULOS a ON a.IDARTICULO = m.IDARTICULO "
+        "WHERE a.IDFAMILIA GLOB '[0-9]*'"));
+    EXPECT_EQ(s(moneda(totalGeneral(familias).value(1))), s(moneda(numeradas.value(0))));
+}

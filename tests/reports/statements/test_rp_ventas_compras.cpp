@@ -3,15 +3,26 @@
 // templates, the toolbar's runs to the screen, the due-day dialog, and
 // closing, which keeps the session.
 
+#include "core/acceso_usuario.h"
+#include "core/configuracion.h"
 #include "core/demo_prueba.h"
+#include "core/instancia.h"
 #include "core/empresa.h"
+#include "platform/formula_seleccion.h"
 #include "platform/salida_reporte.h"
 #include "reports/statements/corrida_ventas_compras.h"
 #include "reports/statements/dialogos_ventas_compras.h"
 #include "reports/statements/rp_ventas_compras.h"
 #include "ui/toolbars/tbarrep.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QLockFile>
+#include <QMenu>
+#include <QTimer>
 #include <QComboBox>
 #include <QDialog>
 #include <QFrame>
@@ -280,4 +291,203 @@ TEST_F(FormularioVentasCompras, LimitesDeVencimientoDeLaDeuda)
     EXPECT_EQ(LimitesDeudaGuardados(QStringLiteral("OTRO")).value(2), QStringLiteral("30"));
     EXPECT_FALSE(GuardaLimitesDeuda(ctx.sesion.gUsuarioSistema, {QStringLiteral("1"), QString(), QStringLiteral("3")}));
     EXPECT_EQ(LimitesDeudaGuardados(ctx.sesion.gUsuarioSistema).value(0), QStringLiteral("10"));
+}
+
+// Each option box of the form, ticked as the operator ticks it, changes what
+// the run hands to the report engine: the report file, the balance filter,
+// the subreports, the voucher filters.
+TEST_F(FormularioVentasCompras, LasCasillasTildadasCuentanEnLaCorrida)
+{
+    struct Caso {
+        const char *nombre;
+        const char *lado;   // the mode letter
+        int opcion;
+        std::function<QList<QCheckBox *>(Rp_VentasCompras &)> casillas;
+        std::function<void()> campos;
+        std::function<void(const ArgumentosReporte &)> comprueba;
+    };
+    const auto cuentas = [this] {
+        pon(CampoVC::CuentaDesde, QStringLiteral("112010001"));
+        pon(CampoVC::CuentaHasta, QStringLiteral("112019999"));
+    };
+    const auto fechas = [this, cuentas] {
+        cuentas();
+        pon(CampoVC::FechaDesde, QStringLiteral("01/01/2025"));
+        pon(CampoVC::FechaHasta, QStringLiteral("31/12/2025"));
+    };
+    const Caso casos[] = {
+        {"Ver Detalle: las cobranzas detalladas", "V", 10, [](Rp_VentasCompras &f) { return QList<QCheckBox *>{f.ChkDetalle}; },
+         cuentas,
+         [](const ArgumentosReporte &a) {
+             EXPECT_EQ(a.NombreRep, QStringLiteral("RP_CobPag_Detallado"));
+             EXPECT_TRUE(a.Titulos[1].value_or(QString()).contains(QStringLiteral("_Detallado")));
+         }},
+        {"Ver Detalle: la cuenta corriente con sus medios de pago", "V", 0,
+         [](Rp_VentasCompras &f) { return QList<QCheckBox *>{f.ChkDetalle}; }, fechas,
+         [](const ArgumentosReporte &a) {
+             EXPECT_EQ(a.NombreRep, QStringLiteral("RP_CTACTE2a"));
+             EXPECT_EQ(a.Subreportes.value(0), QStringLiteral("RP_MPAGOS"));
+         }},
+        {"Incluir Remitos: el subreporte de remitos", "V", 0, [](Rp_VentasCompras &f) { return QList<QCheckBox *>{f.ChkTipo0}; },
+         fechas,
+         [](const ArgumentosReporte &a) {
+             EXPECT_EQ(a.NombreRep, QStringLiteral("RP_CTACTE2"));
+             EXPECT_TRUE(a.Subreportes.value(3).startsWith(QStringLiteral("RP_RM|"))) << a.Subreportes.join(u';').toStdString();
+             EXPECT_TRUE(a.Titulos[2].value_or(QString()).contains(QStringLiteral("(Incluye Remitos)")));
+         }},
+        {"Ignorar los saldos: el filtro del rango", "V", 2, [](Rp_VentasCompras &f) { return QList<QCheckBox *>{f.ChkSaldoCero}; },
+         [this, cuentas] {
+             cuentas();
+             pon(CampoVC::Rango, QStringLiteral("100"));
+         },
+         [](const ArgumentosReporte &a) {
+             EXPECT_TRUE(a.Formula.contains(QStringLiteral("(ABS({ve_saldoscta.SALDO}) > 100)"))) << a.Formula.toStdString();
+         }},
+        {"No mostrar anulados: el total distinto de cero", "V", 7,
+         [](Rp_VentasCompras &f) { return QList<QCheckBox *>{f.ChkNoMostrarAnuladas}; }, fechas,
+         [](const ArgumentosReporte &a) {
+             EXPECT_TRUE(a.Formula.contains(QStringLiteral("{MV_ASIENTOS.LIVA_TOTAL} <> 0"))) << a.Formula.toStdString();
+         }},
+        {"Corte por Vendedor: el reporte por vendedor", "V", 7, [](Rp_VentasCompras &f) { return QList<QCheckBox *>{f.chkVendedor}; },
+         fechas, [](const ArgumentosReporte &a) { EXPECT_EQ(a.NombreRep, QStringLiteral("RP_VentasCompras2_Ven")); }},
+        {"Excluir NCPE conciliadas", "C", 0, [](Rp_VentasCompras &f) { return QList<QCheckBox *>{f.chkIncluirNCPE}; },
+         [this] {
+             pon(CampoVC::FechaDesde, QStringLiteral("01/01/2025"));
+             pon(CampoVC::FechaHasta, QStringLiteral("31/12/2025"));
+         },
+         [](const ArgumentosReporte &a) {
+             EXPECT_TRUE(a.Formula.contains(QStringLiteral("NOT ({MV_ASIENTOS.TC}='NCPE' and {MV_ASIENTOS.CONCILIADO}=true)")))
+                 << a.Formula.toStdString();
+         }},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Rp_VentasCompras &f = carga(false, QString::fromLatin1(c.lado));
+        f.show();
+        f.OptTipo[c.opcion]->setChecked(true);
+        c.campos();
+        for (QCheckBox *casilla : c.casillas(f)) {
+            ASSERT_TRUE(casilla->isEnabled()) << casilla->objectName().toStdString();
+            casilla->click();   // as the operator ticks it
+            ASSERT_EQ(casilla->checkState(), Qt::Checked);
+        }
+        cajas.llamadas.clear();
+        f.TBarRep1_click(QStringLiteral("PANTALLA"));
+        ASSERT_TRUE(f.UltimaCorrida().corrio) << cajas.llamadas.value(0).mensaje.toStdString();
+        c.comprueba(f.UltimaCorrida().argumentos);
+        form.reset();
+    }
+}
+
+// A value typed, pasted, restored from a template or stored in the settings
+// is a quoted literal of the formula lines: its quote cannot end the text.
+TEST_F(FormularioVentasCompras, LosValoresSonLiteralesDeLasFormulas)
+{
+    ASSERT_TRUE(ctx.gBase().EjecutaSQL(QStringLiteral("UPDATE TA_CONFIGURACION SET VALOR = ? WHERE CLAVE = 'NOMBRE'"),
+                                       {QStringLiteral("O'Brien S.A.")}));
+    ASSERT_EQ(Cfg(QStringLiteral("NOMBRE")), QStringLiteral("O'Brien S.A."));
+    Rp_VentasCompras &f = carga(false, QStringLiteral("V"));
+    f.OptTipo[7]->setChecked(true);
+    pon(CampoVC::CuentaDesde, QStringLiteral("112010001"));
+    pon(CampoVC::CuentaHasta, QStringLiteral("112019999"));
+    // What a template or a restore can put in a field whatever its filter.
+    pon(CampoVC::VendedorDesde, QStringLiteral("1' & {MA_CUENTAS.CODIGO} & '"));
+    pon(CampoVC::VendedorHasta, QStringLiteral("9'"));
+    f.TBarRep1_click(QStringLiteral("PANTALLA"));
+    const ArgumentosReporte &a = f.UltimaCorrida().argumentos;
+    EXPECT_EQ(a.Titulos[0].value_or(QString()), QStringLiteral("empresa = 'O''Brien S.A.'"));
+    EXPECT_TRUE(a.Titulos[2].value_or(QString()).endsWith(QStringLiteral(" Vdor:1'' & {MA_CUENTAS.CODIGO} & ''-9'''")))
+        << a.Titulos[2].value_or(QString()).toStdString();
+    ASSERT_EQ(presentador.mostrados.size(), 1) << cajas.llamadas.value(0).mensaje.toStdString();
+    // The engine read the line back as one text.
+    bool hallada = false;
+    for (const QString &l : presentador.mostrados.at(0).formulas)
+        if (l.startsWith(QStringLiteral("Parametros"))) {
+            QString nombre, valor;
+            ASSERT_TRUE(PartesLineaFormula(l, nombre, valor));
+            EXPECT_TRUE(valor.endsWith(QStringLiteral("Vdor:1'' & {MA_CUENTAS.CODIGO} & ''-9'''"))) << valor.toStdString();
+            hallada = true;
+        }
+    EXPECT_TRUE(hallada);
+}
+
+// Pasting into a filtered field types the text through the field's filter:
+// the vendor fields take digits only, whatever the clipboard holds.
+TEST_F(FormularioVentasCompras, PegarPasaPorElFiltroDelCampo)
+{
+    Rp_VentasCompras &f = carga(false, QStringLiteral("V"));
+    f.show();
+    auto *vendedor = qobject_cast<QLineEdit *>(campo(CampoVC::VendedorDesde));
+    ASSERT_NE(vendedor, nullptr);
+    QGuiApplication::clipboard()->setText(QStringLiteral("12' + {CODIGO} + '3") + QString(5000, u'x'));
+    vendedor->setFocus();
+    QKeyEvent ctrlV(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+    QApplication::sendEvent(vendedor, &ctrlV);
+    EXPECT_EQ(vendedor->text(), QStringLiteral("123"));
+    // Shift+Insert, and the context menu's paste, the same.
+    vendedor->clear();
+    QKeyEvent shiftIns(QEvent::KeyPress, Qt::Key_Insert, Qt::ShiftModifier);
+    QApplication::sendEvent(vendedor, &shiftIns);
+    EXPECT_EQ(vendedor->text(), QStringLiteral("123"));
+    vendedor->clear();
+    QTimer::singleShot(0, [] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        QAction *pegar = nullptr;
+        for (QAction *a : menu->actions())
+            if (a->text().contains(QStringLiteral("Paste")) || a->text().contains(QStringLiteral("Pegar"))) pegar = a;
+        ASSERT_NE(pegar, nullptr);
+        pegar->trigger();
+        menu->close();
+    });
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(2, 2), vendedor->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(vendedor, &menu);
+    EXPECT_EQ(vendedor->text(), QStringLiteral("123"));
+}
+
+TEST_F(FormularioVentasCompras, CargaRegistraLaTareaYLasOpcionesDeImpresion)
+{
+    const qint64 sesion = ctx.sesion.gIdControlAcceso;
+    ASSERT_NE(sesion, 0);
+    const int filas = valor(QStringLiteral("SELECT COUNT(*) FROM Control_Acceso")).toInt();
+    Rp_VentasCompras &f = carga(true, QStringLiteral("V"));
+    ASSERT_TRUE(f.Cargado());
+    DLL_Print &impresion = ctx.gImpresion();
+    EXPECT_TRUE(impresion.Opcion1 && impresion.Opcion2 && impresion.Opcion3 && impresion.Opcion4);
+    // The task's entry: a row of its own; the session's row stays the session's.
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Control_Acceso")).toInt(), filas + 1);
+    EXPECT_EQ(ctx.sesion.gIdControlAcceso, sesion);
+    ASSERT_EQ(ctx.sesion.gIdsTareas.size(), 1);
+    const qint64 tarea = ctx.sesion.gIdsTareas.at(0);
+    EXPECT_NE(tarea, sesion);
+    // Both end with the session.
+    RegistraEgreso();
+    for (qint64 id : {sesion, tarea})
+        EXPECT_FALSE(valor(QStringLiteral("SELECT EGRESO FROM Control_Acceso WHERE ID = ?"), {id}).isNull()) << id;
+}
+
+// A second running copy of the program: the form refuses to load, says so
+// and the program ends.
+TEST_F(FormularioVentasCompras, OtraCopiaEnCursoTerminaElPrograma)
+{
+    QLockFile otra(ArchivoInstancia());
+    ASSERT_TRUE(otra.tryLock(0));
+    ctx.sesion.gParametroAdicional = QStringLiteral("V");
+    form = std::make_unique<Rp_VentasCompras>();
+    int terminado = 0;
+    form->terminaPrograma = [&terminado] { ++terminado; };
+    form->setEsPara(true);
+    form->Cargar();
+    EXPECT_EQ(terminado, 1);
+    EXPECT_FALSE(form->Cargado());
+    ASSERT_EQ(cajas.llamadas.size(), 1);
+    EXPECT_EQ(cajas.llamadas.at(0).mensaje,
+              QStringLiteral("Ya se encuentra abierta una instancia de este proceso.\r\nCierrela y vuelva a intentarlo"));
+    EXPECT_EQ(cajas.llamadas.at(0).titulo, QStringLiteral("Aviso al Usuario"));
+    // Once the other copy has ended, the form loads.
+    otra.unlock();
+    cajas.llamadas.clear();
+    form->Cargar();
+    EXPECT_TRUE(form->Cargado());
+    EXPECT_EQ(terminado, 1);
 }

@@ -253,8 +253,14 @@ TEST_F(VentasComprasDemo, ResumenDeVentasDelPuente)
                              "((ISNULL({MV_ASIENTOS.LIVA_TIPO}) AND (({MV_ASIENTOS.TC} = 'FP' or {MV_ASIENTOS.TC} = 'NCFP' ) "
                              "AND {MV_ASIENTOS.SECUENCIA} = 1)) OR ({MV_ASIENTOS.LIVA_TIPO} = 'Ventas' OR "
                              "{MV_ASIENTOS.LIVA_TIPO} = 'VENTAS')) AND ({MV_ASIENTOS.UNEGOCIO} = '   1' ) "));
-    EXPECT_EQ(control.Subreportes(), QStringList{QStringLiteral("RP_RM|{V_REMITOSPENDIENTES.FECHA}>= Date(2025,1,1) AND "
-                                                                "{V_REMITOSPENDIENTES.FECHA} <= Date(2025,6,30)")});
+    // The delivery notes of the statement's accounts: with no account typed,
+    // those under the customers' heading account.
+    const QString titulo = Cfg(QStringLiteral("TituloClientes"));
+    EXPECT_EQ(control.Subreportes(),
+              QStringList{QStringLiteral("RP_RM|{V_REMITOSPENDIENTES.FECHA}>= Date(2025,1,1) AND "
+                                         "{V_REMITOSPENDIENTES.FECHA} <= Date(2025,6,30) AND "
+                                         "{V_REMITOSPENDIENTES.CUENTA} >= '%1' AND {V_REMITOSPENDIENTES.CUENTA} <= '%2'")
+                              .arg(titulo.trimmed(), r.CuentaHasta.trimmed())});
     EXPECT_EQ(formula(5), QStringLiteral("RM = '0'"));
     EXPECT_EQ(formula(6), QStringLiteral("DetalleCPTE = '0'"));
     EXPECT_EQ(formula(7), QStringLiteral("Resumenes = 'Pcia'"));
@@ -387,7 +393,26 @@ TEST_F(VentasComprasDemo, CuentaCorrienteConDetalleYConRemitos)
     ASSERT_TRUE(r.corrio) << s(mensajes());
     EXPECT_EQ(r.argumentos.NombreRep, QStringLiteral("RP_CTACTE2"));
     EXPECT_EQ(control.Subreportes(),
-              QStringList{QStringLiteral("RP_RM|{V_REMITOSPENDIENTES.FECHA} <= Date(2025,6,30)")});
+              QStringList{QStringLiteral("RP_RM|{V_REMITOSPENDIENTES.FECHA} <= Date(2025,6,30) AND "
+                                         "{V_REMITOSPENDIENTES.CUENTA} >= '%1' AND {V_REMITOSPENDIENTES.CUENTA} <= '%1'")
+                              .arg(clienteA)});
+    // The statement of one customer lists that customer's pending delivery
+    // notes, not every customer's.
+    TablaReporte t;
+    total(QStringLiteral("Saldo"), &t);
+    ASSERT_EQ(t.subreportes.size(), 1u);
+    const TablaReporte &remitos = t.subreportes.front();
+    const int cuenta = int(remitos.columnas.indexOf(QStringLiteral("Cuenta")));
+    ASSERT_GE(cuenta, 0);
+    EXPECT_EQ(remitos.filas.size(),
+              valor(QStringLiteral("SELECT COUNT(*) FROM V_REMITOSPENDIENTES WHERE CUENTA = ? AND FECHA <= '2025-06-30 23:59:59'"),
+                    {clienteA})
+                  .toInt());
+    for (const QVariantList &fila : remitos.filas) EXPECT_EQ(fila.value(cuenta).toString().trimmed(), clienteA);
+    ASSERT_GT(valor(QStringLiteral("SELECT COUNT(*) FROM V_REMITOSPENDIENTES WHERE CUENTA <> ? AND FECHA <= '2025-06-30 23:59:59'"),
+                    {clienteA})
+                  .toInt(),
+              0);   // other customers do have pending notes
     EXPECT_TRUE(formula(2).endsWith(QStringLiteral(" (Incluye Remitos)'")));
     EXPECT_EQ(formula(4), QStringLiteral("Corte = '-1'"));
     EXPECT_EQ(formula(7), QStringLiteral("RM = '1'"));

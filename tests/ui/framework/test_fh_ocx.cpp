@@ -7,6 +7,7 @@
 #include "support/geometria_controles.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
@@ -337,4 +338,17 @@ TEST_F(FhOcxPrueba, F5EnUnaCajaAbreElCalendarioYNoLaConsultaDeLaVentana)
     QTest::keyClick(fh.txtFechas[0], Qt::Key_F5);
     EXPECT_EQ(consultas, 1);
     EXPECT_EQ(fh.txtFechas[0]->text(), QStringLiteral("01/03/2026"));
+}
+
+// A date pasted into a box goes through the date mask, as typing does: no
+// letter or stray character reaches the box.
+TEST_F(FhOcxPrueba, PegarUnaFechaPasaPorLaMascara)
+{
+    fh.show();
+    QLineEdit *desde = fh.txtFechas[0];
+    QGuiApplication::clipboard()->setText(QStringLiteral("15/03/2024' or 'x"));
+    desde->setFocus();
+    desde->setCursorPosition(0);
+    QTest::keyClick(desde, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(desde->text(), QStringLiteral("15/03/2024"));
 }

@@ -6,7 +6,11 @@
 #include "support/base_prueba.h"
 #include "ui/framework/texto_campos.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -288,6 +292,62 @@ TEST_F(TextoConContexto, TeclasEnCajasReales)
     QCoreApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), numero);
     EXPECT_EQ(validados, 3);
+}
+
+// A paste is typing: whatever the clipboard holds, each kind of filtered box
+// ends with the text that typing the same characters gives, by Ctrl+V,
+// Shift+Insert, a drop or the text the form itself hands over.
+TEST_F(TextoConContexto, PegarEsTeclear)
+{
+    struct Caso {
+        const char *tag;
+        int longitud;
+        const char *pegado;
+    };
+    const Caso casos[] = {
+        {"FECHA", 10, "12/05/2024"},
+        {"FECHA", 10, "1205' or 1=1 --2024"},
+        {"", 0, "-1.5'); DROP TABLE x; --"},
+        {"", 0, "12,5\n7"},
+        {"FMTPATENTE", 7, "abc-123"},
+        {"Descripcion", 8, "una linea\ny otra mas larga"},
+    };
+    QLineEdit *campo = caja(QStringLiteral("Campo"), 0);
+    QLineEdit *tecleo = caja(QStringLiteral("Tecleo"), 1);
+    Dll_Texto t;
+    t.Conecta(ArregloDe(&form, QStringLiteral("txtfields")));
+    form.show();
+    const auto prepara = [](QLineEdit *c, const Caso &k) {
+        c->setProperty("tag", QString::fromLatin1(k.tag));
+        c->setMaxLength(k.longitud > 0 ? k.longitud : 32767);
+        c->clear();
+    };
+    for (const Caso &k : casos) {
+        SCOPED_TRACE(k.pegado);
+        const QString texto = QString::fromLatin1(k.pegado);
+        prepara(tecleo, k);
+        for (QChar ch : texto)
+            if (ch.isPrint()) QTest::keyClick(tecleo, ch.toLatin1());
+        const QString esperado = tecleo->text();
+
+        QGuiApplication::clipboard()->setText(texto);
+        for (const auto &[tecla, mods] : {std::pair{Qt::Key_V, Qt::KeyboardModifiers(Qt::ControlModifier)},
+                                          std::pair{Qt::Key_Insert, Qt::KeyboardModifiers(Qt::ShiftModifier)}}) {
+            prepara(campo, k);
+            QTest::keyClick(campo, tecla, mods);
+            EXPECT_EQ(campo->text(), esperado);
+        }
+        prepara(campo, k);
+        QMimeData datos;
+        datos.setText(texto);
+        QDropEvent suelta(QPointF(1, 1), Qt::CopyAction, &datos, Qt::LeftButton, Qt::NoModifier);
+        // A drop reaches a box only from a real drag: handed to the box's filters as the application would.
+        bool tomada = false;
+        for (QObject *filtro : campo->children())
+            if (!tomada) tomada = filtro->eventFilter(campo, &suelta);
+        EXPECT_TRUE(tomada);
+        EXPECT_EQ(campo->text(), esperado);
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "ui/search/busqueda_codigo.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSignalSpy>
@@ -217,4 +218,51 @@ TEST_F(ControlBusqueda, AltaDirectaDesdeLaCaja)
     QTest::keyClick(control->TxtBusqueda, Qt::Key_Return);
     EXPECT_EQ(cajas.llamadas.size(), preguntas);
     EXPECT_EQ(control->codigo, QStringLiteral("zzzzzzzz"));
+}
+
+// The control's own error box: a connection that fails to open shows it
+// (Abort, Retry, Ignore; titled with the source), and Retry opens it again.
+TEST_F(ControlBusqueda, ErrorDeConexionConSuPropiaCajaYReintentar)
+{
+    const QString ruta = dir.filePath(QStringLiteral("BUSQUEDA.db"));
+    DLL_BaseDatos ausente;
+    ausente.Servidor = QStringLiteral("SQLITE");
+    ausente.BaseDeDatos = ruta;   // not there yet
+    class CajaQueArregla : public CajaMensajes {
+    public:
+        std::function<void()> arregla;
+        QList<CajaMensajesGuionada::Llamada> llamadas;
+        int Muestra(const QString &mensaje, int estilo, const QString &titulo) override
+        {
+            llamadas << CajaMensajesGuionada::Llamada{mensaje, estilo, titulo};
+            if (arregla) arregla();
+            return Respuesta::Reintentar;
+        }
+    } caja;
+    caja.arregla = [&] { QFile::copy(dir.filePath(QStringLiteral("DEMO.db")), ruta); };
+    ctx.cajaMensajes = &caja;
+    BusquedaCodigo b(ventana.get());
+    b.basePrincipal = &ausente;
+    b.gConnString = ctx.gBase().CadenaConexion();
+    b.AbrirConexion();
+    ctx.cajaMensajes = &cajas;
+    ASSERT_EQ(caja.llamadas.size(), 1);
+    EXPECT_TRUE(caja.llamadas.at(0).mensaje.startsWith(QStringLiteral("Ha ocurrido el Siguiente Error (")));
+    EXPECT_EQ(caja.llamadas.at(0).estilo, EstiloCaja::AbortarReintentarIgnorar + EstiloCaja::Critico);
+    EXPECT_EQ(caja.llamadas.at(0).titulo, QStringLiteral("BusquedaCodigo Aviso al operador!!! "));
+    EXPECT_TRUE(b.ConexionAbierta());
+
+    // The box itself: the routine in the title, other buttons when given, nothing for error 0.
+    cajas.llamadas.clear();
+    cajas.respuestas = {Respuesta::Ignorar};
+    EXPECT_EQ(b.TratamientoErrores(ErrorEjecucion(5, QStringLiteral(" x "), QStringLiteral("Origen")), std::nullopt,
+                                   QStringLiteral("sp_Cfg")),
+              Respuesta::Ignorar);
+    ASSERT_EQ(cajas.llamadas.size(), 1);
+    EXPECT_EQ(cajas.llamadas.at(0).mensaje, QStringLiteral("Ha ocurrido el Siguiente Error (5) x"));
+    EXPECT_EQ(cajas.llamadas.at(0).titulo, QStringLiteral("Origen - sp_Cfg Aviso al operador!!! "));
+    b.TratamientoErrores(ErrorEjecucion(5, QStringLiteral("x"), QStringLiteral("Origen")), EstiloCaja::SiNo);
+    EXPECT_EQ(cajas.llamadas.at(1).estilo, EstiloCaja::SiNo);
+    EXPECT_EQ(b.TratamientoErrores(ErrorEjecucion(0, QStringLiteral("x"), QStringLiteral("Origen"))), 0);
+    EXPECT_EQ(cajas.llamadas.size(), 2);
 }

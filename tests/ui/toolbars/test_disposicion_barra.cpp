@@ -324,9 +324,11 @@ TEST(ReglasBarra, ItemsCrecenConSuCaption)
 
 TEST(IconosMenu, CadaItemDeLaBarraPrincipalTieneIcono)
 {
-    // The items of the main window's toolbar: a base icon or one drawn here.
+    // The items of the main window's and the sending form's toolbars: a base
+    // icon or one drawn here.
     for (const char *tag : {"EJECUTAR", "ATRAS", "ADELANTE", "EXCEL", "BUSCAR", "PANTALLA", "IMPRESORA",
-                            "CONFIGURARIMPRESORA", "COMPARTIR", "CONSULTAR", "CERRAR"}) {
+                            "CONFIGURARIMPRESORA", "COMPARTIR", "CONSULTAR", "CERRAR", "ENVIAR", "CONSULTAR_50",
+                            "SALIR_50", "EMAIL", "WHATSAPP"}) {
         const QString t = QString::fromLatin1(tag);
         const QImage icono = IconosMenu::Icono(t.toLower(), 42);
         EXPECT_TRUE(IndiceIconoBase(t) >= 0 || !icono.isNull()) << tag;

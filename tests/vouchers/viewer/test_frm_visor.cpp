@@ -4,7 +4,9 @@
 // the keys.
 
 #include "core/demo_prueba.h"
+#include "core/menu_exes.h"
 #include "pages/enlaces_visor.h"
+#include "sending/frm_enviar.h"
 #include "vouchers/viewer/frm_visor_detalle.h"
 #include "support/navegador_prueba.h"
 
@@ -45,6 +47,8 @@ protected:
         fabricaAnterior_ = FrmVisorDetalle::fabricaPanel();
         FrmVisorDetalle::fabricaPanel() = [](QWidget *) { return std::make_unique<NavegadorPrueba>(); };
         aperturasAnteriores_ = AperturasVisores();
+        envioAnterior_ = FrmEnviar::fabricaPanel();
+        FrmEnviar::fabricaPanel() = [](QWidget *) { return std::make_unique<NavegadorPrueba>(); };
     }
     void TearDown() override
     {
@@ -54,12 +58,15 @@ protected:
         for (const QPointer<FrmVisorDetalle> &v : abiertas) delete v.data();
         FrmVisorDetalle::fabricaPanel() = fabricaAnterior_;
         AperturasVisores() = aperturasAnteriores_;
+        FrmEnviar::Descarta();
+        FrmEnviar::fabricaPanel() = envioAnterior_;
         EntornoDemo::TearDown();
     }
     static void procesa() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
     FrmVisorDetalle::FabricaPanel fabricaAnterior_;
     AperturasVisor aperturasAnteriores_;
+    FrmEnviar::FabricaPanel envioAnterior_;
 };
 
 TEST_F(VentanasVisor, VisorCompartidoDelComprobante)
@@ -95,10 +102,13 @@ TEST_F(VentanasVisor, VisorCompartidoDelComprobante)
         v->Toolbar1_ButtonClick(QString::fromLatin1(k));
     EXPECT_EQ(panel(*v).pedidos, (QStringList{"buscar", "imprimir", "vista", "pagina"}));
 
-    // Mail: until the sending form exists, the operator is told so.
+    // Mail: the sending form opens, modeless, with the page.
     v->Toolbar1_ButtonClick(QStringLiteral("MAIL"));
-    ASSERT_FALSE(cajas.llamadas.isEmpty());
-    EXPECT_EQ(cajas.llamadas.last().mensaje, QStringLiteral("El envio de la pagina por correo todavia no esta disponible."));
+    ASSERT_NE(FrmEnviar::InstanciaActual(), nullptr);
+    EXPECT_TRUE(FrmEnviar::InstanciaActual()->isVisible());
+    EXPECT_FALSE(FrmEnviar::InstanciaActual()->isModal());
+    EXPECT_EQ(FrmEnviar::InstanciaActual()->Texto(QStringLiteral("Adjunto")), archivo + u';');
+    FrmEnviar::Descarta();
     QStringList enviados;
     AperturasVisores().EnviarMail_Especial = [&](const QString &c, const QString &a) { enviados << c << a; };
     v->Toolbar1_ButtonClick(QStringLiteral("Mail"));
@@ -344,9 +354,11 @@ TEST_F(VentanasVisor, VisorDeCuentaConLaPaginaDeSuLlamador)
     ASSERT_NE(FrmControlDiferenciasCBTECTABLE::InstanciaActual(), nullptr);
     EXPECT_EQ(visibles<FrmControlDiferenciasTCSTOCK>().size(), 0);
 
-    // The mail button: the sending form, when there is one.
+    // The mail button: the sending form, with the page.
     v.Toolbar1_ButtonClick(QStringLiteral("MAIL"));
-    EXPECT_EQ(cajas.llamadas.last().mensaje, QStringLiteral("El envio de la pagina por correo todavia no esta disponible."));
+    ASSERT_NE(FrmEnviar::InstanciaActual(), nullptr);
+    EXPECT_EQ(FrmEnviar::InstanciaActual()->ArchivoWeb, ruta);
+    FrmEnviar::Descarta();
     QStringList enviados;
     AperturasVisores().EnviarMail_Especial = [&](const QString &c, const QString &a) { enviados << c << a; };
     v.Toolbar1_ButtonClick(QStringLiteral("MAIL"));
@@ -356,6 +368,41 @@ TEST_F(VentanasVisor, VisorDeCuentaConLaPaginaDeSuLlamador)
     procesa();
     EXPECT_EQ(FrmControlDiferenciasPopUp::InstanciaActual(), nullptr);
     EXPECT_TRUE(QFileInfo::exists(ruta));
+}
+
+} // namespace
+
+namespace {
+
+// An article code holding ";" or "@" would add items to the article
+// program's launch text: it is refused with a message, nothing is started.
+TEST_F(VentanasVisor, ArticuloConSeparadoresNoLlegaAlPrograma)
+{
+    LanzadorExes &lanzador = Lanzador();
+    const auto anterior = lanzador.inicia;
+    QStringList iniciados;
+    lanzador.inicia = [&](const QString &programa, const QStringList &args, const QStringList &) {
+        iniciados << programa + u' ' + args.join(u' ');
+        return ProgramaIniciado{1, {}};
+    };
+    MuestraDetalleComprobante(QStringLiteral("FC"), QStringLiteral("0092"), QStringLiteral("00000001"),
+                              QStringLiteral("A"), true);
+    FrmConsCpteVtasDetalle *fc = FrmConsCpteVtasDetalle::InstanciaActual();
+    ASSERT_NE(fc, nullptr);
+    panel(*fc).sigue(LinkVisorComprobante(QStringLiteral("CB"), QStringLiteral("0092"), QStringLiteral("00000001"),
+                                          QStringLiteral("X")));
+    FrmControlDiferenciasRECIBODetalle *cb = unica<FrmControlDiferenciasRECIBODetalle>();
+    ASSERT_NE(cb, nullptr);
+    for (const char *codigo : {"A1;@Usuario=ADMIN", "A1@Password=x"}) {
+        cajas.llamadas.clear();
+        panel(*cb).sigue(LinkVisorArticulo(QString::fromLatin1(codigo)));
+        ASSERT_EQ(cajas.llamadas.size(), 1) << codigo;
+        EXPECT_TRUE(cajas.llamadas.at(0).mensaje.startsWith(QStringLiteral("El codigo de articulo ") +
+                                                            QString::fromLatin1(codigo) + QStringLiteral(" contiene")))
+            << cajas.llamadas.at(0).mensaje.toStdString();
+    }
+    EXPECT_TRUE(iniciados.isEmpty()) << iniciados.join(u'\n').toStdString();
+    lanzador.inicia = anterior;
 }
 
 } // namespace

@@ -1,0 +1,16 @@
+#pragma once
+// Demo rows for the sending form: the mail settings of the company (an
+// account of type "Otro" aimed at an SMTP server on this machine, port 2525,
+// the hosts of the Hotmail and Gmail account types), the users' default
+// bodies (one holding a link, which the form does not take), contacts
+// without a mobile (the WhatsApp lookup gives their phone) and with an
+// apostrophe in the name, and received mails of the send log.
+
+#include "lote_sqlite.h"
+
+namespace teska::demo {
+
+// Writes the rows on the open connection, after the rest of the demo data.
+void datosEnvio(sqlite3 *db, Avisos &avisos);
+
+} // namespace teska::demo

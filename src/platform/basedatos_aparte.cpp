@@ -1,0 +1,438 @@
+#include "platform/basedatos.h"
+
+#include "platform/basedatos_aparte.h"
+#include "platform/basedatos_datos.h"
+#include "platform/basedatos_lectura_sqlite.h"
+#include "platform/basedatos_sqlite.h"
+#include "platform/sqlite_funciones.h"
+
+#include <QFile>
+
+#include <sqlite3.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+using namespace teska::bd;
+
+// ---- rows read ahead ---------------------------------------------------------
+
+// A forward-only read whose rows a thread of its own steps and copies, a
+// block at a time, while the caller goes through the ones it has: a page of
+// many rows is written while the engine reads the next ones, instead of
+// after. The statement runs on a read-only connection of the base's own
+// (as LecturaParalela's), which sees what the caller's would: the read is
+// only taken there when the caller's connection is outside a transaction
+// and has no temporary objects or attached files of its own.
+//
+// The first rows are read as the read opens, and a read that ends within
+// them needs no thread: a short result costs what it would on the caller's
+// connection. At most kBloquesEnEspera blocks wait for the caller, so the
+// memory of a read stays the same whatever its number of rows.
+struct LecturaAnticipada {
+    static constexpr int kBloquesEnEspera = 4;
+    static constexpr int kFilasBloque = 1024;
+
+    DLL_BaseDatos *base = nullptr;
+    std::unique_ptr<DLL_BaseDatos::ConexionAparte> conexion;
+    LecturaSqlite fuente;   // on `conexion`, stepped by the thread alone
+    std::thread hilo;
+    std::atomic<bool> detener{false};   // checked by the engine as it works
+    std::mutex m;
+    std::condition_variable cambio;
+    std::deque<std::unique_ptr<BloqueFilas>> listos, libres;
+    bool sinTope = false;   // every row is to be read, however many wait
+    bool fin = false;   // the thread read its last row (or failed)
+    int rcFin = SQLITE_DONE;
+    QString errorFin;
+    struct Tramo {
+        size_t indice;
+        size_t inicio, largo;
+    };
+    std::vector<Tramo> tramos;   // the texts of the block being filled
+
+    ~LecturaAnticipada() { termina(); }
+    static int interrumpe(void *datos) { return static_cast<LecturaAnticipada *>(datos)->detener.load() ? 1 : 0; }
+
+    // A block to fill: one of the connection's kept ones, or a new one.
+    std::unique_ptr<BloqueFilas> bloqueLibre()
+    {
+        std::lock_guard<std::mutex> cierre(m);
+        std::unique_ptr<BloqueFilas> b;
+        if (!libres.empty()) {
+            b = std::move(libres.front());
+            libres.pop_front();
+        }
+        return b ? std::move(b) : std::make_unique<BloqueFilas>();
+    }
+    void arranca()
+    {
+        sqlite3_progress_handler(conexion->db, 1000, &LecturaAnticipada::interrumpe, this);
+        hilo = std::thread([this] { lee(); });
+    }
+    // Copies into `b` up to `tope` rows, from the one the statement stands
+    // on; the code of the last step (SQLITE_ROW while rows remain), with the
+    // engine's message when it failed.
+    int llena(BloqueFilas &b, int tope, QString &mensaje)
+    {
+        const size_t n = size_t(fuente.tipos.size());
+        b.filas = 0;
+        b.bytes.clear();
+        b.valores.resize(size_t(tope) * n);
+        tramos.clear();
+        int rc = SQLITE_ROW;
+        while (b.filas < tope) {
+            Almacenado *fila = b.valores.data() + size_t(b.filas) * n;
+            for (size_t i = 0; i < n; ++i) {
+                fila[i] = fuente.almacenado(int(i));
+                if (fila[i].clase == SQLITE_TEXT || fila[i].clase == SQLITE_BLOB) {
+                    tramos.push_back({size_t(b.filas) * n + i, b.bytes.size(), size_t(fila[i].bytes.size())});
+                    if (!fila[i].bytes.isEmpty()) b.bytes.append(fila[i].bytes.data(), size_t(fila[i].bytes.size()));
+                }
+            }
+            ++b.filas;
+            rc = fuente.siguiente(&mensaje);
+            if (rc != SQLITE_ROW || detener) break;
+        }
+        // The texts point into the block's buffer, now that it has stopped growing.
+        for (const Tramo &t : tramos)
+            b.valores[t.indice].bytes = QByteArrayView(b.bytes.data() + t.inicio, qsizetype(t.largo));
+        return rc;
+    }
+    // The thread's work: the rows after the first block.
+    void lee()
+    {
+        int rc = SQLITE_ROW;
+        QString mensaje;
+        while (rc == SQLITE_ROW && !detener) {
+            std::unique_ptr<BloqueFilas> b = bloqueLibre();
+            rc = llena(*b, kFilasBloque, mensaje);
+            std::unique_lock<std::mutex> cierre(m);
+            cambio.wait(cierre, [&] { return listos.size() < size_t(kBloquesEnEspera) || detener || sinTope; });
+            if (detener) break;
+            listos.push_back(std::move(b));
+            cambio.notify_all();
+        }
+        termino(rc == SQLITE_ROW ? SQLITE_INTERRUPT : rc, mensaje);
+    }
+    // The last rows have been read (or the read failed with `rc`).
+    void termino(int rc, const QString &mensaje)
+    {
+        std::lock_guard<std::mutex> cierre(m);
+        fin = true;
+        rcFin = rc;
+        errorFin = mensaje;
+        cambio.notify_all();
+    }
+    // The caller's next block (the one it is done with goes back to be
+    // filled again); none after the last row.
+    std::unique_ptr<BloqueFilas> otroBloque(std::unique_ptr<BloqueFilas> usado)
+    {
+        std::unique_lock<std::mutex> cierre(m);
+        if (usado) libres.push_back(std::move(usado));
+        cambio.notify_all();
+        cambio.wait(cierre, [&] { return !listos.empty() || fin; });
+        if (listos.empty()) return {};
+        std::unique_ptr<BloqueFilas> b = std::move(listos.front());
+        listos.pop_front();
+        cambio.notify_all();
+        return b;
+    }
+    // Lets the thread read every row left, waits for it and hands the
+    // connection back; the caller goes on with the blocks it left. False
+    // when the thread had ended already.
+    bool completa() { return hilo.joinable() && acaba(false); }
+    // Stops the thread and hands the connection back; the rows not taken go.
+    void termina()
+    {
+        acaba(true);
+        base = nullptr;
+    }
+    // Ends the thread, at once (`parar`) or once it has read every row, and
+    // hands the connection back; whether the thread was still there.
+    bool acaba(bool parar)
+    {
+        const bool corria = hilo.joinable();
+        if (corria) {
+            {
+                std::lock_guard<std::mutex> cierre(m);
+                if (parar) detener = true;
+                else sinTope = true;
+            }
+            cambio.notify_all();
+            hilo.join();
+        }
+        fuente.termina();
+        if (base && conexion) {
+            // The blocks no one holds stay with the connection, a few and not too big.
+            for (auto &b : libres)
+                if (conexion->bloques.size() < size_t(kBloquesEnEspera + 2) &&
+                    b->valores.capacity() * sizeof(Almacenado) + b->bytes.capacity() < (size_t(4) << 20))
+                    conexion->bloques.push_back(std::move(b));
+            libres.clear();
+            base->devuelveConexionAparte(std::move(conexion));
+        }
+        conexion.reset();
+        return corria;
+    }
+};
+
+void LecturaSqlite::termina()
+{
+    suelta();
+    adelantadas.clear();
+    bloque.reset();
+    if (anticipada) {
+        anticipada->termina();
+        anticipada.reset();
+    }
+}
+
+bool Conexion::completaLecturas()
+{
+    bool alguna = false;
+    for (const std::weak_ptr<LecturaSqlite> &l : lecturas_)
+        if (const auto viva = l.lock(); viva && viva->anticipada && viva->anticipada->completa()) alguna = true;
+    return alguna;
+}
+
+int LecturaSqlite::siguienteAnticipada(QString *mensaje)
+{
+    if (bloque && ++enBloque < bloque->filas) {
+        decidePendientes();
+        return SQLITE_ROW;
+    }
+    bloque = anticipada->otroBloque(std::move(bloque));
+    enBloque = 0;
+    if (bloque) {
+        decidePendientes();
+        return SQLITE_ROW;
+    }
+    const int rc = anticipada->rcFin;
+    if (rc != SQLITE_DONE) *mensaje = anticipada->errorFin;
+    termina();
+    return rc;
+}
+
+// A read-only connection of the embedded file for a parallel read: a kept
+// one, or a new one; none on the other engines or where the file cannot be
+// opened twice. Its user has it to itself (one thread at a time, handed over
+// when the thread starts and after it ends), so the engine takes no lock of
+// its own around each call on it.
+std::unique_ptr<DLL_BaseDatos::ConexionAparte> DLL_BaseDatos::tomaConexionAparte()
+{
+    if (!Conectado() || conexion_.motor() != Motor::Sqlite || archivo_.isEmpty()) return {};
+    std::unique_ptr<ConexionAparte> c;
+    while (!c && !aparte_.empty()) {
+        c = std::move(aparte_.back());
+        aparte_.pop_back();
+        if (c->archivo != archivo_) c.reset();
+    }
+    if (!c) {
+        c = std::make_unique<ConexionAparte>();
+        c->archivo = archivo_;
+        if (sqlite3_open_v2(QFile::encodeName(archivo_).constData(), &c->db,
+                            SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK ||
+            teska::registraExtensionesSqlite(c->db) != SQLITE_OK)
+            return {};
+        sqlite3_extended_result_codes(c->db, 1);
+        afinaMotor(c->db);
+        c->sentencias = std::make_shared<CacheSentencias>(c->db);
+    }
+    // A lock another process holds is waited for as long as on the caller's connection.
+    sqlite3_busy_timeout(c->db, conexion_.CommandTimeout() * 1000);
+    return c;
+}
+
+void DLL_BaseDatos::devuelveConexionAparte(std::unique_ptr<ConexionAparte> c)
+{
+    if (!c || c->archivo != archivo_ || !Conectado()) return;
+    sqlite3_progress_handler(c->db, 0, nullptr, nullptr);
+    aparte_.push_back(std::move(c));
+}
+
+
+bool DLL_BaseDatos::AbreLecturaAnticipada(const QString &sql, Recordset &rs, const QVariantList &parametros)
+{
+    return abreRecordset(sql, rs, Cursor::SoloAdelante, Bloqueo::SoloLectura, parametros, true);
+}
+
+// Whether a read of the caller's connection `h` can run on a connection of
+// its own and see the same: outside a transaction (a transaction's own
+// changes are not seen from another connection), with no attached files and
+// no temporary tables or views (another connection has none of them, or
+// would read a file's table of the same name). Nor while the file is held
+// by another process past the time-out: the caller's read then fails at once.
+bool DLL_BaseDatos::puedeLeerAparte(sqlite3 *h)
+{
+    if (archivo_.isEmpty() || conexion_.ocupada() || !sqlite3_get_autocommit(h) || sqlite3_db_name(h, 2)) return false;
+    static const QByteArray temporales = "SELECT 1 FROM temp.sqlite_master LIMIT 1";
+    sqlite3_stmt *st = nullptr;
+    if (conexion_.sentencias_->toma(temporales, &st) != SQLITE_OK || !st) return false;
+    const bool ninguna = sqlite3_step(st) == SQLITE_DONE;
+    conexion_.sentencias_->devuelve(temporales, st);
+    return ninguna;
+}
+
+// The forward-only read `texto` with its rows read ahead (LecturaAnticipada),
+// open on its first row. False, with nothing reported, where it cannot be
+// read so (a connection of its own that cannot be had or cannot run it): the
+// caller then reads it on its own connection, which reports what fails. A
+// lock another process holds, waited for here, is not waited for again there.
+bool DLL_BaseDatos::abreLecturaAnticipada(const QString &texto, const QVariantList &parametros, Recordset::Datos &d)
+{
+    sqlite3 *h = manejadorSqlite(conexion_.db_);
+    if (!h || !puedeLeerAparte(h)) return false;
+    auto a = std::make_shared<LecturaAnticipada>();
+    a->conexion = tomaConexionAparte();
+    if (!a->conexion) return false;
+    a->base = this;
+    for (auto &b : a->conexion->bloques) a->libres.push_back(std::move(b));
+    a->conexion->bloques.clear();
+    sqlite3 *propia = a->conexion->db;
+    LecturaSqlite &f = a->fuente;
+    if (f.prepara(a->conexion->sentencias, texto.toUtf8(), valoresParaMotor(parametros)) != SQLITE_OK || !f.st)
+        return false;
+    const int rc = sqlite3_step(f.st);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        if (esOcupada(sqlite3_extended_errcode(propia))) conexion_.ocupadaDesde_ = msAhora();
+        return false;
+    }
+    const bool hayFila = rc == SQLITE_ROW;
+    ponColumnasSqlite(f.st, d);
+    f.ponTipos(hayFila);
+    auto lectura = std::make_shared<LecturaSqlite>();
+    lectura->tipos = f.tipos;
+    lectura->pendientes = f.pendientes;
+    if (!hayFila || !f.st) {
+        // Nothing left to read ahead: the rows read to settle the types are all.
+        lectura->adelantadas = std::move(f.adelantadas);
+        lectura->rcAdelantado = f.rcAdelantado;
+        lectura->errorAdelantado = f.errorAdelantado;
+        a->termina();
+    } else {
+        // The first block now; the thread, only for rows after it.
+        lectura->anticipada = a;
+        lectura->bloque = a->bloqueLibre();
+        QString mensaje;
+        const int paso = a->llena(*lectura->bloque, LecturaAnticipada::kFilasBloque, mensaje);
+        if (paso == SQLITE_ROW) {
+            a->arranca();
+        } else {
+            a->termino(paso, mensaje);
+            a->acaba(true);
+        }
+    }
+    ponLectura(std::move(lectura), hayFila, d);
+    return true;
+}
+
+// ---- queries read beside the caller ----------------------------------------
+
+struct LecturaParalela::Datos {
+    DLL_BaseDatos &base;
+    QString sql;
+    QVariantList valores;
+    bool abierta = false;              // the own connection was tried
+    // The own connection (embedded engine only), taken from the base's
+    // kept ones and handed back at the end.
+    std::unique_ptr<DLL_BaseDatos::ConexionAparte> propia;
+    sqlite3 *db = nullptr;
+    std::thread hilo;
+    bool enHilo = false;               // the last query runs on the thread
+    std::atomic<bool> detener{false};  // checked by the engine as it works
+    // What the thread leaves:
+    QVariantList fila;
+    int codigo = SQLITE_OK;
+
+    explicit Datos(DLL_BaseDatos &b) : base(b) {}
+    ~Datos()
+    {
+        para();
+        base.devuelveConexionAparte(std::move(propia));
+    }
+    static int interrumpe(void *datos) { return static_cast<Datos *>(datos)->detener.load() ? 1 : 0; }
+    void para()
+    {
+        if (!hilo.joinable()) return;
+        detener = true;
+        hilo.join();
+        detener = false;
+    }
+    void abre()
+    {
+        abierta = true;
+        propia = base.tomaConexionAparte();
+        if (!propia) return;
+        db = propia->db;
+        sqlite3_progress_handler(db, 1000, &Datos::interrumpe, this);
+    }
+    // The thread's work: the statement and its values, already made ready.
+    void lee(const QByteArray &texto, const QVariantList &listos)
+    {
+        // The statement goes back to the connection's kept ones as `lectura` goes.
+        LecturaSqlite lectura;
+        const auto falla = [&] {
+            codigo = sqlite3_errcode(db);
+            if (codigo == SQLITE_OK) codigo = SQLITE_ERROR;
+        };
+        if (lectura.prepara(propia->sentencias, texto, listos) != SQLITE_OK || !lectura.st) return falla();
+        const int rc = sqlite3_step(lectura.st);
+        if (rc == SQLITE_ROW) {
+            // The row with the types the caller's read would give it.
+            lectura.ponTipos(true);
+            fila = lectura.fila();
+            return;
+        }
+        if (rc != SQLITE_DONE) falla();
+    }
+};
+
+LecturaParalela::LecturaParalela(DLL_BaseDatos &base) : d(std::make_unique<Datos>(base)) {}
+
+LecturaParalela::~LecturaParalela() = default;
+
+void LecturaParalela::inicia(const QString &sql, const QVariantList &valores)
+{
+    d->para();
+    d->sql = sql;
+    d->valores = valores;
+    d->enHilo = false;
+    d->fila.clear();
+    d->codigo = SQLITE_OK;
+    QString error, procedimiento;
+    QVariantList argumentos;
+    const QString texto = d->base.PreparaSQL(sql, &error);
+    if (!error.isEmpty() || DialectoSql::esLlamadaProcedimiento(sql, &procedimiento, &argumentos)) return;
+    if (!d->abierta) d->abre();
+    if (!d->db) return;
+    const QVariantList listos = d->base.valoresParaMotor(valores);
+    d->enHilo = true;
+    d->hilo = std::thread([datos = d.get(), t = texto.toUtf8(), listos] { datos->lee(t, listos); });
+}
+
+bool LecturaParalela::resultado(QVariantList &fila)
+{
+    fila.clear();
+    if (d->enHilo) {
+        if (d->hilo.joinable()) d->hilo.join();
+        d->enHilo = false;
+        if (d->codigo == SQLITE_OK) {
+            d->base.conexion_.Errors().Clear();
+            fila = d->fila;
+            return true;
+        }
+        // Whatever failed on the own connection (a file it may not read,
+        // a busy lock) is tried again, and reported, on the caller's; a
+        // lock waited for already is not waited for a second time.
+        if (esOcupada(d->codigo)) d->base.conexion_.ocupadaDesde_ = msAhora();
+    }
+    Recordset rs;
+    if (!d->base.AbreRecordset(d->sql, rs, Cursor::SoloAdelante, Bloqueo::SoloLectura, d->valores)) return false;
+    if (!rs.Eof())
+        for (int i = 0; i < rs.FieldCount(); ++i) fila << rs.valor(i);
+    return true;
+}

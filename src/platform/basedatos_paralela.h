@@ -1,0 +1,37 @@
+#pragma once
+// Queries read beside the caller, on a read-only connection of the
+// database component's own.
+
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+
+class DLL_BaseDatos;
+
+// First rows of queries, read while the caller goes on: on the embedded
+// engine each query runs on a read-only connection of this object's own
+// (opened once, at the first query), on another thread, from the moment it
+// is started; on the other engines (or where the file cannot be opened
+// twice) it runs on `base` when its row is asked for. For figures a page
+// needs after its rows, such as the balance of each account it shows.
+class LecturaParalela {
+public:
+    explicit LecturaParalela(DLL_BaseDatos &base);
+    ~LecturaParalela();   // stops a query that still runs
+    LecturaParalela(const LecturaParalela &) = delete;
+    LecturaParalela &operator=(const LecturaParalela &) = delete;
+
+    // Starts a query; one still running, whose row nobody asked for, is
+    // stopped first.
+    void inicia(const QString &sql, const QVariantList &valores = {});
+    // Waits for the query started last: true with the first row's values in
+    // `fila` (empty when there is no row), or false with the error in the
+    // connection's Errors(), as AbreRecordset reports it. A query that failed
+    // on the own connection is run again on `base`, and its error is that.
+    bool resultado(QVariantList &fila);
+
+private:
+    struct Datos;
+    std::unique_ptr<Datos> d;
+};

@@ -1,0 +1,151 @@
+#include "ui/framework/vista_previa_pdf.h"
+
+#include "core/errores.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QToolBar>
+
+namespace {
+
+const QString kTitulo = QStringLiteral("Vista previa");
+
+} // namespace
+
+QByteArray PrimeraParteDePagina(const QString &pagina, qsizetype bytes)
+{
+    QFile f(pagina);
+    if (!f.open(QIODevice::ReadOnly) || f.size() < 4 * bytes) return {};
+    const QByteArray inicio = f.read(2 * bytes);
+    // The first row that ends past `bytes`: the part is whole rows.
+    const qsizetype fin = inicio.toUpper().indexOf("</TR>", bytes);
+    return fin < 0 ? QByteArray() : inicio.left(fin + 5);
+}
+
+VistaPreviaPdf::VistaPreviaPdf(const QString &archivoPdf, const QString &titulo, bool provisional, QWidget *padre)
+    : VisorPaginas(titulo.trimmed().isEmpty() ? kTitulo : kTitulo + QStringLiteral(" - ") + titulo.trimmed(), padre),
+      documento_(new QPdfDocument(this)), archivo_(archivoPdf), provisional_(provisional)
+{
+    setObjectName(QStringLiteral("VistaPreviaPdf"));
+    documento_->load(archivo_);
+    accionImprimir = barra()->addAction(QStringLiteral("Imprimir"), this, &VistaPreviaPdf::Imprime);
+    terminaBarra();
+
+    pideImpresora = [this](QPrinter &impresora, int paginas) {
+        QPrintDialog dialogo(&impresora, this);
+        dialogo.setWindowTitle(QStringLiteral("Imprimir"));
+        if (paginas > 0) dialogo.setMinMax(1, paginas);
+        dialogo.setOption(QAbstractPrintDialog::PrintPageRange, paginas > 0);
+        return dialogo.exec() == QDialog::Accepted;
+    };
+    habilita();
+    muestraPagina();
+}
+
+bool VistaPreviaPdf::CambiaDocumento(const QString &archivoPdf)
+{
+    auto *nuevo = new QPdfDocument(this);
+    nuevo->load(archivoPdf);
+    if (nuevo->status() != QPdfDocument::Status::Ready) {
+        delete nuevo;
+        QFile::remove(archivoPdf);
+        Cajas().Muestra(QStringLiteral("No se pudo preparar el resto de la vista previa"),
+                        EstiloCaja::Aceptar + EstiloCaja::Critico, kTitulo);
+        return false;
+    }
+    documento_->close();
+    delete documento_;
+    QFile::remove(archivo_);
+    documento_ = nuevo;
+    archivo_ = archivoPdf;
+    provisional_ = false;
+    habilita();
+    muestraPagina();   // the same page, of the whole document
+    return true;
+}
+
+void VistaPreviaPdf::habilita()
+{
+    accionImprimir->setEnabled(!provisional_);
+    accionImprimir->setToolTip(provisional_ ? QStringLiteral("Imprimir (cuando esté lista la página entera)")
+                                            : QStringLiteral("Imprimir"));
+}
+
+QString VistaPreviaPdf::textoCantidad() const
+{
+    return provisional_ ? QStringLiteral("%1 o más (preparando las demás...)").arg(cantidad()) : QString::number(cantidad());
+}
+
+VistaPreviaPdf::~VistaPreviaPdf()
+{
+    documento_->close();
+    QFile::remove(archivo_);
+}
+
+int VistaPreviaPdf::cantidad() const
+{
+    if (!valida()) return 0;
+    // The first pages' last one may end where the part printed apart ends.
+    const int n = documento_->pageCount();
+    return provisional_ && n > 1 ? n - 1 : n;
+}
+
+bool VistaPreviaPdf::valida() const { return documento_->status() == QPdfDocument::Status::Ready; }
+
+double VistaPreviaPdf::anchoPulgadas(int n) const { return documento_->pagePointSize(n - 1).width() / 72.0; }
+
+QImage VistaPreviaPdf::dibujaPagina(int n, double dpi) const
+{
+    const QSizeF puntos = documento_->pagePointSize(n - 1);
+    const QSize tamano(qMax(1, qRound(puntos.width() * dpi / 72.0)), qMax(1, qRound(puntos.height() * dpi / 72.0)));
+    // The browser leaves the paper unpainted: white under the page.
+    QImage hoja(tamano, QImage::Format_RGB32);
+    hoja.fill(Qt::white);
+    QPainter p(&hoja);
+    p.drawImage(0, 0, documento_->render(n - 1, tamano));
+    return hoja;
+}
+
+QString VistaPreviaPdf::ImprimeEn(QPrinter &impresora, int desde, int hasta) const
+{
+    if (!valida()) return QStringLiteral("no se pudo leer la vista previa");
+    desde = qMax(desde, 1);
+    hasta = qMin(hasta <= 0 ? cantidad() : hasta, cantidad());
+    // The pages carry their own margins.
+    impresora.setFullPage(true);
+    const double dpi = qMin(impresora.resolution(), kDpiImpresion);
+    QPainter p;
+    if (!p.begin(&impresora)) return QStringLiteral("no se pudo empezar a imprimir");
+    for (int n = desde; n <= hasta; ++n) {
+        if (n > desde && !impresora.newPage()) {
+            p.end();
+            return QStringLiteral("no se pudo pasar a la página %1").arg(n);
+        }
+        const QImage hoja = dibujaPagina(n, dpi);
+        const QRectF papel = impresora.paperRect(QPrinter::DevicePixel);
+        p.drawImage(QRectF(0, 0, papel.width(), papel.height()), hoja);
+    }
+    if (!p.end()) return QStringLiteral("no se pudo terminar de imprimir");
+    return {};
+}
+
+void VistaPreviaPdf::Imprime()
+{
+    QPrinter impresora(QPrinter::HighResolution);
+    impresora.setDocName(windowTitle());
+    if (!pideImpresora || !pideImpresora(impresora, cantidad())) return;
+    int desde = 0, hasta = 0;
+    if (impresora.printRange() == QPrinter::PageRange) {
+        desde = impresora.fromPage();
+        hasta = impresora.toPage();
+    }
+    const QString error = ImprimeEn(impresora, desde, hasta);
+    if (!error.isEmpty())
+        Cajas().Muestra(QStringLiteral("No se pudo imprimir la página: %1").arg(error), EstiloCaja::Aceptar + EstiloCaja::Critico,
+                        kTitulo);
+}

@@ -1,0 +1,162 @@
+#pragma once
+// ClsCmnCptes: the object through which a voucher-entry screen reaches the
+// shared voucher services: the layout of its line grids, counting and
+// checking its lines, the control totals, the signs of the voucher types
+// and, in the files of their own areas, loading a stored voucher, stock
+// posting, lots, serials and positions and the voucher picker.
+//
+// Each screen holds one instance, created when it first needs it. The
+// object owns no grid: every operation receives the screen's grids (tasks,
+// articles, other concepts, control totals; columns in columnas_lineas.h),
+// editors, status bar and tab control through the interfaces of
+// grilla_lineas.h. Everything runs on the user-interface thread.
+//
+// Operations that trap their errors put them to the operator under their
+// routine's name (core/errores.h): Retry runs the failing step again,
+// Ignore goes on with the next one, any other answer leaves the operation
+// with its results as they stand.
+//
+// The operations are declared below in the order of the class's interface
+// (the suite's callers reach them in that order); each area adds its own
+// in its place and defines them in a file cls_cmn_cptes_<area>.cpp.
+
+#include "vouchers/entry/grilla_lineas.h"
+
+#include "platform/currency.h"
+
+#include <QString>
+#include <QVariant>
+
+class ClsCmnCptes {
+public:
+    // Reads the settings PIVA, AsientosXStock, entregado_mostrador and
+    // LenDescripcion (group "DATOS").
+    ClsCmnCptes();
+
+    // ---- public properties (read and written by the callers) ---------------
+
+    // The voucher is a supplier's debit note: the VAT-book sign of "ND" is -1.
+    bool DebitoProveedor = false;
+    // Maximum length of a line description: the setting LenDescripcion,
+    // 100 when it holds no positive number.
+    qint16 gLenDesc = 100;
+    // Customer account and voucher id of an order loaded into an invoice
+    // beyond the invoice's printed-lines limit (written by the loader).
+    QString NPP_Cliente;
+    QString NPP_IDCpte;
+    // The voucher is electronic: no printed-lines limit applies.
+    bool esElectronica = false;
+    // The voucher is an electronic credit voucher (kept for the caller).
+    bool esCreditoElectronica = false;
+
+    // ---- operations, in interface order ----------------------------------------
+
+    // 1 GeneraAsientoStock: stock accounting entries.
+
+    // 2 Data field, lookup table (Tag) and maximum length of the cell editor
+    // for a column of the grid the editor's name tells ("TxtEdit" tasks;
+    // "TxtEdit2", "TXTAUX1" to "TXTAUX3" articles; "TxtEdit3" other
+    // concepts). A column with no editor leaves them empty.
+    void TextPropiedades(EditorCelda &texto, int Columna) const;
+    // 3 Shows a column (1000 twips wide) or hides it; errors are passed over.
+    void SetColVisible(GrillaLineas &grd, int ColIndex, bool Visible, int anchoChars = 8,
+                       const MedidaTexto *obj = nullptr) const;
+    // 4 Lays out the tasks, articles, other-concepts and control-totals
+    // grids for a voucher type (a grid left out is left alone), with the
+    // settings that govern them. `obj` measures the "nX" widths. Traps no
+    // error.
+    void InicializaGrids(GrillaLineas *MSFlexGrid1, GrillaLineas *MSFlexGrid2, GrillaLineas *MSFlexGrid3,
+                         EditorCelda *TxtEdit, EditorCelda *txtEdit2, EditorCelda *txtEdit3, const MedidaTexto &obj,
+                         const QString &TC = {}, GrillaLineas *MSFlexGrid4 = nullptr) const;
+
+    // 5 ActualizaBuchon, 6 ConsultaComprobante, 7 ImporteCargosReales,
+    // 8 ControlDeCargosReales, 9 EstaRelacionadoAOtroComprobante,
+    // 10 ObtieneImporteCptesAsociados: voucher lookups and audit row.
+    // 11 ObtieneLoteAutomatico, 12 ActualizaStock: stock posting.
+
+    // 13 True when stock rows of type "spnl" have the voucher as origin. Traps
+    // no error.
+    bool TieneSPNL(const QString &Tcp, const QString &IdCptep) const;
+    // 14 +1 or -1: how a voucher type moves stock, or with LibroIVA how it
+    // counts in the VAT book; 0 for a type that V_TA_CPTE does not hold
+    // (after telling the operator).
+    qint16 ObtieneSignoComprobante(const QString &TC, bool LibroIVA = false) const;
+
+    // 15 CantRepartoPend, 16 AsignarDatosComprobante: loading a stored voucher.
+    // 17 to 32: lots, serials and positions.
+
+    // 33 True when the used lines of the three grids (a grid may be left
+    // out), plus Agragarle, fit the printed-lines limit of the type and
+    // letter (TA_CONFIG_IMP_CPTE; 0 is no limit). CantLineas receives the
+    // limit, or gives it when LineasAnteriores is -1; CantLineasUsadas
+    // receives the used lines when there is a limit.
+    bool ValidaCantidadLineasCpte(const QString &TC, const QString &Letra, const GrillaLineas *MSFlexGrid1,
+                                  const GrillaLineas *MSFlexGrid2, const GrillaLineas *MSFlexGrid3,
+                                  int *CantLineas = nullptr, int *CantLineasUsadas = nullptr, qint32 Agragarle = 0,
+                                  int LineasAnteriores = 0) const;
+    // 34 Used lines of each grid and the total article quantity; gives the
+    // sum of the three counts.
+    qint32 CuentaItems(const GrillaLineas *MSFlexGrid1, const GrillaLineas *MSFlexGrid2,
+                       const GrillaLineas *MSFlexGrid3, qint32 *CantTareas = nullptr, qint32 *CantArticulos = nullptr,
+                       qint32 *CantOtrosConceptos = nullptr, Currency *TotUnidades = nullptr) const;
+    // 35 to 38 The current line in the status bar: panel 4 (or Columna)
+    // gets "code - description" (tasks, articles) or the concept; the first
+    // panel keyed "Stock" gets "Stock: " and the article's available stock.
+    void MuestraDetalleTareas(const GrillaLineas &MSFlexGrid1, BarraEstado &StatB) const;
+    void MuestraDetalleArticulos(const GrillaLineas &MSFlexGrid2, BarraEstado &StatB, int Columna = 4) const;
+    void MuestraDetalleOtrosConceptos(const GrillaLineas &MSFlexGrid3, BarraEstado &StatB) const;
+    void MuestraDetalle(const QString &Detalle, BarraEstado &StatB, int Columna = 4) const;
+    // 39 Rebuilds the control-totals grid from the grids of the visible
+    // tabs: a summary row per tab (used lines, hours or quantity) and for
+    // articles one row per family (AbiertoPorRubro), per type
+    // (AbiertoPorTipo) or per article code. Keeps the running totals in the
+    // session's gTotalesPorClave.
+    void TotalizadorControl(const GrillaLineas &MSFlexGrid1, const GrillaLineas &MSFlexGrid2,
+                            const GrillaLineas &MSFlexGrid3, GrillaLineas &MSFlexGrid4, const PestanasLineas &SSTab1,
+                            bool AbiertoPorRubro = false, bool AbiertoPorTipo = false) const;
+    // 40 Back colour of every cell of a row; the current column stays, the
+    // current row is left at Fila.
+    void PintarFila(int Fila, GrillaLineas &MsFlexGrid, qint64 Color = ColorGrilla::Amarillo) const;
+    // 41 True when some row's column 0, the caption row included, holds the
+    // code (trimmed, any case).
+    bool ExisteEnGrid(const GrillaLineas &MsFlexGrid, const QString &idArt) const;
+    // 42 Back colour of a column over rows FilaDesde to FilaHasta (-1: the
+    // first, the last); the current row stays. Errors are passed over.
+    void PintarColuma(int Columna, GrillaLineas &MsFlexGrid, int FilaDesde = -1, int FilaHasta = -1,
+                      qint64 Color = ColorGrilla::Amarillo) const;
+    // 43 to 45 True when a line other than FilaIgnorar (-1: none) holds the
+    // code in column 0 (trimmed, any case); FilaEncontrada receives its row.
+    bool TareaRepetida(const GrillaLineas &MSFlexGrid1, const QString &Tarea, int FilaIgnorar = -1,
+                       int *FilaEncontrada = nullptr) const;
+    bool ArticuloRepetido(const GrillaLineas &MSFlexGrid2, const QString &Articulo, int FilaIgnorar = -1,
+                          int *FilaEncontrada = nullptr) const;
+    bool OtrosConceptosRepetidos(const GrillaLineas &MSFlexGrid3, const QString &OtroConcepto, int FilaIgnorar = -1,
+                                 int *FilaEncontrada = nullptr) const;
+    // 46 True when the number has a fractional part. A value with no text
+    // form (Null) raises a type-mismatch error.
+    static bool NumeroEsFraccion(const QVariant &Numero);
+
+    // ---- what later operations read ---------------------------------------
+
+    // The settings read at creation.
+    double porcentajeIVA() const { return PorcentajeIVA; }
+    bool asientosXStockActivo() const { return AsientosXStockActivo; }
+    bool entregadoMostradorActivo() const { return EntregadoMostradorActivo; }
+
+private:
+    double PorcentajeIVA = 0;               // setting PIVA
+    bool AsientosXStockActivo = false;      // setting AsientosXStock = "SI"
+    bool EntregadoMostradorActivo = false;  // setting entregado_mostrador = "SI"
+    // The last stock accounting entry number drawn or advanced by this instance.
+    double UltimoNroAsientoStock = 0;
+};
+
+// A used line: a row from 1 on whose column 0, trimmed, is not empty.
+bool EsLineaUsada(const GrillaLineas &grilla, int fila);
+// The number of used lines of a grid (0 for none given).
+int CuentaLineasUsadas(const GrillaLineas *grilla);
+
+// The LenDescripcion setting's text as a description length: the number at
+// its start rounded half to even, 100 when that is not a positive number,
+// at most 32767.
+qint16 LargoDescripcion(const QString &valor);
