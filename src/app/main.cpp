@@ -3,6 +3,7 @@
 #include "core/acceso_usuario.h"
 #include "core/arranque.h"
 #include "core/errores.h"
+#include "core/locale_numeros.h"
 #include "core/instancia.h"
 #include "core/sesion.h"
 #include "mainwindow/arranque_ventana.h"
@@ -35,6 +36,8 @@ int main(int argc, char **argv)
         app = std::make_unique<QApplication>(argc, argv);
         CargaTraduccionesQt(*app);
     }
+    // Numbers as the workstation writes them; es_AR where it names no locale.
+    FijaLocaleNumeros();
     QCoreApplication::setApplicationName(QStringLiteral("V_TESKA"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TESKA_VERSION));
 

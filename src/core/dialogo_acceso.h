@@ -10,7 +10,7 @@ struct DatosAcceso {
     QString servidor;
     QString usuario;
     QString password;
-    int plataforma = 0;   // 0 "SQL Server", 1 "ORACLE"
+    int plataforma = 0;   // 0 "SQL Server", 1 "ORACLE", 2 the embedded database (server "SQLITE")
 };
 
 class DialogoAcceso {

@@ -20,6 +20,12 @@
 #include <iterator>
 
 namespace {
+// The embedded database's entry of the platform list: it has no port.
+const QString kPlataformaEmbebida = QStringLiteral("SQLite (base local)");
+constexpr int kIndiceEmbebida = 2;
+} // namespace
+
+namespace {
 
 QLabel *titulo(QWidget *padre, const QString &texto, const QRect &lugar, const QColor &fondo)
 {
@@ -102,7 +108,7 @@ frmAcceso::frmAcceso(std::function<void(QWidget *)> estilo, const QString &carpe
     CboPlataformaDB = new QComboBox(this);
     CboPlataformaDB->setObjectName(QStringLiteral("CboPlataformaDB"));
     CboPlataformaDB->setGeometry(105, 202, 177, 22);
-    CboPlataformaDB->addItems({QStringLiteral("SQL Server"), QStringLiteral("ORACLE")});
+    CboPlataformaDB->addItems({QStringLiteral("SQL Server"), QStringLiteral("ORACLE"), kPlataformaEmbebida});
     auto *puerto = new QLabel(QStringLiteral("Puerto"), this);
     puerto->setGeometry(12, 228, 90, 22);
     TxtPuerto = new QLineEdit(QStringLiteral("1433"), this);
@@ -137,6 +143,7 @@ frmAcceso::frmAcceso(std::function<void(QWidget *)> estilo, const QString &carpe
         b->setDefault(false);
     }
 
+    connect(TxtServidor, &QLineEdit::textChanged, this, &frmAcceso::sigueAlServidor);
     connect(TxtUserId, &QLineEdit::returnPressed, TxtUserPassword, qOverload<>(&QWidget::setFocus));
     connect(TxtUserPassword, &QLineEdit::returnPressed, TxtDbName, qOverload<>(&QWidget::setFocus));
     connect(TxtDbName, &QLineEdit::returnPressed, TxtServidor, qOverload<>(&QWidget::setFocus));
@@ -168,6 +175,7 @@ bool frmAcceso::Muestra(DatosAcceso &datos)
     TxtUserId->setText(datos.usuario);
     TxtUserPassword->clear();
     CboPlataformaDB->setCurrentIndex(qBound(0, datos.plataforma, CboPlataformaDB->count() - 1));
+    sigueAlServidor();
     Aceptar = false;
     exec();
     if (Aceptar) datos = tecleados_;
@@ -213,6 +221,21 @@ void frmAcceso::AsignarDatosBase()
     TxtUserPassword->clear();
     TxtDbName->setText(baseBuscada_);
     TxtPuerto->setText(puerto_);
+    sigueAlServidor();
+}
+
+void frmAcceso::sigueAlServidor()
+{
+    const bool embebida = TxtServidor->text().trimmed().compare(QStringLiteral("SQLITE"), Qt::CaseInsensitive) == 0;
+    if (embebida) {
+        CboPlataformaDB->setCurrentIndex(kIndiceEmbebida);
+        TxtPuerto->clear();
+    } else if (CboPlataformaDB->currentIndex() == kIndiceEmbebida) {
+        CboPlataformaDB->setCurrentIndex(0);
+        TxtPuerto->setText(puerto_.isEmpty() ? QStringLiteral("1433") : puerto_);
+    }
+    CboPlataformaDB->setEnabled(!embebida);
+    TxtPuerto->setEnabled(!embebida);
 }
 
 bool frmAcceso::ExisteBaseDeDatos(const QString &Servidor, const QString &Dbname, const QString &Usuario,

@@ -63,6 +63,9 @@ private:
     bool ExisteBaseDeDatos(const QString &Servidor, const QString &Dbname, const QString &Usuario,
                            const QString &Password);
     void RegistrarBases();
+    // The platform and the port follow the server: the embedded database
+    // ("SQLITE") has no port; leaving it brings back SQL Server's.
+    void sigueAlServidor();
 
     ArchivoBases bases_;
     QString escritorio_;

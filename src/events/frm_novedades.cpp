@@ -141,7 +141,9 @@ void FrmNovedades::creaControles()
         QWidget *w;
         if (i == kDetalle) {
             detalle_ = new QPlainTextEdit(this);
-            detalle_->setLineWrapMode(QPlainTextEdit::NoWrap);
+            // Long lines wrap at the box's edge; the vertical bar scrolls.
+            detalle_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+            detalle_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
             w = detalle_;
         } else {
             auto *le = new QLineEdit(this);
@@ -322,8 +324,28 @@ void FrmNovedades::creaControles()
     muestraCronometro();
 }
 
+void FrmNovedades::nombreSigueCodigo(QWidget *campo)
+{
+    // Only the name beside the code, without a message: the check of Enter
+    // says what is wrong.
+    const QString dataField = campo->property("dataField").toString();
+    EntornoValidacion entorno;
+    entorno.cuenta = Texto(QStringLiteral("Cuenta"));
+    ResultadoCampo r;
+    if (!EjecutaIgnorandoErrores({[&] { r = ValidaCampoNovedad(dataField, TextoControl(campo), entorno); }})) return;
+    QLabel *etiqueta = es(dataField, u"Cuenta") ? LblCuenta : es(dataField, u"IdTarea") ? lblTarea : lblEstado;
+    etiqueta->setText(r.etiqueta.value_or(kSinDescripcion));
+    if (es(dataField, u"Cuenta") && r.caption) setWindowTitle(*r.caption);
+}
+
 void FrmNovedades::conectaTeclas()
 {
+    // The names beside the account, task and status follow their codes
+    // as they change, typed or set.
+    for (const char16_t *dataField : {u"Cuenta", u"IdTarea", u"CodigoEstado"}) {
+        auto *campo = qobject_cast<QLineEdit *>(Campo(QString::fromUtf16(dataField)));
+        if (campo) connect(campo, &QLineEdit::textChanged, this, [this, campo] { nombreSigueCodigo(campo); });
+    }
     // Enter checks the field and moves on; the typing rules of the Tags.
     // The detail takes any text, line breaks included.
     ArregloControles conTeclas = txtfields;

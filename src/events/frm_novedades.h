@@ -122,6 +122,8 @@ protected:
 private:
     void creaControles();
     void conectaTeclas();
+    // The name beside a code field (account, task, status) for its text.
+    void nombreSigueCodigo(QWidget *campo);
     void PreparaMantenimiento();
     void ajustaTamano();
     void muestraMantenimiento(const RegistroMantenimiento &r);

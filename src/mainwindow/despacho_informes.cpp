@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-RamaInforme RamaDeClave(const QString &clave)
+RamaInforme RamaDeClave(const QString &clave, bool clientes)
 {
     const auto en = [&](std::initializer_list<const char *> claves) {
         for (const char *c : claves)
@@ -14,6 +14,8 @@ RamaInforme RamaDeClave(const QString &clave)
             "ART_RESUMEN_LIBROIVA_PROFO_CPTE", "ART_RESUMEN_LIBROIVA_PROFO_CLI", "ART_DETALLE_LIBROIVA_PROFO_CLI",
             "ART_DETALLE_LIBROIVA_PROFO_COMPLETO", "ART_DETALLE_LIBROIVA_PROFO_UD"}))
         return RamaInforme::Planilla;
+    if (!clientes && en({"CPTES", "ARTICULOS_VENDIDOS", "OC", "RMC", "FCC", "FPC", "NCC", "NDC", "PG", "OPG"}))
+        return RamaInforme::Paginas;
     if (en({"CPTES"})) return RamaInforme::ListadoCpte;
     if (en({"CCRES", "CCDET", "CTACTEVDOR", "CTACTEUN", "CTACTEx"})) return RamaInforme::Planilla;
     if (en({"CHR", "NOVEDADES", "ARCHIVOS_RELACIONADOS"}) || clave.startsWith(u"NOVEDADES_", Qt::CaseInsensitive))

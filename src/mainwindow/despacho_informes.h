@@ -21,7 +21,10 @@ enum class RamaInforme {
     Listado,             // any other key: the voucher listing of that type
 };
 
-RamaInforme RamaDeClave(const QString &clave);
+// On the supplier side (`clientes` false) the voucher keys, "CPTES" and
+// "ARTICULOS_VENDIDOS" are the customer pages' own, which read the purchase
+// tables there (the voucher listing reads only sales).
+RamaInforme RamaDeClave(const QString &clave, bool clientes = true);
 
 // The voucher types the run command puts in an empty voucher-type field for
 // the "CPTES" and root keys when the detail box is ticked and no account is given.

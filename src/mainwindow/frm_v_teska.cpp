@@ -31,6 +31,7 @@
 #include "ui/framework/cartel_display.h"
 #include "ui/framework/estilo_formulario.h"
 #include "ui/framework/fh_ocx.h"
+#include "ui/search/busqueda_codigo.h"
 #include "ui/toolbars/twips.h"
 #include "ui/toolbars/utilnet.h"
 #include "vouchers/viewer/frm_visor_detalle.h"
@@ -172,6 +173,9 @@ FrmV_TESKA::FrmV_TESKA(std::unique_ptr<PanelNavegador> navegador, QWidget *paren
 
 FrmV_TESKA::~FrmV_TESKA()
 {
+    // The fields and the search box outlive the window's members while Qt
+    // deletes them: nothing of theirs may call back into the window then.
+    desconectaCampos();
     // The controls go first, while the members their handlers read are still
     // here; a field that loses the focus as it goes is no leaving of a field.
     cerrando_ = true;
@@ -274,6 +278,7 @@ void FrmV_TESKA::creaControles()
     leyenda->setAttribute(Qt::WA_TranslucentBackground);
     leyenda->setAttribute(Qt::WA_TransparentForMouseEvents);
     leyenda->setGeometry(Twips::APixeles(QRectF(1440, 120, 4095, 255)));
+    ubicaLeyendaPanel();
     Logo.setDrawingObject(PicParametros);
 
     DivisorArbol = new DivisorArbolWidget(
@@ -570,6 +575,7 @@ void FrmV_TESKA::DatosCliente()
         [&] { cuenta = LeeCuentaPanel(Contexto().gBase(), codigo); },
         [&] {
             pClientes = cuenta.esCliente;
+            ArbolDelLado();
             if (cuenta.encontrada) {
                 pQueCLiente = codigo;
                 lblRazonSocial->setText(cuenta.razonSocial);
@@ -669,6 +675,17 @@ void FrmV_TESKA::ArmarTreeCRM()
         if (n.expandido) items.value(n.clave.toUpper())->setExpanded(true);
     nodosEnOrden_.clear();
     for (const NodoReporte &n : arbol.nodos()) nodosEnOrden_.append(items.value(n.clave.toUpper()));
+    ladoArbol_ = pClientes;
+}
+
+void FrmV_TESKA::ArbolDelLado()
+{
+    if (pClientes == ladoArbol_) return;
+    // The account's side changed: the tree of that side, with the key that
+    // was chosen when the other side has it too.
+    const QString clave = ClaveSeleccionada();
+    ArmarTreeCRM();
+    if (!clave.isEmpty() && SeleccionaNodo(clave)) TreeView1_NodeClick(TreeView1->currentItem());
 }
 
 QString FrmV_TESKA::ClaveSeleccionada() const
@@ -976,6 +993,10 @@ void FrmV_TESKA::CmdAcepta_Click()
     EjecutaIgnorandoErrores({
         [&] { CancelarCarga = false; },
         [&] {
+            // A search box open under a field closes: the run takes the fields as they are.
+            if (BusquedaCodigo1 && BusquedaCodigo1->isVisible()) BusquedaCodigo1->hide();
+        },
+        [&] {
             LblEstadoDet->setText(QStringLiteral("Cargando Comprobantes... Espere por favor..."));
             QCoreApplication::processEvents();
         },
@@ -1041,7 +1062,7 @@ void FrmV_TESKA::Ejecutar(QString &Cual)
         listado();
         return;
     }
-    switch (RamaDeClave(Cual)) {
+    switch (RamaDeClave(Cual, pClientes)) {
     case RamaInforme::Planilla: ejecutaPlanilla(Cual); break;
     case RamaInforme::ListadoCpte: listado(); break;
     case RamaInforme::Listado:
@@ -1271,6 +1292,20 @@ void FrmV_TESKA::midePantalla(double &anchoVentana, double &anchoInterior, doubl
     altoInterior = twips(superficie_->height() + barra);
 }
 
+void FrmV_TESKA::ubicaLeyendaPanel()
+{
+    // The panel's caption whole in the panel once it is open: as wide as its
+    // text in this platform's font, right of the strip with the company's
+    // name, and moved left where the open panel is narrower than designed.
+    auto *leyenda = PicParametros ? PicParametros->findChild<QLabel *>(QStringLiteral("LblParametros")) : nullptr;
+    if (!leyenda) return;
+    const QRect diseno = Twips::APixeles(QRectF(1440, 120, 4095, 255));
+    const int ancho = std::max(diseno.width(), leyenda->sizeHint().width());
+    const int abierto = px(Disposicion::PanelAbierto);
+    const int izquierda = std::max(px(Disposicion::PanelCerrado) + 4, std::min(diseno.left(), abierto - ancho - 4));
+    leyenda->setGeometry(izquierda, diseno.top(), ancho, std::max(diseno.height(), leyenda->sizeHint().height()));
+}
+
 void FrmV_TESKA::Redimensionar()
 {
     double anchoVentana, anchoInterior, altoInterior;
@@ -1285,6 +1320,7 @@ void FrmV_TESKA::Form_Resize()
     midePantalla(anchoVentana, anchoInterior, altoInterior);
     AlCambiarTamano(disposicion_, anchoVentana, anchoInterior, altoInterior);
     aplicaDisposicion();
+    ubicaLeyendaPanel();
     Logo.Draw();
 }
 

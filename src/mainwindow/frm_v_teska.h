@@ -114,6 +114,9 @@ public:
 
     // ---- report tree, parameter panel and list columns
     void ArmarTreeCRM();
+    // The tree of the side pClientes names, when the tree shows the other
+    // one (an account of the other side was entered).
+    void ArbolDelLado();
     void TreeView1_NodeClick(QTreeWidgetItem *nodo);
     // The key of the selected node; empty when none is selected.
     QString ClaveSeleccionada() const;
@@ -145,6 +148,12 @@ public:
     bool txtfields_KeyDown(int Index, int KeyCode);
     void txtfields_KeyUp(int Index, int KeyCode, bool tecladoNumerico = false);
     void BusquedaCodigo1_CodigoSeleccionado();
+    // The focus left the code search for another control: it closes.
+    void BusquedaCodigo1_LostFocus();
+    // The account's name as the account field's code changes, by typing, a
+    // choice or a lookup: a code of no account clears it, with no message
+    // (leaving the field says it, DatosCliente).
+    void NombreSigueCuenta();
     void F5_Pulsada();
 
     // ---- pages and page commands
@@ -275,6 +284,7 @@ private:
     EntornoExcel entornoDeExcel() const;
     void creaPanelParametros();
     void conectaCampos();
+    void desconectaCampos();
     void aplicaDisposicion();
     void midePantalla(double &anchoVentana, double &anchoInterior, double &altoInterior);
     void Form_Resize();
@@ -282,6 +292,7 @@ private:
     void Form_MouseMove();
     void PicParametros_MouseDown();
     void ponAnchoPanel(double twips);
+    void ubicaLeyendaPanel();
     void GuardaLugar();
     void avisa(const QString &mensaje);
     void ejecutaPlanilla(const QString &clave);
@@ -311,4 +322,5 @@ private:
     QString primeraPagina_;
     QString segundaPagina_;
     QVector<QTreeWidgetItem *> nodosEnOrden_;   // the tree's nodes in the order they were added
+    bool ladoArbol_ = true;   // the side whose nodes the tree holds (pClientes when it was built)
 };

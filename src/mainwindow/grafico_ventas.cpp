@@ -11,6 +11,8 @@
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QValueAxis>
 
+#include <QLocale>
+
 namespace {
 
 // The date part of a condition: `ambas` with both dates, else the from-date
@@ -168,7 +170,10 @@ void GraficoVentas::CargarMsChart(DLL_BaseDatos &base, const QString &InstrSQL, 
     ejeX->setLabelsAngle(-90);   // "12 / 2025" whole under its narrow step
     auto *ejeY = new QValueAxis;
     ejeY->setGridLineVisible(true);
-    ejeY->setLabelFormat(QStringLiteral("%.0f"));   // whole amounts, no "15000000.0"
+    // Amounts as the pages show them: two decimals and the locale's separators.
+    c->setLocalizeNumbers(true);
+    c->setLocale(QLocale());
+    ejeY->setLabelFormat(QStringLiteral("%.2f"));
     c->addAxis(ejeX, Qt::AlignBottom);
     c->addAxis(ejeY, Qt::AlignLeft);
     double minimo = 0, maximo = 0;

@@ -8,6 +8,7 @@
 #include "core/consultas.h"
 #include "core/errores.h"
 #include "core/sesion.h"
+#include "mainwindow/listas_principal.h"
 #include "mainwindow/panel_parametros.h"
 #include "platform/basedatos.h"
 #include "platform/utilidades.h"
@@ -75,7 +76,7 @@ void FrmV_TESKA::conectaCampos()
     BusquedaCodigo1 = new BusquedaCodigo(this);
     BusquedaCodigo1->hide();
     connect(BusquedaCodigo1, &BusquedaCodigo::CodigoSeleccionado, this, &FrmV_TESKA::BusquedaCodigo1_CodigoSeleccionado);
-    connect(BusquedaCodigo1, &BusquedaCodigo::PerdioFoco, BusquedaCodigo1, &QWidget::hide);
+    connect(BusquedaCodigo1, &BusquedaCodigo::PerdioFoco, this, &FrmV_TESKA::BusquedaCodigo1_LostFocus);
     for (int i = 0; i < txtfields.size(); ++i) {
         QWidget *w = txtfields.at(i);
         if (!w) continue;
@@ -87,6 +88,47 @@ void FrmV_TESKA::conectaCampos()
         // Installed last, it runs first: focus, key down, key up.
         w->installEventFilter(new FiltroCampoParametro(*this, i, w));
     }
+    // The account's name follows its code whatever changes the code.
+    if (auto *cuenta = qobject_cast<QLineEdit *>(txtfields.value(gTexto().ClsID(QStringLiteral("CODIGO"), txtfields, false))))
+        connect(cuenta, &QLineEdit::textChanged, this, &FrmV_TESKA::NombreSigueCuenta);
+}
+
+void FrmV_TESKA::desconectaCampos()
+{
+    if (BusquedaCodigo1) BusquedaCodigo1->disconnect(this);
+    for (QWidget *w : std::as_const(txtfields)) {
+        if (!w) continue;
+        w->disconnect(this);
+        const QObjectList hijos = w->children();
+        for (QObject *hijo : hijos)
+            if (auto *filtro = dynamic_cast<FiltroCampoParametro *>(hijo)) delete filtro;
+    }
+}
+
+void FrmV_TESKA::NombreSigueCuenta()
+{
+    const QString codigo = TextoControl(txtfields.value(gTexto().ClsID(QStringLiteral("CODIGO"), txtfields))).trimmed();
+    if (codigo == cuentaRazonSocial_ && !codigo.isEmpty()) return;
+    CuentaPanel cuenta;
+    if (!codigo.isEmpty()) {
+        try {
+            cuenta = LeeCuentaPanel(Contexto().gBase(), codigo);
+        } catch (const ErrorEjecucion &) {
+            // Said when the field is left (DatosCliente); here the name only goes.
+        }
+    }
+    if (!cuenta.encontrada) {
+        lblRazonSocial->clear();
+        lblRazonSocial->setToolTip(QString());
+        cuentaRazonSocial_.clear();
+        return;
+    }
+    pClientes = cuenta.esCliente;
+    ArbolDelLado();
+    pQueCLiente = codigo;
+    lblRazonSocial->setText(cuenta.razonSocial);
+    lblRazonSocial->setToolTip(cuenta.razonSocial);
+    cuentaRazonSocial_ = codigo;
 }
 
 // ---- focus --------------------------------------------------------------------------------
@@ -135,8 +177,8 @@ void FrmV_TESKA::txtfields_KeyUp(int Index, int KeyCode, bool tecladoNumerico)
 {
     auto *w = qobject_cast<QLineEdit *>(txtfields.value(Index));
     if (!w || !BusquedaCodigo1 || !w->isEnabled()) return;
-    // F5 is the window's lookup; its release opens nothing more.
-    if (KeyCode == Qt::Key_F5) return;
+    // F5 is the window's lookup and F9 its run: their release opens nothing more.
+    if (KeyCode == Qt::Key_F5 || KeyCode == Qt::Key_F9) return;
     BusquedaCodigo1->gConnString = Contexto().gBase().CadenaConexion();
     BusquedaCodigo1->Buscar = w->text();
     MostrarBusquedaCodigo(*BusquedaCodigo1, w, KeyCode, tecladoNumerico);
@@ -154,6 +196,16 @@ void FrmV_TESKA::BusquedaCodigo1_CodigoSeleccionado()
     // As if Enter had been pressed in the field.
     CampoValida(w);
     if (!ValidacionFallida) gTexto().ClsKeyDown(Qt::Key_Return);
+}
+
+void FrmV_TESKA::BusquedaCodigo1_LostFocus()
+{
+    BusquedaCodigo1->hide();
+    // The focus went from the box to another control: its field is left
+    // too (colours, the account's name), unless the focus went back to it.
+    QWidget *campo = BusquedaCodigo1->Campo();
+    const int indice = int(txtfields.indexOf(campo));
+    if (campo && indice >= 0 && QApplication::focusWidget() != campo) txtfields_LostFocus(indice);
 }
 
 void FrmV_TESKA::F5_Pulsada()

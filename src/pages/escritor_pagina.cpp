@@ -13,6 +13,8 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cmath>
+
 #include <cstdio>
 #include <cstring>
 
@@ -109,7 +111,23 @@ QString TextoValor(const QVariant &valor)
 
 QString TextoImporte(const Currency &importe)
 {
-    return TextoDeNumero(importe);
+    return FormatoImporte(2, true)(importe);
+}
+
+QString TextoMostrado(const QVariant &valor)
+{
+    if (!valor.isValid() || valor.isNull()) return {};
+    switch (valor.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = valor.toDouble();
+        if (!std::isfinite(d) || std::abs(d) >= 9e14) return TextoValor(valor);
+        return TextoImporte(Currency::desdeDouble(d));
+    }
+    default:
+        if (valor.typeId() == qMetaTypeId<Currency>()) return TextoImporte(valor.value<Currency>());
+        return TextoValor(valor);
+    }
 }
 
 Currency ImporteDeValor(const QVariant &v)
@@ -346,7 +364,7 @@ EscritorPagina &EscritorPagina::operator<<(const QString &valor)
 EscritorPagina &EscritorPagina::operator<<(const QVariant &valor)
 {
     if (valor.typeId() == QMetaType::QString) agregaEscapado(valor.toString());
-    else agregaEscapado(TextoValor(valor));
+    else agregaEscapado(TextoMostrado(valor));
     return *this;
 }
 

@@ -67,10 +67,13 @@ QString EscapaHtml(QStringView texto);
 // (with " hh:mm:ss" when there is a time).
 QString TextoValor(const QVariant &valor);
 
-// An amount in its default text form: at most four decimals, no trailing
-// zeros, the locale's decimal symbol, no thousands separator (3 gives "3",
-// 10.75 gives "10,75" where the decimal symbol is a comma).
+// An amount as the pages show it: two decimals, rounded half to even, the
+// locale's decimal symbol and thousands separator (3 gives "3,00",
+// 570618.2 gives "570.618,20" in es_AR, "570,618.20" in en_US).
 QString TextoImporte(const Currency &importe);
+// A value as a page cell shows it: amounts and floating-point numbers
+// (sums, computed columns) as TextoImporte does, anything else as TextoValor.
+QString TextoMostrado(const QVariant &valor);
 // The amount of a value as the pages total it: numbers and amounts as they
 // are, texts read as amounts (DLL_Utilidades::ConvierteMoneda), Null as 0.
 Currency ImporteDeValor(const QVariant &valor);
@@ -124,7 +127,7 @@ public:
 
     EscritorPagina &operator<<(const Marcado &marcado);
     EscritorPagina &operator<<(const QString &valor);    // escaped
-    EscritorPagina &operator<<(const QVariant &valor);   // TextoValor, escaped
+    EscritorPagina &operator<<(const QVariant &valor);   // TextoMostrado, escaped
     // A value's text in UTF-8, escaped as the QString form is.
     void agregaTextoUtf8(QByteArrayView utf8);
     // A bare literal must say whether it is markup or a value.

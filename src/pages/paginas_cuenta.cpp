@@ -164,7 +164,9 @@ ResultadoPagina clsConsCptesVtas::writeHTML5(const QString &strNombreArchivo, co
     ResultadoPagina r;
     Currency debe, haber;
     const auto importe = [](EscritorPagina &w, const QVariant &v) {
-        w << u"<TD CLASS=TableRow align=right>"_html << DLL_Utilidades::ValorNoNulo(v) << u"</TD>"_html;
+        // An amount, whatever type the engine gives its sum; Null shows an empty cell.
+        w << u"<TD CLASS=TableRow align=right>"_html << (v.isNull() ? QString() : TextoImporte(ImporteDeValor(v)))
+          << u"</TD>"_html;
         w.FinLinea();
     };
     const auto total = [](EscritorPagina &w, const Currency &c) {

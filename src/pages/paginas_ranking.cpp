@@ -132,8 +132,7 @@ ResultadoPagina Escribe(DLL_BaseDatos &base, const QString &archivo, Agrupa agru
             }
             clase = QStringLiteral("TableRow2");
             // The margin of the group, by the rule of the article rows.
-            const QString margen = costo == Currency{} ? QStringLiteral("100")
-                                                       : TextoValor(utilidad.aDouble() * 100 / costo.aDouble());
+            const QString margen = TextoMostrado(costo == Currency{} ? 100.0 : utilidad.aDouble() * 100 / costo.aDouble());
             const auto celda = [&](const QString &abre, const QString &valor) {
                 w << Marcado(abre + clase + u'>') << valor << u"</TD>"_html;
                 w.FinLinea();

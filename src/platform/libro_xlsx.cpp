@@ -29,7 +29,7 @@ int ColorPaleta(int indice)
 
 namespace {
 
-lxw_color_t color(int rgb) { return rgb == 0 ? LXW_COLOR_BLACK : lxw_color_t(rgb); }
+lxw_color_t color(int rgb) { return rgb == 0 ? lxw_color_t(LXW_COLOR_BLACK) : lxw_color_t(rgb); }
 
 // The finished file read back whole. The library writes its rows and parts
 // to temporary files of its own and does not look at what those writes

@@ -181,8 +181,9 @@ TEST_F(DialogoAccesoPrueba, RegistraYListaConexiones)
     EXPECT_TRUE(cajas.llamadas.isEmpty());
     QElapsedTimer reloj;
     reloj.start();
-    while (!QFile::exists(dir.filePath(QStringLiteral("odbc.txt"))) && reloj.elapsed() < 5000) QThread::msleep(20);
-    QThread::msleep(50);
+    // The set-up program runs on its own: its line, once written whole.
+    while (!contenido(dir.filePath(QStringLiteral("odbc.txt"))).endsWith('\n') && reloj.elapsed() < 5000)
+        QThread::msleep(20);
     EXPECT_EQ(contenido(dir.filePath(QStringLiteral("odbc.txt"))), QByteArray("Server=SQLITE;DB=DEMO;\n"));
     EXPECT_TRUE(ctx.gBase().Conectado());
     ASSERT_EQ(f.lstBases->count(), 3);
@@ -237,6 +238,39 @@ TEST_F(DialogoAccesoPrueba, ConectarSinArchivoRegistraPrimero)
     QTimer::singleShot(0, &f, [&] { f.bcCancelar->click(); });
     EXPECT_FALSE(f.Muestra(datos));
     EXPECT_FALSE(f.Aceptar);
+}
+
+// The embedded database shows as what it is: its own platform and no port;
+// another server brings SQL Server and its port back.
+TEST_F(DialogoAccesoPrueba, PlataformaYPuertoSiguenAlServidor)
+{
+    ASSERT_FALSE(arranca(kLanzamientoDemo).has_value());
+    frmAcceso f(nullptr, dir.path(), dir.path());
+    DatosAcceso datos{QStringLiteral("DEMO"), QStringLiteral("SQLITE"), QStringLiteral("ADMIN"), QString()};
+    struct Visto {
+        QString plataforma, puerto;
+        bool puertoHabilitado = true;
+    };
+    QList<Visto> vistos;
+    const auto mira = [&] { vistos << Visto{f.CboPlataformaDB->currentText(), f.TxtPuerto->text(), f.TxtPuerto->isEnabled()}; };
+    QTimer::singleShot(0, &f, [&] {
+        mira();
+        f.TxtServidor->setText(QStringLiteral("SRV01"));
+        mira();
+        f.TxtServidor->setText(QStringLiteral("sqlite"));
+        mira();
+        f.bcCancelar->click();
+    });
+    EXPECT_FALSE(f.Muestra(datos));
+    ASSERT_EQ(vistos.size(), 3);
+    EXPECT_EQ(vistos[0].plataforma, QStringLiteral("SQLite (base local)"));
+    EXPECT_EQ(vistos[0].puerto, QString());
+    EXPECT_FALSE(vistos[0].puertoHabilitado);
+    EXPECT_EQ(vistos[1].plataforma, QStringLiteral("SQL Server"));
+    EXPECT_EQ(vistos[1].puerto, QStringLiteral("1433"));
+    EXPECT_TRUE(vistos[1].puertoHabilitado);
+    EXPECT_EQ(vistos[2].plataforma, QStringLiteral("SQLite (base local)"));
+    EXPECT_EQ(vistos[2].puerto, QString());
 }
 
 TEST_F(DialogoAccesoPrueba, AccesoDirectoEnElEscritorio)

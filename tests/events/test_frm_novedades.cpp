@@ -385,22 +385,51 @@ TEST_F(FormularioNovedades, ProximaVisitaDelEquipo)
 
 TEST_F(FormularioNovedades, ElEnlaceInsertarAbreElFormularioConCuentaYTarea)
 {
-    QString cuenta, tarea, etiqueta, titulo;
+    QString cuenta, tarea, etiqueta, nombreTarea, titulo;
     int numero = 0;
+    bool ajusta = false;
     FrmNovedades::presentador() = [&](FrmNovedades &f) {
         cuenta = f.Texto(QStringLiteral("Cuenta"));
         tarea = f.Texto(QStringLiteral("IdTarea"));
         etiqueta = f.LblCuenta->text();
+        nombreTarea = f.lblTarea->text();
         titulo = f.windowTitle();
         numero = f.Texto(QStringLiteral("Numero")).toInt();
+        auto *detalle = qobject_cast<QPlainTextEdit *>(f.Campo(QStringLiteral("Detalle")));
+        ajusta = detalle && detalle->lineWrapMode() == QPlainTextEdit::WidgetWidth;
     };
-    MuestraNuevaNovedad(QStringLiteral("112010003"), QStringLiteral("0003"));
-    // Written after the start-up, not checked until confirmed.
+    MuestraNuevaNovedad(QStringLiteral("112010003"), QStringLiteral("3"));
+    // Written after the start-up: the names show at once, with no message
+    // (the checks and the alerts come with Enter).
+    const QString nombre = valor(QStringLiteral("SELECT DESCRIPCION FROM MA_CUENTAS WHERE CODIGO = '112010003'")).toString();
+    ASSERT_FALSE(nombre.isEmpty());
     EXPECT_EQ(cuenta, QStringLiteral("112010003"));
-    EXPECT_EQ(tarea, QStringLiteral("0003"));
-    EXPECT_EQ(etiqueta, QStringLiteral("..."));
-    EXPECT_EQ(titulo, QStringLiteral("Novedades"));
+    EXPECT_EQ(tarea, QStringLiteral("3"));
+    EXPECT_EQ(etiqueta, nombre);
+    EXPECT_EQ(nombreTarea, QStringLiteral("Reclamo"));
+    EXPECT_EQ(titulo, nombre + QStringLiteral(" (Novedades)"));
     EXPECT_EQ(numero, siguienteNumero());
+    EXPECT_TRUE(cajas.llamadas.isEmpty());
+    // The detail's long lines wrap at its edge.
+    EXPECT_TRUE(ajusta);
+}
+
+// The names follow their codes as they are typed, a code of nothing shows
+// "..." again.
+TEST_F(FormularioNovedades, LosNombresSiguenALosCodigos)
+{
+    FrmNovedades &f = abre();
+    pon(QStringLiteral("Cuenta"), QStringLiteral("112010003"));
+    EXPECT_NE(f.LblCuenta->text(), QStringLiteral("..."));
+    pon(QStringLiteral("Cuenta"), QStringLiteral("11201000"));
+    EXPECT_EQ(f.LblCuenta->text(), QStringLiteral("..."));
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Novedades"));
+    pon(QStringLiteral("IdTarea"), QStringLiteral("1"));
+    EXPECT_EQ(f.lblTarea->text(), QStringLiteral("Llamado telefonico"));
+    pon(QStringLiteral("CodigoEstado"), QStringLiteral("4"));
+    EXPECT_EQ(f.lblEstado->text(), QStringLiteral("Finalizado"));
+    pon(QStringLiteral("CodigoEstado"), QString());
+    EXPECT_EQ(f.lblEstado->text(), QStringLiteral("..."));
     EXPECT_TRUE(cajas.llamadas.isEmpty());
 }
 

@@ -12,6 +12,7 @@
 #include <QtCharts/QCategoryAxis>
 #include <QtCharts/QChart>
 #include <QtCharts/QLineSeries>
+#include <QtCharts/QValueAxis>
 #include <gtest/gtest.h>
 
 namespace {
@@ -144,7 +145,13 @@ TEST(GraficoVentas, UnEscalonPorFilaSobreSuPeriodo)
     EXPECT_EQ(primera->count(), 2);   // one step: flat over its period
     EXPECT_EQ(primera->at(0).y(), 1500.5);
     EXPECT_EQ(primera->at(1).y(), 1500.5);
-    EXPECT_EQ(primera->name(), QStringLiteral("1500,5"));
+    // Amounts as the pages show them, in the legend and on the value axis.
+    EXPECT_EQ(primera->name(), QStringLiteral("1.500,50"));
+    EXPECT_EQ(qobject_cast<QLineSeries *>(series.at(2))->name(), QStringLiteral("3.000,00"));
+    EXPECT_TRUE(c->localizeNumbers());
+    const auto valores = c->axes(Qt::Vertical);
+    ASSERT_EQ(valores.size(), 1);
+    EXPECT_EQ(qobject_cast<QValueAxis *>(valores.first())->labelFormat(), QStringLiteral("%.2f"));
     EXPECT_EQ(qobject_cast<QLineSeries *>(series.at(1))->at(0).y(), -200);
     EXPECT_EQ(g.etiquetas(), (QStringList{"11 / 2025", "12 / 2025", "1 / 2026"}));
     const auto ejes = c->axes(Qt::Horizontal);

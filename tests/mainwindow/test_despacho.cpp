@@ -113,6 +113,19 @@ TEST(RamaDeClave, TablaDeClaves)
         {" CCDET", RamaInforme::Listado},
     };
     for (const auto &[clave, rama] : casos) EXPECT_EQ(int(RamaDeClave(QString::fromLatin1(clave))), int(rama)) << clave;
+
+    // The supplier side: its vouchers and bought articles are the customer
+    // pages' (purchase tables); the rest as on the customer side.
+    const QList<std::pair<const char *, RamaInforme>> proveedor{
+        {"FCC", RamaInforme::Paginas},       {"oc", RamaInforme::Paginas},
+        {"OPG", RamaInforme::Paginas},       {"CPTES", RamaInforme::Paginas},
+        {"ARTICULOS_VENDIDOS", RamaInforme::Paginas},
+        {"CHR", RamaInforme::Paginas},       {"CCDET", RamaInforme::Planilla},
+        {"ARTICULOS_RUBRO", RamaInforme::PuenteRanking},
+        {"FC", RamaInforme::Listado},
+    };
+    for (const auto &[clave, rama] : proveedor)
+        EXPECT_EQ(int(RamaDeClave(QString::fromLatin1(clave), false)), int(rama)) << clave;
 }
 
 TEST_F(Despacho, CuentaDeLanzamientoAbreSuCuentaCorrienteDetallada)

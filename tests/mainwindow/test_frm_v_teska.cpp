@@ -36,6 +36,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QSet>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <gtest/gtest.h>
@@ -243,14 +244,45 @@ TEST_F(VentanaPrincipal, RazonSocialSeMuestraComoTextoLlano)
     EXPECT_EQ(ventana->lblRazonSocial->textFormat(), Qt::PlainText) << "a name is never read as markup";
 }
 
-TEST_F(VentanaPrincipal, CuentaDeProveedorDejaElArbolDeClientes)
+// A supplier's account shows the supplier side of the tree, whose voucher
+// keys list that supplier's purchase vouchers; a customer's account brings
+// the customer side back.
+TEST_F(VentanaPrincipal, CuentaDeProveedorMuestraElLadoProveedor)
 {
-    const QString proveedor =
-        columna(QStringLiteral("SELECT MIN(CODIGO) FROM MA_CUENTAS WHERE TIPOVISTA = 'PR'")).value(0);
+    const QString proveedor = columna(QStringLiteral("SELECT CUENTA FROM C_MV_CPTE WHERE TC = 'FCC' "
+                                                     "GROUP BY CUENTA ORDER BY COUNT(*) DESC, CUENTA"))
+                                  .value(0);
     ASSERT_FALSE(proveedor.isEmpty());
     abre(kLanzamientoDemo + QStringLiteral(" @ParametroAdicional=%1;").arg(proveedor));
-    EXPECT_FALSE(ventana->pClientes);
-    EXPECT_GE(clavesArbol().size(), 69);   // built before the account was read
+    FrmV_TESKA &v = *ventana;
+    EXPECT_FALSE(v.pClientes);
+    QStringList esperadas;
+    for (const NodoReporte &n : NodosFijosArbol(false)) esperadas << n.clave;
+    EXPECT_EQ(clavesArbol(), esperadas);
+    EXPECT_EQ(v.ClaveSeleccionada(), QStringLiteral("CCDET"));
+    EXPECT_FALSE(v.lblRazonSocial->text().isEmpty());
+
+    // Its invoices: the purchase vouchers of that supplier, in the pane.
+    v.ejecutor = nullptr;
+    v.FhOcx1->CargarPeriodo(QString(), QStringLiteral("01/01/2000"), QStringLiteral("31/12/2030"));
+    ASSERT_TRUE(v.SeleccionaNodo(QStringLiteral("FCC")));
+    v.TreeView1_NodeClick(v.TreeView1->currentItem());
+    cajas.llamadas.clear();
+    v.CmdAcepta_Click();
+    EXPECT_TRUE(cajas.llamadas.isEmpty()) << (cajas.llamadas.isEmpty() ? "" : cajas.llamadas[0].mensaje.toStdString());
+    QFile pagina(navegador->urls.last().toLocalFile());
+    ASSERT_TRUE(pagina.open(QIODevice::ReadOnly));
+    const QString html = QString::fromLatin1(pagina.readAll());
+    const QStringList numeros = columna(
+        QStringLiteral("SELECT IDCOMPROBANTE FROM C_MV_CPTE WHERE TC = 'FCC' AND CUENTA = '%1'").arg(proveedor));
+    ASSERT_FALSE(numeros.isEmpty());
+    for (const QString &n : numeros) EXPECT_TRUE(html.contains(n)) << n.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("FCC")));
+
+    // A customer's account: the customer side again.
+    PonTextoControl(campo("CODIGO"), QStringLiteral("112010001"));
+    EXPECT_TRUE(v.pClientes);
+    EXPECT_GE(clavesArbol().size(), 69);
     EXPECT_TRUE(clavesArbol().contains(QStringLiteral("RESUMEN")));
 }
 
@@ -399,6 +431,15 @@ TEST_F(VentanaPrincipal, PanelLateralYArbolPlegable)
     EXPECT_EQ(v.EstadoPanel(), 1);
     EXPECT_EQ(v.disposicion().anchoPanel, 4900);
     EXPECT_EQ(v.PicParametros->width(), 327);
+    // Open, the panel shows its whole caption.
+    auto *leyenda = v.PicParametros->findChild<QLabel *>(QStringLiteral("LblParametros"));
+    ASSERT_NE(leyenda, nullptr);
+    EXPECT_EQ(leyenda->text(), QStringLiteral("PARAMETROS DE CONSULTA"));
+    // Across the open panel's width (its height follows the window's).
+    EXPECT_GE(leyenda->geometry().left(), 0);
+    EXPECT_LT(leyenda->geometry().right(), v.PicParametros->width());
+    EXPECT_GE(leyenda->width(), leyenda->sizeHint().width());
+    EXPECT_EQ(GeometriaControles::Cortados(v.PicParametros), QStringList());
     v.PonerEnEstadoCero();
     EXPECT_EQ(v.EstadoPanel(), 0);
     EXPECT_EQ(v.PicParametros->width(), 17);
@@ -731,6 +772,197 @@ TEST_F(CamposParametros, BusquedaMientrasSeEscribe)
     // Fields without a tag never open it.
     escribe("suc_origen", QStringLiteral("1"));
     EXPECT_FALSE(b.isVisible());
+}
+
+// Keys as the operator types them: each goes to the control that has the
+// focus at that moment (the field, or the search box that opened over it).
+class CamposConFoco : public CamposParametros {
+protected:
+    QWidget *foco() const { return QApplication::focusWidget(); }
+    void tecla(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
+    {
+        QTest::keyClick(foco(), k, m);
+        QApplication::processEvents();
+    }
+    void teclea(const QString &texto)
+    {
+        for (QChar c : texto) {
+            QTest::keyClick(foco(), c.toLatin1());
+            QApplication::processEvents();
+        }
+    }
+    QStringList filas() const
+    {
+        QStringList r;
+        const QListWidget *l = ventana->BusquedaCodigo1->LstBusqueda;
+        for (int i = 0; i < l->count(); ++i) r << l->item(i)->text();
+        return r;
+    }
+};
+
+// A search box is its field's: chosen from, it leaves nothing behind for the
+// next field, F9 runs without opening one, and one opened under another
+// field starts from that field's text.
+TEST_F(CamposConFoco, LaBusquedaEsDelCampoQueLaAbrio)
+{
+    abreActiva();
+    BusquedaCodigo &b = *ventana->BusquedaCodigo1;
+    ASSERT_TRUE(ventana->SeleccionaNodo(QStringLiteral("CCDET")));
+    enfoca("CODIGO");
+    teclea(QStringLiteral("1120100"));
+    ASSERT_TRUE(b.isVisible());
+    EXPECT_EQ(b.Campo(), campo("CODIGO"));
+    tecla(Qt::Key_Down);
+    tecla(Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_FALSE(b.isVisible());
+    ASSERT_EQ(foco(), campo("tc_origen"));
+    const QString cuenta = linea("CODIGO")->text();
+    EXPECT_TRUE(cuenta.startsWith(QStringLiteral("1120100"))) << cuenta.toStdString();
+
+    // F9 in the voucher-type field runs the report and opens no search.
+    ejecutados.clear();
+    tecla(Qt::Key_F9);
+    EXPECT_EQ(ejecutados, QStringList{QStringLiteral("CCDET")});
+    EXPECT_FALSE(b.isVisible());
+    EXPECT_EQ(linea("tc_origen")->text(), QString());
+
+    // A letter opens it with the voucher-type field's own text only; Enter
+    // writes back what was typed there, never the account.
+    teclea(QStringLiteral("F"));
+    ASSERT_TRUE(b.isVisible());
+    EXPECT_EQ(b.Campo(), campo("tc_origen"));
+    EXPECT_EQ(b.TxtBusqueda->text(), QStringLiteral("F"));
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(linea("tc_origen")->text(), QStringLiteral("F"));
+    EXPECT_EQ(linea("CODIGO")->text(), cuenta);
+
+    // An empty field opens an empty box, whatever the box showed before.
+    enfoca("IdVendedor");
+    linea("IdVendedor")->clear();
+    tecla(Qt::Key_Space);
+    ASSERT_TRUE(b.isVisible());
+    EXPECT_EQ(b.TxtBusqueda->text().trimmed(), QString());
+
+    // The box closes with its field: hidden by another report's panel, or by a run.
+    ASSERT_TRUE(ventana->SeleccionaNodo(QStringLiteral("ART_DETALLE_LIBROIVA_PROFO_COMPLETO")));
+    ventana->TreeView1_NodeClick(ventana->TreeView1->currentItem());
+    enfoca("IdArticulo");
+    teclea(QStringLiteral("a"));
+    ASSERT_TRUE(b.isVisible());
+    ASSERT_TRUE(ventana->SeleccionaNodo(QStringLiteral("CCDET")));
+    ventana->TreeView1_NodeClick(ventana->TreeView1->currentItem());
+    EXPECT_TRUE(campo("IdArticulo")->isHidden());
+    EXPECT_FALSE(b.isVisible());
+    enfoca("IdVendedor");
+    teclea(QStringLiteral("g"));
+    ASSERT_TRUE(b.isVisible());
+    ventana->CmdAcepta_Click();
+    EXPECT_FALSE(b.isVisible());
+}
+
+// Select all and Backspace empties the account field, through the real
+// field and the search box its Backspace opens; the name beside the field
+// follows the code at once, whatever road changed it.
+TEST_F(CamposConFoco, SeleccionarTodoYBorrarVaciaLaCuentaYSuNombre)
+{
+    abreActiva();
+    BusquedaCodigo &b = *ventana->BusquedaCodigo1;
+    enfoca("CODIGO");
+    linea("CODIGO")->setText(QStringLiteral("112010005"));
+    EXPECT_EQ(ventana->lblRazonSocial->text(), QStringLiteral("RODRIGUEZ LAURA S."));
+    enfoca("CODIGO");
+    linea("CODIGO")->setCursorPosition(3);
+    tecla(Qt::Key_A, Qt::ControlModifier);
+    tecla(Qt::Key_Backspace);
+    EXPECT_EQ(linea("CODIGO")->text(), QString());
+    EXPECT_TRUE(ventana->lblRazonSocial->text().isEmpty());
+    // The box its release opened is as empty as the field.
+    ASSERT_TRUE(b.isVisible());
+    EXPECT_EQ(b.TxtBusqueda->text(), QString());
+    tecla(Qt::Key_Escape);
+    EXPECT_FALSE(b.isVisible());
+
+    // Chosen in the F5 lookup: the name follows before any Enter.
+    QString elegida;
+    elige = [&](ModeloConsulta &filas) {
+        for (int f = 0; f < filas.rowCount(); ++f) {
+            const QString c = filas.texto(f, filas.columna(QStringLiteral("CODIGO"))).trimmed();
+            if (c == u"112010003") {
+                elegida = c;
+                return f;
+            }
+        }
+        return -1;
+    };
+    enfoca("CODIGO");
+    tecla(Qt::Key_F5);
+    ASSERT_EQ(elegida, QStringLiteral("112010003"));
+    EXPECT_EQ(linea("CODIGO")->text(), QStringLiteral("112010003"));
+    EXPECT_EQ(ventana->lblRazonSocial->text(), LeeCuentaPanel(ctx.gBase(), QStringLiteral("112010003")).razonSocial);
+
+    // Typed over and left by a click elsewhere while the search box is open:
+    // the box closes, the name follows the code the field holds and the
+    // field loses its focus colours.
+    enfoca("CODIGO");
+    teclea(QStringLiteral("9"));
+    ASSERT_TRUE(b.isVisible());
+    const QString escrito = linea("CODIGO")->text();
+    EXPECT_NE(escrito, QStringLiteral("112010003"));
+    QTest::mouseClick(ventana->TreeView1->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    ventana->TreeView1->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    EXPECT_FALSE(b.isVisible());
+    EXPECT_EQ(linea("CODIGO")->text(), escrito);
+    EXPECT_TRUE(ventana->lblRazonSocial->text().isEmpty()) << ventana->lblRazonSocial->text().toStdString();
+    EXPECT_EQ(linea("CODIGO")->palette().color(QPalette::Base), QColor(Qt::white));
+
+    // A code typed that is no account clears the name without a message.
+    cajas.llamadas.clear();
+    linea("CODIGO")->setText(QStringLiteral("99999"));
+    EXPECT_TRUE(ventana->lblRazonSocial->text().isEmpty());
+    EXPECT_TRUE(cajas.llamadas.isEmpty());
+}
+
+// Tab in the search box takes a code as Enter does; the list shows each
+// row's code inside its width; each voucher type is listed once.
+TEST_F(CamposConFoco, TabEligeYLaListaMuestraSusCodigos)
+{
+    abreActiva();
+    BusquedaCodigo &b = *ventana->BusquedaCodigo1;
+    enfoca("CODIGO");
+    teclea(QStringLiteral("10005"));
+    ASSERT_TRUE(b.isVisible());
+    ASSERT_EQ(b.LstBusqueda->count(), 1);
+    tecla(Qt::Key_Down);
+    ASSERT_EQ(foco(), b.LstBusqueda);
+    tecla(Qt::Key_Tab);
+    EXPECT_FALSE(b.isVisible());
+    EXPECT_EQ(linea("CODIGO")->text(), QStringLiteral("112010005"));
+    // Tab in the search box itself: the typed text, as Enter.
+    enfoca("IdVendedor");
+    teclea(QStringLiteral("7"));
+    ASSERT_TRUE(b.isVisible());
+    tecla(Qt::Key_Tab);
+    EXPECT_FALSE(b.isVisible());
+    EXPECT_EQ(linea("IdVendedor")->text(), QStringLiteral("7"));
+
+    // The voucher types: every code once, its code drawn within the row.
+    enfoca("tc_origen");
+    teclea(QStringLiteral("Fact"));
+    ASSERT_TRUE(b.isVisible());
+    const QStringList r = filas();
+    ASSERT_FALSE(r.isEmpty());
+    QStringList codigos;
+    for (const QString &f : r) codigos << f.right(15).trimmed();
+    EXPECT_EQ(codigos.size(), QSet<QString>(codigos.begin(), codigos.end()).size()) << r.join(u'|').toStdString();
+    EXPECT_TRUE(codigos.contains(QStringLiteral("FC")));
+    const QRect fila = b.LstBusqueda->visualItemRect(b.LstBusqueda->item(0));
+    const ZonasFilaBusqueda z = ZonasDeFila(fila, b.LstBusqueda->fontMetrics().horizontalAdvance(QStringLiteral("TKFC")));
+    EXPECT_TRUE(b.LstBusqueda->viewport()->rect().contains(z.codigo));
+    EXPECT_GT(z.descripcion.width(), 0);
+    EXPECT_LT(z.descripcion.right(), z.codigo.left());
+    tecla(Qt::Key_Escape);
 }
 
 TEST_F(CamposParametros, ConsultasConF5)

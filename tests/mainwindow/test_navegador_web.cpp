@@ -18,6 +18,8 @@
 #include <QTreeWidget>
 #include <QElapsedTimer>
 #include <QLocale>
+#include <QMenu>
+#include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineView>
@@ -80,6 +82,23 @@ TEST_F(NavegadorWeb, PaginaDeInicioYEnlacesDeComando)
     FrmV_TESKA v;
     auto *vista = v.findChild<QWebEngineView *>(QStringLiteral("VistaWeb"));
     ASSERT_NE(vista, nullptr);
+    // The right-click menu is the pane's own, in Spanish, not the browser's.
+    QStringList menu;
+    QTimer mira;
+    mira.setInterval(10);
+    QObject::connect(&mira, &QTimer::timeout, [&] {
+        auto *m = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!m) return;
+        mira.stop();
+        for (QAction *a : m->actions())
+            if (!a->isSeparator()) menu << a->text();
+        m->close();
+    });
+    mira.start();
+    // The browser asks for the menu as a right click does.
+    ASSERT_EQ(vista->contextMenuPolicy(), Qt::CustomContextMenu);
+    emit vista->customContextMenuRequested(QPoint(20, 20));
+    EXPECT_EQ(menu, (QStringList{"Copiar", "Seleccionar todo", "Buscar en la pagina...", "Imprimir..."}));
     bool ultimaCargaOk = false;
     int cargas = 0;   // loads that completed
     QUrl ultimaCargada;   // the page of the last load that completed

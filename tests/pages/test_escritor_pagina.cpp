@@ -2,6 +2,7 @@
 // that never overwrite each other.
 
 #include "pages/archivo_pagina.h"
+#include "core/locale_numeros.h"
 #include "pages/escritor_pagina.h"
 #include "platform/basedatos.h"
 #include "platform/error_ejecucion.h"
@@ -43,17 +44,54 @@ TEST(EscapaHtml, Casos)
     for (const auto &c : casos) EXPECT_EQ(EscapaHtml(c.entrada), c.salida) << c.entrada.toStdString();
 }
 
-// An amount in its default text form: at most four decimals, no trailing
-// zeros, the locale's decimal symbol, no thousands separator.
-TEST(TextoImporte, SinCerosALaDerecha)
+// An amount as every page shows it: two decimals, rounded half to even,
+// the locale's separators; and what a page cell shows of a value.
+TEST(TextoImporte, DosDecimalesYMiles)
 {
     const struct { const char *importe, *texto; } casos[] = {
-        {"3", "3"}, {"3.0000", "3"}, {"10.75", "10,75"}, {"-0.5", "-0,5"}, {"0", "0"},
-        {"1234567.1234", "1234567,1234"}, {"58715420.1200", "58715420,12"},
+        {"3", "3,00"}, {"3.0000", "3,00"}, {"10.75", "10,75"}, {"-0.5", "-0,50"}, {"0", "0,00"},
+        {"570618.2", "570.618,20"}, {"3425.06", "3.425,06"}, {"15000000", "15.000.000,00"},
+        {"1234567.1234", "1.234.567,12"}, {"-58715420.1250", "-58.715.420,12"}, {"0.0050", "0,00"},
+        {"0.0150", "0,02"},
     };
     for (const auto &c : casos)
         EXPECT_EQ(TextoImporte(Currency::desdeTexto(QString::fromLatin1(c.importe))), QString::fromLatin1(c.texto))
             << c.importe;
+    // A cell: amounts and floating-point numbers as amounts; whole numbers,
+    // texts and dates as they are.
+    EXPECT_EQ(TextoMostrado(570618.2), QStringLiteral("570.618,20"));
+    EXPECT_EQ(TextoMostrado(304324.20999999996), QStringLiteral("304.324,21"));
+    EXPECT_EQ(TextoMostrado(QVariant::fromValue(Currency::desdeTexto(QStringLiteral("3425.06")))),
+              QStringLiteral("3.425,06"));
+    EXPECT_EQ(TextoMostrado(15000000), QStringLiteral("15000000"));
+    EXPECT_EQ(TextoMostrado(QStringLiteral("0001")), QStringLiteral("0001"));
+    EXPECT_EQ(TextoMostrado(QDate(2024, 3, 5)), QStringLiteral("05/03/2024"));
+    EXPECT_EQ(TextoMostrado(QVariant()), QString());
+}
+
+// The locale amounts follow: the system's, or es_AR where it names none.
+TEST(TextoImporte, SegunElLocaleDelSistema)
+{
+    const struct {
+        const char *sistema;
+        double valor;
+        const char *texto;
+    } casos[] = {
+        {"C", 570618.2, "570.618,20"},        {"POSIX", 570618.2, "570.618,20"},
+        {"C", 15000000, "15.000.000,00"},     {"es_AR", 3425.06, "3.425,06"},
+        {"es_AR", -1234.5, "-1.234,50"},      {"en_US", 570618.2, "570,618.20"},
+        {"en_US", 15000000, "15,000,000.00"}, {"de_DE", 3425.06, "3.425,06"},
+    };
+    const QLocale antes;
+    for (const auto &c : casos) {
+        QLocale::setDefault(LocaleNumeros(QLocale(QString::fromLatin1(c.sistema))));
+        const QString esperado = QString::fromLatin1(c.texto);
+        EXPECT_EQ(TextoImporte(Currency::desdeDouble(c.valor)), esperado) << c.sistema << " " << c.valor;
+        EXPECT_EQ(TextoMostrado(c.valor), esperado) << c.sistema << " " << c.valor;
+    }
+    QLocale::setDefault(antes);
+    EXPECT_EQ(LocaleNumeros(QLocale::c()).name(), QStringLiteral("es_AR"));
+    EXPECT_EQ(LocaleNumeros(QLocale(QStringLiteral("en_US"))).name(), QStringLiteral("en_US"));
 }
 
 TEST(TextoValor, FormasPorTipo)

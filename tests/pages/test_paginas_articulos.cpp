@@ -30,7 +30,10 @@ std::string s(const QString &q) { return q.toStdString(); }
 // An amount as the pages write it ("," for decimals under the pinned locale).
 Currency Importe(const QString &texto)
 {
-    return Currency::desdeTexto(QString(texto).trimmed().replace(QLocale().decimalPoint(), QStringLiteral(".")));
+    return Currency::desdeTexto(QString(texto)
+                                    .trimmed()
+                                    .remove(QLocale().groupSeparator())
+                                    .replace(QLocale().decimalPoint(), QStringLiteral(".")));
 }
 
 QString Lee(const QString &archivo)
@@ -152,9 +155,9 @@ TEST_F(PaginasArticulos, RankingPorFamiliaSumaLoMismoQueLaTabla)
     int i = 0;
     for (; !familias.Eof(); familias.MoveNext(), ++i) {
         ASSERT_LT(i, totales.size());
-        EXPECT_EQ(totales.at(i).at(2), Currency::desdeVariant(familias.valor(1))) << s(familias.valor(0).toString());
-        EXPECT_EQ(totales.at(i).at(0), Currency::desdeVariant(familias.valor(2))) << s(familias.valor(0).toString());
-        EXPECT_EQ(totales.at(i).at(1), Currency::desdeVariant(familias.valor(3))) << s(familias.valor(0).toString());
+        EXPECT_EQ(totales.at(i).at(2), Currency::desdeVariant(familias.valor(1)).redondeado(2)) << s(familias.valor(0).toString());
+        EXPECT_EQ(totales.at(i).at(0), Currency::desdeVariant(familias.valor(2)).redondeado(2)) << s(familias.valor(0).toString());
+        EXPECT_EQ(totales.at(i).at(1), Currency::desdeVariant(familias.valor(3)).redondeado(2)) << s(familias.valor(0).toString());
     }
     EXPECT_EQ(i, totales.size());
     EXPECT_GE(i, 10);
@@ -173,9 +176,11 @@ TEST_F(PaginasArticulos, RankingPorFamiliaSumaLoMismoQueLaTabla)
     EXPECT_TRUE(html.contains(QStringLiteral("<TD CLASS=TableRowPar><A HREF=")));
     EXPECT_TRUE(html.contains(QStringLiteral("<TD CLASS=TableRowImpar><A HREF=")));
     // The margin of a group follows the article rule.
-    for (const QList<Currency> &g : totales)
-        if (!(g.at(1) == Currency{}))
+    for (const QList<Currency> &g : totales) {
+        if (!(g.at(1) == Currency{})) {
             EXPECT_NEAR(g.at(4).aDouble(), g.at(3).aDouble() * 100 / g.at(1).aDouble(), 0.01);
+        }
+    }
 
     // Both switches off (as the window starts): titles only, no rows, no totals.
     ModosRanking apagados;
@@ -205,7 +210,7 @@ TEST_F(PaginasArticulos, RankingPorRubroYVariantes)
     int i = 0;
     for (; !rubros.Eof(); rubros.MoveNext(), ++i) {
         ASSERT_LT(i, totales.size());
-        EXPECT_EQ(totales.at(i).at(2), Currency::desdeVariant(rubros.valor(0)));
+        EXPECT_EQ(totales.at(i).at(2), Currency::desdeVariant(rubros.valor(0)).redondeado(2));
     }
     EXPECT_EQ(i, totales.size());
 

@@ -129,7 +129,10 @@ QList<QStringList> FilasDePagina(const QString &html)
 // An amount as the pages write it ("," for decimals under the pinned locale).
 Currency Importe(const QString &texto)
 {
-    return Currency::desdeTexto(QString(texto).trimmed().replace(QLocale().decimalPoint(), QStringLiteral(".")));
+    return Currency::desdeTexto(QString(texto)
+                                    .trimmed()
+                                    .remove(QLocale().groupSeparator())
+                                    .replace(QLocale().decimalPoint(), QStringLiteral(".")));
 }
 
 // The demo database, built once; each test works on a copy of its own.
@@ -303,7 +306,7 @@ TEST_F(PaginasDemo, ListaConAnuladoImporteNuloYSinFilas)
     EXPECT_TRUE(r.completo);
     EXPECT_EQ(r.filas, 4);
     // The credit note lowers the total; the annulled voucher stays out; Null counts 0.
-    EXPECT_EQ(celdaTotal(html, QStringLiteral(" TOTAL ")), QStringLiteral("80"));
+    EXPECT_EQ(celdaTotal(html, QStringLiteral(" TOTAL ")), QStringLiteral("80,00"));
     EXPECT_EQ(celdaTotal(html, QStringLiteral(" COMPROBANTES ")), QStringLiteral("4"));
     EXPECT_EQ(celdaTotal(html, QStringLiteral(" ANULADOS ")), QStringLiteral("1"));
     EXPECT_TRUE(html.contains(QStringLiteral("999900000004A</A></B></TD><TD CLASS=TableRow>Z1</TD><TD CLASS=TableRow>Prueba "
@@ -427,8 +430,8 @@ TEST_F(PaginasDemo, TotalesPorTipoDeComprobante)
     EXPECT_EQ(paginas.writeHTML5(archivo, QStringLiteral("T"), QString(), {}, {}, {}, {}).filas, 1);
     EXPECT_TRUE(errores.isEmpty()) << errores.join(u'|').toStdString();
     EXPECT_TRUE(lee().contains(QStringLiteral("<TD CLASS=TableRow>Asiento Manual</TD>\r\n<TD CLASS=TableRow align=right></TD>\r\n"
-                                              "<TD CLASS=TableRow align=right>0</TD>\r\n<TD CLASS=TableRow align=right>0</TD>")));
-    EXPECT_TRUE(lee().contains(QStringLiteral("<TD CLASS=TableRow3>Totales</TD>\r\n<TD CLASS=TableRow3 align=right>0</TD>")));
+                                              "<TD CLASS=TableRow align=right>0,00</TD>\r\n<TD CLASS=TableRow align=right>0,00</TD>")));
+    EXPECT_TRUE(lee().contains(QStringLiteral("<TD CLASS=TableRow3>Totales</TD>\r\n<TD CLASS=TableRow3 align=right>0,00</TD>")));
     ejecuta(QStringLiteral("DELETE FROM MV_ASIENTOS"));
     EXPECT_EQ(paginas.writeHTML5(archivo, QStringLiteral("T"), QString(), {}, {}, {}, {}).filas, 0);
     EXPECT_TRUE(lee().contains(QStringLiteral("<TD CLASS=TableCaption> TOTAL COMPROBANTES </TD>\r\n</TR> \r\n"
@@ -499,7 +502,7 @@ TEST_F(PaginasDemo, DeudaConAtrasoImporteNuloYSinFilas)
               (QStringList{"-1", "0", "10", ""}));
     EXPECT_EQ(filas[1].value(3), QString());   // the Null amount
     EXPECT_EQ(filas[0].value(2), QStringLiteral("000100000001A"));
-    EXPECT_TRUE(html.contains(QStringLiteral("<TD CLASS=TableRow3>TOTAL GENERAL</TD>\r\n<TD CLASS=TableRow3 align=right>135</TD>")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<TD CLASS=TableRow3>TOTAL GENERAL</TD>\r\n<TD CLASS=TableRow3 align=right>135,00</TD>")));
 
     EXPECT_EQ(paginas.writeHTML6(archivo, QStringLiteral("T"), QString(), QString(), QString(), QStringLiteral("Z0002"),
                                  QStringLiteral("Z0002"), QStringLiteral("CCRES")).filas,

@@ -42,12 +42,12 @@ TEST(TablaConsulta, FilasEnlacesYTotalesDeDetalle)
     EXPECT_TRUE(l.contains(QStringLiteral("<TD align=left CLASS=TableRowPar>00010000002 B </TD>")));
     EXPECT_TRUE(l.contains(QStringLiteral("<TD align=left CLASS=TableRowPar>&lt;b&gt; </TD>")));
     EXPECT_TRUE(l.contains(QStringLiteral("<TD CLASS=TableRow2 align=right >TOTALES </TD>")));
-    // Values and totals in their default text form: no binary noise, no
-    // trailing zeros, the locale's decimal symbol (the tests run in es_AR).
-    EXPECT_TRUE(l.contains(QStringLiteral("<TD align=right CLASS=TableRowImpar>0,3 </TD>")));
-    EXPECT_TRUE(l.contains(QStringLiteral("<TD CLASS=TableRow2 align=right >3 </TD>")));
+    // Values and totals as amounts: no binary noise, two decimals, the
+    // locale's separators (the tests run in es_AR).
+    EXPECT_TRUE(l.contains(QStringLiteral("<TD align=right CLASS=TableRowImpar>0,30 </TD>")));
+    EXPECT_TRUE(l.contains(QStringLiteral("<TD CLASS=TableRow2 align=right >3,00 </TD>")));
     EXPECT_TRUE(l.contains(QStringLiteral("<TD CLASS=TableRow2 align=right >10,85 </TD>")));
-    EXPECT_TRUE(l.contains(QStringLiteral("<TD CLASS=TableRow2 align=right >23,3 </TD>")));
+    EXPECT_TRUE(l.contains(QStringLiteral("<TD CLASS=TableRow2 align=right >23,30 </TD>")));
     EXPECT_EQ(l.at(l.size() - 2), QStringLiteral("</body></html>\r"));
 
     // An empty result: captions, no rows, no totals, no closing table.
@@ -79,16 +79,16 @@ TEST(TablaConsulta, CrossTabConTotalesPorFilaYColumna)
     EXPECT_TRUE(modos.TotalizarColumnas);
     const QStringList l = Lineas(archivo);
     EXPECT_TRUE(l.contains(QStringLiteral("<TD CLASS=TableCaption> 2024/01 </TD>")));
-    // Amounts exact, in their default text form.
-    EXPECT_TRUE(l.contains(QStringLiteral("<TD CLASS=TableRow2 ALIGN=right> 70 </TD>")));   // C1's row
-    EXPECT_TRUE(l.contains(QStringLiteral("<TD CLASS=TableRowPar ALIGN=right> 0,3 </TD>")));   // 0.1 + 0.2
-    EXPECT_TRUE(l.contains(QStringLiteral("<TD CLASS=TableRow2 ALIGN=right> 70,3 </TD>")));   // C2's row
+    // Amounts exact, with two decimals.
+    EXPECT_TRUE(l.contains(QStringLiteral("<TD CLASS=TableRow2 ALIGN=right> 70,00 </TD>")));   // C1's row
+    EXPECT_TRUE(l.contains(QStringLiteral("<TD CLASS=TableRowPar ALIGN=right> 0,30 </TD>")));   // 0.1 + 0.2
+    EXPECT_TRUE(l.contains(QStringLiteral("<TD CLASS=TableRow2 ALIGN=right> 70,30 </TD>")));   // C2's row
     const QString link = LinkCampoValor({{"CabCuenta", "C2"}});
     EXPECT_TRUE(l.contains(QStringLiteral("<TD CLASS=TableRowPar><A HREF=") + link + QStringLiteral("> Dos </TD>")));
     // Column totals, then the grand total.
     const qsizetype t = l.indexOf(QStringLiteral("<TD CLASS=TableRow2 align=right >TOTALES </TD>"));
     ASSERT_GT(t, 0);
-    EXPECT_EQ(l.mid(t + 2, 3), (QStringList{"<TD CLASS=TableRow2 align=right >100,3 </TD>",
-                                            "<TD CLASS=TableRow2 align=right >40 </TD>",
-                                            "<TD CLASS=TableRow2 align=right >140,3 </TD>"}));
+    EXPECT_EQ(l.mid(t + 2, 3), (QStringList{"<TD CLASS=TableRow2 align=right >100,30 </TD>",
+                                            "<TD CLASS=TableRow2 align=right >40,00 </TD>",
+                                            "<TD CLASS=TableRow2 align=right >140,30 </TD>"}));
 }

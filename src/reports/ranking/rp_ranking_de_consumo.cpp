@@ -7,6 +7,7 @@
 #include "platform/utilidades.h"
 #include "reports/ranking/armado_ranking.h"
 #include "reports/ranking/corrida_ranking.h"
+#include "ui/framework/ajuste_pantalla.h"
 #include "ui/framework/estado_formulario.h"
 #include "ui/framework/estilo_formulario.h"
 #include "ui/framework/pide_fecha.h"
@@ -30,6 +31,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -61,17 +64,34 @@ Rp_RankingDeConsumo::Rp_RankingDeConsumo(VentanaPrincipalRanking *principal, boo
     carga();
 }
 
-Rp_RankingDeConsumo::~Rp_RankingDeConsumo() = default;
+Rp_RankingDeConsumo::~Rp_RankingDeConsumo()
+{
+    // The search box goes after the form's members: its leaving calls nothing of the form's.
+    if (BusquedaCodigo1) BusquedaCodigo1->disconnect(this);
+}
 
 void Rp_RankingDeConsumo::creaControles()
 {
-    auto *raiz = new QVBoxLayout(this);
+    auto *ventana = new QVBoxLayout(this);
     TBarRep1 = new TBarRep(this);
     TBarRep1->setObjectName(QStringLiteral("TBarRep1"));
     // Its full height always: the bar has no smaller size to be squeezed to.
     TBarRep1->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    raiz->addWidget(TBarRep1);
+    ventana->addWidget(TBarRep1);
     connect(TBarRep1, &TBarRep::click, this, &Rp_RankingDeConsumo::TBarRep1_Click);
+
+    // Below the bar, the form's body scrolls where the screen is shorter
+    // than the form: every control stays within reach.
+    AreaCuerpo = new QScrollArea(this);
+    AreaCuerpo->setObjectName(QStringLiteral("AreaCuerpo"));
+    AreaCuerpo->setFrameShape(QFrame::NoFrame);
+    AreaCuerpo->setWidgetResizable(true);
+    AreaCuerpo->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    auto *cuerpo = new QWidget(AreaCuerpo);
+    cuerpo->setObjectName(QStringLiteral("Cuerpo"));
+    auto *raiz = new QVBoxLayout(cuerpo);
+    raiz->setContentsMargins(0, 0, 0, 0);
+    ventana->addWidget(AreaCuerpo, 1);
 
     // The filters.
     auto *filtros = new QGroupBox(QStringLiteral("Filtros"), this);
@@ -110,7 +130,12 @@ void Rp_RankingDeConsumo::creaControles()
     BusquedaCodigo1->hide();
     connect(BusquedaCodigo1, &BusquedaCodigo::CodigoSeleccionado, this,
             &Rp_RankingDeConsumo::BusquedaCodigo1_CodigoSeleccionado);
-    connect(BusquedaCodigo1, &BusquedaCodigo::PerdioFoco, BusquedaCodigo1, &QWidget::hide);
+    connect(BusquedaCodigo1, &BusquedaCodigo::PerdioFoco, this, [this] {
+        BusquedaCodigo1->hide();
+        // Its field is left too, unless the focus went back to it.
+        const int indice = int(txtfields.indexOf(BusquedaCodigo1->Campo()));
+        if (indice >= 0 && QApplication::focusWidget() != txtfields.at(indice)) txtfields_LostFocus(indice);
+    });
     for (int i : {11, 12}) {
         txtfields[i]->hide();
         lblTitulos[i == 11 ? 15 : 14]->hide();
@@ -334,6 +359,28 @@ void Rp_RankingDeConsumo::creaControles()
     connect(CmdCargar, &QPushButton::clicked, this, &Rp_RankingDeConsumo::CmdCargar_Click);
     abajo->addWidget(CmdCargar);
     raiz->addLayout(abajo);
+    AreaCuerpo->setWidget(cuerpo);
+}
+
+QSize Rp_RankingDeConsumo::TamanoNatural() const
+{
+    // The bar, the whole body and the margins between them, with room for
+    // a scroll bar should the screen be narrower than the form.
+    const QMargins m = layout()->contentsMargins();
+    const QSize cuerpo = AreaCuerpo->widget()->sizeHint();
+    return {std::max(TBarRep1->sizeHint().width(), cuerpo.width() + AreaCuerpo->verticalScrollBar()->sizeHint().width()) +
+                m.left() + m.right(),
+            TBarRep1->sizeHint().height() + layout()->spacing() + cuerpo.height() + m.top() + m.bottom()};
+}
+
+void Rp_RankingDeConsumo::showEvent(QShowEvent *evento)
+{
+    // On its first showing the form fits its screen.
+    if (!ajustada_) {
+        ajustada_ = true;
+        AjustaAPantalla(this, TamanoNatural());
+    }
+    QWidget::showEvent(evento);
 }
 
 // ---- loading ------------------------------------------------------------------

@@ -28,6 +28,7 @@ class QListWidgetItem;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 class QTabWidget;
 class QToolButton;
 class TBarRep;
@@ -98,7 +99,10 @@ public:
     TBarRep *TBarRep1 = nullptr;
     // The code search that pops up under a field while the operator types.
     BusquedaCodigo *BusquedaCodigo1 = nullptr;
+    QScrollArea *AreaCuerpo = nullptr;   // everything below the toolbar
     ControlReporte CrystalReport1;
+    // The size that shows the whole form without scrolling.
+    QSize TamanoNatural() const;
 
     // Form-level values of the suite's form.
     QString TablaRanking = Ranking::kVista;
@@ -110,6 +114,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *evento) override;
+    void showEvent(QShowEvent *evento) override;
     void keyPressEvent(QKeyEvent *evento) override;
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
@@ -138,6 +143,7 @@ private:
 
     VentanaPrincipalRanking *principal_;
     bool esPara_ = false;
+    bool ajustada_ = false;   // sized to its screen at its first showing
     QString tagDescendente_;
     bool cerrando_ = false;
 };

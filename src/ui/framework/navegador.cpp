@@ -10,6 +10,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -118,6 +119,7 @@ private:
     void actualizaBarraHojas();
     void vistaCaida(QWebEnginePage::RenderProcessTerminationStatus estado);
     void muestraDeNuevo();
+    void menuContextual(const QPoint &lugar);
     // Prints the page into `impresora` and waits for the printout to end.
     void imprimeEn(QPrinter *impresora);
     // The page file a printout is made of: the whole page while the pane
@@ -244,6 +246,10 @@ NavegadorWeb::NavegadorWeb(QWidget *padre) : PanelNavegador(nullptr)
     vista_->setPage(pagina_);
     capas->addWidget(vista_, 1);
     pagina_->esHoja = [this](const QUrl &url) { return hojas_.indiceDe(url) >= 0; };
+    // The browser's own menu speaks English and offers what our pages do
+    // not use (back, reload, save, inspect): ours instead.
+    vista_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(vista_, &QWidget::customContextMenuRequested, this, &NavegadorWeb::menuContextual);
 
     // The link is refused inside the browser's own navigation callback; its
     // command runs right after, from the event loop, since a command may
@@ -290,6 +296,28 @@ NavegadorWeb::NavegadorWeb(QWidget *padre) : PanelNavegador(nullptr)
 NavegadorWeb::~NavegadorWeb()
 {
     // The view (and its page) go with the pane's widget, which the window owns.
+}
+
+void NavegadorWeb::menuContextual(const QPoint &lugar)
+{
+    QMenu menu(vista_);
+    menu.setObjectName(QStringLiteral("MenuPagina"));
+    for (const AccionMenuPagina &a : AccionesMenuPagina(pagina_->hasSelection())) {
+        if (a.que == AccionMenuPagina::Buscar) menu.addSeparator();
+        QAction *accion = menu.addAction(a.texto);
+        accion->setEnabled(a.habilitada);
+        switch (a.que) {
+        case AccionMenuPagina::Copiar:
+            connect(accion, &QAction::triggered, this, [this] { pagina_->triggerAction(QWebEnginePage::Copy); });
+            break;
+        case AccionMenuPagina::SeleccionarTodo:
+            connect(accion, &QAction::triggered, this, [this] { pagina_->triggerAction(QWebEnginePage::SelectAll); });
+            break;
+        case AccionMenuPagina::Buscar: connect(accion, &QAction::triggered, this, &NavegadorWeb::BuscarTexto); break;
+        case AccionMenuPagina::Imprimir: connect(accion, &QAction::triggered, this, &NavegadorWeb::Imprimir); break;
+        }
+    }
+    menu.exec(vista_->mapToGlobal(lugar));
 }
 
 void NavegadorWeb::BuscarTexto()
@@ -630,6 +658,14 @@ QString MensajeVistaCaida()
 std::unique_ptr<PanelNavegador> CreaNavegadorWeb(QWidget *padre)
 {
     return std::make_unique<NavegadorWeb>(padre);
+}
+
+QList<AccionMenuPagina> AccionesMenuPagina(bool haySeleccion)
+{
+    return {{AccionMenuPagina::Copiar, QStringLiteral("Copiar"), haySeleccion},
+            {AccionMenuPagina::SeleccionarTodo, QStringLiteral("Seleccionar todo")},
+            {AccionMenuPagina::Buscar, QStringLiteral("Buscar en la pagina...")},
+            {AccionMenuPagina::Imprimir, QStringLiteral("Imprimir...")}};
 }
 
 #include "navegador.moc"

@@ -9,6 +9,7 @@
 // pane itself, over Qt WebEngine. Tests that need no browser give the window
 // a pane of their own.
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -83,3 +84,12 @@ std::unique_ptr<PanelNavegador> CreaNavegadorWeb(QWidget *padre);
 
 // The pane's text when its page's renderer ends.
 QString MensajeVistaCaida();
+// The page's right-click menu: only what applies to our pages (copy the
+// selection, select all, find, print), in Spanish; copying is offered when
+// there is a selection.
+struct AccionMenuPagina {
+    enum Que { Copiar, SeleccionarTodo, Buscar, Imprimir } que;
+    QString texto;
+    bool habilitada = true;
+};
+QList<AccionMenuPagina> AccionesMenuPagina(bool haySeleccion);

@@ -150,14 +150,25 @@ void mascaraFija(Caja &caja, int &tecla, int ancho, QChar separador, std::initia
                  bool (*valido)(const QString &), bool anulaOtras)
 {
     QString w = DLL_Utilidades::AlineaIzquierda(caja.texto, ancho);
-    int p = caja.cursor == 0 ? 1 : caja.cursor;
-    for (int f : fijas) pon(w, f, separador);
     auto esFija = [&](int pos) {
         for (int f : fijas)
             if (pos == f) return true;
         return false;
     };
-    if (esDigito(tecla)) {
+    // Typed over a selection: the selected characters are blanked and the
+    // typing starts where the selection did; Backspace only blanks them.
+    bool borrada = false;
+    if (caja.largoSeleccion > 0 && (esDigito(tecla) || tecla == 8)) {
+        for (int i = caja.inicioSeleccion + 1; i <= caja.inicioSeleccion + caja.largoSeleccion; ++i) pon(w, i, u' ');
+        caja.cursor = caja.inicioSeleccion;
+        caja.largoSeleccion = 0;
+        borrada = tecla == 8;
+    }
+    int p = caja.cursor == 0 ? 1 : caja.cursor;
+    for (int f : fijas) pon(w, f, separador);
+    if (borrada) {
+        p = caja.cursor;
+    } else if (esDigito(tecla)) {
         for (int f : fijas)
             if (p == f) p = f + 1;
         pon(w, p, QChar(tecla));
@@ -232,7 +243,9 @@ void DatosOk(Caja &caja, int &tecla, QChar simboloDecimal)
     if (caja.longitudMaxima == 0 && !patente) {
         if (tecla == ',' || tecla == '.') {
             tecla = simboloDecimal.unicode();
-            if (caja.texto.contains(simboloDecimal)) tecla = 0;
+            // What the key replaces does not count.
+            const QString queda = QString(caja.texto).remove(caja.inicioSeleccion, caja.largoSeleccion);
+            if (queda.contains(simboloDecimal)) tecla = 0;
         } else if (!esDigito(tecla) && tecla != '-' && tecla != 8) {
             tecla = 0;
         }
@@ -282,6 +295,13 @@ void Teclea(Caja &caja, int tecla, QChar simboloDecimal)
 {
     DatosOk(caja, tecla, simboloDecimal);
     if (tecla == 0 || tecla == 13) return;
+    if (caja.largoSeleccion > 0) {
+        // The box replaces the selection with the key; Backspace only removes it.
+        caja.texto.remove(caja.inicioSeleccion, caja.largoSeleccion);
+        caja.cursor = caja.inicioSeleccion;
+        caja.largoSeleccion = 0;
+        if (tecla == 8) return;
+    }
     if (tecla == 8) {
         if (caja.cursor > 0) {
             caja.texto.remove(caja.cursor - 1, 1);
@@ -502,6 +522,17 @@ QChar Dll_Texto::SimboloDec() const
 }
 
 namespace {
+// The selection of a text box: start and length (0 when there is none).
+std::pair<int, int> seleccionDe(const QWidget *w)
+{
+    if (auto *le = qobject_cast<const QLineEdit *>(w))
+        return le->hasSelectedText() ? std::pair(le->selectionStart(), int(le->selectedText().size())) : std::pair(0, 0);
+    QTextCursor c;
+    if (auto *te = qobject_cast<const QTextEdit *>(w)) c = te->textCursor();
+    else if (auto *pe = qobject_cast<const QPlainTextEdit *>(w)) c = pe->textCursor();
+    else return {0, 0};
+    return {c.selectionStart(), c.selectionEnd() - c.selectionStart()};
+}
 int cursorDe(const QWidget *w)
 {
     if (auto *le = qobject_cast<const QLineEdit *>(w)) return le->cursorPosition();
@@ -533,11 +564,13 @@ void Dll_Texto::ClsDatosOk(QWidget *Textos, int &KeyAscii)
     caja.cursor = cursorDe(Textos);
     caja.longitudMaxima = LongitudMaxima(Textos);
     caja.tag = Textos->property("tag").toString();
+    const auto [inicio, largo] = seleccionDe(Textos);
+    caja.selecciona(inicio, largo);
     const MascaraTexto::Caja antes = caja;
     MascaraTexto::DatosOk(caja, KeyAscii, SimboloDec());
+    // A key the mask leaves to the box keeps the box as it is, its selection
+    // too: the box itself replaces what is selected.
     if (caja.texto != antes.texto) PonTextoControl(Textos, caja.texto);
-    // A character the rule let through untouched keeps the box's selection,
-    // so that it replaces the selected text.
     if (caja.texto != antes.texto || caja.cursor != antes.cursor) ponCursor(Textos, caja.cursor);
 }
 

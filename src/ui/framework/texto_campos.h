@@ -47,15 +47,24 @@ namespace MascaraTexto {
 
 // What the masks see of a text box. `cursor` is the caret (characters before
 // it); replacing the text puts the caret at 0, as in the suite's text boxes.
+// A selection (`largoSeleccion` characters from `inicioSeleccion`) is what a
+// key typed replaces: a date or time mask blanks it and types from its start.
 struct Caja {
     QString texto;
     int cursor = 0;
     int longitudMaxima = 0;   // 0: no limit
     QString tag;
+    int inicioSeleccion = 0;
+    int largoSeleccion = 0;
 
-    void ponTexto(const QString &t) { texto = t; cursor = 0; }
+    void ponTexto(const QString &t) { texto = t; cursor = 0; largoSeleccion = 0; }
     // The caret stays within the text, as the boxes keep it.
     void ponCursor(int p) { cursor = qBound(0, p, int(texto.size())); }
+    void selecciona(int inicio, int largo)
+    {
+        inicioSeleccion = qBound(0, inicio, int(texto.size()));
+        largoSeleccion = qBound(0, largo, int(texto.size()) - inicioSeleccion);
+    }
 };
 
 // Applies the box's typing rule to the key typed (a character code: 8

@@ -17,7 +17,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QScopeGuard>
+#include <QSignalBlocker>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 
 namespace {
@@ -44,7 +47,45 @@ QString codigoDeFila(const QString &fila) { return fila.right(15).trimmed(); }
 const char *const kMensajesAux[] = {"Mensaje_Respuesta", "Mensaje_Recibido", "Mensaje_Bienvenida",
                                     "Mensaje_FueraHorario", "Mensaje_ContactosIgnorados"};
 
+// A list row drawn in two parts: the description on the left, cut where it
+// would reach the code, and the code right-aligned in its own column.
+class DelegadoFilaBusqueda : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    int anchoCodigo = 0;
+
+    void paint(QPainter *pintor, const QStyleOptionViewItem &opcion, const QModelIndex &indice) const override
+    {
+        QStyleOptionViewItem o = opcion;
+        initStyleOption(&o, indice);
+        const QString fila = o.text;
+        o.text.clear();
+        const QWidget *w = o.widget;
+        QStyle *estilo = w ? w->style() : QApplication::style();
+        estilo->drawControl(QStyle::CE_ItemViewItem, &o, pintor, w);
+        const ZonasFilaBusqueda z = ZonasDeFila(o.rect, anchoCodigo);
+        pintor->save();
+        pintor->setFont(o.font);
+        pintor->setPen(o.palette.color(o.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+        const QFontMetrics m(o.font);
+        pintor->drawText(z.descripcion, Qt::AlignLeft | Qt::AlignVCenter,
+                         m.elidedText(DescripcionDeFila(fila), Qt::ElideRight, z.descripcion.width()));
+        pintor->drawText(z.codigo, Qt::AlignRight | Qt::AlignVCenter, codigoDeFila(fila));
+        pintor->restore();
+    }
+};
+
 } // namespace
+
+ZonasFilaBusqueda ZonasDeFila(const QRect &fila, int anchoCodigo, int margen)
+{
+    const int ancho = std::min(std::max(0, anchoCodigo), std::max(0, fila.width() - 2 * margen));
+    ZonasFilaBusqueda z;
+    z.codigo = QRect(fila.right() - margen - ancho + 1, fila.top(), ancho, fila.height());
+    z.descripcion = QRect(fila.left() + margen, fila.top(), std::max(0, z.codigo.left() - margen - fila.left() - margen),
+                          fila.height());
+    return z;
+}
 
 BusquedaCodigo::BusquedaCodigo(QWidget *parent) : QFrame(parent)
 {
@@ -90,6 +131,9 @@ BusquedaCodigo::BusquedaCodigo(QWidget *parent) : QFrame(parent)
     LstBusqueda = new QListWidget(this);
     LstBusqueda->setObjectName(QStringLiteral("LstBusqueda"));
     LstBusqueda->setTextElideMode(Qt::ElideNone);
+    // Each row shows its code in view, however long its description.
+    LstBusqueda->setItemDelegate(new DelegadoFilaBusqueda(LstBusqueda));
+    LstBusqueda->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     LstBusqueda->installEventFilter(this);
     connect(LstBusqueda, &QListWidget::currentRowChanged, this, [this] { LstBusqueda_Click(); });
     connect(LstBusqueda, &QListWidget::itemClicked, this, [this] { LstBusqueda_Click(); });
@@ -292,12 +336,33 @@ void BusquedaCodigo::Busqueda()
             // column is both.
             const int c = rs.FieldCount() > 1 ? 1 : 0;
             if (!rs.Eof()) LstBusqueda->show();
-            for (; !rs.Eof(); rs.MoveNext())
-                LstBusqueda->addItem(FilaBusqueda(DLL_Utilidades::ValorNoNulo(rs.valor(0)).toString(),
-                                                  DLL_Utilidades::ValorNoNulo(rs.valor(c)).toString()));
+            const QFontMetrics m(LstBusqueda->font());
+            int anchoCodigo = 0;
+            for (; !rs.Eof(); rs.MoveNext()) {
+                const QString fila = FilaBusqueda(DLL_Utilidades::ValorNoNulo(rs.valor(0)).toString(),
+                                                  DLL_Utilidades::ValorNoNulo(rs.valor(c)).toString());
+                anchoCodigo = std::max(anchoCodigo, m.horizontalAdvance(codigoDeFila(fila)));
+                LstBusqueda->addItem(fila);
+            }
+            if (auto *d = dynamic_cast<DelegadoFilaBusqueda *>(LstBusqueda->itemDelegate())) d->anchoCodigo = anchoCodigo;
         }
     }
     Buscar.clear();
+}
+
+void BusquedaCodigo::AbiertaPara(QLineEdit *campo)
+{
+    if (campo_ != campo) {
+        if (campo_) campo_->removeEventFilter(this);
+        campo_ = campo;
+        if (campo_) campo_->installEventFilter(this);
+    }
+    if (CalendarioVisible() || !campo) return;
+    // What an earlier field left in the box goes: the box shows this
+    // field's text, and the search that follows lists for it.
+    const QSignalBlocker sinBusqueda(TxtBusqueda);
+    TxtBusqueda->setText(campo->text().trimmed());
+    LstBusqueda->clear();
 }
 
 void BusquedaCodigo::ObtieneCodigo(bool DesdeTxt)
@@ -311,6 +376,8 @@ void BusquedaCodigo::ObtieneCodigo(bool DesdeTxt)
         const QListWidgetItem *fila = LstBusqueda->currentItem();
         codigo = fila ? codigoDeFila(fila->text()) : QString();
     }
+    // A date box left with nothing typed in its mask hands back no date.
+    if (esFecha() && codigo.count(u'/') == codigo.size() - codigo.count(u' ')) codigo.clear();
     emit CodigoSeleccionado();
 }
 
@@ -388,6 +455,13 @@ void BusquedaCodigo::LstBusqueda_Click()
     TxtBusqueda->setText(descripcion);
 }
 
+void BusquedaCodigo::tabulador()
+{
+    const QListWidgetItem *fila = LstBusqueda->currentItem();
+    if (fila && fila->isSelected() && !fila->text().trimmed().isEmpty()) ObtieneCodigo(false);
+    else enterEnCaja();
+}
+
 void BusquedaCodigo::IMGOK_Click()
 {
     const QListWidgetItem *fila = LstBusqueda->currentItem();
@@ -404,6 +478,21 @@ void BusquedaCodigo::ImgX_Click()
 bool BusquedaCodigo::eventFilter(QObject *objeto, QEvent *evento)
 {
     const QEvent::Type t = evento->type();
+    if (objeto == campo_ && objeto != nullptr) {
+        // The box closes with its field.
+        if (t == QEvent::Hide || (t == QEvent::EnabledChange && !campo_->isEnabled())) hide();
+        return false;
+    }
+    // Tab chooses, as Enter does, instead of moving into the list.
+    if (t == QEvent::KeyPress) {
+        const int k = static_cast<QKeyEvent *>(evento)->key();
+        if ((k == Qt::Key_Tab || k == Qt::Key_Backtab) &&
+            (objeto == TxtBusqueda || objeto == LstBusqueda || OptDia.contains(qobject_cast<QToolButton *>(objeto)))) {
+            if (objeto == TxtBusqueda) tabulador();
+            else ObtieneCodigo(false);
+            return true;
+        }
+    }
     // The control sees its keys before the window's shortcuts (Esc cancels
     // the search, not the window's run).
     if (t == QEvent::ShortcutOverride) {
@@ -672,6 +761,7 @@ void MostrarBusquedaCodigo(BusquedaCodigo &control, QLineEdit *texto, int tecla,
     control.CodigoAnt = texto->text();
     control.CodigoNoConfirmado = texto->text();
     control.resize(TamanoBusqueda(texto->size(), tag));
+    control.AbiertaPara(texto);
     control.show();
     control.raise();
     control.TxtBusqueda->setFocus();

@@ -14,6 +14,8 @@
 #include "ui/search/mapa_busqueda.h"
 
 #include <QFrame>
+#include <QLineEdit>
+#include <QPointer>
 #include <QString>
 #include <QVector>
 
@@ -24,7 +26,6 @@ class DLL_BaseDatos;
 class QButtonGroup;
 class QComboBox;
 class QLabel;
-class QLineEdit;
 class QListWidget;
 class QToolButton;
 
@@ -88,6 +89,13 @@ public:
     bool ConexionAbierta() const { return conexionAbierta_; }
     DLL_BaseDatos *conexion() { return cnn_.get(); }
 
+    // ---- the field the box belongs to
+    // The host field that opened the box: the box starts from that field's
+    // text (nothing of an earlier field stays in it) and closes with it,
+    // when the field is hidden or disabled.
+    void AbiertaPara(QLineEdit *campo);
+    QLineEdit *Campo() const { return campo_; }
+
     // ---- the month calendar
     void CargarCalendario();
     void CargarMesAnio();
@@ -123,6 +131,9 @@ protected:
 private:
     void TxtBusqueda_Change();
     void enterEnCaja();
+    // Tab: the highlighted row's code, as Enter in the list; with no row
+    // highlighted, as Enter in the search box.
+    void tabulador();
     void LstBusqueda_Click();
     void IMGOK_Click();
     void ImgX_Click();
@@ -132,6 +143,7 @@ private:
     QString vendedorDeUsuario(const QString &usuario);
 
     std::unique_ptr<DLL_BaseDatos> cnn_;
+    QPointer<QLineEdit> campo_;
     bool conexionAbierta_ = false;
     bool SaltarBusqueda = false;
     int AnchoCodigo = 4;
@@ -142,7 +154,6 @@ private:
 
 // ---- how a host calls the control up (Rt_BusquedaCodigo) ---------------------
 
-class QLineEdit;
 class QKeyEvent;
 
 // Whether a released key opens or follows the search: F5, space, digits,
@@ -161,3 +172,12 @@ void MostrarBusquedaCodigo(BusquedaCodigo &control, QLineEdit *texto, int tecla,
 // field when it is wider than the standard width, else the standard or the
 // date width; ten times the field's height.
 QSize TamanoBusqueda(const QSize &campo, const QString &tag);
+
+// Where a list row of the box shows its two parts within the row's
+// rectangle: the code right-aligned in a column as wide as the widest code
+// of the list needs (`anchoCodigo`), the description in what is left on its
+// left, so that the code is always in view.
+struct ZonasFilaBusqueda {
+    QRect descripcion, codigo;
+};
+ZonasFilaBusqueda ZonasDeFila(const QRect &fila, int anchoCodigo, int margen = 4);

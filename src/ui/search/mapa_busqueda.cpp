@@ -40,7 +40,8 @@ const ReglaEtiqueta kEtiquetas[] = {
     {"vt_clientes", nullptr, "Razon_Social", fija("Codigo")},
     {"vt_proveedores", nullptr, "Razon_Social", fija("Codigo")},
     {"VT_CLIENTES_TEL", nullptr, "TELEFONO", fija("CODIGO"), Especial::Telefonos},
-    {"V_TA_Cpte", nullptr, "Descripcion", fija("Codigo")},
+    // One row per voucher type: the table holds one per numbering block.
+    {"V_TA_Cpte", "VT_TA_CPTE", "Descripcion", fija("Codigo")},
     {"TA_COMPROBANTES", nullptr, "Descripcion", fija("Codigo")},
     {"V_TA_PERCEPCION", nullptr, "DESCRIPCION", fija("IDPERCEPCION")},
     {"V_TA_RETENCIONES", nullptr, "DESCRIPCION", fija("IDRETENCION")},

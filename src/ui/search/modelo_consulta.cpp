@@ -1,5 +1,7 @@
 #include "ui/search/modelo_consulta.h"
 
+#include "core/formato.h"
+#include "platform/basedatos.h"   // Currency as a QVariant type
 #include "platform/fechas.h"
 
 ModeloConsulta::ModeloConsulta(QObject *padre) : QAbstractTableModel(padre) {}
@@ -36,6 +38,9 @@ QVariant ModeloConsulta::data(const QModelIndex &indice, int rol) const
         }
         if (v.typeId() == QMetaType::QDateTime) return teska::textoFecha(v.toDateTime());
         if (v.typeId() == QMetaType::QDate) return teska::textoFecha(v.toDate());
+        // Amounts and sums as the pages show them: two decimals, the separators.
+        if (v.typeId() == qMetaTypeId<Currency>()) return FormatoImporte(2, true)(v.value<Currency>());
+        if (v.typeId() == QMetaType::Double) return FormatoImporte(2, true)(Currency::desdeDouble(v.toDouble()));
         return v;
     }
     case Qt::EditRole:
@@ -43,7 +48,7 @@ QVariant ModeloConsulta::data(const QModelIndex &indice, int rol) const
     case Qt::TextAlignmentRole: {
         const int tipo = v.typeId();
         const bool numero = tipo == QMetaType::Int || tipo == QMetaType::LongLong || tipo == QMetaType::Double ||
-                            tipo == QMetaType::UInt || tipo == QMetaType::ULongLong;
+                            tipo == QMetaType::UInt || tipo == QMetaType::ULongLong || tipo == qMetaTypeId<Currency>();
         return numero ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter)) : QVariant();
     }
     default:

@@ -27,6 +27,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -383,4 +385,84 @@ TEST_F(FormularioRanking, DesdeLaVentanaPrincipal)
     ventana->CmdAcepta_Click();
     ASSERT_TRUE(ventana->puente().hayRanking());
     EXPECT_EQ(s(ventana->puente().Ranking().campo(QStringLiteral("RUBRO_DESDE"))->text()), "3");
+}
+
+// A date typed over the selected date of a field: the first key opens the
+// calendar under the field and the typing goes on in it, each key where the
+// operator has the focus; Enter gives the field the date typed.
+TEST_F(FormularioRanking, FechaTecleadaSobreLaSeleccion)
+{
+    formulario = new Rp_RankingDeConsumo;
+    Rp_RankingDeConsumo &f = *formulario;
+    f.show();
+    QApplication::setActiveWindow(&f);
+    BusquedaCodigo &b = *f.BusquedaCodigo1;
+    const auto teclea = [](const QString &texto) {
+        for (QChar c : texto) {
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+            QApplication::processEvents();
+        }
+    };
+    for (const char *tecleo : {"01/01/1990", "01011990"}) {
+        SCOPED_TRACE(tecleo);
+        QLineEdit *desde = f.campo(QStringLiteral("FECHA_DESDE"));
+        desde->setText(QStringLiteral("15/05/2024"));
+        desde->setFocus();
+        QApplication::processEvents();
+        desde->setCursorPosition(6);
+        QTest::keyClick(desde, Qt::Key_A, Qt::ControlModifier);
+        teclea(QString::fromLatin1(tecleo));
+        ASSERT_TRUE(b.isVisible());
+        EXPECT_TRUE(b.CalendarioVisible());
+        EXPECT_EQ(s(b.TxtBusqueda->text()), "01/01/1990");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_FALSE(b.isVisible());
+        EXPECT_EQ(s(desde->text()), "01/01/1990");
+    }
+    // Tab takes the date as Enter does.
+    QLineEdit *hasta = f.campo(QStringLiteral("FECHA_HASTA"));
+    hasta->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(hasta, Qt::Key_A, Qt::ControlModifier);
+    teclea(QStringLiteral("31121990"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_FALSE(b.isVisible());
+    EXPECT_EQ(s(hasta->text()), "31/12/1990");
+}
+
+// On a screen of 1600 x 1000 the form opens within it, and every control
+// of it, "EJECUTAR CONSULTA" included, can be brought into view.
+TEST_F(FormularioRanking, CabeEnUnaPantallaDe1600x1000)
+{
+    formulario = new Rp_RankingDeConsumo;
+    Rp_RankingDeConsumo &f = *formulario;
+    f.setEsPara(true);
+    f.show();
+    QApplication::processEvents();
+    const QRect libre = f.screen()->availableGeometry();
+    ASSERT_EQ(libre.height(), 1000) << "the test runs on the 1600x1000 offscreen screen";
+    // The whole window, its frame included, within the screen's free area.
+    EXPECT_TRUE(libre.contains(f.frameGeometry())) << f.frameGeometry().height() << " of " << libre.height();
+    EXPECT_LT(f.height(), f.TamanoNatural().height()) << "the form is taller than the screen: its body scrolls";
+    EXPECT_GT(f.TamanoNatural().height(), 0);
+    ASSERT_TRUE(f.CmdCargar->isVisible());
+    QWidget *vista = f.AreaCuerpo->viewport();
+    const QList<QWidget *> controles = f.AreaCuerpo->widget()->findChildren<QWidget *>();
+    int vistos = 0;
+    for (QWidget *w : controles) {
+        if (!w->isVisible() || w->isWindow() || !w->focusPolicy()) continue;
+        f.AreaCuerpo->ensureWidgetVisible(w, 0, 0);
+        QApplication::processEvents();
+        const QRect lugar(w->mapTo(vista, QPoint(0, 0)), w->size());
+        EXPECT_TRUE(vista->rect().intersects(lugar)) << s(w->objectName());
+        ++vistos;
+    }
+    EXPECT_GT(vistos, 20);
+    f.AreaCuerpo->ensureWidgetVisible(f.CmdCargar, 0, 0);
+    QApplication::processEvents();
+    const QRect boton(f.CmdCargar->mapTo(vista, QPoint(0, 0)), f.CmdCargar->size());
+    EXPECT_TRUE(vista->rect().contains(boton));
+    EXPECT_TRUE(f.rect().contains(QRect(f.CmdCargar->mapTo(&f, QPoint(0, 0)), f.CmdCargar->size())));
 }

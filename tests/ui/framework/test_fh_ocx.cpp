@@ -192,15 +192,39 @@ TEST_F(FhOcxPrueba, AlEntrarSeleccionaYAlSalirCopia)
     QCoreApplication::processEvents();
     EXPECT_EQ(fh.txtFechas[0]->selectedText(), QStringLiteral("01/02/2024"));
     EXPECT_EQ(fh.txtFechas[0]->cursorPosition(), 0);
-    // Typing goes over the date from its start.
+    // Typing replaces the selected date from its start.
     QTest::keyClicks(fh.txtFechas[0], QStringLiteral("05"));
-    EXPECT_TRUE(fh.txtFechas[0]->text().startsWith(QStringLiteral("05/02/2024"))) << fh.txtFechas[0]->text().toStdString();
+    EXPECT_EQ(fh.txtFechas[0]->text(), QStringLiteral("05/  /    "));
     // Leaving the box copies both boxes without any check.
     fh.txtFechas[1]->setText(QStringLiteral("xx"));
     fh.txtFechas[1]->setFocus();
     QCoreApplication::processEvents();
     EXPECT_EQ(fh.Fh_Desde, fh.txtFechas[0]->text());
     EXPECT_EQ(fh.Fh_Hasta, QStringLiteral("xx"));
+}
+
+// Select all, then a date typed over it: the box holds that date, whatever
+// it held, wherever the caret was and with or without the slashes.
+TEST_F(FhOcxPrueba, UnaFechaTecleadaSobreLaSeleccionLaReemplaza)
+{
+    fh.show();
+    QApplication::setActiveWindow(&fh);
+    const char *tecleos[] = {"01/01/1990", "01011990"};
+    for (QLineEdit *caja : fh.txtFechas) {
+        for (const char *tecleo : tecleos) {
+            caja->setText(QStringLiteral("15/05/2024"));
+            caja->setFocus();
+            QCoreApplication::processEvents();
+            caja->setCursorPosition(4);
+            QTest::keyClick(caja, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(caja, QString::fromLatin1(tecleo));
+            EXPECT_EQ(caja->text(), QStringLiteral("01/01/1990")) << tecleo;
+            QTest::keyClick(caja, Qt::Key_End);
+            QTest::keyClick(caja, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(caja, Qt::Key_Backspace);
+            EXPECT_EQ(caja->text().trimmed(), QStringLiteral("/  /")) << "Backspace empties a selected date";
+        }
+    }
 }
 
 #include "ui/framework/pide_fecha.h"

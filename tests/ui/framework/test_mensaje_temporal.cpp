@@ -3,6 +3,7 @@
 #include "core/sesion.h"
 #include "ui/framework/mensaje_temporal.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -42,11 +43,18 @@ TEST(MensajeTemporal, SinEsperaAguardaAceptar)
     caja.Titulo = QStringLiteral("Aviso del mail");
     caja.Espera = 0;
     bool seguiaAbierta = false;
-    QTimer::singleShot(1200, [&] {
-        seguiaAbierta = caja.isVisible();
+    // Once the box is up and waiting for the operator (no fixed time).
+    QTimer mira;
+    mira.setInterval(10);
+    QObject::connect(&mira, &QTimer::timeout, [&] {
+        if (QApplication::activeModalWidget() != &caja) return;
+        mira.stop();
+        // Shown with no wait: nothing counts down to close it.
+        seguiaAbierta = caja.isVisible() && !caja.esperando();
         EXPECT_TRUE(caja.Image1[4]->isVisibleTo(&caja)) << "shown directly: the design icon";
         caja.CmdAceptar->click();
     });
+    mira.start();
     caja.exec();
     EXPECT_TRUE(seguiaAbierta);
     EXPECT_TRUE(caja.descargada());

@@ -78,6 +78,42 @@ TEST(TextoCampos, MascarasPorTecla)
     }
 }
 
+// A key typed over a selection replaces it: the masks blank what is
+// selected and type from its start, Backspace only removes it.
+TEST(TextoCampos, TecleadoSobreUnaSeleccion)
+{
+    struct Caso {
+        const char *tag;
+        int longitud;
+        const char *inicial;
+        int inicio, largo;   // the selection
+        const char *teclas;
+        const char *texto;
+    } casos[] = {
+        {"FECHA", 10, "01/01/2025", 0, 10, "01/01/1990", "01/01/1990"},
+        {"FECHA", 10, "01/01/2025", 0, 10, "01011990", "01/01/1990"},
+        {"FECHA", 10, "12/05/2024", 0, 10, "\b", "  /  /    "},
+        {"FECHA", 10, "12/05/2024", 3, 2, "06", "12/06/2024"},
+        {"FECHA", 10, "12/05/2024", 6, 4, "1990", "12/05/1990"},
+        {"FMTHORA", 5, "12:30", 0, 5, "0945", "09:45"},
+        {"", 0, "112010005", 0, 9, "\b", ""},
+        {"", 0, "112010005", 0, 9, "7", "7"},
+        {"", 0, "1,5", 0, 3, ",", ","},
+        {"", 0, "12,5", 3, 1, ",", "12,5"},
+        {"Descripcion", 20, "hola", 1, 2, "x", "hxa"},
+    };
+    for (const Caso &c : casos) {
+        Caja caja;
+        caja.tag = QString::fromLatin1(c.tag);
+        caja.longitudMaxima = c.longitud;
+        caja.texto = QString::fromLatin1(c.inicial);
+        caja.cursor = c.inicio + c.largo;
+        caja.selecciona(c.inicio, c.largo);
+        for (const char *t = c.teclas; *t; ++t) MascaraTexto::Teclea(caja, *t, u',');
+        EXPECT_EQ(caja.texto.toStdString(), c.texto) << c.tag << " [" << c.inicial << "] " << c.teclas;
+    }
+}
+
 TEST(TextoCampos, TeclasQueMueven)
 {
     Dll_Texto t;

@@ -106,10 +106,10 @@ TEST_F(ControlBusqueda, TeclasYEtiquetasDelAnfitrion)
     EXPECT_FALSE(TeclaDeBusqueda(Qt::Key_Period, false));
     EXPECT_TRUE(TeclaDeBusqueda(Qt::Key_Period, true));
     EXPECT_TRUE(TeclaDeBusqueda(Qt::Key_F1, false));
-    // The voucher-type field searches "V_TA_Cpte"; its tag is its own again.
+    // The voucher-type field searches the voucher types, one row each; its tag is its own again.
     suelta(Qt::Key_F, QStringLiteral("fac"));
     ASSERT_TRUE(control->isVisible());
-    EXPECT_EQ(control->Tabla, QStringLiteral("V_TA_Cpte"));
+    EXPECT_EQ(control->Tabla, QStringLiteral("VT_TA_CPTE"));
     EXPECT_EQ(campo->property("tag").toString(), QStringLiteral("vt_ta_cpte"));
     EXPECT_FALSE(filas().isEmpty());
     EXPECT_EQ(campo->text(), QStringLiteral("fac"));

@@ -2,6 +2,7 @@
 
 #include "ui/search/frm_buscar.h"
 #include "ui/search/frm_consulta.h"
+#include "platform/basedatos.h"
 #include "ui/search/modelo_consulta.h"
 
 #include <QComboBox>
@@ -129,6 +130,17 @@ TEST(FrmConsulta, FechasComoLasMuestranLasPantallas)
     EXPECT_EQ(m.data(m.index(0, 0)).toString(), QStringLiteral("02/01/2025"));
     EXPECT_EQ(m.data(m.index(1, 0)).toString(), QStringLiteral("03/01/2025 10:30:00"));
     EXPECT_EQ(m.data(m.index(2, 0)).toString(), QStringLiteral("04/01/2025"));
+}
+
+// Amounts and sums as the pages show them; whole numbers and texts as they are.
+TEST(FrmConsulta, ImportesComoLosMuestranLasPaginas)
+{
+    ModeloConsulta m;
+    m.carga({QStringLiteral("PRECIO"), QStringLiteral("SUMA"), QStringLiteral("CANTIDAD"), QStringLiteral("CODIGO")},
+            {{QVariant::fromValue(Currency::desdeTexto(QStringLiteral("3425.06"))), 570618.2, 15, QStringLiteral("0001")}});
+    const QStringList esperados{"3.425,06", "570.618,20", "15", "0001"};
+    for (int c = 0; c < 4; ++c) EXPECT_EQ(m.data(m.index(0, c)).toString(), esperados.at(c)) << c;
+    EXPECT_EQ(m.data(m.index(0, 0), Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
 }
 
 TEST(BusquedaLista, BuscaFilaTrasFila)

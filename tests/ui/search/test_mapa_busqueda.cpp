@@ -26,8 +26,9 @@ const CasoMapa kCasosMapa[] = {
     {"vt_proveedores", true,
      "select top 100 Razon_Social,Codigo from vt_proveedores where (Razon_Social like ? or Codigo like ? )  and "
      "Dada_De_Baja = 0 order by Razon_Social"},
+    // One row per voucher type, not per numbering block.
     {"V_TA_Cpte", true,
-     "select top 100 Descripcion,Codigo from V_TA_Cpte where (Descripcion like ? or Codigo like ? )   order by "
+     "select top 100 Descripcion,Codigo from VT_TA_CPTE where (Descripcion like ? or Codigo like ? )   order by "
      "Descripcion"},
     {"v_ta_rubros", true,
      "select top 100 DESCRIPCION,IDrubro from v_ta_rubros where (DESCRIPCION like ? or IDrubro like ? )   order by "

@@ -205,8 +205,11 @@ TEST_F(VentanasVisor, EnlacesAbrenVentanasConArchivoPropio)
     EXPECT_EQ(recibido, (ArgumentosVisor{QStringLiteral("CB"), id, QStringLiteral("00000001"), QStringLiteral("X"), true,
                                          false, QString()}));
     // The older viewer's mail button does nothing, and is shown off.
-    for (QAction *a : w[1]->Toolbar1->actions())
-        if (a->objectName() == u"MAIL") EXPECT_FALSE(a->isEnabled());
+    for (QAction *a : w[1]->Toolbar1->actions()) {
+        if (a->objectName() == u"MAIL") {
+            EXPECT_FALSE(a->isEnabled());
+        }
+    }
     const int llamadas = cajas.llamadas.size();
     w[1]->Toolbar1_ButtonClick(QStringLiteral("MAIL"));
     EXPECT_EQ(cajas.llamadas.size(), llamadas);
@@ -251,8 +254,8 @@ TEST_F(VentanasVisor, DeUnComprobanteASuAsientoSuReciboYSuMovimientoDeStock)
     ASSERT_NE(asiento, nullptr);
     EXPECT_TRUE(asiento->isVisible());
     EXPECT_EQ(asiento->windowTitle(), QStringLiteral("Detalle del Comprobante Contable CB 009200000001X"));
-    EXPECT_TRUE(lee(asiento->ArchivoPagina).contains(QStringLiteral("<td class=TableCABpIE align=right>181500</td>"
-                                                                    "<td class=TableCABpIE align=right>181500</td>")));
+    EXPECT_TRUE(lee(asiento->ArchivoPagina).contains(QStringLiteral("<td class=TableCABpIE align=right>181.500,00</td>"
+                                                                    "<td class=TableCABpIE align=right>181.500,00</td>")));
     // The invoice's entry replaces it in the same window.
     sigueEnPagina(*fc, LinkVisorAsiento(QStringLiteral("FC"), suc, uno, QStringLiteral("A")));
     EXPECT_EQ(FrmControlDiferenciasCBTECTABLE::InstanciaActual(), asiento);

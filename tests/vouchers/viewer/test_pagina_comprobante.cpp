@@ -77,7 +77,8 @@ QVector<QStringList> tabla(const QString &pagina, const QString &titulo)
     return r;
 }
 
-double numero(const QString &celda) { return QString(celda).trimmed().replace(u',', u'.').toDouble(); }
+// A number as the pages write it under the pinned locale ("1.804,50").
+double numero(const QString &celda) { return QString(celda).trimmed().remove(u'.').replace(u',', u'.').toDouble(); }
 
 TEST_F(PaginaVoucher, VariosComprobantesContraLaBase)
 {
@@ -155,24 +156,24 @@ TEST_F(PaginaVoucher, OrdenDeTrabajoConTodo)
     // The line without quantity, amount, total and discount: empty cells,
     // and a net of 0; the description trimmed and escaped.
     EXPECT_EQ(insumos[1], (QStringList{QStringLiteral("   A00002"), QStringLiteral(" Junta &lt;tapa&gt; &amp; sello "),
-                                       QStringLiteral("21"), QStringLiteral("0"), QString(), QString(), QString(),
+                                       QStringLiteral("21,00"), QStringLiteral("0"), QString(), QString(), QString(),
                                        QString(), QString()}));
     EXPECT_EQ(insumos[2][3], QStringLiteral("1800"));
-    EXPECT_EQ(insumos[2][5], QStringLiteral("1,5"));
-    EXPECT_EQ(insumos[2][7], QStringLiteral("200"));
+    EXPECT_EQ(insumos[2][5], QStringLiteral("1,50"));
+    EXPECT_EQ(insumos[2][7], QStringLiteral("200,00"));
 
     // Hours from minutes; missing hours and totals empty.
     EXPECT_EQ(tabla(p, QStringLiteral("TAREAS")),
               (QVector<QStringList>{{QStringLiteral("   6 "), QStringLiteral(" Mantenimiento preventivo "),
-                                     QStringLiteral("1,50"), QStringLiteral("18000"), QStringLiteral("27000")},
+                                     QStringLiteral("1,50"), QStringLiteral("18.000,00"), QStringLiteral("27.000,00")},
                                     {QStringLiteral("   7 "), QStringLiteral(" Diagnostico de motor "), QString(),
-                                     QStringLiteral("15000"), QString()}}));
+                                     QStringLiteral("15.000,00"), QString()}}));
     // Observation texts keep their blanks.
     const QVector<QStringList> obs = tabla(p, QStringLiteral("OBSERVACIONES"));
     ASSERT_EQ(obs.size(), 3);
     EXPECT_EQ(obs[1], (QStringList{QStringLiteral("  PP "), QStringLiteral("  Garantia de 90 dias sobre la mano de obra  "),
                                    QString()}));
-    EXPECT_EQ(obs[2][2], QStringLiteral("2500"));
+    EXPECT_EQ(obs[2][2], QStringLiteral("2.500,00"));
 }
 
 TEST_F(PaginaVoucher, MismoNumeroDeDosProveedores)

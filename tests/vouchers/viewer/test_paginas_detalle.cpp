@@ -95,7 +95,8 @@ QVector<QStringList> tabla(const QString &pagina, const QString &titulo)
 }
 
 // The amount a cell shows (the workstation's decimal comma).
-double numero(const QString &celda) { return QString(celda).trimmed().replace(u',', u'.').toDouble(); }
+// A number as the pages write it under the pinned locale ("1.804,50").
+double numero(const QString &celda) { return QString(celda).trimmed().remove(u'.').replace(u',', u'.').toDouble(); }
 
 QString fecha(const QVariant &v) { return TextoValor(teska::leeFechaServidor(v.toString())); }
 
@@ -126,7 +127,7 @@ TEST_F(PaginasDetalle, MediosDePagoYPieDeTotales)
     const QVector<QStringList> conCredito = tabla(comprobante(QStringLiteral("cb"), kUno, QStringLiteral("X")),
                                                   QStringLiteral("MEDIOS DE PAGOS"));
     ASSERT_EQ(conCredito.size(), 8);
-    EXPECT_EQ(conCredito.last()[2], QStringLiteral("-12,5"));
+    EXPECT_EQ(conCredito.last()[2], QStringLiteral("-12,50"));
     EXPECT_FALSE(comprobante(QStringLiteral("CB "), kUno, QStringLiteral("X")).contains(QStringLiteral("MEDIOS DE PAGOS")));
     EXPECT_FALSE(comprobante(QStringLiteral("FC"), kUno, QStringLiteral("A")).contains(QStringLiteral("MEDIOS DE PAGOS")));
 
@@ -138,11 +139,11 @@ TEST_F(PaginasDetalle, MediosDePagoYPieDeTotales)
                                .value(0);
     ASSERT_EQ(c.size(), 3);
     EXPECT_TRUE(fc.contains(QStringLiteral("<B> TOTAL Pesos </B></td></tr><TR><td class=TableCABpIE ALIGN=CENTER >") +
-                            TextoValor(c[0]) + QStringLiteral("</td><td class=TableCABpIE >1 (0) % 0 $</td>"
-                                                              "<td class=TableCABpIE ALIGN=CENTER >0</td>"
-                                                              "<td class=TableCABpIE ALIGN=CENTER>21% ") +
-                            TextoValor(c[1])));
-    EXPECT_TRUE(fc.contains(QStringLiteral("<td class=TableCABpIE ALIGN=right><B>") + TextoValor(c[2]) +
+                            TextoMostrado(c[0]) + QStringLiteral("</td><td class=TableCABpIE >1 (0,00) % 0,00 $</td>"
+                                                              "<td class=TableCABpIE ALIGN=CENTER >0,00</td>"
+                                                              "<td class=TableCABpIE ALIGN=CENTER>21,00% ") +
+                            TextoMostrado(c[1])));
+    EXPECT_TRUE(fc.contains(QStringLiteral("<td class=TableCABpIE ALIGN=right><B>") + TextoMostrado(c[2]) +
                             QStringLiteral("</B></td></tr><TR>")));
     EXPECT_TRUE(fc.contains(QStringLiteral("</tr></table> <hr HEIGHT=3 NOSHADE>\r\n")));
     // In dollars, with the withholdings and the first discount missing.
@@ -170,7 +171,7 @@ TEST_F(PaginasDetalle, ComprobantesAplicadosYQueAplican)
         filas(QStringLiteral("SELECT FECHA FROM V_MV_CPTE WHERE TC = 'FC' AND IDCOMPROBANTE = ?"), {kSuc + kUno + u'A'})[0][0];
     ASSERT_NE(fecha(fechaRecibo), fecha(fechaFactura));
     EXPECT_EQ(aplican[0], (QStringList{QStringLiteral("CB"), QStringLiteral("009200000001X"), fecha(fechaRecibo),
-                                       QStringLiteral("CB 009200000001X"), QStringLiteral("121000")}));
+                                       QStringLiteral("CB 009200000001X"), QStringLiteral("121.000,00")}));
     EXPECT_TRUE(fc.contains(QStringLiteral("<A HREF=_TC_CB_SUCURSAL_0092_NUMERO_00000001_LETRA_X>CB</TD>")));
     EXPECT_FALSE(fc.contains(QStringLiteral("COMPROBANTES APLICADOS POR")));
 
@@ -216,7 +217,7 @@ TEST_F(PaginasDetalle, ComprobantesAplicadosYQueAplican)
     // The older page: no date or receipt, and its links carry the account.
     const QString viejo = comprobante(QStringLiteral("FC"), kUno, QStringLiteral("A"), true, EscritorComprobante::Anterior);
     EXPECT_EQ(tabla(viejo, QStringLiteral("COMPROBANTES QUE APLICAN A"))[0],
-              (QStringList{QStringLiteral("CB"), QStringLiteral("009200000001X"), QStringLiteral("121000")}));
+              (QStringList{QStringLiteral("CB"), QStringLiteral("009200000001X"), QStringLiteral("121.000,00")}));
     EXPECT_TRUE(viejo.contains(QStringLiteral("<A HREF=_TC_CB_SUCURSAL_0092_NUMERO_00000001_LETRA_X_CUENTA_>CB</TD>")));
     EXPECT_TRUE(viejo.contains(
         QStringLiteral("<A HREF=_VER_ASIENTOTC_FC_SUCURSAL_0092_NUMERO_00000001_LETRA_A_CABCUENTA_> [VER ASIENTO]")));
@@ -234,7 +235,7 @@ TEST_F(PaginasDetalle, DocumentosRelacionadosHistorialYCierre)
         "<TR VALIGN=TOP><TD CLASS=TableRowdETALLE><A HREF=_TC_OT_SUCURSAL_0090_NUMERO_00000001_LETRA_X>OT</TD>"
         "<TD CLASS=TableRowdETALLE><A HREF=_TC_OT_SUCURSAL_0090_NUMERO_00000001_LETRA_X>009000000001X</TD>"
         "<TD CLASS=TableRowdETALLE><A HREF=_TC_OT_SUCURSAL_0090_NUMERO_00000001_LETRA_X>OT 009000000001X</TD>"
-        "<TD CLASS=TableROWDetalle ALIGN=RIGHT  NOWRAP>41503</TD></TR>\r\n<br> <HR NOSHADE>");
+        "<TD CLASS=TableROWDetalle ALIGN=RIGHT  NOWRAP>41.503,00</TD></TR>\r\n<br> <HR NOSHADE>");
     EXPECT_TRUE(pr.contains(fila));
     EXPECT_TRUE(pr.contains(QStringLiteral("<B>COMPROBANTES QUE APLICAN A PR 009200000001 X</B>")));
 
@@ -275,8 +276,8 @@ TEST_F(PaginasDetalle, DocumentosRelacionadosHistorialYCierre)
     const QString np = comprobante(QStringLiteral("NP"), kUno, QStringLiteral("X"));
     EXPECT_TRUE(np.contains(QStringLiteral("<TABLE>\r\n<TR VALIGN=TOP><TD COLSPAN=2> </TD><TD COLSPAN=60 ROWSPAN=61></TABLE>"
                                            "<br><FONT SIZE=2 FACE=' Times New Roman '><B>PREPARACION DE PEDIDO NRO: ")));
-    EXPECT_TRUE(np.contains(QStringLiteral("<TD CLASS=TableRow2>5</TD><TD CLASS=TableRow2>3</TD></TR>")));
-    EXPECT_TRUE(np.contains(QStringLiteral("<TD CLASS=TableRowDetalle>4</TD><TD CLASS=TableRowDetalle>4</TD></TR>")));
+    EXPECT_TRUE(np.contains(QStringLiteral("<TD CLASS=TableRow2>5,00</TD><TD CLASS=TableRow2>3,00</TD></TR>")));
+    EXPECT_TRUE(np.contains(QStringLiteral("<TD CLASS=TableRowDetalle>4,00</TD><TD CLASS=TableRowDetalle>4,00</TD></TR>")));
     // An order note that is not there still gets its closing lines.
     const QString ninguna = comprobante(QStringLiteral("NP"), QStringLiteral("99999999"), QStringLiteral("X"));
     EXPECT_FALSE(ninguna.contains(QStringLiteral("Unidad de negocio")));
@@ -336,8 +337,8 @@ TEST_F(PaginasDetalle, AsientoConSusSumas)
     EXPECT_EQ(tabla(p, QStringLiteral("ASIENTOS ")).size(), lineas);
     EXPECT_EQ(todo.debitos(), suma("D"));
     EXPECT_EQ(todo.creditos(), suma("H"));
-    EXPECT_TRUE(p.contains(QStringLiteral("<td class=TableCABpIE align=right>171000</td><td class=TableCABpIE "
-                                          "align=right>171000</td></TR></TABLE>")));
+    EXPECT_TRUE(p.contains(QStringLiteral("<td class=TableCABpIE align=right>171.000,00</td><td class=TableCABpIE "
+                                          "align=right>171.000,00</td></TR></TABLE>")));
     EXPECT_TRUE(p.contains(QStringLiteral("<U>Factura - 009200000001 A</U>")));
 
     // With the cost account: only the entry of its line, and its history.
@@ -417,8 +418,8 @@ TEST_F(PaginasDetalle, ReciboConRetencionesYTotalEnLetras)
     ASSERT_EQ(afectados.size(), 2);
     EXPECT_EQ(afectados[1], (QStringList{fecha(filas(QStringLiteral("SELECT FECHA FROM V_MV_CPTE WHERE TC = 'FC' AND "
                                                                     "IDCOMPROBANTE = '009200000002A'"))[0][0]),
-                                         QStringLiteral("FC 009200000002A"), QStringLiteral("60500"),
-                                         QStringLiteral("60500")}));
+                                         QStringLiteral("FC 009200000002A"), QStringLiteral("60.500,00"),
+                                         QStringLiteral("60.500,00")}));
     EXPECT_TRUE(p.contains(QStringLiteral("<A HREF=_TC_FC_SUCURSAL_0092_NUMERO_00000002_LETRA_A>FC 009200000002A</TD>")));
     // The total in words, then the figure.
     const QVariant total =
@@ -469,7 +470,7 @@ TEST_F(PaginasDetalle, PagosDeAmbosLados)
         "SELECT IMPDESCUENTO1 + IMPDESCUENTO2 + IMPDESCUENTO3 + IMPDESCUENTO4 FROM C_MV_CPTE WHERE TC = 'PG' AND "
         "IDCOMPROBANTE = '009200000001X'"))[0][0];
     EXPECT_EQ(TextoValor(descuentos), QStringLiteral("300"));
-    EXPECT_TRUE(q.contains(QStringLiteral("OTORGADOS &nbsp;</B></td><td class=TableCABpIE>&nbsp300</td>")));
+    EXPECT_TRUE(q.contains(QStringLiteral("OTORGADOS &nbsp;</B></td><td class=TableCABpIE>&nbsp300,00</td>")));
     EXPECT_EQ(q.count(QStringLiteral("</B></td><td class=TableCABpIE>&nbsp0</td>")), 3);
     EXPECT_TRUE(q.contains(QStringLiteral("<TD class=TableCabeceraValor ALIGN=CENTER COLSPAN=6 NOWRAP></TD></TR>")));
     EXPECT_EQ(tabla(q, QStringLiteral("COMPROBANTES AFECTADOS")).value(0).value(1), QStringLiteral("FCC 009200000002A"));
@@ -508,7 +509,7 @@ TEST_F(PaginasDetalle, MovimientoDeStock)
     }
     EXPECT_FALSE(p.contains(QStringLiteral("ANULADO")));
     EXPECT_EQ(tabla(p, QStringLiteral("COMPROBANTES APLICADOS POR IR"))[0],
-              (QStringList{QStringLiteral("OC"), QStringLiteral("009200000001X"), QStringLiteral("30000")}));
+              (QStringList{QStringLiteral("OC"), QStringLiteral("009200000001X"), QStringLiteral("30.000,00")}));
     EXPECT_TRUE(p.contains(QStringLiteral("<A HREF=_TC_OC_SUCURSAL_0092_NUMERO_00000001_LETRA_X>OC</TD>")));
     // The movement's own complement only.
     EXPECT_EQ(tabla(p, QStringLiteral("HISTORIAL DE ACCIONES")).size(), 1);
@@ -567,7 +568,7 @@ TEST_F(PaginasDetalle, NotasDeCreditoConSusFiltros)
                                              "009200000007B_Cabcuenta_211010004_CabNombre_")));
     EXPECT_TRUE(todo.contains(QStringLiteral("<A HREF=_TCorigen_FCC_CpteOrigen_009200000001A_Cuenta_211010003>"
                                              "009200000001A</TD>")));
-    EXPECT_TRUE(todo.contains(QStringLiteral("<TD CLASS=TableRow align=right> 4800,5</TD>")));
+    EXPECT_TRUE(todo.contains(QStringLiteral("<TD CLASS=TableRow align=right> 4.800,50</TD>")));
     EXPECT_TRUE(todo.endsWith(QStringLiteral("</TR>\r\n</TABLE>\r\n</body></html>\r\n")));
 
     struct Caso {
