@@ -6,6 +6,7 @@
 #include "vouchers/entry/cls_cmn_cptes.h"
 
 #include "vouchers/entry/columnas_lineas.h"
+#include "vouchers/entry/modulo_stock.h"
 #include "vouchers/numbering/ejercicio.h"
 #include "vouchers/numbering/trampa.h"
 
@@ -20,6 +21,8 @@
 #include "ui/search/existe_articulo.h"
 
 #include <QDateTime>
+
+#include <optional>
 
 #include <memory>
 
@@ -100,6 +103,8 @@ struct Carga {
     // Per stored article line.
     double CantPendiente = 0, CantAplicada = 0;
     bool kilos = false;
+    // What the article lookup of the line gave (kept for the last stage).
+    QString descripAbrev, procedencia;
 
     bool esPrograma(const char *nombre) const { return igual(programa, nombre); }
     QString campo(const Recordset &rs, const char *nombre) const
@@ -129,6 +134,12 @@ struct Carga {
     void articulos();
     bool linea();   // false: the line was dropped
     bool lineaCantidades();   // false: dropped
+    void lineaAtributos();
+    void lineaImportes();
+    void lineaFinal();
+    bool fusiona(int n);      // true: merged into an earlier row
+    QString convertido(const Recordset &rs, const char *nombre) const;
+    void pintaBlanco(int c);
     void otrosConceptos();
 };
 
@@ -378,7 +389,392 @@ bool Carga::linea()
 {
     CantPendiente = 0;
     CantAplicada = 0;
-    return lineaCantidades();
+    if (!lineaCantidades()) return false;
+    lineaAtributos();
+    lineaImportes();
+    lineaFinal();
+    return true;
+}
+
+// A stored amount times the header's exchange rate; a Null amount gives an
+// empty cell.
+QString Carga::convertido(const Recordset &rs, const char *nombre) const
+{
+    if (nulo(rs, nombre)) return {};
+    return NumeroATexto(moneda(rs, nombre) * moneda(cab, "Cotizacion"));
+}
+
+void Carga::pintaBlanco(int c)
+{
+    g2.setCol(c);
+    g2.setRow(fila());
+    g2.setCellForeColor(ColorGrilla::Blanco);
+}
+
+// The price with VAT, the sales-side line data, the article's attributes and
+// VAT rate, the units coefficient and the converted amounts.
+void Carga::lineaAtributos()
+{
+    auto bandera = [](const QVariant &v) { return NumeroDe(v) != 0 ? QStringLiteral("-1") : QStringLiteral("0"); };
+    const bool exento = nulo(insumos, "Exento") || numero(insumos, "Exento") != 0;
+    // Step 1.
+    trampa.paso([&] {
+        if (exento) return;
+        const QString letra = ObtieneLetraComprobante(Cfg(QStringLiteral("CONDIVA")), campo(cab, "CondicionIva"));
+        if (letra != u"B" && !PreciosFinales) return;
+        if (ConvertirMoneda) {
+            celda(ColArticulo::PrecioConIva, convertido(insumos, "Importe"));
+        } else if (PreciosFinales) {
+            celda(ColArticulo::PrecioConIva, nulo(insumos, "Importe") || nulo(insumos, "Impuestos")
+                                                 ? QString()
+                                                 : NumeroATexto(moneda(insumos, "Importe") - moneda(insumos, "Impuestos")));
+        } else {
+            celda(ColArticulo::PrecioConIva, recortado(insumos, "Importe"));
+        }
+    });
+    // Step 2.
+    trampa.paso([&] {
+        if (EsSistemaCompras) return;
+        celda(ColArticulo::PorcDtoArticulo, recortado(insumos, "PorcDto"));
+        celda(ColArticulo::Lista, recortado(insumos, "idLista"));
+        celda(ColArticulo::EnComodato, campo(cab, "EnComodato").trimmed() == u"1" ? QStringLiteral("1") : QStringLiteral("0"));
+        if (PideDepositoEnCptes) celda(ColArticulo::Deposito, recortado(insumos, "IdDeposito"));
+    });
+    // Step 3: the article, looked up without the business-unit warning.
+    descripAbrev.clear();
+    procedencia.clear();
+    trampa.paso([&] {
+        QString codigo = DLL_Utilidades::FormateaCodigo(recortado(insumos, "IdArticulo"), 25);
+        std::unique_ptr<Recordset> rsArt;
+        bool exacto = true;
+        QString desc, udBase, lote;
+        double c = 0;
+        Currency imp;
+        int modo = 1;
+        if (!ExisteArticulo(codigo, rsArt, true, exacto, desc, {}, udBase, {}, c, imp, lote, {}, modo) || !rsArt) return;
+        const Recordset &a = *rsArt;
+        descripAbrev = campo(a, "Descripabrev");
+        procedencia = campo(a, "procedencia");
+        celda(ColArticulo::DescripcionTipo,
+              base.ObtieneValorCampo(QStringLiteral("V_TA_TipoArticulo"), a.valor(QStringLiteral("idTipo")).toString(),
+                                     QStringLiteral("Descripcion"), QStringLiteral("IdTipo"), 8)
+                  .toString());
+        celda(ColArticulo::Presentacion, recortado(a, "Presentacion"));
+        celda(ColArticulo::PideSerie, bandera(a.valor(QStringLiteral("UsaSerie"))));
+        celda(ColArticulo::PideLote, bandera(a.valor(QStringLiteral("UsaLote"))));
+        if (MasUsadas().gAsignaLoteIng || MasUsadas().gAsignaLoteIngOP) celda(ColArticulo::PideLote, QStringLiteral("-1"));
+        celda(ColArticulo::Perecedero, bandera(a.valor(QStringLiteral("Perecedero"))));
+        celda(ColArticulo::Coeficiente, QStringLiteral("1"));
+        celda(ColArticulo::TipoCoeficiente, QStringLiteral("*"));
+        celda(ColArticulo::PideTalle, bandera(a.valor(QStringLiteral("UsaTalle"))));
+        celda(ColArticulo::PideEquivalencia, bandera(a.valor(QStringLiteral("PIDEEQUIVALENCIA"))));
+        celda(ColArticulo::Pesable, bandera(a.valor(QStringLiteral("pesable"))));
+        celda(ColArticulo::CodigoBarras, recortado(a, "codigobarra"));
+        celda(ColArticulo::CuentaContable, recortado(a, "CuentaContable"));
+        celda(ColArticulo::CodProveedor, recortado(a, "CodigoArtProveedor"));
+        // The VAT rate: a stored rate of 0 (or none) takes the article's or
+        // the general one, except from a pro-forma invoice into its credit note.
+        celda(ColArticulo::TasaIva, campo(insumos, "AlicIVA"));
+        if (DLL_Utilidades::ConvierteMoneda(celda(ColArticulo::TasaIva)) == Currency{}) {
+            if (igual(TC, "NP") && esPrograma("EM_V_BRUNDEL_NPFP"))
+                celda(ColArticulo::TasaIva, campo(a, "TasaIVA"));
+            else
+                celda(ColArticulo::TasaIva, NumeroATexto(cmn.porcentajeIVA()));
+        }
+        if (igual(TC, "FP") && igual(CpteDestino, "NCFP")) celda(ColArticulo::TasaIva, campo(insumos, "AlicIVA"));
+        celda(ColArticulo::PrecioSinIvaGuardado, recortado(insumos, "importe_s_iva"));
+    });
+    // Step 4.
+    trampa.paso([&] {
+        const bool difieren = !nulo(insumos, "IdUnidad") && !nulo(insumos, "IdUnidadBase")
+                              && recortado(insumos, "IdUnidad").compare(recortado(insumos, "IdUnidadBase"),
+                                                                        Qt::CaseInsensitive) != 0;
+        if (EsSistemaCompras) {
+            if (!nulo(insumos, "PorcDto")) celda(ColArticulo::PorcDtoArticulo, recortado(insumos, "PorcDto"));
+            if (nulo(insumos, "Equiv_UDBase")) celda(ColArticulo::Coeficiente, QStringLiteral("1"));
+            else if (difieren) celda(ColArticulo::Coeficiente, recortado(insumos, "Equiv_UDBase"));
+        } else {
+            if (nulo(insumos, "CantidadUd")) {
+                celda(ColArticulo::Coeficiente, QStringLiteral("1"));
+            } else if (difieren) {
+                celda(ColArticulo::Coeficiente, recortado(insumos, "CantidadUd"));
+                celda(ColArticulo::CantidadBase, NumeroATexto(moneda(insumos, "CantidadUd") * moneda(insumos, "Cantidad")));
+            }
+        }
+    });
+    // Step 5.
+    trampa.paso([&] {
+        celda(ColArticulo::UnidadBase, nulo(insumos, "IdUnidadBase") ? celda(ColArticulo::Unidad)
+                                                                     : recortado(insumos, "IdUnidadBase"));
+        if (!nulo(insumos, "Presentacion")) celda(ColArticulo::Presentacion, recortado(insumos, "Presentacion"));
+    });
+    // Step 6.
+    if (!ConvertirMoneda) return;
+    trampa.paso([&] {
+        celda(ColArticulo::Costo, convertido(insumos, "Costo"));
+        celda(ColArticulo::PrecioSinIva, convertido(insumos, "importe_s_iva"));
+        celda(ColArticulo::Impuestos, convertido(insumos, "Impuestos"));
+        celda(ColArticulo::Itc, NumeroATexto(DLL_Utilidades::ConvierteMoneda(campo(insumos, "iTc")) * moneda(cab, "Cotizacion")));
+        const QString conIva = celda(ColArticulo::PrecioConIva).trimmed();
+        celda(ColArticulo::Total, !conIva.isEmpty()
+                                      ? NumeroATexto(DLL_Utilidades::ConvierteMoneda(conIva)
+                                                     * DLL_Utilidades::ConvierteMoneda(celda(ColArticulo::Cantidad)))
+                                      : convertido(insumos, "Total"));
+    });
+}
+
+// The money columns, final prices, lots and serials, purchase totals, the
+// rest to apply and the measures of the line.
+void Carga::lineaImportes()
+{
+    auto C = [&](int c) { return DLL_Utilidades::ConvierteMoneda(celda(c)); };
+    auto formato = [](const Currency &v) { return FmtMoneda(NumeroATexto(v), DecimalesMoneda::DeLaSesion, 0, 0); };
+    // A quotient by the stored quantity; none for a zero quantity.
+    auto cociente = [&](const char *nombre, std::optional<Currency> &q) {
+        const Currency cant = moneda(insumos, "Cantidad");
+        if (cant == Currency{}) return false;
+        q = Currency::desdeDouble(moneda(insumos, nombre).aDouble() / cant.aDouble());
+        return true;
+    };
+    if (!ConvertirMoneda) {
+        // Step 1.
+        trampa.paso([&] {
+            celda(ColArticulo::Costo, EsSistemaCompras
+                                          ? textoValor(base.ObtieneValorCampo(QStringLiteral("V_DESKORA"),
+                                                                              campo(insumos, "IdArticulo"),
+                                                                              QStringLiteral("Costo"),
+                                                                              QStringLiteral("IdArticulo"), 8))
+                                          : recortado(insumos, "Costo"));
+            celda(ColArticulo::PrecioSinIva, recortado(insumos, "importe_s_iva"));
+            celda(ColArticulo::Impuestos, recortado(insumos, "Impuestos"));
+            celda(ColArticulo::Itc, recortado(insumos, "iTc"));
+            celda(ColArticulo::Total, !celda(ColArticulo::PrecioConIva).trimmed().isEmpty()
+                                          ? NumeroATexto(C(ColArticulo::Cantidad) * C(ColArticulo::PrecioConIva))
+                                          : recortado(insumos, "Total"));
+        });
+        // Step 2.
+        trampa.paso([&] {
+            if (EsSistemaCompras) return;
+            std::optional<Currency> q;
+            if (!nulo(insumos, "idLista")) {
+                Recordset rs;
+                numeracion::AbreOLanza(base,
+                                       QStringLiteral("SELECT CONIVA FROM  VT_MA_PRECIOS_ARTICULOS WHERE IDARTICULO = ?"
+                                                      " AND IDLISTA = ? AND TIPOLISTA = 'V'"),
+                                       rs,
+                                       {campo(insumos, "IdArticulo"),
+                                        DLL_Utilidades::FormateaCodigo(campo(insumos, "idLista"), 4)});
+                celda(ColArticulo::ListaConIva,
+                      !SinFilas(rs) && NumeroDe(rs.valor(QStringLiteral("ConIva"))) != 0 ? QStringLiteral("-1")
+                                                                                         : QStringLiteral("0"));
+                if (PreciosFinales && !(igualRecortado(CpteDestino, "NC") && igualRecortado(TC, "FC"))
+                    && !nulo(insumos, "importe_s_iva") && !nulo(insumos, "Importe") && !nulo(insumos, "TotalFinal")
+                    && !nulo(insumos, "Total") && moneda(insumos, "importe_s_iva") == moneda(insumos, "Importe")) {
+                    Currency tf = moneda(insumos, "TotalFinal"), t = moneda(insumos, "Total");
+                    if ((tf < Currency{} ? -tf : tf) > (t < Currency{} ? -t : t)) {
+                        celda(ColArticulo::Total, recortado(insumos, "TotalFinal"));
+                        if (cociente("TotalFinal", q)) celda(ColArticulo::Importe, formato(*q));
+                    }
+                }
+            } else if (PreciosFinales) {
+                if (!recortado(insumos, "TotalFinal").isEmpty()) {
+                    celda(ColArticulo::Total, recortado(insumos, "TotalFinal"));
+                    if (!nulo(insumos, "Total") && moneda(insumos, "Total") > Currency{}) {
+                        if (!(moneda(insumos, "PorcDto") > Currency{}) && cociente("Total", q))
+                            celda(ColArticulo::Importe, formato(*q));
+                    } else if (moneda(insumos, "Cantidad") > Currency{}) {
+                        if (cociente("TotalFinal", q)) celda(ColArticulo::Importe, formato(*q));
+                    } else {
+                        celda(ColArticulo::Importe, formato(moneda(insumos, "TotalFinal")));
+                    }
+                } else if (recortado(insumos, "Total").isEmpty() && igual(TC, "NP")) {
+                    celda(ColArticulo::Total, formato(moneda(insumos, "Importe") * moneda(insumos, "Cantidad")));
+                }
+            }
+        });
+    }
+    // Step 3.
+    trampa.paso([&] {
+        if (igualRecortado(TC, "NP")) return;
+        celda(ColArticulo::NroLote, recortado(insumos, "Nro_Lote"));
+        if (EsSistemaCompras && celda(ColArticulo::Perecedero) == u"-1" && celda(ColArticulo::NroLote).trimmed().isEmpty()) {
+            // The lot of the article in the voucher's own stock rows.
+            Recordset rs;
+            numeracion::AbreOLanza(base,
+                                   QStringLiteral("SELECT NROLOTE FROM V_PRASKO WHERE idarticulo = ? AND TC = ? AND"
+                                                  " IDCOMPROBANTE = ?"),
+                                   rs,
+                                   {DLL_Utilidades::FormateaCodigo(celda(ColArticulo::Codigo).trimmed(), 25), TC,
+                                    SucNroLetra});
+            if (!SinFilas(rs)) celda(ColArticulo::NroLote, campo(rs, "NROLOTE"));
+        }
+        celda(ColArticulo::NroSerie, recortado(insumos, "Nro_Serie"));
+        celda(ColArticulo::LoteAduana, recortado(insumos, "ControladoPor"));
+        celda(ColArticulo::LoteOrigen, recortado(insumos, "IdOrigen"));
+    });
+    // Step 4.
+    trampa.paso([&] {
+        celda(ColArticulo::EsExento, numero(insumos, "Exento") != 0 ? QStringLiteral("-1") : QStringLiteral("0"));
+    });
+    auto totalSinFinales = [&] {
+        return C(ColArticulo::Total) + C(ColArticulo::Cantidad) * C(ColArticulo::Impuestos)
+               + C(ColArticulo::Cantidad) * C(ColArticulo::Itc);
+    };
+    if (!EsSistemaCompras) {
+        // Step 5.
+        trampa.paso([&] {
+            if (cmn.entregadoMostradorActivo()) celda(ColArticulo::Entregado, campo(insumos, "EntregadoMOstrador"));
+            if (DLL_Utilidades::ConvierteMoneda(recortado(insumos, "AlicIVA")) > Currency{})
+                celda(ColArticulo::TasaIva, recortado(insumos, "AlicIVA"));
+            celda(ColArticulo::TotalFinal, PreciosFinales ? NumeroATexto(C(ColArticulo::Total)) : NumeroATexto(totalSinFinales()));
+        });
+    } else {
+        // Step 6.
+        trampa.paso([&] {
+            if (!nulo(insumos, "Precio_Lista"))
+                celda(ColArticulo::PrecioListaCompra,
+                      ConvertirMoneda ? convertido(insumos, "Precio_Lista") : recortado(insumos, "Precio_Lista"));
+            celda(ColArticulo::TotalFinal, igual(TC, "FCC") ? campo(insumos, "Total") : NumeroATexto(totalSinFinales()));
+            celda(ColArticulo::CodigoProveedorCompra, campo(insumos, "CodigoArtProveedor"));
+            celda(ColArticulo::TotImpInt, NumeroATexto(C(ColArticulo::Cantidad) * C(ColArticulo::Impuestos)));
+            celda(ColArticulo::TotSinImpInt, NumeroATexto(C(ColArticulo::TotalFinal) - C(ColArticulo::TotImpInt)));
+        });
+    }
+    // Steps 7 and 8.
+    trampa.paso([&] {
+        celda(ColArticulo::RestoPorAplicar,
+              esPrograma("V_MORDELA")
+                  ? NumeroATexto(CantPendiente)
+                  : NumeroATexto(moneda(insumos, "Cantidad") - Currency::desdeDouble(CantAplicada)));
+        celda(ColArticulo::IdCpteCargado, SucNroLetra.trimmed());
+    });
+    // Step 9: the measures of timber.
+    if (EsSistemaCompras || !MasUsadas().gMaderera) return;
+    trampa.paso([&] {
+        QString m = textoValor(base.ObtieneValorCampo(QStringLiteral("V_DESKORA"), campo(insumos, "IdArticulo"),
+                                                      QStringLiteral("PIDEMEDIDAS"), QStringLiteral("IDARTICULO"), 8))
+                        .trimmed();
+        if (m.isEmpty()) m = QStringLiteral("FALSO");
+        const bool medidas = TextoABooleano(m, true);
+        celda(ColArticulo::PideMedidas, medidas ? QStringLiteral("1") : QStringLiteral("0"));
+        if (medidas) {
+            celda(ColArticulo::Espesor, recortado(insumos, "Espesor"));
+            celda(ColArticulo::Ancho, recortado(insumos, "Ancho"));
+            celda(ColArticulo::UnidadGuardada, recortado(insumos, "IdUnidad"));
+            if (celda(ColArticulo::Unidad).compare(MasUsadas().gMadTiras, Qt::CaseInsensitive) == 0)
+                celda(ColArticulo::Largo, recortado(insumos, "Equiv_UDBase"));
+            else
+                pintaBlanco(ColArticulo::Largo);
+        } else {
+            for (int c : {ColArticulo::Espesor, ColArticulo::Ancho, ColArticulo::Largo}) pintaBlanco(c);
+        }
+    });
+}
+
+// The timber price unit and merge, packs, kilograms and cubic metres, the
+// pro-forma and exempt markers, an order line's cost and the units.
+void Carga::lineaFinal()
+{
+    const int n = fila();
+    if (!EsSistemaCompras && MasUsadas().gMaderera) {
+        trampa.paso([&] {
+            celda(ColArticulo::UnidadPrecio, recortado(insumos, "Ud_Pr"));
+            celda(ColArticulo::ImporteUnidad,
+                  ConvertirMoneda ? convertido(insumos, "Importe_Ud") : recortado(insumos, "Importe_Ud"));
+        });
+        bool fusionada = false;
+        trampa.paso([&] { fusionada = fusiona(n); });
+        if (fusionada) return;
+    }
+    trampa.paso([&] {
+        const QString kg = MasUsadas().gUnidadKG.trimmed();
+        const bool cajasKg = igualRecortado(campo(insumos, "TC"), "NP")
+                             && recortado(insumos, "IdUnidadBase").compare(kg, Qt::CaseInsensitive) == 0
+                             && recortado(insumos, "IdUnidad").compare(kg, Qt::CaseInsensitive) != 0 && !esModificacion
+                             && !NoConvertirBLaKG;
+        celda(ColArticulo::CantidadBl, cajasKg ? campo(insumos, "Equiv_UDBase") : campo(insumos, "Cant_BL"));
+        celda(ColArticulo::CantidadKg, campo(insumos, "CANT_KG"));
+        celda(ColArticulo::CantidadM3, campo(insumos, "CANT_M3"));
+    });
+    trampa.paso([&] {
+        if (!igual(CpteDestino, "FP") && !igual(CpteDestino, "NCFP")) return;
+        const QString a = descripAbrev.trimmed();
+        if (igual(a, "PROFORMA"))
+            celda(ColArticulo::EsExento, QStringLiteral("1"));
+        else if (a.size() > 8 && igual(a.left(8), "PROFORMA"))
+            celda(ColArticulo::TasaIva, a.mid(8).trimmed());
+    });
+    trampa.paso([&] {
+        if (campo(cab, "CondicionIva").trimmed() == u"3" && igualRecortado(procedencia, "EXENTO LEY"))
+            celda(ColArticulo::EsExento, QStringLiteral("1"));
+    });
+    trampa.paso([&] {
+        if (igual(campo(insumos, "TC"), "NP") && DLL_Utilidades::ConvierteMoneda(celda(ColArticulo::Costo)) == Currency{})
+            celda(ColArticulo::Costo, textoValor(base.ObtieneValorCampo(QStringLiteral("V_DESKORA"),
+                                                                        campo(insumos, "IdArticulo"),
+                                                                        QStringLiteral("Costo"),
+                                                                        QStringLiteral("IdArticulo"), 8)));
+    });
+    trampa.paso([&] {
+        g2.setRow(n);
+        RecalcularUnidadesFila(g2);
+    });
+    trampa.paso([&] {
+        if (PideBultosAPP) celda(ColArticulo::CantidadBl, campo(insumos, "Cant_BL"));
+    });
+}
+
+// The line of row n merged into the first earlier row of the same piece
+// (article, unit, thickness, width and amount per price unit): quantities
+// and totals added, unit price, length, cost and taxes weighted by
+// quantity. Quantities that add to 0 are not merged. Only the unit
+// recalculation runs afterwards, on the merged row.
+bool Carga::fusiona(int n)
+{
+    auto t = [&](int f, int c) { return g2.TextMatrix(f, c).trimmed(); };
+    if (t(n, ColArticulo::Codigo) == u"*") return false;
+    int i = 1;
+    for (; i < n; ++i) {
+        bool igualTodo = true;
+        for (int c : {ColArticulo::Codigo, ColArticulo::Unidad, ColArticulo::Espesor, ColArticulo::Ancho,
+                      ColArticulo::ImporteUnidad})
+            igualTodo = igualTodo && t(i, c).compare(t(n, c), Qt::CaseInsensitive) == 0;
+        if (igualTodo) break;
+    }
+    if (i >= n) return false;
+    auto C = [&](int f, int c) { return DLL_Utilidades::ConvierteMoneda(g2.TextMatrix(f, c)); };
+    auto D = [&](int f, int c) { return DLL_Utilidades::ConvierteDoble(g2.TextMatrix(f, c)); };
+    const Currency Q = C(n, ColArticulo::Cantidad) + C(i, ColArticulo::Cantidad);
+    if (Q == Currency{}) return false;
+    // A mean weighted by the two quantities.
+    auto media = [&](int c) {
+        return Currency::desdeDouble((C(i, c) * C(i, ColArticulo::Cantidad) + C(n, c) * C(n, ColArticulo::Cantidad)).aDouble()
+                                     / Q.aDouble())
+            .redondeado(4);
+    };
+    const double numerador = DLL_Utilidades::ConvierteDoble(
+        NumeroATexto(D(i, ColArticulo::Largo) * D(i, ColArticulo::Cantidad) + D(n, ColArticulo::Largo) * D(n, ColArticulo::Cantidad)));
+    const double largo = numerador / (D(i, ColArticulo::Cantidad) + D(n, ColArticulo::Cantidad));
+    const Currency P = media(ColArticulo::Importe), costo = media(ColArticulo::Costo),
+                   impuestos = media(ColArticulo::Impuestos), itc = media(ColArticulo::Itc);
+    const Currency T = C(n, ColArticulo::Total) + C(i, ColArticulo::Total);
+    const Currency totalFinal = C(n, ColArticulo::TotalFinal) + C(i, ColArticulo::TotalFinal);
+    const Currency equiv = C(n, ColArticulo::CantidadEquiv) + C(i, ColArticulo::CantidadEquiv);
+    g2.setTextMatrix(i, ColArticulo::Largo, NumeroATexto(largo));
+    g2.setTextMatrix(i, ColArticulo::LargoAnterior, NumeroATexto(C(i, ColArticulo::Largo)));
+    g2.setTextMatrix(i, ColArticulo::CantidadEquiv, NumeroATexto(equiv));
+    g2.setTextMatrix(i, ColArticulo::Cantidad, NumeroATexto(Q));
+    g2.setTextMatrix(i, ColArticulo::Importe, NumeroATexto(P));
+    g2.setTextMatrix(i, ColArticulo::Total, NumeroATexto(T));
+    g2.setTextMatrix(i, ColArticulo::PrecioSinIva, NumeroATexto(P));
+    g2.setTextMatrix(i, ColArticulo::Costo, NumeroATexto(costo));
+    g2.setTextMatrix(i, ColArticulo::Impuestos, NumeroATexto(impuestos));
+    g2.setTextMatrix(i, ColArticulo::Itc, NumeroATexto(itc));
+    g2.setTextMatrix(i, ColArticulo::TotalFinal, NumeroATexto(totalFinal));
+    g2.setRows(g2.Rows() - 1);
+    g2.setRow(i);
+    RecalcularUnidadesFila(g2);
+    return true;
 }
 
 // Pending and applied quantities, the article lookup, code, units,

@@ -261,3 +261,29 @@ TEST_F(DemoCarga, ElNumeroDeRepartoVuelveAlLlamador)
     auto g = carga(QStringLiteral("RM"), id("00000002", 'R'), {.destino = QStringLiteral("FC")});
     EXPECT_EQ(g->reparto, -1);
 }
+
+TEST_F(DemoCarga, LasReglasDelProgramaVMordela)
+{
+    ctx.sesion.gNombrePrograma = QStringLiteral("v_mordela");
+    auto g = carga(QStringLiteral("RM"), id("00000002", 'R'), {.destino = QStringLiteral("FC")});
+    const int f = filaDe(g->articulos, QStringLiteral("A00001"));
+    ASSERT_GT(f, 0);
+    EXPECT_EQ(g->articulos.TextMatrix(f, ColArticulo::Cantidad), n("4"));
+    EXPECT_EQ(g->articulos.TextMatrix(f, ColArticulo::CantidadEquiv), n("4"));
+    EXPECT_EQ(g->articulos.TextMatrix(f, ColArticulo::RestoPorAplicar), n("4"));
+
+    // A line whose article the grid already holds is skipped, only there.
+    GrillasCarga h;
+    h.articulos.setRows(3);
+    h.articulos.setTextMatrix(1, ColArticulo::Codigo, QStringLiteral("A00003"));
+    qint16 reparto = 0;
+    QString letra;
+    cmn.AsignarDatosComprobante(QStringLiteral("RM"), id("00000002", 'R'), QStringLiteral("0"), h.tareas, h.articulos,
+                                h.otros, {}, nullptr, false, {}, &reparto, false, {}, QStringLiteral("FC"), &letra, false,
+                                {});
+    EXPECT_EQ(filaDe(h.articulos, QStringLiteral("A00001")), 2);
+    int veces = 0;
+    for (int r = 1; r < h.articulos.Rows(); ++r)
+        veces += h.articulos.TextMatrix(r, ColArticulo::Codigo) == u"A00003" ? 1 : 0;
+    EXPECT_EQ(veces, 1);
+}
