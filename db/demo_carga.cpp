@@ -60,10 +60,10 @@ void datosCarga(sqlite3 *db, Avisos &avisos)
 
     const std::string suc = kSucursalCarga;
     auto id = [&](const char *numero, char letra) { return suc + numero + letra; };
-    const std::string np1 = "999900000001X", np2 = id("00000001", 'X'), rm = id("00000002", 'R'),
-                      np3 = id("00000003", 'X'), np4 = id("00000004", 'X'), np5 = id("00000005", 'X'),
-                      ot = id("00000006", 'X'), np7 = id("00000007", 'X'), rm2 = id("00000008", 'R'),
-                      rm3 = id("00000009", 'R'), fcc = id("00000010", 'A');
+    const std::string np1 = "999900000001X", np2 = id("00000001", 'X'), rm = id("00000001", 'R'),
+                      np3 = id("00000002", 'X'), np4 = id("00000003", 'X'), np5 = id("00000004", 'X'),
+                      ot = id("00000001", 'X'), np7 = id("00000005", 'X'), rm2 = id("00000002", 'R'),
+                      rm3 = id("00000003", 'R'), fcc = id("00000001", 'A');
 
     const Cabecera cabeceras[] = {
         {"NP", np1.c_str(), "112010001", "   1", "0", "1", nullptr, nullptr, "242", 0},

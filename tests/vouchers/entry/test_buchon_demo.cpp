@@ -45,7 +45,7 @@ TEST_F(DemoCarga, LaFilaDeAuditoria)
     ctx.sesion.gParametroAdicional = QStringLiteral("@Lote=1");
     for (const Caso &c : casos) {
         QString sql;
-        cmn.ActualizaBuchon(QStringLiteral(" NP "), QStringLiteral("004700000003X"), QString(), c.alta, c.modificacion,
+        cmn.ActualizaBuchon(QStringLiteral(" NP "), QStringLiteral("004700000002X"), QString(), c.alta, c.modificacion,
                             false, sql, QStringLiteral("12"), QStringLiteral("1234567890123456789"),
                             QStringLiteral("12345678901234567890123456789"));
         EXPECT_TRUE(sql.isEmpty());
@@ -86,16 +86,16 @@ TEST_F(DemoCarga, CargosRealesRelacionadosYPendientes)
     EXPECT_EQ(cmn.ImporteCargosReales(QStringLiteral(" 112010001 ")), Currency::desdeEntero(1750));
     EXPECT_EQ(cmn.ImporteCargosReales(QStringLiteral("999999")), Currency{});
 
-    const QString np3 = id("00000003", 'X');
+    const QString np3 = id("00000002", 'X');
     EXPECT_TRUE(cmn.EstaRelacionadoAOtroComprobante(QStringLiteral("NP"), np3, QStringLiteral("0")));
-    EXPECT_FALSE(cmn.EstaRelacionadoAOtroComprobante(QStringLiteral("NP"), id("00000004", 'X'), QStringLiteral("0")));
+    EXPECT_FALSE(cmn.EstaRelacionadoAOtroComprobante(QStringLiteral("NP"), id("00000003", 'X'), QStringLiteral("0")));
     // Cancelled ones count only when asked: the amount leaves them out.
     ASSERT_TRUE(ctx.gBase().EjecutaSQL(QStringLiteral("UPDATE V_MV_CPTE SET ANULADA = 1 WHERE IDCOMPROBANTE = ?"),
-                                       {id("00000008", 'R')}));
+                                       {id("00000002", 'R')}));
     EXPECT_FALSE(cmn.EstaRelacionadoAOtroComprobante(QStringLiteral("NP"), np3, QStringLiteral("0")));
     EXPECT_TRUE(cmn.EstaRelacionadoAOtroComprobante(QStringLiteral("NP"), np3, QStringLiteral("0"), true));
     ASSERT_TRUE(ctx.gBase().EjecutaSQL(QStringLiteral("UPDATE V_MV_CPTE SET ANULADA = 0 WHERE IDCOMPROBANTE = ?"),
-                                       {id("00000008", 'R')}));
+                                       {id("00000002", 'R')}));
     EXPECT_EQ(cmn.ObtieneImporteCptesAsociados(QStringLiteral("NP"), np3), Currency::desdeEntero(600));
 
     struct Caso {
@@ -105,7 +105,7 @@ TEST_F(DemoCarga, CargosRealesRelacionadosYPendientes)
     const Caso casos[] = {{"A00001", 4, 6}, {"A00003", 0, 0}, {"A00099", 0, 0}};
     for (const Caso &c : casos) {
         double aplicado = -1;
-        EXPECT_DOUBLE_EQ(cmn.CantRepartoPend(QStringLiteral("RM"), id("00000002", 'R'), QString::fromLatin1(c.articulo),
+        EXPECT_DOUBLE_EQ(cmn.CantRepartoPend(QStringLiteral("RM"), id("00000001", 'R'), QString::fromLatin1(c.articulo),
                                              aplicado),
                          c.pendiente)
             << c.articulo;

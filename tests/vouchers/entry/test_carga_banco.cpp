@@ -50,11 +50,11 @@ TEST_F(BancoCarga, LaVentanaDeLineasConUnPedidoCargado)
 
 TEST_F(BancoCarga, LasConsultasDeComprobantes)
 {
-    const QString np = id("00000003", 'X');
+    const QString np = id("00000002", 'X');
     EXPECT_TRUE(corre({QStringLiteral("cargos"), QStringLiteral("112010001")}).contains("1750.00"));
     EXPECT_TRUE(corre({QStringLiteral("relacionado"), QStringLiteral("NP"), np})
                     .contains("Relacionado, importe asociado 600.00"));
-    EXPECT_TRUE(corre({QStringLiteral("pendiente"), QStringLiteral("RM"), id("00000002", 'R'), QStringLiteral("A00001")})
+    EXPECT_TRUE(corre({QStringLiteral("pendiente"), QStringLiteral("RM"), id("00000001", 'R'), QStringLiteral("A00001")})
                     .contains("Pendiente 4, entregado 6"));
     const QByteArray sentencia =
         corre({QStringLiteral("buchon"), QStringLiteral("NP"), np, QStringLiteral("0"), QStringLiteral("M"),

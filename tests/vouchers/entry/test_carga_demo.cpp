@@ -86,18 +86,18 @@ TEST_F(DemoCarga, UnaReparacionQueFallaSeDeshaceEntera)
 TEST_F(DemoCarga, OtraSucursalNoSeRepara)
 {
     fija(QStringLiteral("FacturaNPPreparadas"), QStringLiteral("SI"));
-    carga(QStringLiteral("NP"), id("00000003", 'X'));
+    carga(QStringLiteral("NP"), id("00000002", 'X'));
     EXPECT_TRUE(cmn.LineasReparadas.isEmpty());
     EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT CANTIDADAFACTURAR FROM V_MV_CPTEINSUMOS WHERE IDCOMPROBANTE = ? AND"
                                           " IDARTICULO = 'A00005'"),
-                           {id("00000003", 'X')})
+                           {id("00000002", 'X')})
                          .toDouble(),
                      6);
 }
 
 TEST_F(DemoCarga, LosOtrosConceptosTomanLaCuentaDeSuPrimeraPalabra)
 {
-    auto g = carga(QStringLiteral("OT"), id("00000006", 'X'));
+    auto g = carga(QStringLiteral("OT"), id("00000001", 'X'));
     ASSERT_EQ(g->otros.Rows(), 4);
     EXPECT_EQ(g->otros.TextMatrix(1, ColOtroConcepto::Detalle), QStringLiteral("411010002 Flete a domicilio"));
     EXPECT_EQ(g->otros.TextMatrix(1, ColOtroConcepto::Cuenta), QStringLiteral("411010002"));
@@ -123,7 +123,7 @@ TEST_F(DemoCarga, LasTareasConSusHorasEnAmbosSeparadores)
     const Caso casos[] = {{"", {"01:30", "00:30", "25:00"}}, {".", {"1.50", ".50", "25.00"}}};
     for (const Caso &c : casos) {
         fija(QStringLiteral("SeparadorHora"), QString::fromLatin1(c.separador));
-        auto g = carga(QStringLiteral("OT"), id("00000006", 'X'));
+        auto g = carga(QStringLiteral("OT"), id("00000001", 'X'));
         ASSERT_EQ(g->tareas.Rows(), 5) << c.separador;
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(g->tareas.TextMatrix(i + 1, ColTarea::Cantidad), QString::fromLatin1(c.horas[i]))
@@ -134,7 +134,7 @@ TEST_F(DemoCarga, LasTareasConSusHorasEnAmbosSeparadores)
 
 TEST_F(DemoCarga, LasColumnasDeUnaTarea)
 {
-    auto g = carga(QStringLiteral("OT"), id("00000006", 'X'));
+    auto g = carga(QStringLiteral("OT"), id("00000001", 'X'));
     const GrillaMemoria &t = g->tareas;
     EXPECT_EQ(t.TextMatrix(1, ColTarea::Codigo), QStringLiteral("1"));
     EXPECT_EQ(t.TextMatrix(1, ColTarea::CodigoOriginal), QStringLiteral("1"));
@@ -163,20 +163,20 @@ TEST_F(DemoCarga, LasCantidadesSegunTipoEntregaYAjustes)
     };
     const Caso casos[] = {
         // Delivery note, partial delivery: 4 of 10 still to deliver.
-        {"RM", "00000002", 'R', "FC", "", "", "A00001", "4"},
+        {"RM", "00000001", 'R', "FC", "", "", "A00001", "4"},
         // A return line with nothing pending keeps its negative quantity.
-        {"RM", "00000002", 'R', "FC", "", "", "A00003", "-5"},
+        {"RM", "00000001", 'R', "FC", "", "", "A00003", "-5"},
         // Into a credit note: quantities negated.
-        {"RM", "00000002", 'R', "NC", "", "", "A00001", "-4"},
-        {"RM", "00000002", 'R', "NC", "", "", "A00003", "5"},
+        {"RM", "00000001", 'R', "NC", "", "", "A00001", "-4"},
+        {"RM", "00000001", 'R', "NC", "", "", "A00003", "5"},
         // Order: what later delivery notes applied (the cancelled one not).
-        {"NP", "00000003", 'X', "FC", "", "", "A00004", "7"},
-        {"NP", "00000003", 'X', "FC", "", "", "A00005", "10"},
+        {"NP", "00000002", 'X', "FC", "", "", "A00004", "7"},
+        {"NP", "00000002", 'X', "FC", "", "", "A00005", "10"},
         // Without partial delivery: the prepared quantities.
-        {"NP", "00000003", 'X', "RM", "NO", "", "A00004", "3"},
-        {"NP", "00000003", 'X', "RM", "NO", "", "A00005", "6"},
+        {"NP", "00000002", 'X', "RM", "NO", "", "A00004", "3"},
+        {"NP", "00000002", 'X', "RM", "NO", "", "A00005", "6"},
         // Invoicing prepared orders: the quantity to invoice.
-        {"NP", "00000003", 'X', "RM", "NO", "SI", "A00005", "6"},
+        {"NP", "00000002", 'X', "RM", "NO", "SI", "A00005", "6"},
     };
     for (const Caso &c : casos) {
         fija(QStringLiteral("EntregaParcialRemito"), QString::fromLatin1(c.parcial));
@@ -191,7 +191,7 @@ TEST_F(DemoCarga, LasCantidadesSegunTipoEntregaYAjustes)
 
 TEST_F(DemoCarga, UnaLineaEnCajasDeUnArticuloPorKilo)
 {
-    auto g = carga(QStringLiteral("NP"), id("00000007", 'X'), {.destino = QStringLiteral("FC")});
+    auto g = carga(QStringLiteral("NP"), id("00000005", 'X'), {.destino = QStringLiteral("FC")});
     int f = filaDe(g->articulos, QStringLiteral("ZC003"));
     ASSERT_GT(f, 0);
     EXPECT_EQ(g->articulos.TextMatrix(f, ColArticulo::Unidad), QStringLiteral("2"));
@@ -200,7 +200,7 @@ TEST_F(DemoCarga, UnaLineaEnCajasDeUnArticuloPorKilo)
     EXPECT_EQ(g->articulos.TextMatrix(f, ColArticulo::Cantidad), n("12.5"));
     EXPECT_EQ(g->articulos.TextMatrix(f, ColArticulo::CantidadEquiv), n("12.5"));
 
-    auto m = carga(QStringLiteral("NP"), id("00000007", 'X'), {.destino = QStringLiteral("FC"), .modificacion = true});
+    auto m = carga(QStringLiteral("NP"), id("00000005", 'X'), {.destino = QStringLiteral("FC"), .modificacion = true});
     f = filaDe(m->articulos, QStringLiteral("ZC003"));
     EXPECT_EQ(m->articulos.TextMatrix(f, ColArticulo::Unidad), QStringLiteral("4"));
     EXPECT_EQ(m->articulos.TextMatrix(f, ColArticulo::Cantidad), n("2"));
@@ -211,14 +211,14 @@ TEST_F(DemoCarga, ElArticuloDeOtraUnidadDeNegocioSeDejaFuera)
 {
     ctx.sesion.gNombrePrograma = QStringLiteral("V_BRUNDEL");
     fija(QStringLiteral("RazonSocialPorUneg"), QStringLiteral("SI"));
-    auto g = carga(QStringLiteral("NP"), id("00000007", 'X'), {.destino = QStringLiteral("FC")});
+    auto g = carga(QStringLiteral("NP"), id("00000005", 'X'), {.destino = QStringLiteral("FC")});
     EXPECT_EQ(filaDe(g->articulos, QStringLiteral("ZC002")), -1);
     // The next line takes its row: no gap, one empty row at the end.
     EXPECT_EQ(g->articulos.Rows(), 5);
     for (int f = 1; f < 4; ++f) EXPECT_FALSE(g->articulos.TextMatrix(f, ColArticulo::Codigo).isEmpty()) << f;
     EXPECT_TRUE(cajas.llamadas.isEmpty());
 
-    auto fp = carga(QStringLiteral("NP"), id("00000007", 'X'), {.destino = QStringLiteral("FP")});
+    auto fp = carga(QStringLiteral("NP"), id("00000005", 'X'), {.destino = QStringLiteral("FP")});
     EXPECT_GT(filaDe(fp->articulos, QStringLiteral("ZC002")), 0);
 }
 
@@ -230,9 +230,9 @@ TEST_F(DemoCarga, ElPrecioUnitarioConYSinIva)
         const char *numero, *articulo, *precio;
     };
     const Caso casos[] = {
-        {"", false, "00000003", "A00004", "82.6446"},   // VAT-registered customer: without VAT
-        {"SI", false, "00000003", "A00004", "100"},     // final prices
-        {"", true, "00000004", "A00001", "21"},         // exchange rate 2
+        {"", false, "00000002", "A00004", "82.6446"},   // VAT-registered customer: without VAT
+        {"SI", false, "00000002", "A00004", "100"},     // final prices
+        {"", true, "00000003", "A00001", "21"},         // exchange rate 2
     };
     for (const Caso &c : casos) {
         fija(QStringLiteral("PreciosFinales"), QString::fromLatin1(c.finales));
@@ -245,27 +245,27 @@ TEST_F(DemoCarga, ElPrecioUnitarioConYSinIva)
 
 TEST_F(DemoCarga, UnaCompraSeLeeConElProveedorEnLaClave)
 {
-    auto g = carga(QStringLiteral("FCC"), id("00000010", 'A'),
+    auto g = carga(QStringLiteral("FCC"), id("00000001", 'A'),
                    {.compras = true, .proveedor = QStringLiteral("211010001"), .reparto = 7});
     const int f = filaDe(g->articulos, QStringLiteral("ZC003"));
     ASSERT_GT(f, 0);
     EXPECT_EQ(g->articulos.TextMatrix(f, ColArticulo::Cantidad), n("8"));
     // A purchase type leaves the delivery number as passed.
     EXPECT_EQ(g->reparto, 7);
-    auto otro = carga(QStringLiteral("FCC"), id("00000010", 'A'), {.compras = true, .proveedor = QStringLiteral("X")});
+    auto otro = carga(QStringLiteral("FCC"), id("00000001", 'A'), {.compras = true, .proveedor = QStringLiteral("X")});
     EXPECT_EQ(otro->articulos.Rows(), 2);
 }
 
 TEST_F(DemoCarga, ElNumeroDeRepartoVuelveAlLlamador)
 {
-    auto g = carga(QStringLiteral("RM"), id("00000002", 'R'), {.destino = QStringLiteral("FC")});
+    auto g = carga(QStringLiteral("RM"), id("00000001", 'R'), {.destino = QStringLiteral("FC")});
     EXPECT_EQ(g->reparto, -1);
 }
 
 TEST_F(DemoCarga, LasReglasDelProgramaVMordela)
 {
     ctx.sesion.gNombrePrograma = QStringLiteral("v_mordela");
-    auto g = carga(QStringLiteral("RM"), id("00000002", 'R'), {.destino = QStringLiteral("FC")});
+    auto g = carga(QStringLiteral("RM"), id("00000001", 'R'), {.destino = QStringLiteral("FC")});
     const int f = filaDe(g->articulos, QStringLiteral("A00001"));
     ASSERT_GT(f, 0);
     EXPECT_EQ(g->articulos.TextMatrix(f, ColArticulo::Cantidad), n("4"));
@@ -278,7 +278,7 @@ TEST_F(DemoCarga, LasReglasDelProgramaVMordela)
     h.articulos.setTextMatrix(1, ColArticulo::Codigo, QStringLiteral("A00003"));
     qint16 reparto = 0;
     QString letra;
-    cmn.AsignarDatosComprobante(QStringLiteral("RM"), id("00000002", 'R'), QStringLiteral("0"), h.tareas, h.articulos,
+    cmn.AsignarDatosComprobante(QStringLiteral("RM"), id("00000001", 'R'), QStringLiteral("0"), h.tareas, h.articulos,
                                 h.otros, {}, nullptr, false, {}, &reparto, false, {}, QStringLiteral("FC"), &letra, false,
                                 {});
     EXPECT_EQ(filaDe(h.articulos, QStringLiteral("A00001")), 2);

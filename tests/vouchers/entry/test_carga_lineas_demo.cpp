@@ -64,7 +64,7 @@ TEST_F(DemoCarga, LaTasaDeIvaCeroYLosMarcadoresProformaYExento)
         {"FC", "ZC003", ColArticulo::EsExento, "0"},
     };
     for (const Caso &c : casos) {
-        auto g = carga(QStringLiteral("NP"), id("00000007", 'X'), {.destino = QString::fromLatin1(c.destino)});
+        auto g = carga(QStringLiteral("NP"), id("00000005", 'X'), {.destino = QString::fromLatin1(c.destino)});
         const int f = filaDe(g->articulos, QString::fromLatin1(c.articulo));
         ASSERT_GT(f, 0) << c.articulo;
         const QString esperado = c.columna == ColArticulo::TasaIva ? n(c.texto) : QString::fromLatin1(c.texto);
@@ -76,7 +76,7 @@ TEST_F(DemoCarga, LaTasaDeIvaCeroYLosMarcadoresProformaYExento)
 
 TEST_F(DemoCarga, LosImportesConvertidosPorLaCotizacion)
 {
-    auto g = carga(QStringLiteral("NP"), id("00000004", 'X'), {.destino = QStringLiteral("NP"), .convertir = true});
+    auto g = carga(QStringLiteral("NP"), id("00000003", 'X'), {.destino = QStringLiteral("NP"), .convertir = true});
     const int f = filaDe(g->articulos, QStringLiteral("A00001"));
     ASSERT_GT(f, 0);
     EXPECT_EQ(g->articulos.TextMatrix(f, ColArticulo::Costo), n("1049.74"));
@@ -89,7 +89,7 @@ TEST_F(DemoCarga, LosImportesConvertidosPorLaCotizacion)
 
 TEST_F(DemoCarga, UnaCompraPerecederaTomaElLoteDeSuStock)
 {
-    auto g = carga(QStringLiteral("FCC"), id("00000010", 'A'), {.compras = true, .proveedor = QStringLiteral("211010001")});
+    auto g = carga(QStringLiteral("FCC"), id("00000001", 'A'), {.compras = true, .proveedor = QStringLiteral("211010001")});
     const int f = filaDe(g->articulos, QStringLiteral("ZC003"));
     ASSERT_GT(f, 0);
     const QList<QPair<int, QString>> esperado = {
@@ -111,7 +111,7 @@ TEST_F(DemoCarga, LasPiezasRepetidasDeMaderaSeFusionan)
 {
     fija(QStringLiteral("MADERERA"), QStringLiteral("SI"));
     fija(QStringLiteral("MAD_TIRAS"), QStringLiteral("   5"));
-    auto g = carga(QStringLiteral("NP"), id("00000005", 'X'), {.destino = QStringLiteral("FC")});
+    auto g = carga(QStringLiteral("NP"), id("00000004", 'X'), {.destino = QStringLiteral("FC")});
     const GrillaMemoria &a = g->articulos;
     ASSERT_EQ(a.Rows(), 3);   // one merged line and the empty row
     EXPECT_EQ(a.TextMatrix(1, ColArticulo::Cantidad), n("5"));
@@ -126,20 +126,20 @@ TEST_F(DemoCarga, LasPiezasRepetidasDeMaderaSeFusionan)
 
     // Quantities that add to 0 stay apart.
     ASSERT_TRUE(ctx.gBase().EjecutaSQL(QStringLiteral("UPDATE V_MV_CPTEINSUMOS SET CANTIDAD = 0 WHERE IDCOMPROBANTE = ?"),
-                                       {id("00000005", 'X')}));
-    auto cero = carga(QStringLiteral("NP"), id("00000005", 'X'), {.destino = QStringLiteral("NP")});
+                                       {id("00000004", 'X')}));
+    auto cero = carga(QStringLiteral("NP"), id("00000004", 'X'), {.destino = QStringLiteral("NP")});
     EXPECT_EQ(cero->articulos.Rows(), 4);
 }
 
 TEST_F(DemoCarga, SinMaderaNiMedidasLasPiezasNoSeFusionan)
 {
-    auto g = carga(QStringLiteral("NP"), id("00000005", 'X'), {.destino = QStringLiteral("FC")});
+    auto g = carga(QStringLiteral("NP"), id("00000004", 'X'), {.destino = QStringLiteral("FC")});
     EXPECT_EQ(g->articulos.Rows(), 4);
     EXPECT_TRUE(g->articulos.TextMatrix(1, ColArticulo::UnidadPrecio).isEmpty());
 
     // Timber on, an article that asks for no measures: its measures painted white.
     fija(QStringLiteral("MADERERA"), QStringLiteral("SI"));
-    auto m = carga(QStringLiteral("NP"), id("00000003", 'X'), {.destino = QStringLiteral("NP")});
+    auto m = carga(QStringLiteral("NP"), id("00000002", 'X'), {.destino = QStringLiteral("NP")});
     EXPECT_EQ(m->articulos.TextMatrix(1, ColArticulo::PideMedidas), QStringLiteral("0"));
     for (int c : {ColArticulo::Espesor, ColArticulo::Ancho, ColArticulo::Largo})
         EXPECT_EQ(m->articulos.ColorTexto(1, c), ColorGrilla::Blanco) << c;
