@@ -3,6 +3,7 @@
 #include "busquedas.h"
 #include "calendario.h"
 #include "demo_articulos.h"
+#include "demo_carga.h"
 #include "demo_clientes.h"
 #include "demo_comandera.h"
 #include "demo_contable.h"
@@ -189,6 +190,7 @@ bool ConstruyeBaseDemo(const QString &ruta, const OpcionesDemo &op, QString *err
             datosImpresionLineas(c.db, avisos);
             datosRecibosImpresion(c.db, avisos);
             datosTareas(c.db, p.hasta, avisos);
+            datosCarga(c.db, avisos);
             // A smaller cache splits each index sort into runs that the
             // sorter's worker threads order in parallel.
             ejecuta(c.db, "PRAGMA cache_size=-16384");

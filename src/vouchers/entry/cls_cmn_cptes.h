@@ -26,7 +26,24 @@
 #include "platform/currency.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+
+class Recordset;
+
+// The caller's real-charges form (ControlDeCargosReales): it takes a
+// customer and a registration number and is shown modally.
+class FormCargosReales {
+public:
+    virtual ~FormCargosReales() = default;
+    virtual void setCliente(const QString &cliente) = 0;
+    virtual void setMatricula(const QString &matricula) = 0;
+    virtual void MuestraModal() = 0;
+};
+
+// The extra conditions that a load may add to the task or article lines:
+// fixed texts of the code (the empty one among them).
+const QStringList &CondicionesCarga();
 
 class ClsCmnCptes {
 public:
@@ -45,6 +62,9 @@ public:
     // beyond the invoice's printed-lines limit (written by the loader).
     QString NPP_Cliente;
     QString NPP_IDCpte;
+    // The stored lines that the last load of an order of branch 9999
+    // repaired: "id article: what changed", one per change.
+    QStringList LineasReparadas;
     // The voucher is electronic: no printed-lines limit applies.
     bool esElectronica = false;
     // The voucher is an electronic credit voucher (kept for the caller).
@@ -90,7 +110,17 @@ public:
                          EditorCelda *TxtEdit, EditorCelda *txtEdit2, EditorCelda *txtEdit3, const MedidaTexto &obj,
                          const QString &TC = {}, GrillaLineas *MSFlexGrid4 = nullptr) const;
 
-    // 5 ActualizaBuchon.
+    // 5 The audit row of an action on a voucher (V_MV_CPTEACCIONES): "A"
+    // with lEsAlta, else "M" with lEsModificacion, else "B"; the server's
+    // date and time, the session user, this computer, the program and its
+    // launch text. With GeneraSentencia the statement (values as literals,
+    // apostrophes doubled) goes back in SentenciaSQL and nothing runs;
+    // otherwise the row is written with bound values and a failure is
+    // recorded in AUX_ERR. NroAsiento takes no part in the row.
+    void ActualizaBuchon(const QString &TC, const QString &SucNroLetra, const QString &IdComplemento, bool lEsAlta,
+                         bool lEsModificacion, bool GeneraSentencia, QString &SentenciaSQL,
+                         const QString &NroAsiento = {}, const QString &Cuenta = {},
+                         const QString &ProcesoLote = {}) const;
     // 6 The voucher picker (FrmConsComprobantes) for the type TC (optionally
     // with a mode suffix, "RM/PENDIENTES") and the condition Filtro (one of
     // FiltrosConsulta(), or empty), shown modally on a new picker. respuesta
@@ -103,9 +133,22 @@ public:
     void ConsultaComprobante(const QString &TC, QString &respuesta, const QString &Filtro, QString &IdComplemento,
                              QString &Proveedor) const;
     void ConsultaComprobante(const QString &TC, QString &respuesta) const;
-    // 7 ImporteCargosReales,
-    // 8 ControlDeCargosReales, 9 EstaRelacionadoAOtroComprobante,
-    // 10 ObtieneImporteCptesAsociados: voucher lookups and audit row.
+    // 7 The sum of the balances of the account's applied charges
+    // (V_MV_CargosAplicados); 0 without charges. Failures go to the operator
+    // under "ImporteCargosReales@" and give 0.
+    Currency ImporteCargosReales(const QString &Cuenta) const;
+    // 8 Shows the caller's real-charges form for a customer and a
+    // registration number, modally. Traps nothing.
+    void ControlDeCargosReales(FormCargosReales &FrmCtrlCargosReales, const QString &Cliente,
+                               const QString &Matricula) const;
+    // 9 True when a sales voucher was made from this one (TCORIGEN,
+    // COMPROBANTEORIGEN, COMPLEMENTOORIGEN); cancelled ones count only with
+    // TenerEnCuentaAnulados. Traps nothing.
+    bool EstaRelacionadoAOtroComprobante(const QString &TC, const QString &SucNroLetra, const QString &Complemento,
+                                         bool TenerEnCuentaAnulados = false) const;
+    // 10 The sum of the amounts of the sales vouchers, not cancelled, made
+    // from this one (any complement). Traps nothing.
+    Currency ObtieneImporteCptesAsociados(const QString &TC, const QString &SucNroLetra) const;
     // 11 The next number of the automatic lot series (the stored lots whose
     // first character is a blank): the greatest one plus 1, "1" when there is
     // none, as plain digits. A lot too great for a number raises an overflow
@@ -122,7 +165,29 @@ public:
     // (after telling the operator).
     qint16 ObtieneSignoComprobante(const QString &TC, bool LibroIVA = false) const;
 
-    // 15 CantRepartoPend, 16 AsignarDatosComprobante: loading a stored voucher.
+    // 15 The quantity of an article of a voucher still to deliver: the
+    // ordered quantity (first row of VT_V_MV_CPTEINSUMOS_CONS2) less what
+    // stock rows moved against it (VT_V_MV_Stock_Cons), never below 0.
+    // Aplicado receives the delivered quantity. Traps nothing.
+    double CantRepartoPend(const QString &TC, const QString &SucNroLetra, const QString &IdArticulo,
+                           double &Aplicado) const;
+    // 16 Loads a stored voucher into the tasks, articles and other-concepts
+    // grids (cls_cmn_cptes_carga.cpp), appending to what they hold: to edit
+    // it again (esModificacion) or to start a voucher of type CpteDestino
+    // and letter LetraDestino from it. A sales voucher is keyed by TC,
+    // SucNroLetra and IdComplemento, a purchase one (Compras) by TC,
+    // SucNroLetra and the supplier. IdRepartoRM -98 on entry turns the
+    // quantities' sign; it receives the header's IdReparto. WhrTareas and
+    // WhrInsumos narrow the task and article lines with one of
+    // CondicionesCarga(). LrcsCpte, when given, receives the header.
+    // Failures go to the operator under "AsignarDatosComprobante".
+    void AsignarDatosComprobante(const QString &TC, const QString &SucNroLetra, const QString &IdComplemento,
+                                 GrillaLineas &MSFlexGrid1, GrillaLineas &MSFlexGrid2, GrillaLineas &MSFlexGrid3,
+                                 const QVariant &Inicializar = {}, Recordset *LrcsCpte = nullptr,
+                                 bool Compras = false, const QString &Proveedor = {}, qint16 *IdRepartoRM = nullptr,
+                                 bool ConvertirMoneda = false, const QString &WhrTareas = {},
+                                 const QString &CpteDestino = {}, QString *LetraDestino = nullptr,
+                                 bool esModificacion = false, const QString &WhrInsumos = {});
     // 17 to 32: lots, serials and positions.
 
     // 33 True when the used lines of the three grids (a grid may be left

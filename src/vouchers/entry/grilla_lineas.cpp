@@ -48,6 +48,9 @@ void GrillaMemoria::setRows(int filas)
     if (filas < 0) fueraDeRango(QStringLiteral("filas"), filas);
     const int antes = filas_;
     filas_ = filas;
+    // Rows that go take their text colours with them.
+    for (auto it = colorTexto_.begin(); it != colorTexto_.end();)
+        it = it.key().first >= filas ? colorTexto_.erase(it) : std::next(it);
     textos_.resize(filas);
     colores_.resize(filas);
     for (int f = antes; f < filas; ++f) {
@@ -147,6 +150,14 @@ void GrillaMemoria::setCellBackColor(qint64 color)
     avisa(Cambio::Celda, fila_, columna_);
 }
 
+void GrillaMemoria::setCellForeColor(qint64 color)
+{
+    compruebaFila(fila_);
+    compruebaColumna(columna_);
+    colorTexto_.insert({fila_, columna_}, color);
+    avisa(Cambio::Celda, fila_, columna_);
+}
+
 qint64 GrillaMemoria::ColorCelda(int fila, int columna) const
 {
     compruebaFila(fila);
@@ -167,6 +178,7 @@ void GrillaMemoria::Clear()
             textos_[f][c].clear();
             colores_[f][c] = ColorGrilla::Ninguno;
         }
+    colorTexto_.clear();
     avisa(Cambio::Todo);
 }
 

@@ -11,6 +11,8 @@
 // TwipsAUnidades turns a length given in twips (as the layout rules give
 // some) into them. A row or column outside the grid raises error 381.
 
+#include <QHash>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -28,6 +30,7 @@ inline constexpr int General = 9;           // texts left, numbers right (the gr
 namespace ColorGrilla {
 inline constexpr qint64 Ninguno = -1;           // the grid's own back colour
 inline constexpr qint64 Amarillo = 65535;       // red 255, green 255
+inline constexpr qint64 Blanco = 0xFFFFFF;
 }
 
 // Error number of a row, column or panel outside the control.
@@ -65,6 +68,10 @@ public:
     // The back colour of the current cell.
     virtual qint64 CellBackColor() const = 0;
     virtual void setCellBackColor(qint64 color) = 0;
+    // The text colour of the current cell (a cell that does not apply is
+    // painted white); a grid that draws no text colours passes it over.
+    virtual qint64 CellForeColor() const { return ColorGrilla::Ninguno; }
+    virtual void setCellForeColor(qint64) {}
 
     // The grid's width, in its units.
     virtual double Width() const = 0;
@@ -109,6 +116,8 @@ public:
     void setColAlignment(int columna, int alineacion) override;
     qint64 CellBackColor() const override;
     void setCellBackColor(qint64 color) override;
+    qint64 CellForeColor() const override { return ColorTexto(fila_, columna_); }
+    void setCellForeColor(qint64 color) override;
     double Width() const override { return ancho_; }
     double TwipsAUnidades(double twips) const override { return twips * unidadesPorTwip_; }
     void setFontSize(double puntos) override;
@@ -120,6 +129,7 @@ public:
     void setUnidadesPorTwip(double u) { unidadesPorTwip_ = u; }
     double FontSize() const { return puntos_; }
     qint64 ColorCelda(int fila, int columna) const;
+    qint64 ColorTexto(int fila, int columna) const { return colorTexto_.value({fila, columna}, ColorGrilla::Ninguno); }
     void setAviso(Aviso aviso) { aviso_ = std::move(aviso); }
 
 private:
@@ -129,6 +139,7 @@ private:
     int filas_ = 0, columnas_ = 0, fila_ = 0, columna_ = 0;
     QVector<QStringList> textos_;           // [fila][columna]
     QVector<QVector<qint64>> colores_;      // [fila][columna]
+    QHash<QPair<int, int>, qint64> colorTexto_;   // (fila, columna): the cells whose text colour was set
     QVector<double> anchos_;
     QVector<int> alineaciones_;
     double ancho_ = 1.0e9;

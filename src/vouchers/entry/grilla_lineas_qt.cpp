@@ -45,6 +45,11 @@ QVariant ModeloGrillaQt::data(const QModelIndex &index, int role) const
         if (color == ColorGrilla::Ninguno) return {};
         return ColorWin::AColor(color);
     }
+    case Qt::ForegroundRole: {
+        const qint64 color = grilla_.ColorTexto(fila, columna);
+        if (color == ColorGrilla::Ninguno) return {};
+        return ColorWin::AColor(color);
+    }
     case Qt::TextAlignmentRole: {
         if (grilla_.ColAlignment(columna) == AlineacionColumna::IzquierdaCentro)
             return int(Qt::AlignLeft | Qt::AlignVCenter);
