@@ -26,6 +26,7 @@
 #include "platform/currency.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 class ClsCmnCptes {
@@ -123,7 +124,27 @@ public:
     qint16 ObtieneSignoComprobante(const QString &TC, bool LibroIVA = false) const;
 
     // 15 CantRepartoPend, 16 AsignarDatosComprobante: loading a stored voucher.
-    // 17 to 32: lots, serials and positions.
+    // 17 to 32: lots, serials and positions (lots/listas_lotes.h,
+    // lots/saldos_lotes.h and lots/pide_lotes.h tell what each does).
+    QString StrSerieLote(const QString &Serie_Lote) const;
+    void DescomponeSerieLote(const QString &Serie_Lote, QStringList &arreglo) const;
+    void DescomponePosicionCantidadLote(const QString &Posicion_Lote, const QString &PIPELotes,
+                                        QStringList &ArrPosiciones, QStringList &ArrCantidades,
+                                        QStringList &ArrLote) const;
+    qint32 Cuenta_Series_Lotes(const QString &PipeSeries, const QString &PIPELotes, bool SinConsolidar) const;
+    QString ExtraeSerieLoteConValor(QString &Serie, QString &Lote) const;
+    QString ExtraeSerieLote(const QString &Serie_Lote, int QuePosicion) const;
+    qint32 Cantidad_Series_Lotes(const QString &Pipes) const;
+    QString InsertaCHR255(const QString &iPipe) const;
+    // PideSerieLote, PideSerieLote_Salidas and PidePosicionLote: below.
+    void CuentaLotesEnGrilla(const GrillaLineas &Grilla, const QString &Articulo, QString &LotesEnGrid,
+                             QString &CantidadesEnGrid) const;
+    void ObtieneStockxEquiv(const QString &IdDeposito, const QString &IdArticulo, const QString &UdBase,
+                            const QString &udEquivBuscada, double &StockUdBase, double &StockEquiv) const;
+    double ObtieneStockLOTE(const QString &IdArticulo, const QString &IdDeposito, const QString &NroLote) const;
+    double ObtieneStock(const QString &IdArticulo, QString &IdDeposito, const QString &NroLote,
+                        const QString &NroSerie, const QString &IdPosicion, QString &IdUnidad) const;
+    qint32 Busca_Lotes_Series(const QString &PipeSeriesLotes, const QString &QueSerieLote) const;
 
     // 33 True when the used lines of the three grids (a grid may be left
     // out), plus Agragarle, fit the printed-lines limit of the type and
