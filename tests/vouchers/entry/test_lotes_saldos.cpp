@@ -79,8 +79,9 @@ TEST_F(SaldosLotes, SaldoEnUnidadEquivalente)
     EXPECT_DOUBLE_EQ(equiv, 0);
     ObtieneStockxEquiv(QStringLiteral("1"), QStringLiteral("LS-POSIC"), QStringLiteral("2"), QStringLiteral("4"), base,
                        equiv);
+    // Reverted through the row (KG, bag, 50): the coefficient times the balance.
     EXPECT_DOUBLE_EQ(base, 1850);
-    EXPECT_DOUBLE_EQ(equiv, 37);
+    EXPECT_DOUBLE_EQ(equiv, 92500);
 }
 
 } // namespace
