@@ -6,7 +6,13 @@
 #include "core/errores.h"
 #include "core/formato.h"
 #include "core/mas_usadas.h"
+#include "core/sesion.h"
+#include "platform/utilidades.h"
+#include "vouchers/entry/lots/frm_carga_lotes_series.h"
+#include "vouchers/entry/lots/pide_lotes.h"
 #include "vouchers/entry/lots/saldos_lotes.h"
+
+#include <QTimer>
 
 #include <QHash>
 
@@ -58,6 +64,79 @@ int entradaStock(LlamadaBanco &ll, const EntradaBanco &e)
     return 0;
 }
 
+// Prints the dialog's title and grid once it shows, then leaves it to the
+// operator.
+template <class Dialogo>
+void presenta(LlamadaBanco &ll, Dialogo &f, const GrillaLineas &g)
+{
+    QTimer::singleShot(0, &f, [&ll, &f, &g] {
+        ll.salida << f.windowTitle() << "\n";
+        for (int r = 0; r < g.Rows(); ++r) {
+            QStringList celdas;
+            for (int c = 0; c < g.Cols(); ++c) celdas << g.TextMatrix(r, c);
+            ll.salida << celdas.join(QStringLiteral(" | ")) << "\n";
+        }
+        ll.salida.flush();
+    });
+    f.exec();
+}
+
+int entradaSerieLoteEntrada(LlamadaBanco &ll, const EntradaBanco &e)
+{
+    QStringList pos;
+    QHash<QString, QString> op;
+    if (!leeOpciones(ll.argumentos, {}, {QStringLiteral("serie"), QStringLiteral("lote"), QStringLiteral("talle")}, pos,
+                     op)
+        || pos.size() != 2)
+        return UsoIncorrecto(ll, e);
+    FrmCargaLotesySeries::presentador() = [&ll](FrmCargaLotesySeries &f) { presenta(ll, f, f.m().grilla); };
+    QString series, lotes;
+    PideSerieLote(pos[0], TextoANumero(pos[1]).aDouble(), {}, {}, series, lotes, op.contains(QStringLiteral("serie")),
+                  op.contains(QStringLiteral("lote")), op.contains(QStringLiteral("talle")));
+    FrmCargaLotesySeries::presentador() = nullptr;
+    ll.salida << "Series: " << series << "\n"
+              << "Lotes: " << lotes << "\n";
+    return 0;
+}
+
+int entradaSerieLoteSalida(LlamadaBanco &ll, const EntradaBanco &e)
+{
+    QStringList pos;
+    QHash<QString, QString> op;
+    if (!leeOpciones(ll.argumentos, {QStringLiteral("deposito")},
+                     {QStringLiteral("sin-mostrar"), QStringLiteral("serie"), QStringLiteral("lote"),
+                      QStringLiteral("talle")},
+                     pos, op)
+        || pos.size() != 2)
+        return UsoIncorrecto(ll, e);
+    FrmCargaLotesySeries::presentador() = [&ll](FrmCargaLotesySeries &f) { presenta(ll, f, f.m().grilla); };
+    // The article's own switches unless given.
+    bool serie = op.contains(QStringLiteral("serie")), lote = op.contains(QStringLiteral("lote"));
+    if (!serie && !lote) {
+        Recordset rs;
+        if (Contexto().gBase().AbreRecordset(QStringLiteral("SELECT UsaSerie, UsaLote FROM V_DESKORA WHERE IDARTICULO = ?"),
+                                             rs, Cursor::SoloAdelante, Bloqueo::SoloLectura,
+                                             {DLL_Utilidades::FormateaCodigo(pos[0], 25)})
+            && !rs.vacio()) {
+            serie = rs.valor(0).toBool();
+            lote = rs.valor(1).toBool();
+        }
+    }
+    QString descripcion;
+    GrillaMemoria grilla(1, 26);
+    double cantidad = TextoANumero(pos[1]).aDouble();
+    QString deposito = op.value(QStringLiteral("deposito")), lotes, cantidades;
+    PideSerieLote_Salidas(grilla, pos[0], descripcion, cantidad, {}, {}, lotes, cantidades, lote, serie,
+                          op.contains(QStringLiteral("talle")), deposito, !op.contains(QStringLiteral("sin-mostrar")));
+    FrmCargaLotesySeries::presentador() = nullptr;
+    const QString marca = QString(QChar(0x00FF));
+    ll.salida << "Deposito: " << deposito.trimmed() << "\n"
+              << "Lotes: " << QString(lotes).replace(marca, QStringLiteral("~")) << "\n"
+              << "Cantidades: " << cantidades << "\n"
+              << "Cantidad: " << NumeroATexto(cantidad) << "\n";
+    return 0;
+}
+
 void agrega(Banco &banco, const QString &nombre, const QString &uso, const QString &descripcion,
             int (*ejecuta)(LlamadaBanco &, const EntradaBanco &))
 {
@@ -83,4 +162,14 @@ void RegistraEntradasLotes(Banco &banco)
                           " deposito por defecto y la unidad del articulo; con lote, serie o posicion, la suma de"
                           " STK_SERIES_Y_LOTES (\"Ignorar\" o vacio no filtra)"),
            entradaStock);
+    agrega(banco, QStringLiteral("serie-lote-entrada"),
+           QStringLiteral("<articulo> <cantidad> [--serie] [--lote] [--talle]"),
+           QStringLiteral("Numeros de serie, lotes o talles de una linea de ingreso, una fila por unidad; al aceptar"
+                          " imprime las listas"),
+           entradaSerieLoteEntrada);
+    agrega(banco, QStringLiteral("serie-lote-salida"),
+           QStringLiteral("<articulo> <cantidad> [--deposito D] [--sin-mostrar] [--serie] [--lote] [--talle]"),
+           QStringLiteral("Lotes y series con stock de una linea de salida con la cantidad propuesta (la marca entre"
+                          " lote y serie se imprime \"~\"); --sin-mostrar acepta sin ventana"),
+           entradaSerieLoteSalida);
 }

@@ -1,0 +1,73 @@
+// The lot, serial and position requests of a voucher line.
+
+#include "vouchers/entry/lots/pide_lotes.h"
+
+#include "vouchers/entry/lots/frm_carga_lotes_series.h"
+#include "vouchers/entry/lots/listas_lotes.h"
+
+#include "core/configuracion.h"
+#include "platform/utilidades.h"
+
+namespace {
+
+void muestra(FrmCargaLotesySeries &f)
+{
+    if (FrmCargaLotesySeries::presentador()) FrmCargaLotesySeries::presentador()(f);
+    else f.exec();
+}
+
+} // namespace
+
+void PideSerieLote(const QString &Articulo, double Cantidad, const QString &SerieAnt, const QString &LoteAnt,
+                   QString &SerieNvo, QString &LoteNvo, bool Serie, bool Lote, bool Talle)
+{
+    if (Cantidad == 0) {
+        SerieNvo.clear();
+        LoteNvo.clear();
+        return;
+    }
+    FrmCargaLotesySeries f;
+    ModeloSerieLote &m = f.m();
+    m.Cantidad = Cantidad;
+    m.EsSerie = Serie;
+    m.EsLote = Lote;
+    m.EsTalle = Talle;
+    m.Articulo = Articulo;
+    m.SeriesAnteriores = SerieAnt;
+    m.LotesAnteriores = LoteAnt;
+    if (f.CargaDatos()) {
+        f.setEtiqueta(Articulo);
+        muestra(f);
+    }
+    SerieNvo = m.Series.trimmed();
+    LoteNvo = m.Lotes.trimmed();
+}
+
+void PideSerieLote_Salidas(const GrillaLineas &Grilla, const QString &Articulo, const QString &Descripcion,
+                           double &Cantidad, const QString &SeriesLoteAnt, const QString &CantidadANT,
+                           QString &SeriesLoteNvo, QString &CantidadesNvo, bool Lote, bool Serie, bool Talle,
+                           QString &Deposito, bool MostrarForm)
+{
+    if (Deposito.isEmpty()) Deposito = Cfg(QStringLiteral("DepositoDefault"));
+    if (Cantidad == 0) return;
+    FrmCargaLotesySeries f;
+    ModeloSerieLote &m = f.m();
+    m.Cantidad = Cantidad;
+    m.Articulo = Articulo;
+    m.EsConsultaDeSerieLote = true;
+    m.EsLote = Lote;
+    m.EsSerie = Serie;
+    m.EsTalle = Talle;
+    m.Deposito = DLL_Utilidades::FormateaCodigo(Deposito.trimmed(), 4);
+    m.Lotes = SeriesLoteAnt;
+    m.Series = CantidadANT;
+    CuentaLotesEnGrilla(Grilla, Articulo, m.LotesExistentes, m.SeriesExistentes);
+    f.CargaDatos();
+    f.setEtiqueta(Articulo + QStringLiteral(" - ") + Descripcion);
+    m.MostrarForm = MostrarForm;
+    if (MostrarForm) muestra(f);
+    else f.CmdAceptar_Click();
+    SeriesLoteNvo = m.Lotes;
+    CantidadesNvo = m.Series;
+    Cantidad = m.Cantidad;
+}
