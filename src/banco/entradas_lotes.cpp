@@ -9,6 +9,7 @@
 #include "core/sesion.h"
 #include "platform/utilidades.h"
 #include "vouchers/entry/lots/frm_carga_lotes_series.h"
+#include "vouchers/entry/lots/frm_lote_posicion.h"
 #include "vouchers/entry/lots/pide_lotes.h"
 #include "vouchers/entry/lots/saldos_lotes.h"
 
@@ -137,6 +138,25 @@ int entradaSerieLoteSalida(LlamadaBanco &ll, const EntradaBanco &e)
     return 0;
 }
 
+int entradaPosicionLote(LlamadaBanco &ll, const EntradaBanco &e)
+{
+    QStringList pos;
+    QHash<QString, QString> op;
+    if (!leeOpciones(ll.argumentos, {QStringLiteral("posiciones"), QStringLiteral("lotes")}, {QStringLiteral("lote")},
+                     pos, op)
+        || pos.size() != 4)
+        return UsoIncorrecto(ll, e);
+    FrmLoteyPosicion::presentador() = [&ll](FrmLoteyPosicion &f) { presenta(ll, f, f.m().grilla); };
+    QString posiciones, lotes;
+    PidePosicionLote(pos[0], DLL_Utilidades::FormateaCodigo(pos[1], 4), TextoANumero(pos[2]).aDouble(), pos[3],
+                     op.value(QStringLiteral("posiciones")), op.value(QStringLiteral("lotes")), posiciones, lotes, true,
+                     op.contains(QStringLiteral("lote")));
+    FrmLoteyPosicion::presentador() = nullptr;
+    ll.salida << "Posiciones: " << posiciones << "\n"
+              << "Lotes: " << lotes << "\n";
+    return 0;
+}
+
 void agrega(Banco &banco, const QString &nombre, const QString &uso, const QString &descripcion,
             int (*ejecuta)(LlamadaBanco &, const EntradaBanco &))
 {
@@ -172,4 +192,10 @@ void RegistraEntradasLotes(Banco &banco)
            QStringLiteral("Lotes y series con stock de una linea de salida con la cantidad propuesta (la marca entre"
                           " lote y serie se imprime \"~\"); --sin-mostrar acepta sin ventana"),
            entradaSerieLoteSalida);
+    agrega(banco, QStringLiteral("posicion-lote"),
+           QStringLiteral("<articulo> <unidad> <cantidad> <deposito> [--lote] [--posiciones L] [--lotes L]"),
+           QStringLiteral("Posiciones (y lotes) de una linea con los saldos en la unidad de la linea y el reparto"
+                          " propuesto; --posiciones y --lotes ponen una eleccion anterior; al aceptar imprime las"
+                          " listas"),
+           entradaPosicionLote);
 }

@@ -136,9 +136,17 @@ public:
     QString ExtraeSerieLote(const QString &Serie_Lote, int QuePosicion) const;
     qint32 Cantidad_Series_Lotes(const QString &Pipes) const;
     QString InsertaCHR255(const QString &iPipe) const;
-    // PideSerieLote, PideSerieLote_Salidas and PidePosicionLote: below.
+    void PideSerieLote(const QString &Articulo, double Cantidad, const QString &SerieAnt, const QString &LoteAnt,
+                       QString &SerieNvo, QString &LoteNvo, bool Serie, bool Lote, bool Talle) const;
+    void PideSerieLote_Salidas(const GrillaLineas &Grilla, const QString &Articulo, const QString &Descripcion,
+                               double &Cantidad, const QString &SeriesLoteAnt, const QString &CantidadANT,
+                               QString &SeriesLoteNvo, QString &CantidadesNvo, bool Lote, bool Serie, bool Talle,
+                               QString &Deposito, bool MostrarForm) const;
     void CuentaLotesEnGrilla(const GrillaLineas &Grilla, const QString &Articulo, QString &LotesEnGrid,
                              QString &CantidadesEnGrid) const;
+    void PidePosicionLote(const QString &Articulo, const QString &IdUnidad, double Cantidad, const QString &Deposito,
+                          const QString &PosicionAnt, const QString &LoteAnt, QString &PosicionNVO, QString &LoteNvo,
+                          bool Posicion, bool Lote) const;
     void ObtieneStockxEquiv(const QString &IdDeposito, const QString &IdArticulo, const QString &UdBase,
                             const QString &udEquivBuscada, double &StockUdBase, double &StockEquiv) const;
     double ObtieneStockLOTE(const QString &IdArticulo, const QString &IdDeposito, const QString &NroLote) const;

@@ -4,6 +4,7 @@
 #include "vouchers/entry/cls_cmn_cptes.h"
 
 #include "vouchers/entry/lots/listas_lotes.h"
+#include "vouchers/entry/lots/pide_lotes.h"
 #include "vouchers/entry/lots/saldos_lotes.h"
 
 QString ClsCmnCptes::StrSerieLote(const QString &Serie_Lote) const { return ::StrSerieLote(Serie_Lote); }
@@ -65,4 +66,28 @@ double ClsCmnCptes::ObtieneStock(const QString &IdArticulo, QString &IdDeposito,
 qint32 ClsCmnCptes::Busca_Lotes_Series(const QString &PipeSeriesLotes, const QString &QueSerieLote) const
 {
     return ::Busca_Lotes_Series(PipeSeriesLotes, QueSerieLote);
+}
+
+void ClsCmnCptes::PideSerieLote(const QString &Articulo, double Cantidad, const QString &SerieAnt,
+                                const QString &LoteAnt, QString &SerieNvo, QString &LoteNvo, bool Serie, bool Lote,
+                                bool Talle) const
+{
+    ::PideSerieLote(Articulo, Cantidad, SerieAnt, LoteAnt, SerieNvo, LoteNvo, Serie, Lote, Talle);
+}
+
+void ClsCmnCptes::PideSerieLote_Salidas(const GrillaLineas &Grilla, const QString &Articulo,
+                                        const QString &Descripcion, double &Cantidad, const QString &SeriesLoteAnt,
+                                        const QString &CantidadANT, QString &SeriesLoteNvo, QString &CantidadesNvo,
+                                        bool Lote, bool Serie, bool Talle, QString &Deposito, bool MostrarForm) const
+{
+    ::PideSerieLote_Salidas(Grilla, Articulo, Descripcion, Cantidad, SeriesLoteAnt, CantidadANT, SeriesLoteNvo,
+                            CantidadesNvo, Lote, Serie, Talle, Deposito, MostrarForm);
+}
+
+void ClsCmnCptes::PidePosicionLote(const QString &Articulo, const QString &IdUnidad, double Cantidad,
+                                   const QString &Deposito, const QString &PosicionAnt, const QString &LoteAnt,
+                                   QString &PosicionNVO, QString &LoteNvo, bool Posicion, bool Lote) const
+{
+    ::PidePosicionLote(Articulo, IdUnidad, Cantidad, Deposito, PosicionAnt, LoteAnt, PosicionNVO, LoteNvo, Posicion,
+                       Lote);
 }

@@ -3,6 +3,7 @@
 #include "vouchers/entry/lots/pide_lotes.h"
 
 #include "vouchers/entry/lots/frm_carga_lotes_series.h"
+#include "vouchers/entry/lots/frm_lote_posicion.h"
 #include "vouchers/entry/lots/listas_lotes.h"
 
 #include "core/configuracion.h"
@@ -70,4 +71,32 @@ void PideSerieLote_Salidas(const GrillaLineas &Grilla, const QString &Articulo, 
     SeriesLoteNvo = m.Lotes;
     CantidadesNvo = m.Series;
     Cantidad = m.Cantidad;
+}
+
+void PidePosicionLote(const QString &Articulo, const QString &IdUnidad, double Cantidad, const QString &Deposito,
+                      const QString &PosicionAnt, const QString &LoteAnt, QString &PosicionNVO, QString &LoteNvo,
+                      bool Posicion, bool Lote)
+{
+    if (Cantidad == 0) {
+        PosicionNVO.clear();
+        LoteNvo.clear();
+        return;
+    }
+    FrmLoteyPosicion f;
+    ModeloPosicionLote &m = f.m();
+    m.Cantidad1 = Cantidad;
+    m.EsConsultaDePosicionLote = !PosicionAnt.isEmpty() || !LoteAnt.isEmpty();
+    m.EsPosicion = Posicion;
+    m.EsLote = Lote;
+    m.IUNIDAD = IdUnidad;
+    m.Articulo = Articulo;
+    m.Deposito = Deposito;
+    m.PosicionesAnteriores = PosicionAnt;
+    m.LotesAnteriores = LoteAnt;
+    f.CargaDatos();
+    f.setEtiqueta(Articulo);
+    if (FrmLoteyPosicion::presentador()) FrmLoteyPosicion::presentador()(f);
+    else f.exec();
+    PosicionNVO = m.Posiciones.trimmed();
+    LoteNvo = m.Lotes.trimmed();
 }

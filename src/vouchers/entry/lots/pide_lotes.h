@@ -24,3 +24,9 @@ void PideSerieLote_Salidas(const GrillaLineas &Grilla, const QString &Articulo, 
                            double &Cantidad, const QString &SeriesLoteAnt, const QString &CantidadANT,
                            QString &SeriesLoteNvo, QString &CantidadesNvo, bool Lote, bool Serie, bool Talle,
                            QString &Deposito, bool MostrarForm);
+// The positions (and lots) of a line in the position and lot dialog: in
+// consultation when either earlier list is given, else proposed. PosicionNVO
+// and LoteNvo receive the lists, trimmed; Cantidad is not changed.
+void PidePosicionLote(const QString &Articulo, const QString &IdUnidad, double Cantidad, const QString &Deposito,
+                      const QString &PosicionAnt, const QString &LoteAnt, QString &PosicionNVO, QString &LoteNvo,
+                      bool Posicion, bool Lote);
