@@ -7,6 +7,7 @@
 
 #include <QLocale>
 #include <cmath>
+#include <optional>
 
 namespace celdas_lotes {
 
@@ -40,6 +41,27 @@ double SumaColumna(const GrillaLineas &g, int columna, int menosCual)
     for (int f = 1; f < g.Rows(); ++f)
         if (f != menosCual) s += Numero(g.TextMatrix(f, columna));
     return s;
+}
+
+QString Capitaliza(const QString &texto)
+{
+    QString r = texto.toLower();
+    bool inicio = true;
+    for (QChar &c : r) {
+        if (inicio && c.isLetter()) c = c.toUpper();
+        inicio = c.isSpace();
+    }
+    return r;
+}
+
+void AutoajustaColumnas(GrillaLineas &g)
+{
+    constexpr double kTwipsX = 120;
+    for (int c = 0; c < g.Cols(); ++c) {
+        qsizetype largo = 0;
+        for (int f = 0; f < g.Rows(); ++f) largo = std::max(largo, g.TextMatrix(f, c).size());
+        if (largo > 0) g.setColWidth(c, std::round(g.TwipsAUnidades(kTwipsX * double(largo))));
+    }
 }
 
 QString MensajeSupera()

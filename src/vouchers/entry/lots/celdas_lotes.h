@@ -23,6 +23,12 @@ bool EsEntero(double v);
 // The sum of a column's numbers over the data rows, leaving out row menosCual.
 double SumaColumna(const GrillaLineas &g, int columna, int menosCual);
 
+// Every word with its first letter capital and the rest small.
+QString Capitaliza(const QString &texto);
+// Each column as wide as its longest text in capital X's (120 twips each);
+// a column without text keeps its width, so a hidden one stays hidden.
+void AutoajustaColumnas(GrillaLineas &g);
+
 // Messages.
 QString MensajeSupera();
 QString MensajeEsMenor();

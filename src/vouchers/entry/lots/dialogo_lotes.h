@@ -37,6 +37,18 @@ public:
     DialogoLotes(GrillaMemoria &grilla, QString textoAceptar, QWidget *parent = nullptr);
 
     void setGanchos(Ganchos g) { ganchos_ = std::move(g); }
+    // The hooks of a model with the lot dialogs' editing operations.
+    template <class Modelo>
+    static Ganchos GanchosDe(Modelo &m)
+    {
+        Ganchos g;
+        g.abreEditor = [&m] { return m.AbreEditor(); };
+        g.propiedades = [&m](int col, QString &campo, int &largo) { m.TextPropiedades(col, campo, largo); };
+        g.valida = [&m](const QString &campo, const QString &texto) { return m.CampoValida(campo, texto); };
+        g.mueve = [&m](int tecla) { m.MueveTrasTecla(tecla); };
+        g.acepta = [&m] { return m.Aceptar(); };
+        return g;
+    }
     // Adds a toolbar button.
     QAction *agregaBoton(const QString &texto, const std::function<void()> &accion);
     void setEtiqueta(const QString &texto);

@@ -8,12 +8,7 @@ FrmCargaLotesySeries::FrmCargaLotesySeries(QWidget *parent)
                 [this] { modelo.LlenarAbajo(); });
     agregaBoton(QStringLiteral("Blanquear las Celdas a partir de la celda seleccionada"),
                 [this] { modelo.BlanquearAbajo(); });
-    Ganchos g;
-    g.abreEditor = [this] { return modelo.AbreEditor(); };
-    g.propiedades = [this](int col, QString &campo, int &largo) { modelo.TextPropiedades(col, campo, largo); };
-    g.valida = [this](const QString &campo, const QString &texto) { return modelo.CampoValida(campo, texto); };
-    g.mueve = [this](int tecla) { modelo.MueveTrasTecla(tecla); };
-    g.acepta = [this] { return modelo.Aceptar(); };
+    Ganchos g = GanchosDe(modelo);
     setGanchos(std::move(g));
 }
 

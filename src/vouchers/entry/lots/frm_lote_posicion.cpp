@@ -12,12 +12,7 @@ FrmLoteyPosicion::FrmLoteyPosicion(QWidget *parent)
     agregaBoton(QStringLiteral("Blanquear las Celdas a partir de la celda seleccionada"),
                 [this] { modelo.CerosAbajo(); });
     agregaBoton(QStringLiteral("Proponer Automaticamente"), [this] { Proponer(); });
-    Ganchos g;
-    g.abreEditor = [this] { return modelo.AbreEditor(); };
-    g.propiedades = [this](int col, QString &campo, int &largo) { modelo.TextPropiedades(col, campo, largo); };
-    g.valida = [this](const QString &campo, const QString &texto) { return modelo.CampoValida(campo, texto); };
-    g.mueve = [this](int tecla) { modelo.MueveTrasTecla(tecla); };
-    g.acepta = [this] { return modelo.Aceptar(); };
+    Ganchos g = GanchosDe(modelo);
     g.enterEnUltimaFila = [this] {
         botonAceptar()->setFocus();
         return true;

@@ -17,19 +17,7 @@ using namespace celdas_lotes;
 
 namespace {
 
-constexpr double kTwipsX = 120;
 constexpr int kColCantidad = 4, kColDisponible = 3;
-
-QString capitaliza(const QString &t)
-{
-    QString r = t.toLower();
-    bool inicio = true;
-    for (QChar &c : r) {
-        if (inicio && c.isLetter()) c = c.toUpper();
-        inicio = c.isSpace();
-    }
-    return r;
-}
 
 } // namespace
 
@@ -40,7 +28,7 @@ void ModeloPosicionLote::CargaDatos()
     if (EsPosicionYLote) Caption = QStringLiteral("Posiciones y Lotes (Deposito: ") + cierre;
     else if (EsPosicion) Caption = QStringLiteral("Posiciones (Deposito: ") + cierre;
     else if (EsLote) Caption = QStringLiteral("Números de Lote (Deposito: ") + cierre;
-    Etiqueta = capitaliza(ArticuloDescripcion);
+    Etiqueta = Capitaliza(ArticuloDescripcion);
     filaDeposito_ = -1;
     EjecutaIgnorandoErrores({[&] { InicializaGrid(); }});
     EjecutaIgnorandoErrores({[&] { VerificaAnteriores(); }});
@@ -149,14 +137,7 @@ void ModeloPosicionLote::VerificaAnteriores()
     ProponerCantidades();
 }
 
-void ModeloPosicionLote::AutoajustarColumnas()
-{
-    for (int c = 0; c < grilla.Cols(); ++c) {
-        qsizetype largo = 0;
-        for (int f = 0; f < grilla.Rows(); ++f) largo = std::max(largo, grilla.TextMatrix(f, c).size());
-        if (largo > 0) grilla.setColWidth(c, std::round(grilla.TwipsAUnidades(kTwipsX * double(largo))));
-    }
-}
+void ModeloPosicionLote::AutoajustarColumnas() { AutoajustaColumnas(grilla); }
 
 void ModeloPosicionLote::ProponerCantidades()
 {

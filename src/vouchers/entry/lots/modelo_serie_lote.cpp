@@ -18,21 +18,8 @@ using namespace celdas_lotes;
 
 namespace {
 
-// Width of one capital X of the dialog's font, in twips.
-constexpr double kTwipsX = 120;
 const QString kCantidad = QStringLiteral("Cantidad");
 const QString kMarca = QString(QChar(kMarcaLote));
-
-QString capitaliza(const QString &t)
-{
-    QString r = t.toLower();
-    bool inicio = true;
-    for (QChar &c : r) {
-        if (inicio && c.isLetter()) c = c.toUpper();
-        inicio = c.isSpace();
-    }
-    return r;
-}
 
 } // namespace
 
@@ -55,7 +42,7 @@ bool ModeloSerieLote::CargaDatos()
         EsSerieYLote = false;
         EsLote = false;
     }
-    Etiqueta = capitaliza(ArticuloDescripcion);
+    Etiqueta = Capitaliza(ArticuloDescripcion);
     sinCargar_ = false;
     EjecutaIgnorandoErrores({[&] { InicializaGrid(); }});
     if (sinCargar_) {
@@ -211,14 +198,7 @@ void ModeloSerieLote::VerificaExistenciasEnGrilla()
     }
 }
 
-void ModeloSerieLote::AutoajustarColumnas()
-{
-    for (int c = 0; c < grilla.Cols(); ++c) {
-        qsizetype largo = 0;
-        for (int f = 0; f < grilla.Rows(); ++f) largo = std::max(largo, grilla.TextMatrix(f, c).size());
-        if (largo > 0) grilla.setColWidth(c, std::round(grilla.TwipsAUnidades(kTwipsX * double(largo))));
-    }
-}
+void ModeloSerieLote::AutoajustarColumnas() { AutoajustaColumnas(grilla); }
 
 void ModeloSerieLote::ProponerCantidades()
 {
