@@ -14,6 +14,7 @@
 #include "demo_tareas.h"
 #include "demo_detalle.h"
 #include "demo_lineas.h"
+#include "demo_lotes.h"
 #include "demo_envio.h"
 #include "demo_novedades.h"
 #include "demo_deuda.h"
@@ -185,6 +186,7 @@ bool ConstruyeBaseDemo(const QString &ruta, const OpcionesDemo &op, QString *err
             datosContable(c.db, avisos);
             datosLineas(c.db, avisos);
             datosStock(c.db, avisos);
+            datosLotes(c.db, avisos);
             datosImpresion(c.db, carpeta.toStdString(), avisos);
             datosComandera(c.db, carpeta.toStdString(), avisos);
             datosImpresionLineas(c.db, avisos);

@@ -188,7 +188,35 @@ public:
                                  bool ConvertirMoneda = false, const QString &WhrTareas = {},
                                  const QString &CpteDestino = {}, QString *LetraDestino = nullptr,
                                  bool esModificacion = false, const QString &WhrInsumos = {});
-    // 17 to 32: lots, serials and positions.
+    // 17 to 32: lots, serials and positions (lots/listas_lotes.h,
+    // lots/saldos_lotes.h and lots/pide_lotes.h tell what each does).
+    QString StrSerieLote(const QString &Serie_Lote) const;
+    void DescomponeSerieLote(const QString &Serie_Lote, QStringList &arreglo) const;
+    void DescomponePosicionCantidadLote(const QString &Posicion_Lote, const QString &PIPELotes,
+                                        QStringList &ArrPosiciones, QStringList &ArrCantidades,
+                                        QStringList &ArrLote) const;
+    qint32 Cuenta_Series_Lotes(const QString &PipeSeries, const QString &PIPELotes, bool SinConsolidar) const;
+    QString ExtraeSerieLoteConValor(QString &Serie, QString &Lote) const;
+    QString ExtraeSerieLote(const QString &Serie_Lote, int QuePosicion) const;
+    qint32 Cantidad_Series_Lotes(const QString &Pipes) const;
+    QString InsertaCHR255(const QString &iPipe) const;
+    void PideSerieLote(const QString &Articulo, double Cantidad, const QString &SerieAnt, const QString &LoteAnt,
+                       QString &SerieNvo, QString &LoteNvo, bool Serie, bool Lote, bool Talle) const;
+    void PideSerieLote_Salidas(const GrillaLineas &Grilla, const QString &Articulo, const QString &Descripcion,
+                               double &Cantidad, const QString &SeriesLoteAnt, const QString &CantidadANT,
+                               QString &SeriesLoteNvo, QString &CantidadesNvo, bool Lote, bool Serie, bool Talle,
+                               QString &Deposito, bool MostrarForm) const;
+    void CuentaLotesEnGrilla(const GrillaLineas &Grilla, const QString &Articulo, QString &LotesEnGrid,
+                             QString &CantidadesEnGrid) const;
+    void PidePosicionLote(const QString &Articulo, const QString &IdUnidad, double Cantidad, const QString &Deposito,
+                          const QString &PosicionAnt, const QString &LoteAnt, QString &PosicionNVO, QString &LoteNvo,
+                          bool Posicion, bool Lote) const;
+    void ObtieneStockxEquiv(const QString &IdDeposito, const QString &IdArticulo, const QString &UdBase,
+                            const QString &udEquivBuscada, double &StockUdBase, double &StockEquiv) const;
+    double ObtieneStockLOTE(const QString &IdArticulo, const QString &IdDeposito, const QString &NroLote) const;
+    double ObtieneStock(const QString &IdArticulo, QString &IdDeposito, const QString &NroLote,
+                        const QString &NroSerie, const QString &IdPosicion, QString &IdUnidad) const;
+    qint32 Busca_Lotes_Series(const QString &PipeSeriesLotes, const QString &QueSerieLote) const;
 
     // 33 True when the used lines of the three grids (a grid may be left
     // out), plus Agragarle, fit the printed-lines limit of the type and
