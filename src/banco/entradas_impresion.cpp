@@ -447,8 +447,11 @@ void RegistraEntradasRecibos(Banco &banco)
 
 } // namespace
 
+void RegistraEntradaImprimir(Banco &banco);
+
 void RegistraEntradasImpresion(Banco &banco)
 {
+    RegistraEntradaImprimir(banco);
     EntradaBanco tablas;
     tablas.nombre = QStringLiteral("tablas-comprobante");
     tablas.uso = QStringLiteral("<TC> <sucursal> <numero> <letra> <carpeta> [--tarea <id>]");
@@ -471,4 +474,71 @@ void RegistraEntradasImpresion(Banco &banco)
     mails.ejecuta = [mails](LlamadaBanco &llamada) { return MailsCuenta(llamada, mails); };
     banco.Agrega(mails);
     RegistraEntradasRecibos(banco);
+}
+
+// ---- voucher printing entry ------------------------------------------------
+#include "printing/voucher_print/imprimir_comprobante.h"
+
+namespace {
+
+// Fills a stored voucher's print tables and prints it through the printing
+// entry: to the destination its set-up names, or the one given (a folder
+// for the files of its copies).
+int Imprimir(LlamadaBanco &llamada, const EntradaBanco &entrada)
+{
+    const QStringList &args = llamada.argumentos;
+    if (args.size() < 2 || args.size() > 4) return UsoIncorrecto(llamada, entrada);
+    const QString tc = args.at(0).trimmed().toUpper();
+    const QString id = IdTecleado(args.at(1));
+    if (id.size() != 13) return UsoIncorrecto(llamada, entrada);
+    DLL_Print &imp = Contexto().gImpresion();
+    int destino = -1;
+    if (args.size() >= 3) {
+        const QString d = args.at(2).trimmed().toLower();
+        if (d == u"pantalla" && args.size() == 3) destino = DLL_Print::DestinoPantalla;
+        else if (d == u"impresora" && args.size() == 3) destino = DLL_Print::DestinoImpresora;
+        else if (d == u"archivo" && args.size() == 4) {
+            if (!QDir().mkpath(args.at(3))) {
+                llamada.errores << "No se pudo crear la carpeta " << args.at(3) << "\n";
+                return 1;
+            }
+            destino = DLL_Print::DestinoArchivo;
+            imp.AsignaPropiedad(QStringLiteral("PrintFileName"),
+                                QDir(args.at(3)).absoluteFilePath(tc + u'-' + id + QStringLiteral(".pdf")));
+            imp.AsignaPropiedad(QStringLiteral("PrintFileType"), 31);
+        } else
+            return UsoIncorrecto(llamada, entrada);
+    }
+    QStringList formulas;
+    const QString sucursal = id.left(4), numero = id.mid(4, 8), letra = id.right(1);
+    static const QStringList recibos = {QStringLiteral("CB"), QStringLiteral("CBFP"), QStringLiteral("CBCT"),
+                                        QStringLiteral("PG"), QStringLiteral("OPG"), QStringLiteral("PGFP")};
+    if (recibos.contains(tc)) {
+        GeneraAuxiliarRecibo_PagoCobranza(tc, sucursal, numero, letra, QString(), formulas, 1, -1);
+    } else {
+        QString tipo = tc;
+        GeneraAuxiliarComprobantes(tipo, sucursal, numero, letra, QStringLiteral("0"), 3);
+    }
+    QStringList orden{QString()};
+    QString seleccion, fecha, archivo;
+    bool soloTipo = false, esContable = false, unaCopia = false;
+    ImprimirComprobante(tc, id, QStringLiteral("0"), tc, orden, seleccion, formulas, destino, soloTipo, fecha, archivo,
+                        esContable, unaCopia);
+    QTextStream &out = llamada.salida;
+    out << "Comprobante " << tc << " " << id << "\nSeleccion: " << seleccion << "\nDestino: " << destino
+        << (esContable ? "\nContable: si" : "") << "\n";
+    return 0;
+}
+
+} // namespace
+
+void RegistraEntradaImprimir(Banco &banco)
+{
+    EntradaBanco e;
+    e.nombre = QStringLiteral("imprimir");
+    e.uso = QStringLiteral("<TC> <id> [pantalla|impresora|archivo <carpeta>]");
+    e.descripcion = QStringLiteral("Arma las tablas de impresion de un comprobante y lo imprime con sus copias, "
+                                   "como lo configura este equipo o al destino indicado");
+    e.ejecuta = [e](LlamadaBanco &llamada) { return Imprimir(llamada, e); };
+    banco.Agrega(e);
 }

@@ -916,7 +916,8 @@ ResultadoSalida LeeTablaReporte(DLL_BaseDatos &base, const SolicitudReporte &sol
     const QString nombre = NombreReporte(solicitud.archivoReporte);
     DefinicionReporte definicion;
     QString error;
-    if (!LeeDefinicionReporte(nombre, definicion, error)) return falla(error);
+    if (!LeeDefinicionDeArchivo(nombre, ArchivoDefinicionDeReporte(solicitud.archivoReporte), definicion, error))
+        return falla(error);
     try {
         LectorReporte lector(base, solicitud, avance);
         TablaReporte t;

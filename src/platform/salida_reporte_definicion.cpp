@@ -361,10 +361,34 @@ bool DefinicionDesdeJson(const QByteArray &json, const QString &origen, Definici
     return true;
 }
 
+QString ArchivoDefinicionDeReporte(const QString &archivoReporte)
+{
+    QString ruta = archivoReporte.trimmed();
+    ruta.replace(u'\\', u'/');
+    const QFileInfo info(ruta);
+    const QString nombre = info.completeBaseName();
+    // A report file of a folder of its own (a forms folder, a local copy):
+    // the definition beside it, when there is one.
+    if (info.isAbsolute() && esNombreArchivo(nombre)) {
+        const QDir carpeta = info.absoluteDir();
+        const QString buscado = nombre + QStringLiteral(".json");
+        if (QFileInfo(carpeta.filePath(buscado)).isFile()) return carpeta.filePath(buscado);
+        const QStringList todos = carpeta.entryList({QStringLiteral("*.json")}, QDir::Files);
+        for (const QString &f : todos)
+            if (f.compare(buscado, Qt::CaseInsensitive) == 0) return carpeta.filePath(f);
+    }
+    return ArchivoDefinicion(nombre);
+}
+
 bool LeeDefinicionReporte(const QString &nombreReporte, DefinicionReporte &definicion, QString &error)
 {
+    return LeeDefinicionDeArchivo(nombreReporte.trimmed(), ArchivoDefinicion(nombreReporte.trimmed()), definicion, error);
+}
+
+bool LeeDefinicionDeArchivo(const QString &nombreReporte, const QString &archivo, DefinicionReporte &definicion,
+                            QString &error)
+{
     const QString nombre = nombreReporte.trimmed();
-    const QString archivo = ArchivoDefinicion(nombre);
     if (!esNombreArchivo(nombre)) {
         error = QStringLiteral("El nombre de reporte \"%1\" no es válido").arg(nombre);
         return false;

@@ -92,5 +92,11 @@ bool ExisteDefinicionReporte(const QString &nombreReporte);
 // ("formulas" one by one; its "uniones" follow the base's). On failure
 // `error` says which file is missing or what is wrong in it.
 bool LeeDefinicionReporte(const QString &nombreReporte, DefinicionReporte &definicion, QString &error);
+// The definition a report file stands for: "<folder>/<name>.json" beside an
+// absolute report file when it exists, else the report folder's of its name.
+QString ArchivoDefinicionDeReporte(const QString &archivoReporte);
+// Reads the definition of a report name from that file.
+bool LeeDefinicionDeArchivo(const QString &nombreReporte, const QString &archivo, DefinicionReporte &definicion,
+                            QString &error);
 // The same from the text of a definition (`origen` names it in messages).
 bool DefinicionDesdeJson(const QByteArray &json, const QString &origen, DefinicionReporte &definicion, QString &error);

@@ -1,0 +1,134 @@
+#include "printing/voucher_print/formulas_comprobante.h"
+
+#include "core/configuracion.h"
+#include "core/errores.h"
+#include "core/formato.h"
+#include "core/sesion.h"
+#include "platform/basedatos.h"
+#include "platform/utilidades.h"
+#include "printing/dispatch/resumen_medios_pago.h"
+
+QString LineaFormula(const QString &inicio, const QString &valor)
+{
+    return inicio + QString(valor).replace(u'\'', QStringLiteral("''")) + u'\'';
+}
+
+void FormulasComprobante::agrega(const QString &linea)
+{
+    lista.last() = linea;
+    lista << QString();
+}
+
+QStringList FormulasComprobante::conjuntoElectronico(const QString &etiqueta) const
+{
+    return {LineaFormula(QStringLiteral("NombreEmpresa='"), empresa.Nombre),
+            LineaFormula(QStringLiteral("Localidad='"), QStringLiteral("Ingresos Brutos: ") + empresa.IngresosBrutos),
+            LineaFormula(QStringLiteral("Direccion='"),
+                         QStringLiteral("Inicio de Actividades: ") + empresa.InicioActividades),
+            LineaFormula(QStringLiteral("Encabezado='"), direccion),
+            LineaFormula(QStringLiteral("CodigoPostal='"), etiqueta) + u' '};
+}
+
+QStringList FormulasComprobante::conjuntoEmpresa() const
+{
+    return {LineaFormula(QStringLiteral("Empresa='"), Cfg(QStringLiteral("Nombre"))), textoDireccion, textoLocalidad,
+            textoCodigoPostal, textoTelefono};
+}
+
+QStringList LineasEtiqueta(const QString &etiqueta)
+{
+    return {QString(), QString(), QString(), LineaFormula(QStringLiteral("Encabezado = '"), etiqueta), QString()};
+}
+
+namespace {
+
+bool tcEn(const QString &tc, std::initializer_list<const char *> lista)
+{
+    for (const char *t : lista)
+        if (tc.trimmed().compare(QLatin1StringView(t), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+} // namespace
+
+void ArmaFormulasComprobante(const QString &TC, const QString &IdComprobante, const QString &TipoImpresion,
+                             const QStringList &FormulasAdicionales, bool EsStock, FormulasComprobante &f)
+{
+    DLL_BaseDatos &base = Contexto().gBase();
+    QString unidad;
+    if (tcEn(TC, {"OT", "PR", "RM", "FC", "FCE", "NC", "NCFP", "ND", "NDFP", "FP", "NP", "GF", "TK", "TKFC", "CB",
+                  "CBFP", "CBCT", "OPG", "PG", "REC"})) {
+        Recordset rs;
+        if (!base.AbreRecordset(QStringLiteral("Select UNegocio from v_mv_cpte WHERE TC = ? AND IDCOMPROBANTE = ?"), rs,
+                                Cursor::SoloAdelante, Bloqueo::SoloLectura, {TC, IdComprobante}))
+            LanzaErrorBase(base);
+        if (!rs.vacio()) unidad = DLL_Utilidades::ValorNoNulo(rs.valor(0)).toString();
+    }
+    f.empresa = DatosEmpresa{};
+    CargaDatosEmpresa(unidad, f.empresa);
+
+    const QString localidad = Cfg(QStringLiteral("LOCALIDAD"));
+    const QString cpostal = Cfg(QStringLiteral("CPOSTAL"));
+    const QString telefono = Cfg(QStringLiteral("TELEFONO")).trimmed();
+    f.direccion = Cfg(QStringLiteral("CALLE")).trimmed() + u' ' + Cfg(QStringLiteral("NUMERO")).trimmed() +
+                  QStringLiteral(" (") + cpostal.trimmed() + QStringLiteral(") ") +
+                  Cfg(QStringLiteral("Localidad")).trimmed() + QStringLiteral(" - ") +
+                  Cfg(QStringLiteral("PROVINCIA")).trimmed() + QStringLiteral(" Tel:") + telefono;
+
+    f.lista = QStringList{QString()};
+    if (!tcEn(TC, {"IR"}) && !EsStock) {
+        f.agrega(LineaFormula(QStringLiteral("NombreEmpresa = '"), f.empresa.Nombre));
+        f.agrega(LineaFormula(QStringLiteral("Direccion = '"), f.direccion));
+        f.agrega(LineaFormula(QStringLiteral("Localidad= '"), localidad));
+        f.agrega(LineaFormula(QStringLiteral("CodigoPostal= '"), cpostal));
+        f.agrega(LineaFormula(QStringLiteral("Telefono= 'Telefono:"), telefono));
+    }
+    if (!EsStock) {
+        f.textoDireccion = LineaFormula(QStringLiteral("Direccion = '"), f.direccion);
+        f.textoLocalidad = LineaFormula(QStringLiteral(" Localidad= '"), localidad);
+        f.textoCodigoPostal = LineaFormula(QStringLiteral("CodigoPostal= '"), cpostal);
+        f.textoTelefono = LineaFormula(QStringLiteral("Telefono= 'Telefono:"), telefono);
+    }
+    const QString tipo = TipoImpresion.trimmed();
+    const bool sinIva = tipo.compare(QStringLiteral("STK5"), Qt::CaseInsensitive) == 0 ||
+                        tipo.compare(QStringLiteral("STK7"), Qt::CaseInsensitive) == 0 ||
+                        tipo.compare(QStringLiteral("RMC"), Qt::CaseInsensitive) == 0 ||
+                        tipo.compare(QStringLiteral("STK5CLIENTE"), Qt::CaseInsensitive) == 0;
+    if (!sinIva && !tcEn(TC, {"T3", "IR"}) && !EsStock) {
+        const QString condicion = DLL_Utilidades::ValorNoNulo(
+                                      base.ObtieneValorCampo(QStringLiteral("TA_CONDIVA"), f.empresa.CondicionIva,
+                                                             QStringLiteral("DESCRIPCION"), QStringLiteral("Codigo")))
+                                      .toString();
+        f.agrega(LineaFormula(QStringLiteral("Condicion IVA= 'IVA:"), condicion));
+        f.agrega(LineaFormula(QStringLiteral("CUIT= 'CUIT:"), f.empresa.Cuit));
+    }
+    if (!EsStock)
+        for (const QString &l : FormulasAdicionales) f.agrega(l);
+}
+
+QString LineaPieDePagina(const QString (&etiquetas)[4], const Currency (&importes)[4], const QString &leyenda)
+{
+    bool sinEtiquetas = true;
+    for (const QString &e : etiquetas) sinEtiquetas = sinEtiquetas && e.trimmed().isEmpty();
+    QString inicio = sinEtiquetas ? QString() : QStringLiteral("Su pago: ");
+    QString texto = leyenda.trimmed();
+    if (!texto.isEmpty()) {
+        const Currency suma = importes[0] + importes[2] + importes[1] + importes[3];
+        if (suma != Currency()) texto = QStringLiteral("                      -> (") + texto + u')';
+        else inicio.clear();
+    }
+    QString a[4];
+    for (int i = 0; i < 4; ++i) a[i] = importes[i] == Currency() ? QString() : TextoDeNumero(importes[i]);
+    return LineaFormula(QStringLiteral("PieDePagina = '"), inicio + etiquetas[0] + u' ' + a[0] + u' ' + etiquetas[1] +
+                                                              u' ' + a[1] + u' ' + etiquetas[2] + u' ' + a[2] +
+                                                              etiquetas[3] + u' ' + a[3] + texto);
+}
+
+void AgregaPieDePagina(const QString &TC, const QString &IdComprobante, FormulasComprobante &f)
+{
+    if (!tcEn(TC, {"FC", "FP"})) return;
+    QString e[4];
+    Currency a[4];
+    ResumenMediosDePago(TC, IdComprobante, a[0], a[1], e[0], e[1], e[2], a[2], e[3], a[3]);
+    f.agrega(LineaPieDePagina(e, a, Cfg(QStringLiteral("LEYENDACOMPROBANTES"))));
+}
