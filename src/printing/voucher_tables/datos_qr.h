@@ -1,6 +1,6 @@
 #pragma once
 // The tax authority's QR data of a voucher and its row in AUX_MV_CPTEQR:
-// the QR code of the thirteen fields of the authority's QR specification
+// the QR code of the thirteen fields of the authority's published QR format
 // for electronic vouchers (version 1), the authority's picture (AFIP, or
 // ARCA for vouchers dated from the change-over day) and the company logo.
 
@@ -12,7 +12,7 @@
 class CorridaImpresion;
 struct ComprobanteImpresion;
 
-// The thirteen fields, in the specification's order, as they are gathered:
+// The thirteen fields, in the authority's order, as they are gathered:
 // amounts as fixed-width digit strings (FormatearNumeroFijo).
 struct CamposQR {
     int ver = 1;
@@ -31,7 +31,7 @@ struct CamposQR {
     QString codAut;           // the CAE, or empty
 };
 
-// The fields as the specification's JSON object, in its order: numbers as
+// The fields as the authority's JSON object, in its order: numbers as
 // numbers (the fixed-width amounts with their decimal point), texts quoted.
 QString JsonQR(const CamposQR &campos);
 // What the QR code holds: the authority's address,
