@@ -2,7 +2,7 @@
 // as a person runs them: a pick without window, the windows offscreen and
 // the task text printed to a PDF file.
 
-#include "demodb.h"
+#include "banco_demo_prueba.h"
 
 #include <QFile>
 #include <QProcess>
@@ -11,35 +11,19 @@
 
 namespace {
 
-class BancoTareas : public ::testing::Test {
+class BancoTareas : public BancoDemo {
 protected:
-    static void SetUpTestSuite()
-    {
-        dir_ = new QTemporaryDir;
-        OpcionesDemo op;
-        op.lineas = 300;
-        op.hasta = QDate(2025, 6, 30);
-        QString error;
-        ASSERT_TRUE(ConstruyeBaseDemo(dir_->filePath(QStringLiteral("DEMO.db")), op, &error)) << error.toStdString();
-    }
-    static void TearDownTestSuite()
-    {
-        delete dir_;
-        dir_ = nullptr;
-    }
-
+    // The demo run's environment, with a home and documents folder of its
+    // own: the task text is printed to a PDF file there.
     void prepara(QProcess &p) const
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("V_TESKA_PASSWORD"), QStringLiteral("admin"));
+        BancoDemo::prepara(p);
+        QProcessEnvironment env = p.processEnvironment();
         env.insert(QStringLiteral("HOME"), dir_->path());
         env.insert(QStringLiteral("XDG_DOCUMENTS_DIR"), dir_->filePath(QStringLiteral("Documentos")));
-        for (const char *v : {"V_TESKA_HOME", "V_TESKA_DATOS", "V_TESKA_INI_DIR", "TMPDIR", "XDG_RUNTIME_DIR"})
-            env.insert(QLatin1StringView(v), dir_->path());
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir_->path());
         p.setProcessEnvironment(env);
     }
-    QStringList base() const { return {QStringLiteral("--base"), dir_->filePath(QStringLiteral("DEMO.db"))}; }
 
     // Runs an entry that ends by itself; its standard output.
     QByteArray corre(const QStringList &args, int *codigo = nullptr)
@@ -65,8 +49,6 @@ protected:
         p.waitForFinished(30000);
         return salida;
     }
-
-    static inline QTemporaryDir *dir_ = nullptr;
 };
 
 } // namespace
