@@ -8,7 +8,7 @@ namespace teska::demo {
 
 namespace {
 
-struct Cabecera {
+struct CabeceraDemoCarga {
     const char *tc, *id, *cuenta, *condicion;
     const char *reparto;      // IdReparto, "NULL" when not set
     const char *cotizacion;
@@ -18,7 +18,7 @@ struct Cabecera {
 };
 
 // One stored article line; nullptr columns are Null.
-struct Linea {
+struct LineaDemoCarga {
     const char *tc, *id, *articulo, *descripcion, *unidad, *unidadBase;
     const char *cantidad, *importe, *importeSinIva, *alicuota, *total, *impuestos;
     const char *preparada, *aFacturar, *cantidadUd, *equiv, *espesor, *ancho, *udPr, *importeUd;
@@ -65,7 +65,7 @@ void datosCarga(sqlite3 *db, Avisos &avisos)
                       ot = id("00000001", 'X'), np7 = id("00000005", 'X'), rm2 = id("00000002", 'R'),
                       rm3 = id("00000003", 'R'), fcc = id("00000001", 'A');
 
-    const Cabecera cabeceras[] = {
+    const CabeceraDemoCarga cabeceras[] = {
         {"NP", np1.c_str(), "112010001", "   1", "0", "1", nullptr, nullptr, "242", 0},
         {"NP", np2.c_str(), "112010003", "   1", "0", "1", nullptr, nullptr, "3500", 0},
         {"RM", rm.c_str(), "112010001", "   1", "-1", "1", nullptr, nullptr, "0", 0},
@@ -77,7 +77,7 @@ void datosCarga(sqlite3 *db, Avisos &avisos)
         {"RM", rm2.c_str(), "112010005", "   1", "0", "1", "NP", np3.c_str(), "600", 0},
         {"RM", rm3.c_str(), "112010005", "   1", "0", "1", "NP", np3.c_str(), "100", 1},
     };
-    for (const Cabecera &c : cabeceras)
+    for (const CabeceraDemoCarga &c : cabeceras)
         ejecuta(db, "INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, FECHA, CUENTA, NOMBRE, UNEGOCIO, ANULADA,"
                     " IMPORTE, IMPORTE_S_IVA, MONEDA, COTIZACION, CondicionIva, IdReparto, TCORIGEN,"
                     " COMPROBANTEORIGEN, COMPLEMENTOORIGEN, EnComodato) VALUES ("
@@ -88,7 +88,7 @@ void datosCarga(sqlite3 *db, Avisos &avisos)
                         + q(c.condicion) + ", " + c.reparto + ", " + q(c.tcOrigen) + ", " + q(c.idOrigen) + ", "
                         + (c.tcOrigen ? "0" : "NULL") + ", 0)");
 
-    std::vector<Linea> lineas = {
+    std::vector<LineaDemoCarga> lineas = {
         // The order of branch 9999: taxes missing, a net price stored as the
         // final one, a quantity to invoice above what was prepared.
         {"NP", np1.c_str(), "ZC001", "Licor con impuestos internos", "   1", "   1", "2", "100", "100", "21", "200",
@@ -143,7 +143,7 @@ void datosCarga(sqlite3 *db, Avisos &avisos)
                           "82.6446", "21", "100", "0", nullptr, nullptr, nullptr, "1", nullptr, nullptr, nullptr,
                           nullptr, nullptr, nullptr});
     int secuencia = 0;
-    for (const Linea &l : lineas) {
+    for (const LineaDemoCarga &l : lineas) {
         ++secuencia;
         ejecuta(db, "INSERT INTO V_MV_CPTEINSUMOS (TC, IDCOMPROBANTE, IDCOMPLEMENTO, IDARTICULO, DESCRIPCION, IDUNIDAD,"
                     " IdUnidadBase, CANTIDAD, IMPORTE, IMPORTE_S_IVA, AlicIva, TOTAL, Impuestos, Exento, iTc, COSTO,"

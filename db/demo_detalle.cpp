@@ -14,7 +14,7 @@ namespace {
 using Monto = std::optional<int64_t>;   // cents; none: Null
 
 const std::string kSuc = kSucursalDetalle;
-const char *const kUnidad = "   1";
+const char *const kUnidadDemoDetalle = "   1";
 const char *const kCliente = "112010007";
 const char *const kProveedor = "211010003";
 
@@ -23,7 +23,7 @@ std::string id(const char *numero, char letra) { return kSuc + numero + letra; }
 Insercion &monto(Insercion &q, const Monto &m) { return m ? q.m(*m) : q.n(); }
 
 // A voucher header of either side.
-struct Cabecera {
+struct CabeceraDemoDetalle {
     const char *tc;
     const char *numero;
     char letra;
@@ -41,7 +41,7 @@ struct Cabecera {
 };
 
 // One line of an accounting entry.
-struct Linea {
+struct LineaDemoDetalle {
     const char *cuenta;
     bool debe;
     int64_t importe;
@@ -52,9 +52,9 @@ struct Linea {
     int diasVence = 0;
 };
 
-class Escritor {
+class EscritorDemoDetalle {
 public:
-    Escritor(sqlite3 *db, Avisos &avisos, std::string dia)
+    EscritorDemoDetalle(sqlite3 *db, Avisos &avisos, std::string dia)
         : db_(db), dia_(std::move(dia)), fecha_(dia_ + " 00:00:00"),
           anio_(std::stoi(dia_.substr(0, 4))), mes_(std::stoi(dia_.substr(5, 2))),
           ventas_(db, "V_MV_CPTE",
@@ -132,10 +132,10 @@ public:
         return consultaTexto(db_, "SELECT DESCRIPCION FROM MA_ARTICULOS WHERE IDARTICULO = '" + std::string(codigo) + "'");
     }
 
-    void venta(const Cabecera &c)
+    void venta(const CabeceraDemoDetalle &c)
     {
         ventas_.t(c.tc).t(id(c.numero, c.letra)).i(0).t(antes(c.diasAntes)).t(c.cuenta).t(nombre(c.cuenta)).t("Mitre 845")
-            .t("San Juan").t("5400").t("0264 421-7788").t(c.comentario).t(kUnidad).b(false).t("   1").t("   1")
+            .t("San Juan").t("5400").t("0264 421-7788").t(c.comentario).t(kUnidadDemoDetalle).b(false).t("   1").t("   1")
             .m(c.importe).t(c.moneda).d(c.cotizacion).m(c.sinIva);
         montos(ventas_, c);
         monto(monto(monto(ventas_, c.retIva), c.retGan), c.retIbr);
@@ -143,11 +143,11 @@ public:
         else ventas_.n();
         ventas_.t("ADMIN").t(hora(9, 30)).fin();
     }
-    void compra(const Cabecera &c)
+    void compra(const CabeceraDemoDetalle &c)
     {
         compras_.t(c.tc).t(id(c.numero, c.letra)).t(c.cuenta).t(kSuc).t(c.numero).t(std::string(1, c.letra))
             .t(antes(c.diasAntes)).t(nombre(c.cuenta)).t("Ruta 40 km 3").t("San Juan").t("5400").t("0264 430-1200").t(c.comentario)
-            .t(kUnidad).b(false).m(c.importe).t(c.moneda).d(c.cotizacion).m(c.sinIva);
+            .t(kUnidadDemoDetalle).b(false).m(c.importe).t(c.moneda).d(c.cotizacion).m(c.sinIva);
         montos(compras_, c);
         compras_.t("OPERADOR").fin();
     }
@@ -167,11 +167,11 @@ public:
 
     // An entry of the voucher under the register; returns its number.
     int asiento(const char *tc, const char *numero, char letra, const char *registro, const char *cabCuenta,
-                int64_t cabImporte, const std::vector<Linea> &lineas)
+                int64_t cabImporte, const std::vector<LineaDemoDetalle> &lineas)
     {
         const int nro = proximoAsiento(registro);
         int secuencia = 0;
-        for (const Linea &l : lineas) {
+        for (const LineaDemoDetalle &l : lineas) {
             asientos_.t(tc).t(kSuc).t(numero).t(std::string(1, letra)).i(++secuencia).t(l.cuenta).t(fecha_).t(fecha_)
                 .t(l.diasVence ? vence(l.diasVence) : fecha_).t(l.detalle).m(l.importe).t(l.debe ? "D" : "H")
                 .t("   1").d(1);
@@ -179,7 +179,7 @@ public:
             else asientos_.n();
             if (l.banco) asientos_.t(l.banco);
             else asientos_.n();
-            asientos_.i(l.cuotas).b(false).t(registro).i(mes_).i(nro).i(anio_).t(kUnidad).b(false).b(false).b(false)
+            asientos_.i(l.cuotas).b(false).t(registro).i(mes_).i(nro).i(anio_).t(kUnidadDemoDetalle).b(false).b(false).b(false)
                 .t(cabCuenta).t(nombre(cabCuenta)).m(cabImporte).b(false).n().n().n().t(hora(10, 0)).t("ADMIN").fin();
         }
         return nro;
@@ -194,7 +194,7 @@ public:
             const bool primera = secuencia == 1;
             asientos_.t("NCPE").t(kSuc).t(numero).t("X").i(secuencia).t(primera ? cuenta : cta::kMercaderias).t(f).t(f)
                 .t(f).t("Nota de credito " + origen).m(importe).t(primera ? "D" : "H").t("   1").d(1).n().n().i(0)
-                .b(false).t("CO").i(mes_).i(nro).i(anio_).t(kUnidad).b(false).b(false).b(false).t(cuenta)
+                .b(false).t("CO").i(mes_).i(nro).i(anio_).t(kUnidadDemoDetalle).b(false).b(false).b(false).t(cuenta)
                 .t(nombre(cuenta)).m(importe).b(conciliado);
             if (estado) asientos_.i(*estado);
             else asientos_.n();
@@ -225,11 +225,11 @@ public:
                     int64_t costo, const std::string &origen, bool anulado)
     {
         stock_.t("IR").t(cpte).i(0).i(secuencia).t(fecha_).t("   1").t(art).t(articulo(art)).t("   1").d(cantidad)
-            .d(cantidad).t(kProveedor).m(precio).m(costo).t("OC").t(origen).t(kUnidad).b(anulado).fin();
+            .d(cantidad).t(kProveedor).m(precio).m(costo).t("OC").t(origen).t(kUnidadDemoDetalle).b(anulado).fin();
     }
 
 private:
-    static void montos(Insercion &q, const Cabecera &c)
+    static void montos(Insercion &q, const CabeceraDemoDetalle &c)
     {
         for (const auto &p : c.porcentajes) {
             if (p) q.d(*p);
@@ -257,7 +257,7 @@ void datosDetalle(sqlite3 *db, Avisos &avisos)
 {
     const std::string dia = consultaTexto(db, "SELECT date(MAX(FECHA), '-3 day') FROM V_MV_CPTE");
     if (dia.empty()) return;
-    Escritor e(db, avisos, dia);
+    EscritorDemoDetalle e(db, avisos, dia);
     using namespace cta;
 
     // The type of the reception reports.

@@ -12,7 +12,7 @@ namespace teska::demo {
 namespace {
 
 // A branch no other demo voucher uses.
-constexpr const char *kSucursal = "0010";
+constexpr const char *kSucursalDemoDeuda = "0010";
 
 } // namespace
 
@@ -46,7 +46,7 @@ void datosDeuda(sqlite3 *db, int64_t hasta, Avisos &avisos)
                                    std::to_string(f.anio) + " AND Mes_Operativo = " + std::to_string(f.mes) +
                                    " AND Tipo_Reg = 'VE'");
         const std::string numero = ceros(i + 1, 8);
-        const std::string detalle = "Factura B " + std::string(kSucursal) + "-" + numero;
+        const std::string detalle = "Factura B " + std::string(kSucursalDemoDeuda) + "-" + numero;
         const int64_t neto = d.centavos * 100 / 121;
         const std::string fecha = fechaIso(dia);
         struct Linea {
@@ -60,7 +60,7 @@ void datosDeuda(sqlite3 *db, int64_t hasta, Avisos &avisos)
                                            {cta::kIvaDebito, false, d.centavos - neto, false}};
         int secuencia = 0;
         for (const Linea &l : lineas) {
-            asi.t("FC").t(kSucursal).t(numero).t("B").i(++secuencia).t(l.cuenta).t(fecha).t(fecha);
+            asi.t("FC").t(kSucursalDemoDeuda).t(numero).t("B").i(++secuencia).t(l.cuenta).t(fecha).t(fecha);
             if (l.cliente) asi.t(fechaIso(hasta + d.vence));
             else asi.n();
             asi.t(detalle).m(l.importe).t(l.debe ? "D" : "H").t(cod4(1)).d(1).t("VE").i(f.mes).i(asiento).i(f.anio)

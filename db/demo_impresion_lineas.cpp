@@ -9,7 +9,7 @@ namespace teska::demo {
 
 namespace {
 
-std::string id(const char *numero, char letra)
+std::string idDemoImpresionLineas(const char *numero, char letra)
 {
     return std::string(kSucursalImpresion) + numero + letra;
 }
@@ -18,9 +18,9 @@ std::string id(const char *numero, char letra)
 
 void datosImpresionLineas(sqlite3 *db, Avisos &avisos)
 {
-    const std::string fcA = id("00000001", 'A'), fcB = id("00000001", 'B'), ot = id("00000001", 'X'),
-                      pr = id("00000001", 'X'), np = id("00000001", 'X'), rm = id("00000001", 'R'),
-                      fp = id("00000001", 'X');
+    const std::string fcA = idDemoImpresionLineas("00000001", 'A'), fcB = idDemoImpresionLineas("00000001", 'B'), ot = idDemoImpresionLineas("00000001", 'X'),
+                      pr = idDemoImpresionLineas("00000001", 'X'), np = idDemoImpresionLineas("00000001", 'X'), rm = idDemoImpresionLineas("00000001", 'R'),
+                      fp = idDemoImpresionLineas("00000001", 'X');
 
     // Articles: the first ones by code; the second has the supplier's code
     // when some article has one.

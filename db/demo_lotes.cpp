@@ -10,7 +10,7 @@ namespace {
 
 std::string ancho(const std::string &t, size_t n) { return t.size() >= n ? t : t + std::string(n - t.size(), ' '); }
 
-constexpr int kUnidad = 1, kKg = 2, kBolsa = 4;
+constexpr int kUnidadDemoLotes = 1, kKg = 2, kBolsa = 4;
 
 } // namespace
 
@@ -29,10 +29,10 @@ void datosLotes(sqlite3 *db, Avisos &avisos)
     {
         Insercion a(db, "MA_ARTICULOS",
                     {"IDARTICULO", "DESCRIPCION", "IDUNIDAD", "SUSPENDIDO", "UsaSerie", "UsaLote", "UsaTalle"}, avisos);
-        a.t(kArticuloLote).t("Vacuna Antiaftosa x 100 dosis").t(cod4(kUnidad)).b(false).b(false).b(true).b(false).fin();
-        a.t(kArticuloSerie).t("Taladro Percutor 750W").t(cod4(kUnidad)).b(false).b(true).b(false).b(false).fin();
-        a.t(kArticuloLoteSerie).t("Motor Electrico Trifasico").t(cod4(kUnidad)).b(false).b(true).b(true).b(false).fin();
-        a.t(kArticuloTalle).t("Remera De Algodon").t(cod4(kUnidad)).b(false).b(false).b(true).b(true).fin();
+        a.t(kArticuloLote).t("Vacuna Antiaftosa x 100 dosis").t(cod4(kUnidadDemoLotes)).b(false).b(false).b(true).b(false).fin();
+        a.t(kArticuloSerie).t("Taladro Percutor 750W").t(cod4(kUnidadDemoLotes)).b(false).b(true).b(false).b(false).fin();
+        a.t(kArticuloLoteSerie).t("Motor Electrico Trifasico").t(cod4(kUnidadDemoLotes)).b(false).b(true).b(true).b(false).fin();
+        a.t(kArticuloTalle).t("Remera De Algodon").t(cod4(kUnidadDemoLotes)).b(false).b(false).b(true).b(true).fin();
         a.t(kArticuloPosicion).t("Cemento Portland").t(cod4(kKg)).b(false).b(false).b(true).b(false).fin();
     }
     // A bag of cement weighs 50 kilograms.
@@ -58,7 +58,7 @@ void datosLotes(sqlite3 *db, Avisos &avisos)
                         int unidad, double cantidad) {
             const std::string descripcion =
                 consultaTexto(db, std::string("SELECT DESCRIPCION FROM MA_ARTICULOS WHERE IDARTICULO = '") + articulo + "'");
-            const int base = std::string(articulo) == kArticuloPosicion ? kKg : kUnidad;
+            const int base = std::string(articulo) == kArticuloPosicion ? kKg : kUnidadDemoLotes;
             s.t("SI").t("000100000001X").i(0).i(++secuencia).t(fecha).t(cod4(1)).t(cod4(deposito));
             if (posicion) s.t(ancho(posicion, 15));
             else s.n();
@@ -71,24 +71,24 @@ void datosLotes(sqlite3 *db, Avisos &avisos)
         };
         // Lots: L1 10 and L2 5 in warehouse 1, L0 sold out, 2 without lot;
         // L3 7 in warehouse 2.
-        fila(1, nullptr, kArticuloLote, "L1", nullptr, kUnidad, 10);
-        fila(1, nullptr, kArticuloLote, "L2", nullptr, kUnidad, 5);
-        fila(1, nullptr, kArticuloLote, "L0", nullptr, kUnidad, 3);
-        fila(1, nullptr, kArticuloLote, "L0", nullptr, kUnidad, -3);
-        fila(1, nullptr, kArticuloLote, nullptr, nullptr, kUnidad, 2);
-        fila(2, nullptr, kArticuloLote, "L3", nullptr, kUnidad, 7);
+        fila(1, nullptr, kArticuloLote, "L1", nullptr, kUnidadDemoLotes, 10);
+        fila(1, nullptr, kArticuloLote, "L2", nullptr, kUnidadDemoLotes, 5);
+        fila(1, nullptr, kArticuloLote, "L0", nullptr, kUnidadDemoLotes, 3);
+        fila(1, nullptr, kArticuloLote, "L0", nullptr, kUnidadDemoLotes, -3);
+        fila(1, nullptr, kArticuloLote, nullptr, nullptr, kUnidadDemoLotes, 2);
+        fila(2, nullptr, kArticuloLote, "L3", nullptr, kUnidadDemoLotes, 7);
         // Serials: three drills in warehouse 1, one in warehouse 2.
-        for (const char *serie : {"S001", "S002", "S003"}) fila(1, nullptr, kArticuloSerie, nullptr, serie, kUnidad, 1);
-        fila(2, nullptr, kArticuloSerie, nullptr, "S010", kUnidad, 1);
+        for (const char *serie : {"S001", "S002", "S003"}) fila(1, nullptr, kArticuloSerie, nullptr, serie, kUnidadDemoLotes, 1);
+        fila(2, nullptr, kArticuloSerie, nullptr, "S010", kUnidadDemoLotes, 1);
         // Lot and serial.
-        fila(1, nullptr, kArticuloLoteSerie, "LM1", "M-01", kUnidad, 1);
-        fila(1, nullptr, kArticuloLoteSerie, "LM1", "M-02", kUnidad, 1);
-        fila(1, nullptr, kArticuloLoteSerie, "LM2", "M-03", kUnidad, 1);
-        fila(2, nullptr, kArticuloLoteSerie, "LM2", "M-04", kUnidad, 1);
+        fila(1, nullptr, kArticuloLoteSerie, "LM1", "M-01", kUnidadDemoLotes, 1);
+        fila(1, nullptr, kArticuloLoteSerie, "LM1", "M-02", kUnidadDemoLotes, 1);
+        fila(1, nullptr, kArticuloLoteSerie, "LM2", "M-03", kUnidadDemoLotes, 1);
+        fila(2, nullptr, kArticuloLoteSerie, "LM2", "M-04", kUnidadDemoLotes, 1);
         // Size-colour-sex codes.
-        fila(1, nullptr, kArticuloTalle, "M-AZUL-F", nullptr, kUnidad, 4);
-        fila(1, nullptr, kArticuloTalle, "L-ROJO-M", nullptr, kUnidad, 6);
-        fila(2, nullptr, kArticuloTalle, "S-NEGRO-M", nullptr, kUnidad, 2);
+        fila(1, nullptr, kArticuloTalle, "M-AZUL-F", nullptr, kUnidadDemoLotes, 4);
+        fila(1, nullptr, kArticuloTalle, "L-ROJO-M", nullptr, kUnidadDemoLotes, 6);
+        fila(2, nullptr, kArticuloTalle, "S-NEGRO-M", nullptr, kUnidadDemoLotes, 2);
         // Cement by position, in kilograms: two lots in warehouse 1 and
         // 100 kg outside any position; warehouse 2 only in position C-01.
         fila(1, "P-1", kArticuloPosicion, "LP1", nullptr, kKg, 500);

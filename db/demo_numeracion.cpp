@@ -14,7 +14,7 @@ namespace {
 
 constexpr char kLetras[] = {'A', 'B', 'C', 'E', 'M', 'R', 'X'};
 
-struct Rango {
+struct RangoDemoNumeracion {
     int sucursal;
     int64_t ultimo, desde, hasta;
     std::string vence;   // empty: no expiry
@@ -27,7 +27,7 @@ struct Bloque {
     bool modifica;
     // Per letter in kLetras order; letters the block does not serve get the
     // first range too (they are never used).
-    std::vector<std::pair<char, Rango>> rangos;
+    std::vector<std::pair<char, RangoDemoNumeracion>> rangos;
 };
 
 int64_t diaDe(const std::string &iso)
@@ -111,7 +111,7 @@ void datosNumeracion(sqlite3 *db, Avisos &avisos)
             q.t(b.codigo).i(b.talonario).t(b.descripcion).t(b.sistema).t(b.letras).t(b.unegocio).b(b.modifica)
                 .b(false).t("").i(0).t("").t(fechaIso(hoy, 19 * 3600));
             for (char l : kLetras) {
-                const Rango *r = &b.rangos.front().second;
+                const RangoDemoNumeracion *r = &b.rangos.front().second;
                 for (const auto &p : b.rangos)
                     if (p.first == l) r = &p.second;
                 q.i(r->sucursal).i(r->ultimo).i(r->desde).i(r->hasta).tn(r->vence);

@@ -10,13 +10,13 @@ namespace teska::demo {
 
 namespace {
 
-const std::string kSuc = "0092";
-const char *const kUnidad = "   1";
+const std::string kSucDemoRecibosImpresion = "0092";
+const char *const kUnidadDemoRecibosImpresion = "   1";
 
-std::string id(const char *numero, char letra) { return kSuc + numero + letra; }
+std::string idDemoRecibosImpresion(const char *numero, char letra) { return kSucDemoRecibosImpresion + numero + letra; }
 
 // One line of an accounting entry, with what the means of payment carry.
-struct Linea {
+struct LineaDemoRecibosImpresion {
     const char *cuenta;
     bool debe;
     int64_t importe;
@@ -34,7 +34,7 @@ struct Linea {
 };
 
 // A voucher header of either side.
-struct Cabecera {
+struct CabeceraDemoRecibosImpresion {
     const char *tc;
     const char *numero;
     char letra;
@@ -45,9 +45,9 @@ struct Cabecera {
     int64_t retIva = 0, retGan = 0, retIbr = 0, retSuss = 0, descuento = 0;
 };
 
-class Escritor {
+class EscritorDemoRecibosImpresion {
 public:
-    Escritor(sqlite3 *db, Avisos &avisos, std::string dia)
+    EscritorDemoRecibosImpresion(sqlite3 *db, Avisos &avisos, std::string dia)
         : db_(db), dia_(std::move(dia)),
           ventas_(db, "V_MV_CPTE",
                   {"TC", "IDCOMPROBANTE", "IDCOMPLEMENTO", "FECHA", "CUENTA", "NOMBRE", "COMENTARIOS", "UNEGOCIO",
@@ -81,25 +81,25 @@ public:
         return consultaTexto(db_, "SELECT DESCRIPCION FROM MA_CUENTAS WHERE CODIGO = '" + cuenta + "'");
     }
 
-    void venta(const Cabecera &c)
+    void venta(const CabeceraDemoRecibosImpresion &c)
     {
         const std::string f = fecha("V_MV_CPTE", c);
-        ventas_.t(c.tc).t(id(c.numero, c.letra)).i(0).t(f).t(c.cuenta).t(nombre(c.cuenta))
-            .t(c.comentario).t(kUnidad).b(false).m(c.importe).t("   1").d(1).m(c.descuento).m(c.retIva).m(c.retGan)
+        ventas_.t(c.tc).t(idDemoRecibosImpresion(c.numero, c.letra)).i(0).t(f).t(c.cuenta).t(nombre(c.cuenta))
+            .t(c.comentario).t(kUnidadDemoRecibosImpresion).b(false).m(c.importe).t("   1").d(1).m(c.descuento).m(c.retIva).m(c.retGan)
             .m(c.retIbr).m(c.retSuss).t("ADMIN").t(f.substr(0, 10) + " 10:30:00").fin();
     }
-    void compra(const Cabecera &c)
+    void compra(const CabeceraDemoRecibosImpresion &c)
     {
-        compras_.t(c.tc).t(id(c.numero, c.letra)).t(c.cuenta).t(kSuc).t(c.numero).t(std::string(1, c.letra))
-            .t(fecha("C_MV_CPTE", c)).t(nombre(c.cuenta)).t(c.comentario).t(kUnidad).b(false).m(c.importe).t("   1")
+        compras_.t(c.tc).t(idDemoRecibosImpresion(c.numero, c.letra)).t(c.cuenta).t(kSucDemoRecibosImpresion).t(c.numero).t(std::string(1, c.letra))
+            .t(fecha("C_MV_CPTE", c)).t(nombre(c.cuenta)).t(c.comentario).t(kUnidadDemoRecibosImpresion).b(false).m(c.importe).t("   1")
             .d(1).t("OPERADOR").fin();
     }
 
     // The voucher's entry under the register; the sub-journal date is
     // `diasSubdiario` after the voucher's.
-    void asiento(const Cabecera &c, const char *registro, const std::vector<Linea> &lineas, int diasSubdiario = 0)
+    void asiento(const CabeceraDemoRecibosImpresion &c, const char *registro, const std::vector<LineaDemoRecibosImpresion> &lineas, int diasSubdiario = 0)
     {
-        const auto dado = fechas_.find(c.tc + id(c.numero, c.letra));
+        const auto dado = fechas_.find(c.tc + idDemoRecibosImpresion(c.numero, c.letra));
         const std::string fecha = dado != fechas_.end() ? dado->second : dia(-c.diasAntes);
         const std::string subdiario = mueve(fecha.substr(0, 10), diasSubdiario);
         // The entry's period and month are its date's.
@@ -110,8 +110,8 @@ public:
         // Payments' entries carry their cost-centre row, as every other one.
         if (std::string(registro) == "PG") centros_.i(mes).t(registro).i(anio).i(nro).fin();
         int secuencia = 0;
-        for (const Linea &l : lineas) {
-            asientos_.t(c.tc).t(kSuc).t(c.numero).t(std::string(1, c.letra)).i(++secuencia).t(l.cuenta).t(fecha)
+        for (const LineaDemoRecibosImpresion &l : lineas) {
+            asientos_.t(c.tc).t(kSucDemoRecibosImpresion).t(c.numero).t(std::string(1, c.letra)).i(++secuencia).t(l.cuenta).t(fecha)
                 .t(subdiario).t(l.diasVence ? mueve(fecha.substr(0, 10), l.diasVence) : fecha).t(l.detalle)
                 .m(l.importe)
                 .t(l.debe ? "D" : "H").t(l.moneda).d(l.cotizacion);
@@ -121,7 +121,7 @@ public:
             opcional(l.cupon);
             opcional(l.socio);
             opcional(l.observacion);
-            asientos_.b(l.propio).t(registro).i(mes).i(nro).i(anio).t(kUnidad).b(false).b(false).b(false)
+            asientos_.b(l.propio).t(registro).i(mes).i(nro).i(anio).t(kUnidadDemoRecibosImpresion).b(false).b(false).b(false)
                 .t(c.cuenta).t(nombre(c.cuenta)).m(c.importe).b(false).t(fecha.substr(0, 10) + " 11:00:00")
                 .t("ADMIN").fin();
         }
@@ -133,9 +133,9 @@ public:
                 char letraOrigen, int64_t importe, const char *tcPrint, const char *numeroPrint, char letraPrint,
                 const char *cuenta)
     {
-        aplicacion_.t(tc).t(kSuc).t(numero).t(std::string(1, letra)).t(id(numero, letra)).t(tcOrigen).t(kSuc)
-            .t(numeroOrigen).t(std::string(1, letraOrigen)).t(id(numeroOrigen, letraOrigen)).m(importe).t(tcPrint)
-            .t(id(numeroPrint, letraPrint)).t(cuenta).fin();
+        aplicacion_.t(tc).t(kSucDemoRecibosImpresion).t(numero).t(std::string(1, letra)).t(idDemoRecibosImpresion(numero, letra)).t(tcOrigen).t(kSucDemoRecibosImpresion)
+            .t(numeroOrigen).t(std::string(1, letraOrigen)).t(idDemoRecibosImpresion(numeroOrigen, letraOrigen)).m(importe).t(tcPrint)
+            .t(idDemoRecibosImpresion(numeroPrint, letraPrint)).t(cuenta).fin();
     }
 
 private:
@@ -148,15 +148,15 @@ private:
     // The voucher's date: `diasAntes` before the day, or the last date of
     // the same type, branch and letter when that is later, so that numbers
     // follow dates. Kept for the voucher's entry.
-    std::string fecha(const char *tabla, const Cabecera &c)
+    std::string fecha(const char *tabla, const CabeceraDemoRecibosImpresion &c)
     {
         std::string f = dia(-c.diasAntes);
         const std::string ultima =
             consultaTexto(db_, std::string("SELECT ifnull(MAX(FECHA), '') FROM ") + tabla + " WHERE TC = '" + c.tc
-                                   + "' AND substr(IDCOMPROBANTE, 1, 4) = '" + kSuc
+                                   + "' AND substr(IDCOMPROBANTE, 1, 4) = '" + kSucDemoRecibosImpresion
                                    + "' AND substr(IDCOMPROBANTE, 13, 1) = '" + std::string(1, c.letra) + "'");
         if (ultima > f) f = ultima.substr(0, 10) + " 00:00:00";
-        fechas_[c.tc + id(c.numero, c.letra)] = f;
+        fechas_[c.tc + idDemoRecibosImpresion(c.numero, c.letra)] = f;
         return f;
     }
 
@@ -204,12 +204,12 @@ void datosRecibosImpresion(sqlite3 *db, Avisos &avisos)
         for (const auto &[clave, valor] : valores) q.t("DATOS").t(clave).t(valor).n().b(false).fin();
     }
 
-    Escritor e(db, avisos, hoy);
+    EscritorDemoRecibosImpresion e(db, avisos, hoy);
 
     // ---- the customer's vouchers -------------------------------------------
     const auto factura = [&](const char *tc, const char *numero, char letra, int64_t neto, int dias) {
         const int64_t iva = neto * 21 / 100;
-        const Cabecera cab{tc, numero, letra, c, neto + iva, dias};
+        const CabeceraDemoRecibosImpresion cab{tc, numero, letra, c, neto + iva, dias};
         e.venta(cab);
         // A pro-forma invoice posts nothing.
         if (std::string(tc) == "FP") return;
@@ -232,7 +232,7 @@ void datosRecibosImpresion(sqlite3 *db, Avisos &avisos)
     // A receipt paired by its applied vouchers: two paid whole and one in
     // part with the customer's credit note, in cash with change given back.
     {
-        const Cabecera cb{"CB", "00000002", 'X', c, 8865000, 1, "Cobranza facturas 4, 5 y 6"};
+        const CabeceraDemoRecibosImpresion cb{"CB", "00000002", 'X', c, 8865000, 1, "Cobranza facturas 4, 5 y 6"};
         e.venta(cb);
         e.asiento(cb, "CB",
                   {{c, false, 8865000, "Cobranza facturas 4, 5 y 6"},
@@ -246,16 +246,16 @@ void datosRecibosImpresion(sqlite3 *db, Avisos &avisos)
     // A receipt paired by its entry lines, with every means a customer pays
     // with; its SUSS retention is only in the header.
     {
-        const Cabecera cb{"CB", "00000003", 'X', c, 1815000, 0, "Cobranza factura 7 y nota de debito 1",
+        const CabeceraDemoRecibosImpresion cb{"CB", "00000003", 'X', c, 1815000, 0, "Cobranza factura 7 y nota de debito 1",
                           30000, 50000, 60000, 12000, 49750};
         e.venta(cb);
-        Linea dolares{kCajaDolares, true, 525250, "Dolares billete", "   2", 1050.5};
-        Linea cheque{kValoresADepositar, true, 400000, "Cheque de tercero"};
+        LineaDemoRecibosImpresion dolares{kCajaDolares, true, 525250, "Dolares billete", "   2", 1050.5};
+        LineaDemoRecibosImpresion cheque{kValoresADepositar, true, 400000, "Cheque de tercero"};
         cheque.nroBancario = "ch-00451122";
         cheque.banco = "  11";
         cheque.diasVence = 30;
         cheque.observacion = " 30-70844512-1 ";
-        Linea tarjeta{kTarjetasCredito, true, 250000, "Tarjeta en cuotas"};
+        LineaDemoRecibosImpresion tarjeta{kTarjetasCredito, true, 250000, "Tarjeta en cuotas"};
         tarjeta.cupon = "cup-7781";
         tarjeta.socio = "4509-0011";
         tarjeta.cuotas = 3;
@@ -275,7 +275,7 @@ void datosRecibosImpresion(sqlite3 *db, Avisos &avisos)
     }
     // Collected for a third party, with change given back.
     {
-        const Cabecera cb{"CBCT", "00000001", 'X', c, 968000, 1, "Cobranza por cuenta de terceros"};
+        const CabeceraDemoRecibosImpresion cb{"CBCT", "00000001", 'X', c, 968000, 1, "Cobranza por cuenta de terceros"};
         e.venta(cb);
         e.asiento(cb, "CB",
                   {{c, false, 968000, "Cobranza por cuenta de terceros"},
@@ -286,7 +286,7 @@ void datosRecibosImpresion(sqlite3 *db, Avisos &avisos)
     // A pro-forma receipt without entry lines: its retentions and discount
     // are the header's.
     {
-        const Cabecera cb{"CBFP", "00000001", 'X', c, 1389000, 0, "Recibo proforma", 15000, 20000, 25000, 11000,
+        const CabeceraDemoRecibosImpresion cb{"CBFP", "00000001", 'X', c, 1389000, 0, "Recibo proforma", 15000, 20000, 25000, 11000,
                           40000};
         e.venta(cb);
         e.aplica("CBFP", "00000001", 'X', "FP", "00000001", 'X', 1500000, "CBFP", "00000001", 'X', c);
@@ -295,7 +295,7 @@ void datosRecibosImpresion(sqlite3 *db, Avisos &avisos)
     // ---- the supplier's vouchers -------------------------------------------
     const auto compra = [&](const char *tc, const char *numero, int64_t neto, int dias) {
         const int64_t iva = neto * 21 / 100;
-        const Cabecera cab{tc, numero, 'A', p, neto + iva, dias};
+        const CabeceraDemoRecibosImpresion cab{tc, numero, 'A', p, neto + iva, dias};
         e.compra(cab);
         const bool credito = std::string(tc) == "NCC";
         // The purchase sub-journal takes them two days later.
@@ -317,12 +317,12 @@ void datosRecibosImpresion(sqlite3 *db, Avisos &avisos)
     // applied in the same operation. Payment orders are kept with the
     // sales-side vouchers.
     {
-        const Cabecera opg{"OPG", "00000002", 'X', p, 8102000, 0, "Pago facturas 3 y 4 con anticipo"};
+        const CabeceraDemoRecibosImpresion opg{"OPG", "00000002", 'X', p, 8102000, 0, "Pago facturas 3 y 4 con anticipo"};
         e.venta(opg);
-        Linea transferencia{kBancoNacion, false, 3000000, "Transferencia bancaria"};
+        LineaDemoRecibosImpresion transferencia{kBancoNacion, false, 3000000, "Transferencia bancaria"};
         transferencia.nroBancario = "trf-0099812";
         transferencia.banco = "  11";
-        Linea cheque{kBancoCheques, false, 4500000, "Cheque propio diferido"};
+        LineaDemoRecibosImpresion cheque{kBancoCheques, false, 4500000, "Cheque propio diferido"};
         cheque.nroBancario = "00778812";
         cheque.banco = "  72";
         cheque.diasVence = 45;
@@ -341,7 +341,7 @@ void datosRecibosImpresion(sqlite3 *db, Avisos &avisos)
     }
     // A payment paired by its applied vouchers, in cash with a discount.
     {
-        const Cabecera pg{"PG", "00000002", 'X', p, 1915000, 0, "Pago facturas 5 a 7"};
+        const CabeceraDemoRecibosImpresion pg{"PG", "00000002", 'X', p, 1915000, 0, "Pago facturas 5 a 7"};
         e.compra(pg);
         e.asiento(pg, "PG",
                   {{p, true, 1915000, "Pago facturas 5 a 7"},

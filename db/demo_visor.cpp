@@ -6,7 +6,7 @@ namespace teska::demo {
 
 namespace {
 
-std::string id(const char *numero, char letra)
+std::string idDemoVisor(const char *numero, char letra)
 {
     return std::string(kSucursalVisor) + numero + letra;
 }
@@ -69,7 +69,7 @@ void datosVisor(sqlite3 *db, Avisos &avisos)
         ins.fin();
     };
 
-    const std::string ot = id("00000001", 'X');
+    const std::string ot = idDemoVisor("00000001", 'X');
     const std::string cliente = "112010003";
     cab.t("OT").t(ot).i(0).t(fecha).t(cliente).t(nombre(cliente)).t("Av. San Martin 1450").t("Mendoza").t("5500")
         .t("0261 442-1980").t("AB 123 CD").t("Hilux 2.8").t("8AJHA3CD0N1234567").t(dia + " 08:30:00").t(fin)
@@ -95,7 +95,7 @@ void datosVisor(sqlite3 *db, Avisos &avisos)
         o.t("OT").t(ot).i(0).t("OC").t("Traslado del vehiculo").m(250000).fin();
     }
 
-    const std::string rm = id("00000001", 'R');
+    const std::string rm = idDemoVisor("00000001", 'R');
     const std::string otroCliente = "112010005";
     cab.t("RM").t(rm).i(0).t(fecha).t(otroCliente).t(nombre(otroCliente)).t("Belgrano 220").t("Cordoba").t("5000")
         .t("0351 421-3300").n().n().n().n().n().n().t("Anulado por error de carga").t("   1").b(true).t("   1")
@@ -116,7 +116,7 @@ void datosVisor(sqlite3 *db, Avisos &avisos)
                    avisos);
     const auto compra = [&](const char *tc, const std::string &cuenta, bool anulada, const char *comentario,
                             std::initializer_list<LineaCompra> lineas) {
-        const std::string cpte = id("00000001", 'A');
+        const std::string cpte = idDemoVisor("00000001", 'A');
         int64_t neto = 0;
         for (const LineaCompra &l : lineas) neto += l.total;
         const int64_t iva = neto * 21 / 100;
@@ -132,7 +132,7 @@ void datosVisor(sqlite3 *db, Avisos &avisos)
     compra("FCC", proveedor2, false, "", {{"A00003", 4, 100000, 400000}});
     compra("NCC", proveedor1, true, "Anulada: se emitio de nuevo", {{"A00001", 1, 90000, 90000}});
     {
-        const std::string cpte = id("00000001", 'A');
+        const std::string cpte = idDemoVisor("00000001", 'A');
         Insercion t(db, "C_MV_CPTETAREAS",
                     {"TC", "IDCOMPROBANTE", "CUENTA", "IDTAREA", "DESCRIPCION", "HORAS", "VALORHORA", "TOTAL"}, avisos);
         t.t("FCC").t(cpte).t(proveedor1).t("   6").t("Instalacion en deposito").i(150).m(1200000).m(3000000).fin();

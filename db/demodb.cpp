@@ -53,9 +53,9 @@ std::string textoEmbebido(const unsigned char *datos, std::size_t largo)
 }
 
 // A connection that closes itself.
-struct Conexion {
+struct ConexionDemodb {
     sqlite3 *db = nullptr;
-    ~Conexion()
+    ~ConexionDemodb()
     {
         if (db)
             sqlite3_close(db);
@@ -75,7 +75,7 @@ bool borraBase(const QString &ruta, QString *error)
     return true;
 }
 
-void abre(const QString &ruta, Conexion &c)
+void abre(const QString &ruta, ConexionDemodb &c)
 {
     const QByteArray r = QFile::encodeName(ruta);
     if (sqlite3_open_v2(r.constData(), &c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
@@ -117,7 +117,7 @@ std::vector<Indice> quitaIndices(sqlite3 *db)
 
 void construyeEstadisticas(const QString &ruta)
 {
-    Conexion c;
+    ConexionDemodb c;
     abre(ruta, c);
     ejecuta(c.db, textoEmbebido(kEstadisticasSql, kEstadisticasSqlLargo));
     ejecuta(c.db, "BEGIN");
@@ -164,7 +164,7 @@ bool ConstruyeBaseDemo(const QString &ruta, const OpcionesDemo &op, QString *err
     try {
         Avisos avisos;
         {
-            Conexion c;
+            ConexionDemodb c;
             abre(info.absoluteFilePath(), c);
             ejecuta(c.db, textoEmbebido(kEsquemaSql, kEsquemaSqlLargo));
             const std::vector<Indice> indices = quitaIndices(c.db);

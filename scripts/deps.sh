@@ -14,7 +14,7 @@ PACKAGES=(
   qt6-translations-l10n openbox xdotool x11-utils
   zlib1g-dev poppler-utils zbar-tools
   python3-aiosmtpd openssl python3-pyftpdlib python3-openssl
-  libcups2-dev socat
+  libcups2-dev socat lld
 )
 
 missing=()

@@ -15,7 +15,7 @@ namespace {
 
 using Ejecuta = std::function<int(LlamadaBanco &, const EntradaBanco &)>;
 
-void agrega(Banco &banco, const char *nombre, const char *uso, const char *descripcion, int argumentos,
+void agregaEntradasStock(Banco &banco, const char *nombre, const char *uso, const char *descripcion, int argumentos,
             const Ejecuta &ejecuta)
 {
     EntradaBanco e{QString::fromUtf8(nombre), QString::fromUtf8(uso), QString::fromUtf8(descripcion), {}};
@@ -144,20 +144,20 @@ int entradaInsumos(LlamadaBanco &ll, const EntradaBanco &)
 
 void RegistraEntradasStock(Banco &banco)
 {
-    agrega(banco, "equivalencia", "<articulo> <udA|-> <cantidad> <udB>",
+    agregaEntradasStock(banco, "equivalencia", "<articulo> <udA|-> <cantidad> <udB>",
            "Equivalencia entre dos unidades de un articulo (S_TA_EQUIV: directa, inversa o por la unidad del"
            " articulo para kilogramos) y la cantidad convertida y revertida; \"-\": la unidad del articulo",
            4, entradaEquivalencia);
-    agrega(banco, "stock-unidad", "<deposito|-> <articulo> <unidad>",
+    agregaEntradasStock(banco, "stock-unidad", "<deposito|-> <articulo> <unidad>",
            "Saldo de stock de un articulo en una unidad; \"-\": todos los depositos", 3, entradaStockUnidad);
-    agrega(banco, "numero-stock", "<TC> <sucursal> <letra>",
+    agregaEntradasStock(banco, "numero-stock", "<TC> <sucursal> <letra>",
            "Id (sucursal, numero, letra) de un nuevo comprobante de stock del tipo", 3, entradaNumeroStock);
-    agrega(banco, "lote-automatico", "", "Proximo numero de la serie de lotes automaticos", 0,
+    agregaEntradasStock(banco, "lote-automatico", "", "Proximo numero de la serie de lotes automaticos", 0,
            entradaLoteAutomatico);
-    agrega(banco, "lotes", "<articulo> <deposito> <cantidad>",
+    agregaEntradasStock(banco, "lotes", "<articulo> <deposito> <cantidad>",
            "Reparto de una cantidad entre los lotes con stock del articulo en el deposito, por orden de lote,"
            " con la parte que ningun lote cubre",
            3, entradaLotes);
-    agrega(banco, "insumos", "<articulo>", "Insumos (componentes) de un articulo con su unidad y cantidad", 1,
+    agregaEntradasStock(banco, "insumos", "<articulo>", "Insumos (componentes) de un articulo con su unidad y cantidad", 1,
            entradaInsumos);
 }

@@ -24,7 +24,7 @@ namespace {
 const QString kIni = QStringLiteral("hb725lt.ini");
 const QString kSeccionConexion = QStringLiteral("Conexion");
 
-bool igual(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool igualArranque(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 QString ajuste(const QString &clave, const QString &defecto)
 {
@@ -48,7 +48,7 @@ bool ClaveGuardadaPermitida(DLL_BaseDatos &base)
 {
     if (base.motor() != Motor::Sqlite) return true;
     const QString valor = ajuste(QStringLiteral("PermiteClaveGuardada"), QStringLiteral("NO")).trimmed();
-    return igual(valor, QStringLiteral("SI")) || valor == u"1";
+    return igualArranque(valor, QStringLiteral("SI")) || valor == u"1";
 }
 
 QString ExtraeHostServidor(const QString &Servidor)
@@ -194,7 +194,7 @@ void VerificaConexion(ServiciosArranque &servicios, bool UltimoValor, const QStr
                 usuarioCargado = s.gUsuarioSistema;
             },
             [&] {
-                if (!igual(s.gPasswordSistema, QStringLiteral("* *"))) return;
+                if (!igualArranque(s.gPasswordSistema, QStringLiteral("* *"))) return;
                 // Only the launch text's mark stands for the stored password;
                 // a "* *" typed in the dialog is a password like any other.
                 if (!marcaDelLanzamiento) return;
@@ -210,7 +210,7 @@ void VerificaConexion(ServiciosArranque &servicios, bool UltimoValor, const QStr
                     s.gPasswordSistema = DLL_Utilidades::DecodificaClave(
                         DLL_Utilidades::ValorNoNulo(rs.valor(QStringLiteral("Password"))).toString());
                 // The server login as user: its stored password is the login's own.
-                else if (igual(s.gUsuarioSistema, base.BaseDeDatos) || igual(s.gUsuarioSistema, base.Usuario))
+                else if (igualArranque(s.gUsuarioSistema, base.BaseDeDatos) || igualArranque(s.gUsuarioSistema, base.Usuario))
                     s.gPasswordSistema = base.Password;
             },
             [&] { valido = UsuarioValido(s.gUsuarioSistema, s.gPasswordSistema); },
@@ -258,7 +258,7 @@ void VerificaConexion(ServiciosArranque &servicios, bool UltimoValor, const QStr
                 }
             }
             if (clave) {
-                marcaDelLanzamiento = igual(*clave, d.baseDeDatos);
+                marcaDelLanzamiento = igualArranque(*clave, d.baseDeDatos);
                 claveLanzamiento = *clave;
                 s.gPasswordSistema = marcaDelLanzamiento ? QStringLiteral("* *") : *clave;
             }
@@ -318,7 +318,7 @@ void VerificaConexion(ServiciosArranque &servicios, bool UltimoValor, const QStr
             }
             s.gPasswordSistema = datos.password;
             marcaDelLanzamiento = false;
-            if (igual(datos.baseDeDatos, base.BaseDeDatos) && igual(datos.servidor, base.Servidor)) {
+            if (igualArranque(datos.baseDeDatos, base.BaseDeDatos) && igualArranque(datos.servidor, base.Servidor)) {
                 valido = true;
             } else {
                 // Another database or server: connect to it and check the user there.
@@ -339,7 +339,7 @@ void VerificaConexion(ServiciosArranque &servicios, bool UltimoValor, const QStr
     }
 
     // The settings follow the user who was accepted.
-    if (!base.BaseDeDatos.isEmpty() && !igual(s.gUsuarioSistema, usuarioCargado))
+    if (!base.BaseDeDatos.isEmpty() && !igualArranque(s.gUsuarioSistema, usuarioCargado))
         corre({[&] { CfgMasUsadas(carpeta); }});
 
     // Step 15.

@@ -36,7 +36,7 @@ QDateTime fechaDe(const QString &valor)
     return d;
 }
 
-void abre(DLL_BaseDatos &base, const QString &sql, Recordset &rs, int cursor, int bloqueo, const QVariantList &p)
+void abreConsultas(DLL_BaseDatos &base, const QString &sql, Recordset &rs, int cursor, int bloqueo, const QVariantList &p)
 {
     if (!base.AbreRecordset(sql, rs, cursor, bloqueo, p)) LanzaErrorBase(base);
 }
@@ -94,7 +94,7 @@ bool BuscaValorCampo(const QString &Tabla, const QString &Valor, const QString &
         [&] { s.texto = base.PreparaSQL(s.texto); },
         [&] { rs.Close(); },
         [&] {
-            abre(base, s.texto, rs, soloLectura ? Cursor::SoloAdelante : Cursor::Dinamico,
+            abreConsultas(base, s.texto, rs, soloLectura ? Cursor::SoloAdelante : Cursor::Dinamico,
                  soloLectura ? Bloqueo::SoloLectura : Bloqueo::Optimista, s.parametros);
         },
         [&] { hallado = !rs.vacio(); },
@@ -112,16 +112,16 @@ bool ExisteCuenta(QString &Codigo, Recordset &Registros, bool SoloLectura, bool 
     const QString porOpcional = QStringLiteral("SELECT * FROM MA_CUENTAS  with(nolock)  WHERE CodigoOpcional =  ?");
     auto codigoDe = [&] { return DLL_Utilidades::ValorNoNulo(Registros.valor(QStringLiteral("codigo"))).toString(); };
 
-    abre(base, PorCodigoOpcional ? porOpcional : porCodigo, Registros, cursor, bloqueo, {Codigo});
+    abreConsultas(base, PorCodigoOpcional ? porOpcional : porCodigo, Registros, cursor, bloqueo, {Codigo});
     if (!Registros.vacio()) {
         Codigo = codigoDe();
         return true;
     }
     if (PorCodigoOpcional) {
-        abre(base, porCodigo, Registros, cursor, bloqueo, {Codigo});
+        abreConsultas(base, porCodigo, Registros, cursor, bloqueo, {Codigo});
         return !Registros.vacio();
     }
-    abre(base, porOpcional, Registros, cursor, bloqueo, {Codigo});
+    abreConsultas(base, porOpcional, Registros, cursor, bloqueo, {Codigo});
     if (Registros.vacio()) return false;
     PorCodigoOpcional = true;
     Codigo = codigoDe();
@@ -140,7 +140,7 @@ QDateTime FechaServidor()
     QDateTime fecha;
     Recordset rs;
     EjecutaIgnorandoErrores({
-        [&] { abre(ctx.gBase(), QStringLiteral("select  getDate() as fecha"), rs, Cursor::SoloAdelante, Bloqueo::SoloLectura, {}); },
+        [&] { abreConsultas(ctx.gBase(), QStringLiteral("select  getDate() as fecha"), rs, Cursor::SoloAdelante, Bloqueo::SoloLectura, {}); },
         [&] {
             if (rs.vacio()) return;
             const QVariant v = rs.valor(QStringLiteral("fecha"));

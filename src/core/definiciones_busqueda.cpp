@@ -143,7 +143,7 @@ QVector<RegistroConsulta> LeeRegistrosConsulta(const QString &ruta)
 
 namespace {
 
-bool igual(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool igualDefinicionesBusqueda(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 QString limpio(const QString &campo)
 {
@@ -164,7 +164,7 @@ int BuscaRegistroConsulta(const QVector<RegistroConsulta> &registros, const QStr
 {
     const QString buscada = tabla.trimmed();
     for (int i = 0; i < registros.size(); ++i)
-        if (igual(TablaDeRegistro(registros[i]), buscada)) return i;
+        if (igualDefinicionesBusqueda(TablaDeRegistro(registros[i]), buscada)) return i;
     return -1;
 }
 
@@ -179,10 +179,10 @@ void ArmaCamposConStock(const QVector<RegistroConsulta> &registros, const QStrin
 
     auto tomaColumnas = [&](const RegistroConsulta &r) {
         QString lista;
-        if (igual(pedida, kStock) || igual(pedida, kArticulos)) {
+        if (igualDefinicionesBusqueda(pedida, kStock) || igualDefinicionesBusqueda(pedida, kArticulos)) {
             lista = QuitaNulos(r.Campos);
             if (lista.endsWith(u'|')) lista.chop(1);
-            lista.replace(u'|', u',' + (igual(pedida, kStock) ? kStock : kArticulos) + u'.');
+            lista.replace(u'|', u',' + (igualDefinicionesBusqueda(pedida, kStock) ? kStock : kArticulos) + u'.');
         } else {
             lista = r.Campos;
             lista.replace(u'|', u',');
@@ -198,11 +198,11 @@ void ArmaCamposConStock(const QVector<RegistroConsulta> &registros, const QStrin
 
     for (const RegistroConsulta &r : registros) {
         const QString tabla = TablaDeRegistro(r);
-        if (igual(tabla, pedida)) {
+        if (igualDefinicionesBusqueda(tabla, pedida)) {
             tomaColumnas(r);
             break;
         }
-        if (igual(tabla, kArticulos) && igual(pedida, kStock)) {
+        if (igualDefinicionesBusqueda(tabla, kArticulos) && igualDefinicionesBusqueda(pedida, kStock)) {
             tomaColumnas(r);
             Campos += mostrarStock ? QStringLiteral(",Deposito,Stock,PuntoPedido") : QStringLiteral(",Deposito");
             break;
@@ -261,7 +261,7 @@ QVector<RegistroConsulta> RegistrosVerificados(DLL_BaseDatos &base, const QVecto
     QVector<RegistroConsulta> r;
     for (const RegistroConsulta &x : registros) {
         const QString tabla = TablaDeRegistro(x);
-        const bool leida = std::any_of(tablas.begin(), tablas.end(), [&](const QString &t) { return igual(t.trimmed(), tabla); });
+        const bool leida = std::any_of(tablas.begin(), tablas.end(), [&](const QString &t) { return igualDefinicionesBusqueda(t.trimmed(), tabla); });
         QString motivo;
         if (leida && !VerificaRegistroConsulta(base, x, &motivo)) {
             if (omitidos)
@@ -280,7 +280,7 @@ QString ArchivoEnCarpeta(const QString &carpeta, const QString &nombre)
     if (QFileInfo::exists(dir.filePath(nombre))) return dir.filePath(nombre);
     const QStringList hay = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &f : hay)
-        if (igual(f, nombre)) return dir.filePath(f);
+        if (igualDefinicionesBusqueda(f, nombre)) return dir.filePath(f);
     return dir.filePath(nombre);
 }
 
@@ -296,7 +296,7 @@ bool AgregaConsultaTropa(const QString &carpeta, const QString &Tabla)
          "1354.115|1079.327|1004.539|659.4944|1603.976|1575.081|1679.898|419.8328|419.8328|"},
     };
     for (const Tropa &t : tropas) {
-        if (!igual(Tabla, QLatin1StringView(t.tabla))) continue;
+        if (!igualDefinicionesBusqueda(Tabla, QLatin1StringView(t.tabla))) continue;
         RegistroConsulta r;
         r.Nombre = QString::fromLatin1(t.nombre);
         r.Tabla = Tabla;
@@ -362,7 +362,7 @@ bool ActualizaConsultasLen(const QString &carpeta, const QString &Nombre, const 
             if (linea.trimmed().isEmpty()) continue;
             QString nombre, anchos;
             if (LeeLineaConsultasLen(linea, &nombre, &anchos)) {
-                if (igual(nombre, Nombre)) continue;
+                if (igualDefinicionesBusqueda(nombre, Nombre)) continue;
                 linea = LineaConsultasLen(nombre, anchos);
             }
             nuevo += linea.toLatin1() + "\r\n";

@@ -8,12 +8,12 @@
 
 namespace {
 
-QString texto(const Recordset &rs, const QString &columna)
+QString textoEmpresa(const Recordset &rs, const QString &columna)
 {
     return DLL_Utilidades::ValorNoNulo(rs.valor(columna)).toString();
 }
 
-void abre(DLL_BaseDatos &base, const QString &sql, Recordset &rs, const QVariantList &parametros = {})
+void abreEmpresa(DLL_BaseDatos &base, const QString &sql, Recordset &rs, const QVariantList &parametros = {})
 {
     if (!base.AbreRecordset(sql, rs, Cursor::SoloAdelante, Bloqueo::SoloLectura, parametros)) LanzaErrorBase(base);
 }
@@ -34,8 +34,8 @@ void CargaDatosEmpresa(const QString &UNegocio, DatosEmpresa &Datos)
         Recordset rs;
         if (base.ExisteRegistro(QStringLiteral("v_ta_unidadNegocio"), DLL_Utilidades::FormateaCodigo(UNegocio, 4),
                                 QStringLiteral("codigo"), rs)) {
-            Datos.Nombre = texto(rs, QStringLiteral("razon_social"));
-            Datos.Cuit = texto(rs, QStringLiteral("Cuit"));
+            Datos.Nombre = textoEmpresa(rs, QStringLiteral("razon_social"));
+            Datos.Cuit = textoEmpresa(rs, QStringLiteral("Cuit"));
             const QString u = UNegocio.trimmed();
             if (!Datos.Cuit.isEmpty()) {
                 Datos.InicioActividades = Cfg(QStringLiteral("INICIO_ACTIVIDADES_UN_") + u).trimmed();
@@ -49,7 +49,7 @@ void CargaDatosEmpresa(const QString &UNegocio, DatosEmpresa &Datos)
                 Datos.CondicionIva.clear();
                 Datos.Domicilio.clear();
             }
-            Datos.PDV = texto(rs, QStringLiteral("PDV")).trimmed();
+            Datos.PDV = textoEmpresa(rs, QStringLiteral("PDV")).trimmed();
         }
     }
     if (Datos.Nombre.isEmpty()) Datos.Nombre = Cfg(QStringLiteral("NOMBRE"));
@@ -66,7 +66,7 @@ QString UltimoPeriodoEjercicio()
 {
     DLL_BaseDatos &base = Contexto().gBase();
     Recordset rs;
-    abre(base, QStringLiteral("Select max(periodo) as Periodo from MV_EJERCICIOS  "), rs);
+    abreEmpresa(base, QStringLiteral("Select max(periodo) as Periodo from MV_EJERCICIOS  "), rs);
     QString r = QStringLiteral("1");
     if (!rs.vacio() && !rs.valor(QStringLiteral("Periodo")).isNull())
         r = QString::number(qlonglong(ValorNumerico(rs.valor(QStringLiteral("Periodo")).toString())));
@@ -82,7 +82,7 @@ void FechasEjercicio(QString &Desde, QString &Hasta, std::optional<int> Periodo)
     Desde.clear();
     Hasta.clear();
     Recordset rs;
-    abre(base, QStringLiteral("SELECT * FROM MV_EJERCICIOS  with(nolock)  WHERE PERIODO = ?"), rs, {periodo});
+    abreEmpresa(base, QStringLiteral("SELECT * FROM MV_EJERCICIOS  with(nolock)  WHERE PERIODO = ?"), rs, {periodo});
     if (rs.vacio()) {
         base.CierraRecordset(rs);
         Cajas().Muestra(QStringLiteral("No se han creado Ejercicios!!!\rPara crear un Ejercicio debe hacerlo desde la "
@@ -99,12 +99,12 @@ void DatosDespachoLote(const QString &NroLote, QString &ControladoPor, QString &
 {
     DLL_BaseDatos &base = Contexto().gBase();
     Recordset rs;
-    abre(base, QStringLiteral(" select * from stk_despachos where ltrim(rtrim(NroLote)) = ?"), rs, {NroLote.trimmed()});
+    abreEmpresa(base, QStringLiteral(" select * from stk_despachos where ltrim(rtrim(NroLote)) = ?"), rs, {NroLote.trimmed()});
     if (!rs.vacio()) {
-        const QString controlado = texto(rs, QStringLiteral("ControladoPor")).trimmed();
+        const QString controlado = textoEmpresa(rs, QStringLiteral("ControladoPor")).trimmed();
         if (!controlado.isEmpty()) ControladoPor = controlado;
-        if (!texto(rs, QStringLiteral("Descripcion")).trimmed().isEmpty())
-            IdOrigen = texto(rs, QStringLiteral("IdOrigen")).trimmed();
+        if (!textoEmpresa(rs, QStringLiteral("Descripcion")).trimmed().isEmpty())
+            IdOrigen = textoEmpresa(rs, QStringLiteral("IdOrigen")).trimmed();
     }
     base.CierraRecordset(rs);
 }

@@ -18,7 +18,7 @@ QHash<const ContextoAplicacion *, ValoresMasUsados> &valores()
     static QHash<const ContextoAplicacion *, ValoresMasUsados> v;
     return v;
 }
-bool igual(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool igualMasUsadas(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 } // namespace
 
 ValoresMasUsados &MasUsadas()
@@ -34,12 +34,12 @@ ValoresMasUsados &MasUsadas()
 }
 
 namespace LecturaCfg {
-bool SwitchSi(const QString &v) { return igual(v, QStringLiteral("SI")); }
-bool SwitchSiRecortado(const QString &v) { return igual(v.trimmed(), QStringLiteral("SI")); }
+bool SwitchSi(const QString &v) { return igualMasUsadas(v, QStringLiteral("SI")); }
+bool SwitchSiRecortado(const QString &v) { return igualMasUsadas(v.trimmed(), QStringLiteral("SI")); }
 bool SwitchNoNo(const QString &v)
 {
     if (v.trimmed().isEmpty()) return false;
-    return !igual(v, QStringLiteral("NO"));
+    return !igualMasUsadas(v, QStringLiteral("NO"));
 }
 int Entero(const QString &v) { return int(std::nearbyint(ValorNumerico(v.trimmed()))); }
 qint64 Color(const QString &v)
@@ -54,7 +54,7 @@ bool EsProgramaDeVentas(const QString &programa)
     static const QStringList ventas = {"V_BRUNDEL", "FS_V_BRUNDEL", "FS_V_BRUNDELH", "FS_V_TOSKEL", "FS_V_TOSKELH",
                                        "V_BRUNDELPDV", "V_DORKA", "V_KESTRO", "RP_GOLVENA", "V_QUINTAROSA"};
     for (const QString &v : ventas)
-        if (igual(programa, v)) return true;
+        if (igualMasUsadas(programa, v)) return true;
     return false;
 }
 

@@ -15,7 +15,7 @@
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+const QString kCrLfModuloWeb = QStringLiteral("\r\n");
 const QString kTitulo = QStringLiteral("OrvaCore");
 const QString kClaveId = QStringLiteral("ORVACORE_IDBASE");
 
@@ -146,13 +146,13 @@ QString TextoErrorTicket(long estado, const QString &urlLlamada, const QString &
     else
         pista = QStringLiteral("Revisar respuesta HTTP y logs de OrvaCore.");
 
-    QString m = QStringLiteral("No se pudo obtener el ticket de OrvaCore.") + kCrLf + kCrLf + QStringLiteral("HTTP: ") +
-                QString::number(estado) + kCrLf + QStringLiteral("URL llamada: ") + urlLlamada + kCrLf +
-                QStringLiteral("URL base: ") + base + kCrLf + QStringLiteral("Modulo: ") + modulo + kCrLf +
-                QStringLiteral("Servidor/Base SQL: ") + servidorSql + QStringLiteral(" / ") + baseDatos + kCrLf +
-                QStringLiteral("Usuario sistema: ") + usuarioSistema + kCrLf + kCrLf + QStringLiteral("Pista: ") + pista;
+    QString m = QStringLiteral("No se pudo obtener el ticket de OrvaCore.") + kCrLfModuloWeb + kCrLfModuloWeb + QStringLiteral("HTTP: ") +
+                QString::number(estado) + kCrLfModuloWeb + QStringLiteral("URL llamada: ") + urlLlamada + kCrLfModuloWeb +
+                QStringLiteral("URL base: ") + base + kCrLfModuloWeb + QStringLiteral("Modulo: ") + modulo + kCrLfModuloWeb +
+                QStringLiteral("Servidor/Base SQL: ") + servidorSql + QStringLiteral(" / ") + baseDatos + kCrLfModuloWeb +
+                QStringLiteral("Usuario sistema: ") + usuarioSistema + kCrLfModuloWeb + kCrLfModuloWeb + QStringLiteral("Pista: ") + pista;
     if (!respuesta.trimmed().isEmpty())
-        m += kCrLf + kCrLf + QStringLiteral("Respuesta OrvaCore:") + kCrLf + respuesta;
+        m += kCrLfModuloWeb + kCrLfModuloWeb + QStringLiteral("Respuesta OrvaCore:") + kCrLfModuloWeb + respuesta;
     return m;
 }
 
@@ -176,9 +176,9 @@ QString ModOrvaCore::SolicitarTicket(const DatosTicket &d, bool &faltaId, QStrin
 {
     const QString llamada = d.base + QStringLiteral("/api/qz6/auth-ticket");
     auto fallaTransporte = [&](const QString &detalle) {
-        mensaje = QStringLiteral("No se pudo solicitar el ticket a OrvaCore.") + kCrLf + QStringLiteral("URL: ") + llamada +
-                  kCrLf + QStringLiteral("Modulo: ") + d.modulo + kCrLf + QStringLiteral("Base: ") + d.servidorSql +
-                  QStringLiteral(" / ") + d.baseDatos + kCrLf + QStringLiteral("Detalle: ") + detalle;
+        mensaje = QStringLiteral("No se pudo solicitar el ticket a OrvaCore.") + kCrLfModuloWeb + QStringLiteral("URL: ") + llamada +
+                  kCrLfModuloWeb + QStringLiteral("Modulo: ") + d.modulo + kCrLfModuloWeb + QStringLiteral("Base: ") + d.servidorSql +
+                  QStringLiteral(" / ") + d.baseDatos + kCrLfModuloWeb + QStringLiteral("Detalle: ") + detalle;
         return QString();
     };
 
@@ -231,13 +231,13 @@ bool ModOrvaCore::AbrirModuloConTicket(const DatosTicket &datos, bool &faltaId, 
         const QString pagina = d.base + QStringLiteral("/qz6/consume?t=") + CodificarUrl(ticket);
         const int codigo = abreApp(pagina);
         if (codigo > 32) return true;
-        mensaje = QStringLiteral("No se pudo abrir OrvaCore en modo app de Edge.") + kCrLf + QStringLiteral("URL: ") + pagina +
-                  kCrLf + QStringLiteral("Comando: msedge --app=") + pagina + kCrLf +
+        mensaje = QStringLiteral("No se pudo abrir OrvaCore en modo app de Edge.") + kCrLfModuloWeb + QStringLiteral("URL: ") + pagina +
+                  kCrLfModuloWeb + QStringLiteral("Comando: msedge --app=") + pagina + kCrLfModuloWeb +
                   QStringLiteral("Codigo ShellExecute: ") + QString::number(codigo);
         return false;
     } catch (const std::exception &e) {
         const auto *ee = dynamic_cast<const ErrorEjecucion *>(&e);
-        mensaje = QStringLiteral("No se pudo abrir OrvaCore.") + kCrLf + (ee ? ee->Descripcion : QString::fromUtf8(e.what()));
+        mensaje = QStringLiteral("No se pudo abrir OrvaCore.") + kCrLfModuloWeb + (ee ? ee->Descripcion : QString::fromUtf8(e.what()));
         return false;
     }
 }
@@ -246,15 +246,15 @@ bool ModOrvaCore::PedirIdBase()
 {
     const QString telefono = telefonoSoporte();
     const QString pregunta =
-        QStringLiteral("Este equipo todavia no tiene configurado el Id de base de OrvaCore SaaS.") + kCrLf + kCrLf +
-        QStringLiteral("Es el numero que identifica esta base en ORVA_CENTRAL (Admin > Bases dentro de OrvaCore).") + kCrLf +
-        kCrLf + QStringLiteral("Si no lo sabes, consultale al administrador del sistema o escribinos por WhatsApp al ") +
+        QStringLiteral("Este equipo todavia no tiene configurado el Id de base de OrvaCore SaaS.") + kCrLfModuloWeb + kCrLfModuloWeb +
+        QStringLiteral("Es el numero que identifica esta base en ORVA_CENTRAL (Admin > Bases dentro de OrvaCore).") + kCrLfModuloWeb +
+        kCrLfModuloWeb + QStringLiteral("Si no lo sabes, consultale al administrador del sistema o escribinos por WhatsApp al ") +
         telefono + u'.';
     const QString respuesta = pideTexto(QStringLiteral("OrvaCore - Falta un dato de configuracion"), pregunta)
                                   .value_or(QString())
                                   .trimmed();
     if (respuesta.isEmpty()) {
-        Cajas().Muestra(QStringLiteral("No se configuro el Id de base.") + kCrLf +
+        Cajas().Muestra(QStringLiteral("No se configuro el Id de base.") + kCrLfModuloWeb +
                             QStringLiteral("Consultale al administrador del sistema o escribinos por WhatsApp al ") +
                             telefono + QStringLiteral(" para poder abrir este modulo."),
                         EstiloCaja::Aceptar + EstiloCaja::Informacion, kTitulo);
@@ -264,7 +264,7 @@ bool ModOrvaCore::PedirIdBase()
     double numero = QLocale().toDouble(respuesta, &esNumero);
     if (!esNumero) numero = respuesta.toDouble(&esNumero);
     if (!esNumero || !std::isfinite(numero)) {
-        Cajas().Muestra(QStringLiteral("El Id de base tiene que ser un numero.") + kCrLf +
+        Cajas().Muestra(QStringLiteral("El Id de base tiene que ser un numero.") + kCrLfModuloWeb +
                             QStringLiteral("Consultale al administrador del sistema o escribinos por WhatsApp al ") +
                             telefono + u'.',
                         EstiloCaja::Aceptar + EstiloCaja::Exclamacion, kTitulo);
@@ -292,7 +292,7 @@ bool ModOrvaCore::PedirIdBase()
         InvalidaCacheCfg(kClaveId);
         return true;
     } catch (const ErrorEjecucion &e) {
-        Cajas().Muestra(QStringLiteral("No se pudo guardar el Id de base.") + kCrLf + e.Descripcion,
+        Cajas().Muestra(QStringLiteral("No se pudo guardar el Id de base.") + kCrLfModuloWeb + e.Descripcion,
                         EstiloCaja::Aceptar + EstiloCaja::Critico, kTitulo);
         return false;
     }
@@ -330,7 +330,7 @@ bool ModOrvaCore::AbrirModuloWeb(const QString &comando, bool mostrarErrores)
         }
     } catch (const std::exception &e) {
         const auto *ee = dynamic_cast<const ErrorEjecucion *>(&e);
-        muestra(QStringLiteral("No se pudo abrir OrvaCore.") + kCrLf + (ee ? ee->Descripcion : QString::fromUtf8(e.what())));
+        muestra(QStringLiteral("No se pudo abrir OrvaCore.") + kCrLfModuloWeb + (ee ? ee->Descripcion : QString::fromUtf8(e.what())));
         return true;
     }
 }

@@ -11,7 +11,7 @@ namespace {
 constexpr int kClaveDuplicada = ErrorNativo::ClaveDuplicada;
 constexpr int kConflictoRestriccion = ErrorNativo::ConflictoRestriccion;
 
-QString nombreValido(const QString &nombre)
+QString nombreValidoSentencias(const QString &nombre)
 {
     if (!DialectoSql::esIdentificadorValido(nombre))
         throw ErrorEjecucion(NumeroError::LlamadaInvalida, QStringLiteral("Nombre de tabla o columna invalido: %1").arg(nombre));
@@ -49,7 +49,7 @@ void AgregaCampoSQL(const QString &Campo, QString &Valor, const QString &Tipo, b
     const QString literal = Valor.compare(QStringLiteral("NULL"), Qt::CaseInsensitive) == 0
                                 ? QStringLiteral("Null")
                                 : Contexto().gBase().FormatoSQL(Valor, Tipo);
-    agregaElemento(nombreValido(Campo), literal, Reiniciar);
+    agregaElemento(nombreValidoSentencias(Campo), literal, Reiniciar);
 }
 
 void AgregaCampoSQL(const QString &Campo, const QVariant &Valor, const QString &Tipo, bool Reiniciar)
@@ -60,7 +60,7 @@ void AgregaCampoSQL(const QString &Campo, const QVariant &Valor, const QString &
         return;
     }
     const QString literal = Valor.isNull() ? QStringLiteral("Null") : Contexto().gBase().FormatoSQL(Valor, Tipo);
-    agregaElemento(nombreValido(Campo), literal, Reiniciar);
+    agregaElemento(nombreValidoSentencias(Campo), literal, Reiniciar);
 }
 
 void ArmaSentenciaSQL(QVector<CampoValor> &Lista, QStringList &Sentencias, const QString &Tabla, bool EsUpdate,
@@ -71,10 +71,10 @@ void ArmaSentenciaSQL(QVector<CampoValor> &Lista, QStringList &Sentencias, const
         QStringList asignaciones;
         for (const CampoValor &c : Lista) asignaciones << c.NombreCampo + QStringLiteral(" = ") + c.ValorCampo;
         if (!Where.contains(QStringLiteral("WHERE"), Qt::CaseInsensitive)) Where.prepend(QStringLiteral(" WHERE "));
-        sentencia = QStringLiteral("UPDATE ") + nombreValido(Tabla) + QStringLiteral(" SET ") + asignaciones.join(u',')
+        sentencia = QStringLiteral("UPDATE ") + nombreValidoSentencias(Tabla) + QStringLiteral(" SET ") + asignaciones.join(u',')
                     + u' ' + Where;
     } else {
-        sentencia = QStringLiteral("INSERT INTO ") + nombreValido(Tabla) + QStringLiteral(" (") + columnas(Lista)
+        sentencia = QStringLiteral("INSERT INTO ") + nombreValidoSentencias(Tabla) + QStringLiteral(" (") + columnas(Lista)
                     + QStringLiteral(") VALUES (") + literales(Lista) + u')';
     }
     Sentencias << sentencia << QString();

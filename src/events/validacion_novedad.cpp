@@ -10,9 +10,9 @@
 
 namespace {
 
-bool es(const QString &a, const char16_t *b) { return a.trimmed().compare(QStringView(b), Qt::CaseInsensitive) == 0; }
+bool esValidacionNovedad(const QString &a, const char16_t *b) { return a.trimmed().compare(QStringView(b), Qt::CaseInsensitive) == 0; }
 
-QString texto(const QVariant &v) { return DLL_Utilidades::ValorNoNulo(v).toString(); }
+QString textoValidacionNovedad(const QVariant &v) { return DLL_Utilidades::ValorNoNulo(v).toString(); }
 
 ResultadoCampo rechaza(const QString &mensaje)
 {
@@ -40,7 +40,7 @@ ResultadoCampo validaCuenta(const QString &t)
         r.caption = kCaptionNovedades;
         return r;
     }
-    r.etiqueta = texto(rs.valor(QStringLiteral("Descripcion")));
+    r.etiqueta = textoValidacionNovedad(rs.valor(QStringLiteral("Descripcion")));
     r.texto = codigo;
     r.caption = *r.etiqueta + QStringLiteral(" (Novedades)");
     r.alertasDe = codigo;
@@ -55,7 +55,7 @@ ResultadoCampo validaCodigo(const QString &t, const QString &tabla, const QStrin
     if (t.trimmed().isEmpty()) return r;
     Recordset rs;
     if (Contexto().gBase().ExisteRegistro(tabla, DLL_Utilidades::FormateaCodigo(t, 4), columna, rs, 8, condicion)) {
-        r.etiqueta = texto(rs.valor(QStringLiteral("Descripcion")));
+        r.etiqueta = textoValidacionNovedad(rs.valor(QStringLiteral("Descripcion")));
         return r;
     }
     r = rechaza(inexistente);
@@ -68,37 +68,37 @@ ResultadoCampo validaCodigo(const QString &t, const QString &tabla, const QStrin
 ResultadoCampo ValidaCampoNovedad(const QString &campo, const QString &t, const EntornoValidacion &entorno)
 {
     DLL_BaseDatos &base = Contexto().gBase();
-    if (es(campo, u"Fecha")) {
+    if (esValidacionNovedad(campo, u"Fecha")) {
         if (t.trimmed().isEmpty()) return rechaza(QStringLiteral("Debe ingresar una fecha!!!"));
         if (FechaDeTexto(t)) return {};
         return rechaza(QStringLiteral("Debe ingresar un formato de fecha válido!!!"));
     }
-    if (es(campo, u"Cuenta")) {
+    if (esValidacionNovedad(campo, u"Cuenta")) {
         ResultadoCampo r = validaCuenta(t);
         // A maintained customer: the code of one of the account's records.
         if (r.acepta && r.texto && entorno.obligatorioMantenimiento && entorno.codigoMant.trimmed().isEmpty())
-            r.codigoMant = texto(base.ObtieneValorCampo(QStringLiteral("v_ma_mantenimientos"), *r.texto,
+            r.codigoMant = textoValidacionNovedad(base.ObtieneValorCampo(QStringLiteral("v_ma_mantenimientos"), *r.texto,
                                                         QStringLiteral("codigo"), QStringLiteral("cuenta")))
                                .trimmed();
         return r;
     }
     // Tasks enabled for events and statuses: a code of four characters whose
     // description the label shows; blank is none.
-    if (es(campo, u"IdTarea"))
+    if (esValidacionNovedad(campo, u"IdTarea"))
         return validaCodigo(t, QStringLiteral("V_TA_TAREAS"), QStringLiteral("IDTAREA"),
                             QStringLiteral("CHARINDEX('N',HABILITARPARA)>0"),
                             QStringLiteral("La tarea ingresada es inexistente."));
-    if (es(campo, u"CodigoEstado"))
+    if (esValidacionNovedad(campo, u"CodigoEstado"))
         return validaCodigo(t, QStringLiteral("V_TA_STATUS"), QStringLiteral("CodigoEstado"), {},
                             QStringLiteral("El codigo de estado ingresado es inexistente."));
-    if (es(campo, u"CodigoMant")) {
+    if (esValidacionNovedad(campo, u"CodigoMant")) {
         if (t.trimmed().isEmpty())
             return entorno.obligatorioMantenimiento ? rechaza(QStringLiteral("Debe ingresar el codigo de mantenimiento."))
                                                     : ResultadoCampo{};
         Recordset rs;
         if (!base.ExisteRegistro(QStringLiteral("v_ma_mantenimientos"), t, QStringLiteral("Codigo"), rs))
             return rechaza(QStringLiteral("El codigo de mantenimiento ingresado es inexistente."));
-        const QString cuenta = texto(rs.valor(QStringLiteral("Cuenta")));
+        const QString cuenta = textoValidacionNovedad(rs.valor(QStringLiteral("Cuenta")));
         if (entorno.cuenta.compare(cuenta, Qt::CaseInsensitive) == 0) return {};
         return rechaza(QStringLiteral("El codigo de cliente asociado (") + cuenta +
                        QStringLiteral(") al mantenimiento es distinto al codigo de cliente ingresado!"));
@@ -114,7 +114,7 @@ QString AlertasCliente(const QString &cuenta)
                             rs, Cursor::SoloAdelante, Bloqueo::SoloLectura, {cuenta}))
         LanzaErrorBase(base);
     QString lineas;
-    for (; !rs.Eof(); rs.MoveNext()) lineas += QStringLiteral("\r\n") + texto(rs.valor(QStringLiteral("mensaje")));
+    for (; !rs.Eof(); rs.MoveNext()) lineas += QStringLiteral("\r\n") + textoValidacionNovedad(rs.valor(QStringLiteral("mensaje")));
     rs.Close();
     if (lineas.trimmed().isEmpty()) return {};
     return QStringLiteral("El cliente tiene alertas : ") + lineas;
@@ -129,7 +129,7 @@ int UltimoEvento(const QString &unegocio)
             Cursor::SoloAdelante, Bloqueo::SoloLectura, {unegocio}))
         LanzaErrorBase(base);
     if (rs.vacio()) return 0;
-    const Currency ultimo = DLL_Utilidades::ConvierteMoneda(texto(rs.valor(QStringLiteral("Ultimo"))));
+    const Currency ultimo = DLL_Utilidades::ConvierteMoneda(textoValidacionNovedad(rs.valor(QStringLiteral("Ultimo"))));
     rs.Close();
     return int(ultimo.redondeado(0).aDouble()) + 1;
 }
@@ -142,7 +142,7 @@ QStringList UsuariosAsignables()
             QStringLiteral("SELECT * FROM TA_USUARIOS WHERE ESGRUPO = 0 OR ESGRUPO IS NULL ORDER BY NOMBRE"), rs))
         LanzaErrorBase(base);
     QStringList r;
-    for (; !rs.Eof(); rs.MoveNext()) r << texto(rs.valor(QStringLiteral("Nombre"))).trimmed();
+    for (; !rs.Eof(); rs.MoveNext()) r << textoValidacionNovedad(rs.valor(QStringLiteral("Nombre"))).trimmed();
     rs.Close();
     return r;
 }
@@ -155,11 +155,11 @@ QVector<EstadoNovedad> EstadosNovedad()
     QVector<EstadoNovedad> r;
     for (; !rs.Eof(); rs.MoveNext()) {
         EstadoNovedad e;
-        e.codigo = texto(rs.valor(QStringLiteral("CODIGOESTADO")));
-        e.descripcion = texto(rs.valor(QStringLiteral("Descripcion")));
+        e.codigo = textoValidacionNovedad(rs.valor(QStringLiteral("CODIGOESTADO")));
+        e.descripcion = textoValidacionNovedad(rs.valor(QStringLiteral("Descripcion")));
         const QVariant color = rs.valor(QStringLiteral("Color"));
         e.color = color.isNull() ? QColor(Qt::white) : ColorWin::AColor(color.toLongLong());
-        e.tipo = texto(rs.valor(QStringLiteral("tipo")));
+        e.tipo = textoValidacionNovedad(rs.valor(QStringLiteral("tipo")));
         r << e;
     }
     rs.Close();
@@ -180,7 +180,7 @@ QPair<QString, QString> PartesFilaEstado(const QString &fila)
 
 QString TipoEstado(const QString &codigo)
 {
-    return texto(Contexto().gBase().ObtieneValorCampo(QStringLiteral("v_ta_status"),
+    return textoValidacionNovedad(Contexto().gBase().ObtieneValorCampo(QStringLiteral("v_ta_status"),
                                                       DLL_Utilidades::FormateaCodigo(codigo.trimmed(), 4),
                                                       QStringLiteral("tipo"), QStringLiteral("CodigoEstado")))
         .trimmed();

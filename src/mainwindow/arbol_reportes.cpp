@@ -72,13 +72,13 @@ QStringList ArbolReportes::claves() const
 
 namespace {
 
-struct Fila {
+struct FilaArbolReportes {
     const char *clave, *texto, *padre, *imagen;
     bool expandido;
 };
 
 // Rows 1 to 7: both sides.
-const Fila kComunes[] = {
+const FilaArbolReportes kComunes[] = {
     {"D", "CRM", "", "CRM", true},
     {"CTACTEx", "Saldos Cuenta Corriente", "D", "IMG8", false},
     {"CCDET", "Cta.Cte. Detallada", "CTACTEx", "IMG8", false},
@@ -89,7 +89,7 @@ const Fila kComunes[] = {
 };
 
 // Rows 8 to 50: the customer side's vouchers, articles and franchises.
-const Fila kClientes[] = {
+const FilaArbolReportes kClientes[] = {
     {"PR", "Presupuestos", "CPTES", "PR", false},
     {"OT", "Ordenes de Trabajo", "CPTES", "OT", false},
     {"NP", "Notas de Pedido", "CPTES", "NP", false},
@@ -136,7 +136,7 @@ const Fila kClientes[] = {
 };
 
 // Rows S1 to S17: the supplier side in place of rows 8 to 50.
-const Fila kProveedores[] = {
+const FilaArbolReportes kProveedores[] = {
     {"OC", "Ordenes de Compras", "CPTES", "PR", false},
     {"RMC", "Remitos", "CPTES", "NP", false},
     {"FCC", "Facturas", "CPTES", "FC", false},
@@ -157,7 +157,7 @@ const Fila kProveedores[] = {
 };
 
 // Rows 51 to 69: the customer side's sales summaries, chart and events.
-const Fila kResumenes[] = {
+const FilaArbolReportes kResumenes[] = {
     {"RESUMEN", "Analisis de Ventas", "D", "ARCH_REL", false},
     {"RESUMEN_LIBROIVA", "Ventas por mes (libro de iva)", "RESUMEN", "ARCH_REL", false},
     {"RESUMEN_CPTE_MES", "Por Comprobante/Mes", "RESUMEN", "ARCH_REL", false},
@@ -180,9 +180,9 @@ const Fila kResumenes[] = {
 };
 
 template <std::size_t N>
-void agrega(QVector<NodoReporte> &r, const Fila (&filas)[N])
+void agrega(QVector<NodoReporte> &r, const FilaArbolReportes (&filas)[N])
 {
-    for (const Fila &f : filas)
+    for (const FilaArbolReportes &f : filas)
         r.append({QString::fromUtf8(f.clave), QString::fromUtf8(f.texto), QString::fromUtf8(f.padre),
                   QString::fromUtf8(f.imagen), f.expandido});
 }

@@ -28,7 +28,7 @@ QString ReservaArchivoPagina(const QString &carpeta, const QString &nombre)
 
 namespace {
 
-struct Registro {
+struct RegistroArchivoPagina {
     QStringList paginas;
     struct Muestra {
         QPointer<QObject> ventana;
@@ -41,17 +41,17 @@ struct Registro {
 };
 
 // The run's pages: the main thread's, like the windows that show them.
-Registro &registro()
+RegistroArchivoPagina &registro()
 {
-    static Registro r;
+    static RegistroArchivoPagina r;
     return r;
 }
 
-bool Mostrada(const Registro &r, const QString &ruta)
+bool Mostrada(const RegistroArchivoPagina &r, const QString &ruta)
 {
     // A sheet is shown while its page is, and a page while one of its sheets is.
     const QString pagina = r.paginaDeHoja.value(ruta, ruta);
-    for (const Registro::Muestra &m : r.mostradas) {
+    for (const RegistroArchivoPagina::Muestra &m : r.mostradas) {
         if (!m.ventana || r.paginaDeHoja.value(m.ruta, m.ruta) != pagina) continue;
         const auto *w = qobject_cast<const QWidget *>(m.ventana.data());
         if (!w || w->isVisible()) return true;
@@ -63,7 +63,7 @@ bool Mostrada(const Registro &r, const QString &ruta)
 
 void PaginasCorrida::Registra(const QString &ruta)
 {
-    Registro &r = registro();
+    RegistroArchivoPagina &r = registro();
     if (ruta.isEmpty() || r.paginas.contains(ruta)) return;
     r.paginas << ruta;
     if (!r.alSalir && QCoreApplication::instance()) {
@@ -74,15 +74,15 @@ void PaginasCorrida::Registra(const QString &ruta)
 
 void PaginasCorrida::Muestra(QObject *ventana, const QString &ruta)
 {
-    Registro &r = registro();
-    std::erase_if(r.mostradas, [&](const Registro::Muestra &m) { return !m.ventana || m.ventana == ventana; });
+    RegistroArchivoPagina &r = registro();
+    std::erase_if(r.mostradas, [&](const RegistroArchivoPagina::Muestra &m) { return !m.ventana || m.ventana == ventana; });
     if (ventana && !ruta.isEmpty()) r.mostradas.push_back({ventana, ruta});
 }
 
 int PaginasCorrida::Borra()
 {
-    Registro &r = registro();
-    std::erase_if(r.mostradas, [](const Registro::Muestra &m) { return !m.ventana; });
+    RegistroArchivoPagina &r = registro();
+    std::erase_if(r.mostradas, [](const RegistroArchivoPagina::Muestra &m) { return !m.ventana; });
     int borradas = 0;
     QStringList quedan;
     for (const QString &ruta : std::as_const(r.paginas)) {
@@ -104,7 +104,7 @@ int PaginasCorrida::Borra()
 
 void PaginasCorrida::RegistraHojas(const QString &pagina, const QStringList &hojas)
 {
-    Registro &r = registro();
+    RegistroArchivoPagina &r = registro();
     for (const QString &h : r.hojas.value(pagina))
         if (!hojas.contains(h)) r.paginaDeHoja.remove(h);
     r.hojas.insert(pagina, hojas);

@@ -13,7 +13,7 @@
 
 namespace {
 
-Marcado M(const QString &s) { return Marcado(s); }
+Marcado MPaginaComprobantes(const QString &s) { return Marcado(s); }
 
 // Result columns of the two layouts, by position.
 enum ColOrdinaria { oFecha, oTc, oId, oCuenta, oNombre, oImporte, oMoneda, oUsuario, oAnulada };
@@ -32,7 +32,7 @@ void CaptionesDetalle(EscritorPagina &w, bool asiento)
                                                 QStringLiteral("Descripcion"), QStringLiteral("Unidad"),
                                                 QStringLiteral("Cantidad"), QStringLiteral("Importe"),
                                                 QStringLiteral("Total")};
-    for (const QString &t : c) w.Linea(M(QStringLiteral("<TD CLASS=TableCaption> ") + t + QStringLiteral(" </TD>")));
+    for (const QString &t : c) w.Linea(MPaginaComprobantes(QStringLiteral("<TD CLASS=TableCaption> ") + t + QStringLiteral(" </TD>")));
 }
 
 } // namespace
@@ -73,7 +73,7 @@ ResultadoPagina clsConsCptesVtas::writeHTML(const QString &strNombreArchivo, con
             LanzaErrorBase(db);
         if (lineas.Eof()) return;
         // The lines in a table of their own, across the voucher's row.
-        w.Linea(M(QStringLiteral("<TR><TD COLSPAN=") + QString::number(pedidos ? kColumnasPedidos : kColumnasOrdinaria) +
+        w.Linea(MPaginaComprobantes(QStringLiteral("<TR><TD COLSPAN=") + QString::number(pedidos ? kColumnasPedidos : kColumnasOrdinaria) +
                   QStringLiteral("><TABLE WIDTH= 100%>")));
         w.Linea(u"<TR>"_html);
         CaptionesDetalle(w, asiento);
@@ -93,7 +93,7 @@ ResultadoPagina clsConsCptesVtas::writeHTML(const QString &strNombreArchivo, con
     r.completo = EjecutaPagina(w, entorno, {
         [&] {
             w.Abre(strNombreArchivo);
-            w.Linea(M(getCabeceraHTML(QStringLiteral("Consulta Comprobantes"), false)));
+            w.Linea(MPaginaComprobantes(getCabeceraHTML(QStringLiteral("Consulta Comprobantes"), false)));
             EscribeTituloPagina(w, p.Titulo);
             w.Linea(u"<TABLE CLASS=TableDetalles WIDTH=100%>"_html);
             w.Linea(u"<TR> "_html);
@@ -130,26 +130,26 @@ ResultadoPagina clsConsCptesVtas::writeHTML(const QString &strNombreArchivo, con
                 const QString enlace = QStringLiteral("<B><A HREF=") + LinkComprobante(tc, id) + u'>';
                 const QVariant importe = rs.valor(cImporte);
 
-                w << u"<TR>"_html << M(abre) << ValorFecha(rs.valor(oFecha)) << u"</TD>"_html;
-                w << M(abre + enlace) << tc << u"</A></B></TD>"_html;
-                w << M(abre + enlace) << id << u"</A></B></TD>"_html;
-                w << M(abre) << rs.valor(oCuenta) << u"</TD>"_html;
-                w << M(abre) << rs.valor(oNombre) << u"</TD>"_html;
-                w << M(QStringLiteral("<TD CLASS=") + clase + QStringLiteral(" align=right> ")) << importe << u"</TD>"_html;
+                w << u"<TR>"_html << MPaginaComprobantes(abre) << ValorFecha(rs.valor(oFecha)) << u"</TD>"_html;
+                w << MPaginaComprobantes(abre + enlace) << tc << u"</A></B></TD>"_html;
+                w << MPaginaComprobantes(abre + enlace) << id << u"</A></B></TD>"_html;
+                w << MPaginaComprobantes(abre) << rs.valor(oCuenta) << u"</TD>"_html;
+                w << MPaginaComprobantes(abre) << rs.valor(oNombre) << u"</TD>"_html;
+                w << MPaginaComprobantes(QStringLiteral("<TD CLASS=") + clase + QStringLiteral(" align=right> ")) << importe << u"</TD>"_html;
                 if (pedidos) {
                     const QVariant entrega = ValorFecha(rs.valor(pEntrega));
                     const QVariant recepcion = ValorFecha(rs.valor(pRecepcion));
-                    w << M(abreBlanco) << entrega << u"</TD>"_html;
-                    w << M(abreBlanco) << recepcion << u"</TD>"_html;
-                    w << M(abreBlanco);
+                    w << MPaginaComprobantes(abreBlanco) << entrega << u"</TD>"_html;
+                    w << MPaginaComprobantes(abreBlanco) << recepcion << u"</TD>"_html;
+                    w << MPaginaComprobantes(abreBlanco);
                     if (entrega.typeId() == QMetaType::QDateTime && recepcion.typeId() == QMetaType::QDateTime)
                         w << QString::number(entrega.toDateTime().date().daysTo(recepcion.toDateTime().date()));
                     w << u"</TD>"_html;
                 } else {
-                    w << M(abreBlanco) << moneda(rs.valor(oMoneda)) << u"</TD>"_html;
+                    w << MPaginaComprobantes(abreBlanco) << moneda(rs.valor(oMoneda)) << u"</TD>"_html;
                 }
-                w << M(abreBlanco) << DLL_Utilidades::ValorNoNulo(rs.valor(cUsuario)) << u"</TD>"_html;
-                w << M(abreBlanco) << DLL_Utilidades::ValorNoNulo(anul) << u"</TD>"_html << u"</TR>"_html;
+                w << MPaginaComprobantes(abreBlanco) << DLL_Utilidades::ValorNoNulo(rs.valor(cUsuario)) << u"</TD>"_html;
+                w << MPaginaComprobantes(abreBlanco) << DLL_Utilidades::ValorNoNulo(anul) << u"</TD>"_html << u"</TR>"_html;
                 w.FinLinea();
                 // A Null amount counts 0.
                 if (!anulada) total += ImporteDeValor(importe);

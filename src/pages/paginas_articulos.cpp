@@ -11,7 +11,7 @@ namespace {
 
 // The period and account bounds, then the article's; `columnaArticulo` is
 // the article column or empty.
-SentenciaSQL Condicion(const QString &Fecha_Desde, const QString &Fecha_Hasta, const QString &Cuenta_Desde,
+SentenciaSQL CondicionPaginasArticulos(const QString &Fecha_Desde, const QString &Fecha_Hasta, const QString &Cuenta_Desde,
                        const QString &Cuenta_Hasta, const QString &columnaArticulo, const QString &IdArticulo)
 {
     SentenciaSQL s;
@@ -35,7 +35,7 @@ void Inicio(EscritorPagina &w, const QString &archivo, FamiliaCabecera familia, 
     w.Linea(u"</TR>"_html);
 }
 
-void Celda(EscritorPagina &w, const Marcado &abre, const QVariant &valor)
+void CeldaPaginasArticulos(EscritorPagina &w, const Marcado &abre, const QVariant &valor)
 {
     w << abre << valor << u"</TD>"_html;
 }
@@ -45,7 +45,7 @@ void Celda(EscritorPagina &w, const Marcado &abre, const QVariant &valor)
 SentenciaSQL SentenciaArticulosConsumidos(const QString &Fecha_Desde, const QString &Fecha_Hasta,
                                           const QString &Cuenta_Desde, const QString &Cuenta_Hasta, bool clientes)
 {
-    const SentenciaSQL c = Condicion(Fecha_Desde, Fecha_Hasta, Cuenta_Desde, Cuenta_Hasta, {}, {});
+    const SentenciaSQL c = CondicionPaginasArticulos(Fecha_Desde, Fecha_Hasta, Cuenta_Desde, Cuenta_Hasta, {}, {});
     const QString v = clientes ? QStringLiteral("dbo.VT_RankingConsumo_Cliente") : QStringLiteral("dbo.VT_RankingConsumoCPRA");
     const QString cantidad = clientes ? QStringLiteral("SUM(") + v + QStringLiteral(".Consumo) * - 1 AS Cantidad")
                                       : QStringLiteral("SUM(") + v + QStringLiteral(".Consumo)  AS Cantidad");
@@ -62,7 +62,7 @@ SentenciaSQL SentenciaArticulosVendidos(const QString &Cuenta_Desde, const QStri
                                         const QString &Fecha_Desde, const QString &Fecha_Hasta,
                                         const QString &IdArticulo)
 {
-    const SentenciaSQL c = Condicion(Fecha_Desde, Fecha_Hasta, Cuenta_Desde, Cuenta_Hasta,
+    const SentenciaSQL c = CondicionPaginasArticulos(Fecha_Desde, Fecha_Hasta, Cuenta_Desde, Cuenta_Hasta,
                                      QStringLiteral("VT_RankingConsumo_Cliente.IdARticulo"), IdArticulo);
     return {QStringLiteral(" SELECT     TOP 100 PERCENT dbo.VT_RankingConsumo_Cliente.Fecha, "
                            "dbo.VT_RankingConsumo_Cliente.IdArticulo, dbo.V_DESKORA.DESCRIPCION, "
@@ -97,9 +97,9 @@ ResultadoPagina clsConsCptesVtas::writeHTML4(const QString &strNombreArchivo, co
                 const QString codigo = TextoValor(DLL_Utilidades::ValorNoNulo(rs.valor(0)));
                 w << Marcado(QStringLiteral("<TD CLASS=TableRow2><B><A HREF=") + LinkArticulo(codigo) + u'>') << rs.valor(0)
                   << u"</A></B></TD>"_html;
-                Celda(w, u"<TD CLASS=TableRow2>"_html, rs.valor(1));
-                Celda(w, u"<TD CLASS=TableRow2 align=right>"_html, rs.valor(2));
-                Celda(w, u"<TD CLASS=TableRow2>"_html, rs.valor(3));
+                CeldaPaginasArticulos(w, u"<TD CLASS=TableRow2>"_html, rs.valor(1));
+                CeldaPaginasArticulos(w, u"<TD CLASS=TableRow2 align=right>"_html, rs.valor(2));
+                CeldaPaginasArticulos(w, u"<TD CLASS=TableRow2>"_html, rs.valor(3));
             });
         },
         [&] { w.Cierra(); },
@@ -125,11 +125,11 @@ ResultadoPagina EscribePaginaArticulosVendidos(DLL_BaseDatos &base, const QStrin
         [&] { AbreSentencia(base, rs, s); },
         [&] {
             FilasDeTabla(w, rs, entorno, r.filas, [&] {
-                Celda(w, u"<TD CLASS=TableRow2>"_html, ValorFecha(rs.valor(0)));
-                Celda(w, u"<TD CLASS=TableRow2>"_html, rs.valor(1));
-                Celda(w, u"<TD CLASS=TableRow2>"_html, rs.valor(2));
-                for (int i : {3, 4, 5}) Celda(w, u"<TD CLASS=TableRow2 align=right>"_html, rs.valor(i));
-                Celda(w, u"<TD CLASS=TableRow2>"_html, rs.valor(6));
+                CeldaPaginasArticulos(w, u"<TD CLASS=TableRow2>"_html, ValorFecha(rs.valor(0)));
+                CeldaPaginasArticulos(w, u"<TD CLASS=TableRow2>"_html, rs.valor(1));
+                CeldaPaginasArticulos(w, u"<TD CLASS=TableRow2>"_html, rs.valor(2));
+                for (int i : {3, 4, 5}) CeldaPaginasArticulos(w, u"<TD CLASS=TableRow2 align=right>"_html, rs.valor(i));
+                CeldaPaginasArticulos(w, u"<TD CLASS=TableRow2>"_html, rs.valor(6));
             });
         },
         [&] { w.Cierra(); },

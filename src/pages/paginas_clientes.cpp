@@ -16,13 +16,13 @@ struct Donde {
     void agrega(const QString &texto, const QVariantList &valores = {}) { AgregaCondicion(s, texto, valores); }
 };
 
-bool EsPatron(const QString &t) { return t.contains(u'*') || t.contains(u'%'); }
+bool EsPatronPaginasClientes(const QString &t) { return t.contains(u'*') || t.contains(u'%'); }
 
 // A name or user filter: a pattern ("*" read as "%") or an exact value.
 void AgregaNombre(Donde &d, const QString &columna, const QString &valor)
 {
     if (valor.isEmpty()) return;
-    if (EsPatron(valor)) d.agrega(QStringLiteral("  ") + columna + QStringLiteral(" like ?"), {QString(valor).replace(u'*', u'%')});
+    if (EsPatronPaginasClientes(valor)) d.agrega(QStringLiteral("  ") + columna + QStringLiteral(" like ?"), {QString(valor).replace(u'*', u'%')});
     else d.agrega(QStringLiteral("  ") + columna + QStringLiteral(" = ?"), {valor});
 }
 

@@ -14,7 +14,7 @@
 
 namespace {
 
-Marcado M(const QString &s) { return Marcado(s); }
+Marcado MPaginasCuenta(const QString &s) { return Marcado(s); }
 
 // A lookup of one table, asked once per key of a page.
 class Busqueda {
@@ -37,9 +37,9 @@ private:
 
 
 // A cell: its opening, the value (escaped), "</TD>".
-void Celda(EscritorPagina &w, const QString &abre, const QVariant &valor)
+void CeldaPaginasCuenta(EscritorPagina &w, const QString &abre, const QVariant &valor)
 {
-    w << M(abre) << valor << u"</TD>"_html;
+    w << MPaginasCuenta(abre) << valor << u"</TD>"_html;
 }
 
 // The caption table of the totals and debt pages, which opens the data table.
@@ -56,13 +56,13 @@ void AbreTabla(EscritorPagina &w, const clsConsCptesVtas &c, const QString &arch
                const QStringList &antesDeCaptions, std::initializer_list<const char *> captions)
 {
     w.Abre(archivo);
-    w.Linea(M(c.getCabeceraHTML(QStringLiteral("C.R.M."), false)));
+    w.Linea(MPaginasCuenta(c.getCabeceraHTML(QStringLiteral("C.R.M."), false)));
     EscribeTituloPagina(w, Titulo);
     w.Linea(u"<TABLE CLASS=TableDetalles WIDTH=100%>"_html);
     w.Lineas(antesDeCaptions);
     w.Linea(u"<TR> "_html);
     for (const char *t : captions)
-        w.Linea(M(QStringLiteral("<TD CLASS=TableCaption>") + QLatin1StringView(t) + QStringLiteral("</TD>")));
+        w.Linea(MPaginasCuenta(QStringLiteral("<TD CLASS=TableCaption>") + QLatin1StringView(t) + QStringLiteral("</TD>")));
     w.Linea(u"</TR>"_html);
 }
 
@@ -98,16 +98,16 @@ ResultadoPagina clsConsCptesVtas::writeHTML2(const QString &strNombreArchivo, co
             FilasDeTabla(w, rs, entorno, r.filas, [&] {
                 const QVariant fecha = ValorFecha(rs.valor(0));
                 const QVariant estadoCodigo = DLL_Utilidades::ValorNoNulo(rs.valor(7));
-                Celda(w, QStringLiteral("<TD CLASS=TableRow>"),
+                CeldaPaginasCuenta(w, QStringLiteral("<TD CLASS=TableRow>"),
                       fecha.typeId() == QMetaType::QDateTime
                           ? QVariant(fecha.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")))
                           : DLL_Utilidades::ValorNoNulo(fecha));
-                Celda(w, QStringLiteral("<TD CLASS=TableRow>"), DLL_Utilidades::ValorNoNulo(rs.valor(1)));
-                Celda(w, QStringLiteral("<TD CLASS=TableRow>"), cuenta(rs.valor(2)));
-                Celda(w, QStringLiteral("<TD CLASS=TableRow> "), tarea(rs.valor(3)));
-                for (int i : {4, 5, 6}) Celda(w, QStringLiteral("<TD CLASS=TableRow> "), DLL_Utilidades::ValorNoNulo(rs.valor(i)));
-                Celda(w, QStringLiteral("<TD CLASS=TableRow> "), TextoValor(estadoCodigo) + u' ' + estado(estadoCodigo));
-                Celda(w, QStringLiteral("<TD CLASS=TableRow> "), DLL_Utilidades::ValorNoNulo(rs.valor(8)));
+                CeldaPaginasCuenta(w, QStringLiteral("<TD CLASS=TableRow>"), DLL_Utilidades::ValorNoNulo(rs.valor(1)));
+                CeldaPaginasCuenta(w, QStringLiteral("<TD CLASS=TableRow>"), cuenta(rs.valor(2)));
+                CeldaPaginasCuenta(w, QStringLiteral("<TD CLASS=TableRow> "), tarea(rs.valor(3)));
+                for (int i : {4, 5, 6}) CeldaPaginasCuenta(w, QStringLiteral("<TD CLASS=TableRow> "), DLL_Utilidades::ValorNoNulo(rs.valor(i)));
+                CeldaPaginasCuenta(w, QStringLiteral("<TD CLASS=TableRow> "), TextoValor(estadoCodigo) + u' ' + estado(estadoCodigo));
+                CeldaPaginasCuenta(w, QStringLiteral("<TD CLASS=TableRow> "), DLL_Utilidades::ValorNoNulo(rs.valor(8)));
             });
         },
         [&] { w.Cierra(); },
@@ -139,13 +139,13 @@ ResultadoPagina clsConsCptesVtas::writeHTML3(const QString &strNombreArchivo, co
                 const QString id = TextoValor(rs.valor(cId));
                 const QString enlace = QStringLiteral("<TD CLASS=TableRow><B><A HREF=") + LinkComprobante(tc, id) + u'>';
                 for (int i : {int(cFecha), int(cVencimiento), int(cDescrBanco), int(cNumero)})
-                    Celda(w, QStringLiteral("<TD CLASS=TableRow>"), v(i));
-                Celda(w, QStringLiteral("<TD CLASS=TableRow> "), v(cImporte));
-                Celda(w, QStringLiteral("<TD CLASS=TableRow> "), v(cClearing));
-                w << M(enlace) << tc << u"</A></B></TD>"_html;
-                w << M(enlace) << id << u"</A></B></TD>"_html;
+                    CeldaPaginasCuenta(w, QStringLiteral("<TD CLASS=TableRow>"), v(i));
+                CeldaPaginasCuenta(w, QStringLiteral("<TD CLASS=TableRow> "), v(cImporte));
+                CeldaPaginasCuenta(w, QStringLiteral("<TD CLASS=TableRow> "), v(cClearing));
+                w << MPaginasCuenta(enlace) << tc << u"</A></B></TD>"_html;
+                w << MPaginasCuenta(enlace) << id << u"</A></B></TD>"_html;
                 for (int i : {int(cComentarios), int(cCuenta), int(cUnegocio)})
-                    Celda(w, QStringLiteral("<TD CLASS=TableRow> "), v(i));
+                    CeldaPaginasCuenta(w, QStringLiteral("<TD CLASS=TableRow> "), v(i));
             });
         },
         [&] { w.Cierra(); },
@@ -176,7 +176,7 @@ ResultadoPagina clsConsCptesVtas::writeHTML5(const QString &strNombreArchivo, co
     r.completo = EjecutaPagina(w, entorno, {
         [&] {
             w.Abre(strNombreArchivo);
-            w.Linea(M(getCabeceraHTML(QStringLiteral("C.R.M."), false)));
+            w.Linea(MPaginasCuenta(getCabeceraHTML(QStringLiteral("C.R.M."), false)));
             EscribeTituloPagina(w, Titulo);
             TablaTitulo(w, QStringLiteral("TOTAL POR COMPROBANTES"));
         },
@@ -197,9 +197,9 @@ ResultadoPagina clsConsCptesVtas::writeHTML5(const QString &strNombreArchivo, co
                 const Currency d = ImporteDeValor(rs.valor(2));
                 const Currency h = ImporteDeValor(rs.valor(3));
                 w.Linea(u"<TR> "_html);
-                Celda(w, QStringLiteral("<TD CLASS=TableRow>"), DLL_Utilidades::ValorNoNulo(rs.valor(0)));
+                CeldaPaginasCuenta(w, QStringLiteral("<TD CLASS=TableRow>"), DLL_Utilidades::ValorNoNulo(rs.valor(0)));
                 w.FinLinea();
-                Celda(w, QStringLiteral("<TD CLASS=TableRow>"), DLL_Utilidades::ValorNoNulo(rs.valor(1)));
+                CeldaPaginasCuenta(w, QStringLiteral("<TD CLASS=TableRow>"), DLL_Utilidades::ValorNoNulo(rs.valor(1)));
                 w.FinLinea();
                 importe(w, rs.valor(2));
                 importe(w, rs.valor(3));
@@ -255,7 +255,7 @@ ResultadoPagina clsConsCptesVtas::writeHTML6(const QString &strNombreArchivo, co
     r.completo = EjecutaPagina(w, entorno, {
         [&] {
             w.Abre(strNombreArchivo);
-            w.Linea(M(getCabeceraHTML(QStringLiteral("C.R.M."), false)));
+            w.Linea(MPaginasCuenta(getCabeceraHTML(QStringLiteral("C.R.M."), false)));
             EscribeTituloPagina(w, Titulo);
             TablaTitulo(w, QStringLiteral("Detalle de Deuda"));
         },
@@ -270,7 +270,7 @@ ResultadoPagina clsConsCptesVtas::writeHTML6(const QString &strNombreArchivo, co
                                      Tipo == u"CCRES" ? QStringLiteral("Saldo Cpte") : QStringLiteral("Importe"),
                                      QStringLiteral("Detalle"), QStringLiteral("Vencimiento"), QStringLiteral("Atraso"),
                                      QStringLiteral("Vendedor"), QStringLiteral("Cuenta")})
-                w.Linea(M(QStringLiteral("<TD CLASS=TableCaption> ") + c + QStringLiteral(" </TD>")));
+                w.Linea(MPaginasCuenta(QStringLiteral("<TD CLASS=TableCaption> ") + c + QStringLiteral(" </TD>")));
             w.Linea(u"</TR> "_html);
             QString anterior;
             bool primera = true;
@@ -297,24 +297,24 @@ ResultadoPagina clsConsCptesVtas::writeHTML6(const QString &strNombreArchivo, co
                 if (vencimiento.typeId() == QMetaType::QDateTime)
                     atraso = QString::number(vencimiento.toDateTime().date().daysTo(hoy));
                 w.Linea(u"<TR> "_html);
-                Celda(w, QStringLiteral("<TD CLASS=TableRow>"), DLL_Utilidades::ValorNoNulo(ValorFecha(rs.valor(cFecha))));
+                CeldaPaginasCuenta(w, QStringLiteral("<TD CLASS=TableRow>"), DLL_Utilidades::ValorNoNulo(ValorFecha(rs.valor(cFecha))));
                 w.FinLinea();
-                Celda(w, QStringLiteral("<TD CLASS=TableRow>"), tc);
+                CeldaPaginasCuenta(w, QStringLiteral("<TD CLASS=TableRow>"), tc);
                 w.FinLinea();
-                w << M(QStringLiteral("<TD CLASS=TableRow><B><A HREF=") + LinkComprobante(tc, comprobante) + u'>')
+                w << MPaginasCuenta(QStringLiteral("<TD CLASS=TableRow><B><A HREF=") + LinkComprobante(tc, comprobante) + u'>')
                   << comprobante << u"</A></B></TD>"_html;
                 w.FinLinea();
-                Celda(w, QStringLiteral("<TD CLASS=TableRow align=right>"), rs.valor(cImporte));
+                CeldaPaginasCuenta(w, QStringLiteral("<TD CLASS=TableRow align=right>"), rs.valor(cImporte));
                 w.FinLinea();
-                Celda(w, QStringLiteral("<TD CLASS=TableRow>"), rs.valor(cDetalle));
+                CeldaPaginasCuenta(w, QStringLiteral("<TD CLASS=TableRow>"), rs.valor(cDetalle));
                 w.FinLinea();
-                Celda(w, QStringLiteral("<TD CLASS=TableRow>"), vencimiento);
+                CeldaPaginasCuenta(w, QStringLiteral("<TD CLASS=TableRow>"), vencimiento);
                 w.FinLinea();
-                Celda(w, QStringLiteral("<TD CLASS=TableRow>"), atraso);
+                CeldaPaginasCuenta(w, QStringLiteral("<TD CLASS=TableRow>"), atraso);
                 w.FinLinea();
-                Celda(w, QStringLiteral("<TD CLASS=TableRow>"), rs.valor(cVendedor));
+                CeldaPaginasCuenta(w, QStringLiteral("<TD CLASS=TableRow>"), rs.valor(cVendedor));
                 w.FinLinea();
-                Celda(w, QStringLiteral("<TD CLASS=TableRow>"), cuenta);
+                CeldaPaginasCuenta(w, QStringLiteral("<TD CLASS=TableRow>"), cuenta);
                 w.FinLinea();
                 w.Linea(u"</TR> "_html);
                 // A Null amount counts 0.

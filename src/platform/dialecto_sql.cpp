@@ -154,7 +154,7 @@ bool esGrupoDePistas(const QList<Token> &t, qsizetype abre, qsizetype cierra)
     return alguna;
 }
 
-void borra(QList<Token> &t, qsizetype desde, qsizetype hasta)
+void borraDialectoSql(QList<Token> &t, qsizetype desde, qsizetype hasta)
 {
     for (qsizetype j = desde; j <= hasta; ++j) t[j] = {Tipo::Blanco, QString()};
 }
@@ -219,13 +219,13 @@ private:
             // dbo. / [dbo]. owner prefixes
             if (k.es("dbo")) {
                 const qsizetype s = i + 1;
-                if (s < t_.size() && t_[s].simbolo(u'.')) { borra(t_, i, s); return true; }
+                if (s < t_.size() && t_[s].simbolo(u'.')) { borraDialectoSql(t_, i, s); return true; }
             }
             if (k.es("WITH")) {
                 const qsizetype s = siguiente(t_, i);
                 if (s > 0 && t_[s].simbolo(u'(')) {
                     const qsizetype c = cierre(t_, s);
-                    if (c > 0 && esGrupoDePistas(t_, s, c)) { borra(t_, i, c); return true; }
+                    if (c > 0 && esGrupoDePistas(t_, s, c)) { borraDialectoSql(t_, i, c); return true; }
                 }
                 return true;
             }
@@ -257,7 +257,7 @@ private:
             if (k.es("SCOPE_IDENTITY")) {
                 const qsizetype a = siguiente(t_, i), c = a > 0 ? siguiente(t_, a) : -1;
                 if (a > 0 && t_[a].simbolo(u'(') && c > 0 && t_[c].simbolo(u')')) {
-                    borra(t_, a, c);
+                    borraDialectoSql(t_, a, c);
                     k.texto = QStringLiteral("last_insert_rowid()");
                 }
                 return true;
@@ -275,7 +275,7 @@ private:
         }
         if (k.tipo == Tipo::Corchete && k.texto.compare(QStringLiteral("[dbo]"), Qt::CaseInsensitive) == 0) {
             const qsizetype s = i + 1;
-            if (s < t_.size() && t_[s].simbolo(u'.')) { borra(t_, i, s); }
+            if (s < t_.size() && t_[s].simbolo(u'.')) { borraDialectoSql(t_, i, s); }
             return true;
         }
         if (k.simbolo(u'(')) {
@@ -283,7 +283,7 @@ private:
             const qsizetype c = cierre(t_, i);
             if (c > 0 && esGrupoDePistas(t_, i, c)) {
                 const qsizetype a = anterior(t_, i);
-                if (a >= 0 && (t_[a].tipo == Tipo::Palabra || t_[a].tipo == Tipo::Corchete)) borra(t_, i, c);
+                if (a >= 0 && (t_[a].tipo == Tipo::Palabra || t_[a].tipo == Tipo::Corchete)) borraDialectoSql(t_, i, c);
             }
             return true;
         }
@@ -321,14 +321,14 @@ private:
         const qsizetype p = siguiente(t_, fin);
         if (p > 0 && t_[p].es("PERCENT")) {
             if (n != u"100") return falla(error, QStringLiteral("TOP %1 PERCENT").arg(n));
-            borra(t_, s, p);                   // every row: nothing to limit
+            borraDialectoSql(t_, s, p);                   // every row: nothing to limit
             return true;
         }
         if (p > 0 && t_[p].es("WITH")) {
             const qsizetype q = siguiente(t_, p);
             if (q > 0 && t_[q].es("TIES")) return falla(error, QStringLiteral("TOP ... WITH TIES"));
         }
-        borra(t_, s, fin);
+        borraDialectoSql(t_, s, fin);
         limites_.append({i, n});
         return true;
     }
@@ -402,7 +402,7 @@ private:
         const QString arg = une(t_.mid(a + 1, fin - a - 1)).trimmed();
         if (arg.startsWith(u'\'')) return true;      // already a text
         if (!tipoCompleto && arg.contains(u'(')) return falla(error, QStringLiteral("%1(%2").arg(t_[i].texto, arg));
-        borra(t_, a + 1, fin - 1);
+        borraDialectoSql(t_, a + 1, fin - 1);
         t_[a + 1] = Token{Tipo::Texto, u'\'' + arg + u'\''};
         return true;
     }

@@ -22,10 +22,10 @@ bool esNombreFormula(const QString &c)
     return re.match(c).hasMatch();
 }
 
-enum class Clase { Campo, Formula, Texto, Numero, Fecha, Operador, Palabra, Simbolo, Fin };
+enum class ClaseFormulaSeleccion { Campo, Formula, Texto, Numero, Fecha, Operador, Palabra, Simbolo, Fin };
 
-struct Token {
-    Clase clase = Clase::Fin;
+struct TokenFormulaSeleccion {
+    ClaseFormulaSeleccion clase = ClaseFormulaSeleccion::Fin;
     QString texto;        // the word, operator, symbol, literal text or formula name
     QString tabla;        // fields only
     QVariant fecha;       // date literals in "#"
@@ -57,12 +57,12 @@ class Lector {
 public:
     explicit Lector(const QString &f) : f_(f) {}
 
-    QList<Token> tokens()
+    QList<TokenFormulaSeleccion> tokens()
     {
-        QList<Token> r;
+        QList<TokenFormulaSeleccion> r;
         for (;;) {
             while (i_ < f_.size() && f_.at(i_).isSpace()) ++i_;
-            Token t;
+            TokenFormulaSeleccion t;
             t.posicion = int(i_) + 1;
             if (i_ >= f_.size()) {
                 r << t;
@@ -74,13 +74,13 @@ public:
                 if (fin < 0) throw Falla{QStringLiteral("falta la llave de cierre"), t.posicion};
                 const QString dentro = f_.mid(i_ + 1, fin - i_ - 1).trimmed();
                 if (dentro.startsWith(u'@')) {
-                    t.clase = Clase::Formula;
+                    t.clase = ClaseFormulaSeleccion::Formula;
                     t.texto = dentro.mid(1).trimmed();
                     if (!esNombreFormula(t.texto))
                         throw Falla{QStringLiteral("nombre de fórmula no válido {%1}").arg(dentro), t.posicion};
                 } else {
                     const qsizetype punto = dentro.indexOf(u'.');
-                    t.clase = Clase::Campo;
+                    t.clase = ClaseFormulaSeleccion::Campo;
                     t.tabla = punto < 0 ? QString() : dentro.left(punto).trimmed();
                     t.texto = dentro.mid(punto + 1).trimmed();
                     if (punto < 0 || !EsNombreTabla(t.tabla) || !esNombreCampo(t.texto))
@@ -102,31 +102,31 @@ public:
                     }
                     t.texto += f_.at(i_++);
                 }
-                t.clase = Clase::Texto;
+                t.clase = ClaseFormulaSeleccion::Texto;
             } else if (c == u'#') {
                 const qsizetype fin = f_.indexOf(u'#', i_ + 1);
                 if (fin < 0) throw Falla{QStringLiteral("fecha sin cerrar"), t.posicion};
                 t.texto = f_.mid(i_ + 1, fin - i_ - 1);
                 t.fecha = fechaEntreNumerales(t.texto);
                 if (!t.fecha.isValid()) throw Falla{QStringLiteral("fecha no válida #%1#").arg(t.texto), t.posicion};
-                t.clase = Clase::Fecha;
+                t.clase = ClaseFormulaSeleccion::Fecha;
                 i_ = fin + 1;
             } else if (c.isDigit() || (c == u'.' && i_ + 1 < f_.size() && f_.at(i_ + 1).isDigit())) {
                 while (i_ < f_.size() && (f_.at(i_).isDigit() || f_.at(i_) == u'.')) t.texto += f_.at(i_++);
-                t.clase = Clase::Numero;
+                t.clase = ClaseFormulaSeleccion::Numero;
             } else if (c == u'<' || c == u'>' || c == u'=') {
                 t.texto = c;
                 ++i_;
                 if (i_ < f_.size() && c != u'=' && (f_.at(i_) == u'=' || (c == u'<' && f_.at(i_) == u'>')))
                     t.texto += f_.at(i_++);
-                t.clase = Clase::Operador;
+                t.clase = ClaseFormulaSeleccion::Operador;
             } else if (c.isLetter() || c == u'_') {
                 while (i_ < f_.size() && (f_.at(i_).isLetterOrNumber() || f_.at(i_) == u'_')) t.texto += f_.at(i_++);
-                t.clase = Clase::Palabra;
+                t.clase = ClaseFormulaSeleccion::Palabra;
             } else if (QStringLiteral("()[],-+*/&").contains(c)) {
                 t.texto = c;
                 ++i_;
-                t.clase = Clase::Simbolo;
+                t.clase = ClaseFormulaSeleccion::Simbolo;
             } else {
                 throw Falla{QStringLiteral("carácter no admitido '%1'").arg(c), t.posicion};
             }
@@ -216,16 +216,16 @@ struct Memoria {
 
 class Traductor {
 public:
-    Traductor(QList<Token> t, const ContextoFormula &ctx, QSet<QString> enCurso = {}, int profundidad = 0,
+    Traductor(QList<TokenFormulaSeleccion> t, const ContextoFormula &ctx, QSet<QString> enCurso = {}, int profundidad = 0,
               std::shared_ptr<Memoria> memoria = nullptr)
         : t_(std::move(t)), ctx_(ctx), enCurso_(std::move(enCurso)), profundidad_(profundidad),
           memoria_(memoria ? std::move(memoria) : std::make_shared<Memoria>()) {}
 
     Nodo todo()
     {
-        if (actual().clase == Clase::Fin) return {};
+        if (actual().clase == ClaseFormulaSeleccion::Fin) return {};
         Nodo n = disyuncion();
-        if (actual().clase != Clase::Fin) throw Falla{QStringLiteral("sobra '%1'").arg(actual().texto), actual().posicion};
+        if (actual().clase != ClaseFormulaSeleccion::Fin) throw Falla{QStringLiteral("sobra '%1'").arg(actual().texto), actual().posicion};
         return n;
     }
 
@@ -260,7 +260,7 @@ public:
         return n;
     }
 
-    Nodo campo(const Token &t)
+    Nodo campo(const TokenFormulaSeleccion &t)
     {
         TipoFormula tipo = TipoFormula::Desconocido;
         if (ctx_.campo) {
@@ -279,15 +279,15 @@ public:
     const QStringList &tablas() const { return tablas_; }
 
 private:
-    const Token &actual() const { return t_.at(qMin(i_, t_.size() - 1)); }
-    const Token &siguiente() const { return t_.at(qMin(i_ + 1, t_.size() - 1)); }
-    Token toma() { return t_.at(qMin(i_++, t_.size() - 1)); }
-    bool esPalabra(const Token &t, const char *p) const
+    const TokenFormulaSeleccion &actual() const { return t_.at(qMin(i_, t_.size() - 1)); }
+    const TokenFormulaSeleccion &siguiente() const { return t_.at(qMin(i_ + 1, t_.size() - 1)); }
+    TokenFormulaSeleccion toma() { return t_.at(qMin(i_++, t_.size() - 1)); }
+    bool esPalabra(const TokenFormulaSeleccion &t, const char *p) const
     {
-        return t.clase == Clase::Palabra && t.texto.compare(QLatin1StringView(p), Qt::CaseInsensitive) == 0;
+        return t.clase == ClaseFormulaSeleccion::Palabra && t.texto.compare(QLatin1StringView(p), Qt::CaseInsensitive) == 0;
     }
     bool esPalabra(const char *p) const { return esPalabra(actual(), p); }
-    bool esSimbolo(QChar s) const { return actual().clase == Clase::Simbolo && actual().texto == s; }
+    bool esSimbolo(QChar s) const { return actual().clase == ClaseFormulaSeleccion::Simbolo && actual().texto == s; }
     void espera(QChar s)
     {
         if (!esSimbolo(s)) throw Falla{QStringLiteral("se esperaba '%1'").arg(s), actual().posicion};
@@ -426,7 +426,7 @@ private:
             return n;
         };
         const Nodo a = aValor(izquierda);
-        if (actual().clase == Clase::Operador) {
+        if (actual().clase == ClaseFormulaSeleccion::Operador) {
             const QString op = toma().texto;
             const Nodo b = aValor(aditiva());
             Nodo n = predicado(a.sql + u' ' + op + u' ' + b.sql, a.par + b.par);
@@ -458,8 +458,8 @@ private:
         }
         if (esPalabra("like")) {
             ++i_;
-            const Token patron = toma();
-            if (patron.clase != Clase::Texto) throw Falla{QStringLiteral("'like' espera un texto"), patron.posicion};
+            const TokenFormulaSeleccion patron = toma();
+            if (patron.clase != ClaseFormulaSeleccion::Texto) throw Falla{QStringLiteral("'like' espera un texto"), patron.posicion};
             QString p;
             for (QChar c : patron.texto) {
                 if (c == u'*') p += u'%';
@@ -531,7 +531,7 @@ private:
             uniendo = false;
         };
         for (;;) {
-            if (actual().clase != Clase::Simbolo) break;
+            if (actual().clase != ClaseFormulaSeleccion::Simbolo) break;
             const QString op = actual().texto;
             if (op != u"+" && op != u"-" && op != u"&") break;
             const int posicion = toma().posicion;
@@ -586,7 +586,7 @@ private:
     {
         if (esSimbolo(u'-')) {
             const int posicion = toma().posicion;
-            if (actual().clase == Clase::Numero) {
+            if (actual().clase == ClaseFormulaSeleccion::Numero) {
                 Nodo n = numero(toma());
                 const QVariant v = n.par.first();
                 n.par[0] = v.typeId() == QMetaType::Double ? QVariant(-v.toDouble()) : QVariant(-v.toLongLong());
@@ -606,7 +606,7 @@ private:
         return primario();
     }
 
-    Nodo numero(const Token &n)
+    Nodo numero(const TokenFormulaSeleccion &n)
     {
         bool ok = false;
         QVariant v;
@@ -618,26 +618,26 @@ private:
 
     Nodo primario()
     {
-        const Token t = actual();
+        const TokenFormulaSeleccion t = actual();
         switch (t.clase) {
-        case Clase::Campo:
+        case ClaseFormulaSeleccion::Campo:
             ++i_;
             return campo(t);
-        case Clase::Formula:
+        case ClaseFormulaSeleccion::Formula:
             ++i_;
             return formula(t);
-        case Clase::Texto:
+        case ClaseFormulaSeleccion::Texto:
             ++i_;
             return literal(t.texto, TipoFormula::Texto, t.posicion);
-        case Clase::Numero:
+        case ClaseFormulaSeleccion::Numero:
             ++i_;
             return numero(t);
-        case Clase::Fecha:
+        case ClaseFormulaSeleccion::Fecha:
             ++i_;
             return literal(t.fecha, TipoFormula::Fecha, t.posicion);
-        case Clase::Fin:
+        case ClaseFormulaSeleccion::Fin:
             throw Falla{QStringLiteral("la fórmula termina antes de tiempo"), t.posicion};
-        case Clase::Simbolo:
+        case ClaseFormulaSeleccion::Simbolo:
             if (t.texto == u"(") {
                 ++i_;
                 Nodo n = disyuncion();
@@ -648,7 +648,7 @@ private:
                 return n;
             }
             break;
-        case Clase::Palabra:
+        case ClaseFormulaSeleccion::Palabra:
             if (esPalabra("true") || esPalabra("false"))
                 return literal(toma().texto.compare(QLatin1StringView("true"), Qt::CaseInsensitive) == 0,
                                TipoFormula::Logico, t.posicion);
@@ -662,7 +662,7 @@ private:
                 n.posicion = t.posicion;
                 return n;
             }
-            if (siguiente().clase == Clase::Simbolo && siguiente().texto == u"(") {
+            if (siguiente().clase == ClaseFormulaSeleccion::Simbolo && siguiente().texto == u"(") {
                 if (esPalabra("date") || esPalabra("datetime")) return literal(fecha(), TipoFormula::Fecha, t.posicion);
                 return funcion();
             }
@@ -673,7 +673,7 @@ private:
         throw Falla{QStringLiteral("no se entiende '%1'").arg(t.texto), t.posicion};
     }
 
-    Nodo formula(const Token &t)
+    Nodo formula(const TokenFormulaSeleccion &t)
     {
         const QString clave = t.texto.toUpper();
         if (enCurso_.contains(clave)) throw Falla{QStringLiteral("la fórmula {@%1} se nombra a sí misma").arg(t.texto), t.posicion};
@@ -737,7 +737,7 @@ private:
 
     Nodo funcion()
     {
-        const Token nombre = toma();
+        const TokenFormulaSeleccion nombre = toma();
         espera(u'(');
         const Nodo x = aValor(disyuncion());
         if (esSimbolo(u','))
@@ -778,12 +778,12 @@ private:
 
     QVariant fecha()
     {
-        const Token nombre = toma();
+        const TokenFormulaSeleccion nombre = toma();
         espera(u'(');
         QList<int> partes;
         for (;;) {
-            const Token n = toma();
-            bool ok = n.clase == Clase::Numero && !n.texto.contains(u'.');
+            const TokenFormulaSeleccion n = toma();
+            bool ok = n.clase == ClaseFormulaSeleccion::Numero && !n.texto.contains(u'.');
             if (ok) partes << n.texto.toInt(&ok);
             if (!ok) throw Falla{QStringLiteral("fecha no válida"), n.posicion};
             if (esSimbolo(u')')) break;
@@ -798,7 +798,7 @@ private:
         throw Falla{QStringLiteral("fecha no válida"), nombre.posicion};
     }
 
-    QList<Token> t_;
+    QList<TokenFormulaSeleccion> t_;
     qsizetype i_ = 0;
     const ContextoFormula &ctx_;
     QSet<QString> enCurso_;   // named formulas being translated, in capitals
@@ -896,8 +896,8 @@ ResultadoFormula TraduceCamposOrden(const QStringList &campos, const ValidaCampo
         const bool desc = campo.startsWith(u'-');
         if (campo.startsWith(u'-') || campo.startsWith(u'+')) campo = campo.mid(1).trimmed();
         try {
-            const QList<Token> t = Lector(campo).tokens();
-            if (t.size() != 2 || t.at(0).clase != Clase::Campo)
+            const QList<TokenFormulaSeleccion> t = Lector(campo).tokens();
+            if (t.size() != 2 || t.at(0).clase != ClaseFormulaSeleccion::Campo)
                 throw Falla{QStringLiteral("un campo de orden es un campo entre llaves"), 1};
             Traductor tr({}, contexto);
             partes << tr.campo(t.at(0)).sql + (desc ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));

@@ -445,7 +445,7 @@ ResultadoSalida EscribeTablaReporte(const TablaReporte &tabla, FormatoSalida for
 
 namespace {
 
-struct Falla {
+struct FallaSalidaReporte {
     QString error;
 };
 
@@ -519,10 +519,10 @@ public:
             leidas << alias;
         }
         const QStringList columnasOrigen = nombresColumnas(d.origen);
-        if (columnasOrigen.isEmpty()) throw Falla{QStringLiteral("No existe la tabla %1 del reporte %2").arg(d.origen, nombre_)};
+        if (columnasOrigen.isEmpty()) throw FallaSalidaReporte{QStringLiteral("No existe la tabla %1 del reporte %2").arg(d.origen, nombre_)};
         for (const UnionDefinicion &u : d.uniones)
             if (nombresColumnas(u.tabla).isEmpty())
-                throw Falla{QStringLiteral("No existe la tabla %1 del reporte %2").arg(u.tabla, nombre_)};
+                throw FallaSalidaReporte{QStringLiteral("No existe la tabla %1 del reporte %2").arg(u.tabla, nombre_)};
 
         ContextoFormula ctx;
         ctx.campo = [this](const QString &tabla, const QString &campo) -> std::optional<TipoFormula> {
@@ -535,10 +535,10 @@ public:
         ctx.formula = [this](const QString &n) { return formula(n); };
         QStringList nombradas;
         auto revisa = [&](const QString &que, const QString &error, const CondicionSQL &c) {
-            if (!error.isEmpty()) throw Falla{error};
+            if (!error.isEmpty()) throw FallaSalidaReporte{error};
             for (const QString &tabla : c.tablas)
                 if (!tablas_.contains(tabla.toUpper()))
-                    throw Falla{QStringLiteral("%1 del reporte %2 nombra la tabla %3, que el reporte no lee (lee %4)")
+                    throw FallaSalidaReporte{QStringLiteral("%1 del reporte %2 nombra la tabla %3, que el reporte no lee (lee %4)")
                                     .arg(que, nombre_, tabla, leidas.join(QStringLiteral(", ")))};
         };
         auto expresion = [&](const QString &texto, const QString &que) {
@@ -594,7 +594,7 @@ public:
             for (int i = 0; i < cols.size() && rankingColumna_ < 0; ++i)
                 if (cols.at(i).titulo.compare(d.ranking->columna, Qt::CaseInsensitive) == 0) rankingColumna_ = i;
             if (rankingColumna_ < 0)
-                throw Falla{QStringLiteral("El ranking del reporte %1 ordena por la columna \"%2\", que el reporte no muestra")
+                throw FallaSalidaReporte{QStringLiteral("El ranking del reporte %1 ordena por la columna \"%2\", que el reporte no muestra")
                                 .arg(nombre_, d.ranking->columna)};
             if (!d.ranking->top.trimmed().isEmpty())
                 top_ = qMax<qint64>(0, fija(d.ranking->top, QStringLiteral("\"top\" del ranking")).toLongLong());
@@ -608,7 +608,7 @@ public:
                 if (cols.at(j).titulo.compare(cols.at(i).porcentaje->second, Qt::CaseInsensitive) == 0) porcentajes_[i].second = j;
             }
             if (porcentajes_[i].first < 0 || porcentajes_[i].second < 0)
-                throw Falla{QStringLiteral("La columna \"%1\" del reporte %2 es el porcentaje de columnas que el reporte no muestra")
+                throw FallaSalidaReporte{QStringLiteral("La columna \"%1\" del reporte %2 es el porcentaje de columnas que el reporte no muestra")
                                 .arg(cols.at(i).titulo, nombre_)};
         }
 
@@ -669,7 +669,7 @@ public:
             columnasOrigen.contains(QStringLiteral("USUARIO"), Qt::CaseInsensitive) ? QStringLiteral("USUARIO") : QString());
         if (!puesto.isEmpty() && !solicitud_.usuario.isEmpty()) {
             if (!columnasOrigen.contains(puesto, Qt::CaseInsensitive))
-                throw Falla{QStringLiteral("La tabla %1 no tiene la columna %2").arg(d.origen, puesto)};
+                throw FallaSalidaReporte{QStringLiteral("La tabla %1 no tiene la columna %2").arg(d.origen, puesto)};
             condiciones << CampoSQL(fuente, puesto) + QStringLiteral(" = ?");
             parametros << solicitud_.usuario;
         }
@@ -692,7 +692,7 @@ public:
 
         Recordset rs;
         if (!base_.AbreRecordset(sql, rs, Cursor::SoloAdelante, Bloqueo::SoloLectura, parametros))
-            throw Falla{QStringLiteral("No se pudieron leer los datos del reporte %1: %2").arg(nombre_, base_.Errors().descripciones())};
+            throw FallaSalidaReporte{QStringLiteral("No se pudieron leer los datos del reporte %1: %2").arg(nombre_, base_.Errors().descripciones())};
         lineas(rs, cols, t);
     }
 
@@ -703,15 +703,15 @@ private:
     {
         const QString donde = QStringLiteral("%1 del reporte %2").arg(que, nombre_);
         ResultadoExpresion r = TraduceExpresion(formula, ctx, donde);
-        if (!r.ok) throw Falla{r.error};
+        if (!r.ok) throw FallaSalidaReporte{r.error};
         if (!r.expresion.tablas.isEmpty())
-            throw Falla{QStringLiteral("La fórmula %1 debe dar un valor fijo, y nombra la tabla %2")
+            throw FallaSalidaReporte{QStringLiteral("La fórmula %1 debe dar un valor fijo, y nombra la tabla %2")
                             .arg(donde, r.expresion.tablas.first())};
         if (r.constante) return r.tipo == TipoFormula::Logico ? QVariant(r.constante->toBool()) : *r.constante;
         Recordset rs;
         if (!base_.AbreRecordset(QStringLiteral("SELECT ") + r.expresion.sql, rs, Cursor::SoloAdelante, Bloqueo::SoloLectura,
                                  r.expresion.parametros) || rs.Eof())
-            throw Falla{QStringLiteral("No se pudo evaluar la fórmula %1: %2").arg(donde, base_.Errors().descripciones())};
+            throw FallaSalidaReporte{QStringLiteral("No se pudo evaluar la fórmula %1: %2").arg(donde, base_.Errors().descripciones())};
         const QVariant v = rs.valor(0);
         return r.tipo == TipoFormula::Logico ? QVariant(v.toLongLong() != 0) : v;
     }
@@ -935,7 +935,7 @@ ResultadoSalida LeeTablaReporte(DLL_BaseDatos &base, const SolicitudReporte &sol
             t.subreportes.push_back(std::move(sub));
         }
         tabla = std::move(t);
-    } catch (const Falla &f) {
+    } catch (const FallaSalidaReporte &f) {
         return falla(f.error);
     } catch (const LectorReporte::Cancelado &) {
         return {false, QStringLiteral("El usuario ha cancelado el reporte"), true};

@@ -98,14 +98,14 @@ bool ExisteDefinicionReporte(const QString &nombreReporte)
 
 namespace {
 
-struct Falla {
+struct FallaSalidaReporteDefinicion {
     QString detalle;
 };
 
 // The widest column, in characters: wider than any page.
 constexpr double kAnchoMaximo = 1000;
 
-class Lector {
+class LectorSalidaReporteDefinicion {
 public:
 
     // Refuses keys the format does not have: a misspelt key is never ignored.
@@ -114,14 +114,14 @@ public:
         QSet<QString> validas;
         for (const char *c : claves) validas.insert(QLatin1StringView(c));
         for (auto it = o.begin(); it != o.end(); ++it)
-            if (!validas.contains(it.key())) throw Falla{QStringLiteral("clave desconocida \"%1\" en %2").arg(it.key(), lugar)};
+            if (!validas.contains(it.key())) throw FallaSalidaReporteDefinicion{QStringLiteral("clave desconocida \"%1\" en %2").arg(it.key(), lugar)};
     }
     QString texto(const QJsonObject &o, const char *clave, const QString &lugar, bool obligatoria = false) const
     {
         const QJsonValue v = o.value(QLatin1StringView(clave));
         if (v.isUndefined() && !obligatoria) return {};
         if (!v.isString() || (obligatoria && v.toString().trimmed().isEmpty()))
-            throw Falla{QStringLiteral("\"%1\" de %2 debe ser un texto%3")
+            throw FallaSalidaReporteDefinicion{QStringLiteral("\"%1\" de %2 debe ser un texto%3")
                             .arg(QLatin1StringView(clave), lugar, obligatoria ? QStringLiteral(" no vacío") : QString())};
         return v.toString();
     }
@@ -129,7 +129,7 @@ public:
     {
         const QJsonValue v = o.value(QLatin1StringView(clave));
         if (v.isUndefined()) return defecto;
-        if (!v.isBool()) throw Falla{QStringLiteral("\"%1\" de %2 debe ser true o false").arg(QLatin1StringView(clave), lugar)};
+        if (!v.isBool()) throw FallaSalidaReporteDefinicion{QStringLiteral("\"%1\" de %2 debe ser true o false").arg(QLatin1StringView(clave), lugar)};
         return v.toBool();
     }
     // A number from `minimo` to `maximo` (a whole one when `entero`); the
@@ -141,7 +141,7 @@ public:
         if (v.isUndefined()) return defecto;
         const double x = v.toDouble();
         if (!v.isDouble() || !std::isfinite(x) || x < minimo || x > maximo || (entero && x != std::floor(x)))
-            throw Falla{QStringLiteral("\"%1\" de %2 debe ser un número%3 de %4 a %5")
+            throw FallaSalidaReporteDefinicion{QStringLiteral("\"%1\" de %2 debe ser un número%3 de %4 a %5")
                             .arg(QLatin1StringView(clave), lugar, entero ? QStringLiteral(" entero") : QString())
                             .arg(minimo)
                             .arg(maximo)};
@@ -152,10 +152,10 @@ public:
         QStringList r;
         const QJsonValue v = o.value(QLatin1StringView(clave));
         if (v.isUndefined()) return r;
-        if (!v.isArray()) throw Falla{QStringLiteral("\"%1\" de %2 debe ser una lista de textos").arg(QLatin1StringView(clave), lugar)};
+        if (!v.isArray()) throw FallaSalidaReporteDefinicion{QStringLiteral("\"%1\" de %2 debe ser una lista de textos").arg(QLatin1StringView(clave), lugar)};
         for (const QJsonValue &e : v.toArray()) {
             if (!e.isString())
-                throw Falla{QStringLiteral("\"%1\" de %2 debe ser una lista de textos").arg(QLatin1StringView(clave), lugar)};
+                throw FallaSalidaReporteDefinicion{QStringLiteral("\"%1\" de %2 debe ser una lista de textos").arg(QLatin1StringView(clave), lugar)};
             r << e.toString();
         }
         return r;
@@ -166,7 +166,7 @@ public:
         if (v.isUndefined()) return {};
         bool bien = v.isArray();
         for (const QJsonValue &e : v.toArray()) bien = bien && e.isObject();
-        if (!bien) throw Falla{QStringLiteral("\"%1\" de %2 debe ser una lista de objetos").arg(QLatin1StringView(clave), lugar)};
+        if (!bien) throw FallaSalidaReporteDefinicion{QStringLiteral("\"%1\" de %2 debe ser una lista de objetos").arg(QLatin1StringView(clave), lugar)};
         return v.toArray();
     }
     static std::optional<FormatoCelda> formato(const QString &t)
@@ -191,15 +191,15 @@ public:
         d.titulo = texto(raiz, "titulo", general);
         if (raiz.contains(QLatin1StringView("encabezado"))) d.encabezado = textos(raiz, "encabezado", general);
         d.origen = texto(raiz, "origen", general, true).trimmed();
-        if (!EsNombreTabla(d.origen)) throw Falla{QStringLiteral("\"origen\" no es un nombre de tabla: %1").arg(d.origen)};
+        if (!EsNombreTabla(d.origen)) throw FallaSalidaReporteDefinicion{QStringLiteral("\"origen\" no es un nombre de tabla: %1").arg(d.origen)};
         d.alias = texto(raiz, "alias", general).trimmed();
         if (!d.alias.isEmpty() && !EsNombreTabla(d.alias))
-            throw Falla{QStringLiteral("\"alias\" no es un nombre de tabla: %1").arg(d.alias)};
+            throw FallaSalidaReporteDefinicion{QStringLiteral("\"alias\" no es un nombre de tabla: %1").arg(d.alias)};
         d.seleccion = texto(raiz, "seleccion", general);
         if (raiz.contains(QLatin1StringView("columnaPuesto"))) {
             d.columnaPuesto = texto(raiz, "columnaPuesto", general).trimmed();
             if (!d.columnaPuesto->isEmpty() && CampoSQL(d.origen, *d.columnaPuesto).isEmpty())
-                throw Falla{QStringLiteral("\"columnaPuesto\" no es un nombre de columna: %1").arg(*d.columnaPuesto)};
+                throw FallaSalidaReporteDefinicion{QStringLiteral("\"columnaPuesto\" no es un nombre de columna: %1").arg(*d.columnaPuesto)};
         }
 
         int n = 0;
@@ -213,21 +213,21 @@ public:
             u.en = texto(o, "en", lugar, true);
             const QString tipo = texto(o, "tipo", lugar).trimmed().toLower();
             if (!tipo.isEmpty() && tipo != u"izquierda" && tipo != u"interna")
-                throw Falla{QStringLiteral("\"tipo\" de %1 es \"izquierda\" o \"interna\"").arg(lugar)};
+                throw FallaSalidaReporteDefinicion{QStringLiteral("\"tipo\" de %1 es \"izquierda\" o \"interna\"").arg(lugar)};
             u.interna = tipo == u"interna";
             if (!EsNombreTabla(u.tabla) || (!u.alias.isEmpty() && !EsNombreTabla(u.alias)))
-                throw Falla{QStringLiteral("%1 no nombra una tabla válida").arg(lugar)};
+                throw FallaSalidaReporteDefinicion{QStringLiteral("%1 no nombra una tabla válida").arg(lugar)};
             d.uniones << u;
         }
 
         const QJsonValue formulas = raiz.value(QLatin1StringView("formulas"));
         if (!formulas.isUndefined()) {
-            if (!formulas.isObject()) throw Falla{QStringLiteral("\"formulas\" debe ser un objeto de nombre y fórmula")};
+            if (!formulas.isObject()) throw FallaSalidaReporteDefinicion{QStringLiteral("\"formulas\" debe ser un objeto de nombre y fórmula")};
             const QJsonObject o = formulas.toObject();
             for (auto it = o.begin(); it != o.end(); ++it) {
                 QString nombre, valor;
                 if (!it.value().isString() || !PartesLineaFormula(it.key() + u'=', nombre, valor))
-                    throw Falla{QStringLiteral("la fórmula \"%1\" debe tener un nombre simple y un texto").arg(it.key())};
+                    throw FallaSalidaReporteDefinicion{QStringLiteral("la fórmula \"%1\" debe tener un nombre simple y un texto").arg(it.key())};
                 d.formulas << qMakePair(nombre, it.value().toString());
             }
         }
@@ -242,7 +242,7 @@ public:
             if (o.contains(QLatin1StringView("porcentaje"))) {
                 const QStringList p = textos(o, "porcentaje", lugar);
                 if (p.size() != 2 || o.contains(QLatin1StringView("valor")))
-                    throw Falla{QStringLiteral("\"porcentaje\" de %1 nombra dos columnas (y la columna no lleva \"valor\")")
+                    throw FallaSalidaReporteDefinicion{QStringLiteral("\"porcentaje\" de %1 nombra dos columnas (y la columna no lleva \"valor\")")
                                     .arg(lugar)};
                 c.porcentaje = qMakePair(p.at(0), p.at(1));
             } else {
@@ -251,7 +251,7 @@ public:
             c.si = texto(o, "si", lugar);
             const std::optional<FormatoCelda> f = formato(texto(o, "formato", lugar));
             if (!f)
-                throw Falla{QStringLiteral("\"formato\" de %1 es texto, numero, importe, fecha o fechahora").arg(lugar)};
+                throw FallaSalidaReporteDefinicion{QStringLiteral("\"formato\" de %1 es texto, numero, importe, fecha o fechahora").arg(lugar)};
             c.formato.formato = *f;
             c.formato.decimales = int(numero(o, "decimales", -1, lugar, 0, 4, true));
             c.formato.ancho = numero(o, "ancho", 0, lugar, 0, kAnchoMaximo, false);
@@ -278,11 +278,11 @@ public:
         const QJsonValue resumen = raiz.value(QLatin1StringView("resumen"));
         if (resumen.isBool()) d.resumen = resumen.toBool() ? QStringLiteral("true") : QString();
         else if (resumen.isString()) d.resumen = resumen.toString();
-        else if (!resumen.isUndefined()) throw Falla{QStringLiteral("\"resumen\" es true, false o una fórmula")};
+        else if (!resumen.isUndefined()) throw FallaSalidaReporteDefinicion{QStringLiteral("\"resumen\" es true, false o una fórmula")};
         const QJsonValue ranking = raiz.value(QLatin1StringView("ranking"));
         if (!ranking.isUndefined()) {
             const QString lugar = QStringLiteral("\"ranking\"");
-            if (!ranking.isObject()) throw Falla{QStringLiteral("\"ranking\" debe ser un objeto")};
+            if (!ranking.isObject()) throw FallaSalidaReporteDefinicion{QStringLiteral("\"ranking\" debe ser un objeto")};
             const QJsonObject o = ranking.toObject();
             soloClaves(o, {"columna", "descendente", "top"}, lugar);
             RankingDefinicion r;
@@ -294,7 +294,7 @@ public:
         const QString orientacion = texto(raiz, "orientacion", general).trimmed().toLower();
         if (orientacion == u"vertical") d.orientacion = Orientacion::Vertical;
         else if (orientacion == u"horizontal") d.orientacion = Orientacion::Horizontal;
-        else if (!orientacion.isEmpty()) throw Falla{QStringLiteral("\"orientacion\" es vertical u horizontal")};
+        else if (!orientacion.isEmpty()) throw FallaSalidaReporteDefinicion{QStringLiteral("\"orientacion\" es vertical u horizontal")};
     }
 };
 
@@ -306,19 +306,19 @@ QJsonObject conBase(QJsonObject raiz, const QString &origen, int profundidad = 0
     const QJsonValue base = raiz.take(QStringLiteral("base"));
     if (base.isUndefined()) return raiz;
     if (!base.isString() || !esNombreArchivo(base.toString().trimmed()))
-        throw Falla{QStringLiteral("\"base\" debe nombrar otra definición")};
-    if (profundidad >= 8) throw Falla{QStringLiteral("\"base\" se nombra a sí misma")};
+        throw FallaSalidaReporteDefinicion{QStringLiteral("\"base\" debe nombrar otra definición")};
+    if (profundidad >= 8) throw FallaSalidaReporteDefinicion{QStringLiteral("\"base\" se nombra a sí misma")};
     const QString nombre = base.toString().trimmed();
     const QString archivo = ArchivoDefinicion(nombre);
-    if (!QFileInfo::exists(archivo)) throw Falla{QStringLiteral("falta la definición base %1 (%2)").arg(nombre, archivo)};
+    if (!QFileInfo::exists(archivo)) throw FallaSalidaReporteDefinicion{QStringLiteral("falta la definición base %1 (%2)").arg(nombre, archivo)};
     QByteArray datos;
     QString error;
     if (!leeArchivoRegular(archivo, datos, error))
-        throw Falla{QStringLiteral("no se puede leer la definición base %1 (%2): %3").arg(nombre, archivo, error)};
+        throw FallaSalidaReporteDefinicion{QStringLiteral("no se puede leer la definición base %1 (%2): %3").arg(nombre, archivo, error)};
     QJsonParseError e{};
     const QJsonDocument doc = QJsonDocument::fromJson(datos, &e);
     if (e.error != QJsonParseError::NoError || !doc.isObject())
-        throw Falla{QStringLiteral("la definición base %1 no es un JSON válido").arg(nombre)};
+        throw FallaSalidaReporteDefinicion{QStringLiteral("la definición base %1 no es un JSON válido").arg(nombre)};
     QJsonObject r = conBase(doc.object(), origen, profundidad + 1);
     for (auto it = raiz.begin(); it != raiz.end(); ++it) {
         if (it.key() == u"formulas" && it->isObject() && r.value(it.key()).isObject()) {
@@ -351,8 +351,8 @@ bool DefinicionDesdeJson(const QByteArray &json, const QString &origen, Definici
     }
     DefinicionReporte d;
     try {
-        Lector().lee(conBase(doc.object(), origen), d);
-    } catch (const Falla &f) {
+        LectorSalidaReporteDefinicion().lee(conBase(doc.object(), origen), d);
+    } catch (const FallaSalidaReporteDefinicion &f) {
         error = QStringLiteral("La definición de reporte %1 no se puede usar: %2").arg(origen, f.detalle);
         return false;
     }

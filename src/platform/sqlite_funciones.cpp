@@ -13,7 +13,7 @@ namespace {
 
 // ---- UTF-8 reading with case folding -------------------------------------
 
-struct Lector {
+struct LectorSqliteFunciones {
     const unsigned char *p;
     const unsigned char *fin;
 
@@ -304,16 +304,16 @@ void fnConvert(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 struct TokenLike {
     enum Clase { Fin, Estrella, Uno, Literal, Conjunto } clase = Fin;
     char32_t c = 0;     // Literal
-    Lector conjunto{};  // Conjunto: what lies between "[" (and "^") and "]"
+    LectorSqliteFunciones conjunto{};  // Conjunto: what lies between "[" (and "^") and "]"
     bool niega = false;
 };
 
 // The next token of the pattern, which moves past it.
-TokenLike leeToken(Lector &pat, char32_t escape)
+TokenLike leeToken(LectorSqliteFunciones &pat, char32_t escape)
 {
     TokenLike t;
     if (pat.vacio()) return t;
-    const Lector antes = pat;
+    const LectorSqliteFunciones antes = pat;
     const char32_t c = pat.siguiente();
     if (escape && c == escape && !pat.vacio()) {
         t.clase = TokenLike::Literal;
@@ -324,19 +324,19 @@ TokenLike leeToken(Lector &pat, char32_t escape)
     if (c == U'_') { t.clase = TokenLike::Uno; return t; }
     if (c == U'[') {
         // The set ends at the first "]" that is not its first character.
-        Lector p = pat;
+        LectorSqliteFunciones p = pat;
         bool primero = true;
         if (!p.vacio()) {
-            Lector q = p;
+            LectorSqliteFunciones q = p;
             if (q.siguiente() == U'^') { t.niega = true; p = q; primero = false; }
         }
-        const Lector inicio = p;
+        const LectorSqliteFunciones inicio = p;
         while (!p.vacio()) {
-            const Lector antesDe = p;
+            const LectorSqliteFunciones antesDe = p;
             const char32_t s = p.siguiente();
             if (s == U']' && !primero) {
                 t.clase = TokenLike::Conjunto;
-                t.conjunto = Lector{inicio.p, antesDe.p};
+                t.conjunto = LectorSqliteFunciones{inicio.p, antesDe.p};
                 pat = p;
                 return t;
             }
@@ -350,7 +350,7 @@ TokenLike leeToken(Lector &pat, char32_t escape)
     return t;
 }
 
-bool enConjunto(Lector s, char32_t t)
+bool enConjunto(LectorSqliteFunciones s, char32_t t)
 {
     char32_t previo = 0;
     while (!s.vacio()) {
@@ -367,22 +367,22 @@ bool enConjunto(Lector s, char32_t t)
     return false;
 }
 
-bool soloBlancos(Lector t)
+bool soloBlancos(LectorSqliteFunciones t)
 {
     while (!t.vacio())
         if (*t.p++ != ' ') return false;
     return true;
 }
 
-bool comparaLike(Lector pat, Lector txt, char32_t escape)
+bool comparaLike(LectorSqliteFunciones pat, LectorSqliteFunciones txt, char32_t escape)
 {
     bool hayEstrella = false;
-    Lector patEstrella{}, txtEstrella{};   // after the last "%", and where its match ends
+    LectorSqliteFunciones patEstrella{}, txtEstrella{};   // after the last "%", and where its match ends
     for (;;) {
-        Lector p = pat;
+        LectorSqliteFunciones p = pat;
         const TokenLike tok = leeToken(p, escape);
         if (tok.clase == TokenLike::Estrella) {
-            for (Lector q = p; leeToken(q, escape).clase == TokenLike::Estrella; q = p) p = q;   // "%%" is "%"
+            for (LectorSqliteFunciones q = p; leeToken(q, escape).clase == TokenLike::Estrella; q = p) p = q;   // "%%" is "%"
             if (p.vacio()) return true;
             hayEstrella = true;
             pat = patEstrella = p;
@@ -392,7 +392,7 @@ bool comparaLike(Lector pat, Lector txt, char32_t escape)
         if (tok.clase == TokenLike::Fin) {
             if (soloBlancos(txt)) return true;
         } else if (!txt.vacio()) {
-            Lector t = txt;
+            LectorSqliteFunciones t = txt;
             const char32_t c = t.siguiente();
             const bool coincide = tok.clase == TokenLike::Uno
                                   || (tok.clase == TokenLike::Literal && c == tok.c)
@@ -421,10 +421,10 @@ void fnLike(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     char32_t escape = 0;
     if (argc == 3) {
         const unsigned char *e = sqlite3_value_text(argv[2]);
-        Lector le{e, e + sqlite3_value_bytes(argv[2])};
+        LectorSqliteFunciones le{e, e + sqlite3_value_bytes(argv[2])};
         if (!le.vacio()) escape = le.siguiente();
     }
-    sqlite3_result_int(ctx, comparaLike(Lector{pat, pat + np}, Lector{txt, txt + nt}, escape));
+    sqlite3_result_int(ctx, comparaLike(LectorSqliteFunciones{pat, pat + np}, LectorSqliteFunciones{txt, txt + nt}, escape));
 }
 
 void fnCeiling(sqlite3_context *ctx, int, sqlite3_value **argv)
@@ -502,7 +502,7 @@ int comparaComoServidor(const char *a, int na, const char *b, int nb)
     }
     if (i == n)
         return na == nb ? 0 : (na < nb ? -1 : 1);
-    Lector la{pa + i, pa + na}, lb{pb + i, pb + nb};
+    LectorSqliteFunciones la{pa + i, pa + na}, lb{pb + i, pb + nb};
     while (!la.vacio() && !lb.vacio()) {
         const char32_t ca = la.siguiente(), cb = lb.siguiente();
         if (ca != cb) return ca < cb ? -1 : 1;

@@ -24,7 +24,7 @@ enum class Condicion {
 // leaves FechasVisibles).
 enum class Fechas { Muestra, Oculta, Deja };
 
-struct Registro {
+struct RegistroClavesArticulos {
     QString clave, tabla, campos, grupo, orden, corte1, corte2, suma, link;
     Condicion condicion = Condicion::Ninguna;
     Fechas fechas = Fechas::Oculta;
@@ -32,7 +32,7 @@ struct Registro {
     bool desdeLink = false;   // sets PlanillaDesdeLink
 };
 
-const QList<Registro> &Registros()
+const QList<RegistroClavesArticulos> &Registros()
 {
     // Pieces several keys share.
     static const QString importeCiva = QStringLiteral(
@@ -56,7 +56,7 @@ const QList<Registro> &Registros()
     static const QString porArticulo = QStringLiteral(" GROUP BY Año,mes,TC,IDCOMPROBANTE ");
     static const QString ordenArticulo = QStringLiteral(" ORDER BY Año,mes,TC,IDCOMPROBANTE");
 
-    static const QList<Registro> registros{
+    static const QList<RegistroClavesArticulos> registros{
         {QStringLiteral("ART_DETALLE_LIBROIVA_PROFO_UD"), QStringLiteral("VT_V_MV_CPTE_INSUMOS_CRM"),
          QStringLiteral("Articulo,Descripcion,DescRubro, SUM(Consumo) as Consumo,Sum(CANT_BL) as Bultos,SUM(COSTO) as "
                         "Costo, SUM(valorvtaciva) AS TotalCIVA "),
@@ -250,9 +250,9 @@ CondicionPlanilla CondicionClave(Condicion c, const ParametrosInforme &p, const 
     return r;
 }
 
-const Registro *RegistroDe(const QString &cual)
+const RegistroClavesArticulos *RegistroDe(const QString &cual)
 {
-    for (const Registro &r : Registros())
+    for (const RegistroClavesArticulos &r : Registros())
         if (r.clave.compare(cual, Qt::CaseInsensitive) == 0) return &r;
     return nullptr;
 }
@@ -263,7 +263,7 @@ const QStringList &ClavesArticulos()
 {
     static const QStringList claves = [] {
         QStringList l;
-        for (const Registro &r : Registros()) l << r.clave;
+        for (const RegistroClavesArticulos &r : Registros()) l << r.clave;
         return l;
     }();
     return claves;
@@ -271,14 +271,14 @@ const QStringList &ClavesArticulos()
 
 bool EsClaveDeEnlace(const QString &cual)
 {
-    const Registro *r = RegistroDe(cual);
+    const RegistroClavesArticulos *r = RegistroDe(cual);
     return r && r->condicion != Condicion::Ninguna && r->condicion != Condicion::RangoUnidades;
 }
 
 bool ArmaClaveArticulos(const QString &cual, const ParametrosInforme &p, EstadoPlanilla &e, CondicionPlanilla &clave,
                         PlanPlanilla &plan)
 {
-    const Registro *r = RegistroDe(cual);
+    const RegistroClavesArticulos *r = RegistroDe(cual);
     if (!r) return false;
     e.TablaActiva = r->tabla;
     e.CamposaVer = r->campos;

@@ -36,7 +36,7 @@ bool EsClavePlanilla(const QString &cual) { return ClavesPlanilla().contains(cua
 
 namespace {
 
-bool Es(const QString &cual, const char *clave) { return cual.compare(QLatin1StringView(clave), Qt::CaseInsensitive) == 0; }
+bool EsMotorPlanilla(const QString &cual, const char *clave) { return cual.compare(QLatin1StringView(clave), Qt::CaseInsensitive) == 0; }
 
 // A page file as the filters are kept by.
 QString ClavePagina(const QString &archivo) { return archivo.isEmpty() ? QString() : QDir::cleanPath(archivo); }
@@ -66,7 +66,7 @@ void CondicionPuntoVenta(const QString &combo, CondicionPlanilla &clave)
     clave.valores << DLL_Utilidades::FormateaCodigo(t, 4);
 }
 
-void Registro(EstadoPlanilla &e, const QString &tabla, const QString &campos, const QString &grupo,
+void RegistroMotorPlanilla(EstadoPlanilla &e, const QString &tabla, const QString &campos, const QString &grupo,
               const QString &orden, const QString &corte1, const QString &corte2, const QString &suma,
               const QString &link)
 {
@@ -95,10 +95,10 @@ QString ColumnaImporte(const QString &cual, const QString &monedaPlanilla)
     const QString m = monedaPlanilla.trimmed();
     // Only a currency number may follow the column's name.
     const QString sufijo = digitos.match(m).hasMatch() ? m : QString();
-    if (Es(cual, "CCRES"))
+    if (EsMotorPlanilla(cual, "CCRES"))
         return m.compare(QStringLiteral("1"), Qt::CaseInsensitive) > 0 && !sufijo.isEmpty() ? QStringLiteral("Saldo") + sufijo
                                                                                             : QStringLiteral("Saldo");
-    if (Es(cual, "CCDET"))
+    if (EsMotorPlanilla(cual, "CCDET"))
         return (m == u"1" || sufijo.isEmpty() || sufijo.toLongLong() <= 1) ? QStringLiteral("Importe")
                                                                           : QStringLiteral("Importe") + sufijo;
     return m == u"1" ? QStringLiteral("Importe") : QStringLiteral("Importe") + sufijo;
@@ -120,15 +120,15 @@ PlanPlanilla ArmaPlanilla(const QString &cual, const ParametrosInforme &p, Estad
         if (auto it = e.FiltrosPorPagina.constFind(ClavePagina(e.PaginaOrigen)); it != e.FiltrosPorPagina.cend())
             origen = &it.value();
 
-    if (Es(cual, "ARTICULOS_FRANQUICIA3")) {
-        Registro(e, QStringLiteral("VT_DETALLEFRANQUICIA"),
+    if (EsMotorPlanilla(cual, "ARTICULOS_FRANQUICIA3")) {
+        RegistroMotorPlanilla(e, QStringLiteral("VT_DETALLEFRANQUICIA"),
                  QStringLiteral("CODIGOTPV,FRANQUICIA,SUM(TOTALCONIVA) AS TOTALCONIVA "),
                  QStringLiteral(" GROUP BY CODIGOTPV,FRANQUICIA "), QStringLiteral(" ORDER BY CODIGOTPV"), {}, {},
                  QStringLiteral("TotalConIVA"), {});
         plan.blanqueaCuenta = true;
         plan.fechas = 1;
-    } else if (Es(cual, "ARTICULOS_FRANQUICIA1")) {
-        Registro(e, QStringLiteral("VT_DETALLEFRANQUICIA"),
+    } else if (EsMotorPlanilla(cual, "ARTICULOS_FRANQUICIA1")) {
+        RegistroMotorPlanilla(e, QStringLiteral("VT_DETALLEFRANQUICIA"),
                  QStringLiteral("Fecha, FechaEmision, HoraEmision, DiaDeLaSemana, DiaDelMes, Hora, TC, IdComprobante, "
                                 "CondicionDeVenta,  Articulo, Descripcion, UnidadMedida, Cantidad , PrecioUnitario, "
                                 "PrecioNeto, TotalConIVA, CostoUnit, CostoTotal, Stock, Rubro, PrecioNeto - CostoTotal  "
@@ -140,9 +140,9 @@ PlanPlanilla ArmaPlanilla(const QString &cual, const ParametrosInforme &p, Estad
         plan.esFranquicia = true;
         plan.blanqueaCuenta = true;
         plan.fechas = 1;
-    } else if (Es(cual, "ARTICULOS_FRANQUICIA4")) {
+    } else if (EsMotorPlanilla(cual, "ARTICULOS_FRANQUICIA4")) {
         plan.preparatoria = QStringLiteral("exec sp_StockFranquicia");
-        Registro(e, QStringLiteral("TMP_STOCK_FRANQUICIA"),
+        RegistroMotorPlanilla(e, QStringLiteral("TMP_STOCK_FRANQUICIA"),
                  QStringLiteral(" IdArticulo, Descripcion, Unidad as UnidadMedida, Rubro, Stock, CodigoTPV,Franquicia "),
                  QStringLiteral(" "), QStringLiteral(" ORDER BY CodigoTPV,Franquicia,IdArticulo "),
                  QStringLiteral("CodigoTpv,Franquicia"), {}, QStringLiteral("Stock"), {});
@@ -150,9 +150,9 @@ PlanPlanilla ArmaPlanilla(const QString &cual, const ParametrosInforme &p, Estad
         plan.esFranquicia = true;
         plan.blanqueaCuenta = true;
         plan.fechas = 1;
-    } else if (Es(cual, "ARTICULOS_FRANQUICIA5")) {
+    } else if (EsMotorPlanilla(cual, "ARTICULOS_FRANQUICIA5")) {
         const QString rubro = QStringLiteral("CASE WHEN Rubro='' or Rubro is null THEN 'Sin Rubro' ELSE Rubro END");
-        Registro(e, QStringLiteral("VT_DETALLEFRANQUICIA_STOCK_CPTE"),
+        RegistroMotorPlanilla(e, QStringLiteral("VT_DETALLEFRANQUICIA_STOCK_CPTE"),
                  QStringLiteral(" idArticulo, Descripcion, ") + rubro + QStringLiteral(" as Rubro , ") + rubro +
                      QStringLiteral(" as RubroArticulo, StockInicio as Inicial, Ingresos, Tickets, Proforma, Ajustes, "
                                     "Insumos, StockFin as Saldo, CodigoTPV,Franquicia "),
@@ -168,8 +168,8 @@ PlanPlanilla ArmaPlanilla(const QString &cual, const ParametrosInforme &p, Estad
         plan.esFranquicia = true;
         plan.blanqueaCuenta = true;
         plan.fechas = 1;
-    } else if (Es(cual, "ARTICULOS_FRANQUICIA6")) {
-        Registro(e, QStringLiteral("TMP_CAJA_FRANQUICIA a LEFT JOIN V_TA_TPV b ON a.codigoTpv = b.codigo"),
+    } else if (EsMotorPlanilla(cual, "ARTICULOS_FRANQUICIA6")) {
+        RegistroMotorPlanilla(e, QStringLiteral("TMP_CAJA_FRANQUICIA a LEFT JOIN V_TA_TPV b ON a.codigoTpv = b.codigo"),
                  QStringLiteral(" CONCAT('Caja ', IdCajas) as Idcajas, a.Cuenta, a.Descripcion, a.Inicial, a.Cobranzas, "
                                 "a.Ingresos, a.Egresos, a.Transferencias, a.Saldo, a.Moneda,a.Cotizacion, a.Fecha, "
                                 "a.CodigoTPV,b.Descripcion as Franquicia "),
@@ -182,8 +182,8 @@ PlanPlanilla ArmaPlanilla(const QString &cual, const ParametrosInforme &p, Estad
         CondicionPuntoVenta(p.franquicia, clave);
         plan.blanqueaCuenta = true;
         plan.fechas = 1;
-    } else if (Es(cual, "ARTICULOS_FRANQUICIA2")) {
-        Registro(e, QStringLiteral("VT_DETALLEFRANQUICIA_RUBRO"),
+    } else if (EsMotorPlanilla(cual, "ARTICULOS_FRANQUICIA2")) {
+        RegistroMotorPlanilla(e, QStringLiteral("VT_DETALLEFRANQUICIA_RUBRO"),
                  QStringLiteral("'+' as Det, Año,Mes,IdRubro,DescRubro,Sum(CONSUMO) AS Consumo,Sum(COSTO) AS Costo, "
                                 "SUM(VALORVENTA) AS Importe,SUM(ValorVtaCIVA) as ImporteCIVA,(SUM(VALORVENTA)-SUM(COSTO)) "
                                 "as Utilidad, (SUM(VALORVENTA)-SUM(COSTO)) as ImporteUtilidad,CodigoTPV,Franquicia  "),
@@ -194,36 +194,36 @@ PlanPlanilla ArmaPlanilla(const QString &cual, const ParametrosInforme &p, Estad
         CondicionPuntoVenta(p.franquicia, clave);
         plan.blanqueaCuenta = true;
         plan.fechas = 1;
-    } else if (Es(cual, "CTACTEx")) {
+    } else if (EsMotorPlanilla(cual, "CTACTEx")) {
         const QString col = ColumnaImporte(cual, e.MonedaPlanilla);
-        Registro(e, QStringLiteral("VT_SALDOSCTA_MONEDA"),
+        RegistroMotorPlanilla(e, QStringLiteral("VT_SALDOSCTA_MONEDA"),
                  QStringLiteral("Cuenta,Descripcion,") + col + QStringLiteral(" AS Saldo,") +
                      MonedaComoColumna(p.moneda, valoresCampos),
                  {}, QStringLiteral(" order by Cuenta"), {}, {}, QStringLiteral("Saldo"), QStringLiteral("Cuenta"));
         clave.texto = u' ' + CondicionTiposVistaCliente(QStringLiteral("TipoVista"));
         plan.fechas = -1;
-    } else if (Es(cual, "CTACTEVDOR") || Es(cual, "CTACTEUN")) {
+    } else if (EsMotorPlanilla(cual, "CTACTEVDOR") || EsMotorPlanilla(cual, "CTACTEUN")) {
         const QString col = ColumnaImporte(cual, e.MonedaPlanilla);
-        llamadaCrossTab = Es(cual, "CTACTEVDOR")
+        llamadaCrossTab = EsMotorPlanilla(cual, "CTACTEVDOR")
                               ? QStringLiteral("EXEC PR_CROSSTAB  'VT_SALDOSCTA_MONEDA_VDOR','IDVENDEDOR','Cuenta,Descripcion','")
                               : QStringLiteral("EXEC PR_CROSSTAB  'VT_SALDOSCTA_MONEDA_UNeg','UNEGOCIO','Cuenta,Descripcion','");
         llamadaCrossTab += col + QStringLiteral("','SUM'");
-        Registro(e, {}, {}, {}, {}, {}, {}, QStringLiteral("Saldo"), QStringLiteral("Cuenta"));
+        RegistroMotorPlanilla(e, {}, {}, {}, {}, {}, {}, QStringLiteral("Saldo"), QStringLiteral("Cuenta"));
         clave.texto = u' ' + CondicionTiposVistaCliente(QStringLiteral("TipoVista"), QStringLiteral("''"));
         plan.fechas = -1;
         plan.esPivote = true;
-    } else if (Es(cual, "CCDET")) {
+    } else if (EsMotorPlanilla(cual, "CCDET")) {
         const QString col = ColumnaImporte(cual, e.MonedaPlanilla);
-        Registro(e, QStringLiteral("VT_ASIENTOS_MONEDA"),
+        RegistroMotorPlanilla(e, QStringLiteral("VT_ASIENTOS_MONEDA"),
                  QStringLiteral("'+' as Dets,cuenta,Descripcion, Fecha, Vencimiento,Tc, Comprobante, ") + col +
                      QStringLiteral(" AS Importe,") + MonedaComoColumna(p.moneda, valoresCampos) +
                      QStringLiteral(", Detalle, IdVendedor, IdCajas, Unegocio"),
                  {}, QStringLiteral(" order by Cuenta, Fecha, tc, Comprobante"), QStringLiteral("Cuenta,Descripcion"), {},
                  QStringLiteral("Importe"), QStringLiteral("tc,comprobante"));
         clave.texto = u' ' + CondicionTiposVistaCliente(QStringLiteral("TipoVista"));
-    } else if (Es(cual, "CCRES")) {
+    } else if (EsMotorPlanilla(cual, "CCRES")) {
         const QString col = ColumnaImporte(cual, e.MonedaPlanilla);
-        Registro(e, QStringLiteral(" VE_CPTES_SALDOS_TODOS_MONEDA a inner join ma_cuentas b on a.cuenta = b.codigo "),
+        RegistroMotorPlanilla(e, QStringLiteral(" VE_CPTES_SALDOS_TODOS_MONEDA a inner join ma_cuentas b on a.cuenta = b.codigo "),
                  QStringLiteral("'+' as Deta,cuenta,b.Descripcion as Nombre, Fecha, Vencimiento,Tc,  Comprobante, ") + col +
                      QStringLiteral(" AS Saldo,") + MonedaComoColumna(p.moneda, valoresCampos) +
                      QStringLiteral(", IdVendedor,Detalle"),
@@ -278,7 +278,7 @@ PlanPlanilla ArmaPlanilla(const QString &cual, const ParametrosInforme &p, Estad
                             QLatin1StringView(c.condicion);
             filtro.valores << (c.ceros ? NumeroConCeros(x, c.ceros) : x);
         }
-        Registro(e, QStringLiteral("V_MV_CPTE"),
+        RegistroMotorPlanilla(e, QStringLiteral("V_MV_CPTE"),
                  QStringLiteral("Fecha,TC,IDComprobante,Cuenta,Nombre,Importe,Moneda,Usuario,Anulada,IdVendedor"), {},
                  QStringLiteral(" Order by Fecha"), {}, {}, {}, QStringLiteral("TC,IDCOMPROBANTE"));
         clave = filtro;
@@ -295,13 +295,13 @@ PlanPlanilla ArmaPlanilla(const QString &cual, const ParametrosInforme &p, Estad
     } else if (!filtroComprobantes) {
         PanelParametros panel = p.panel;
         if (plan.blanqueaCuenta) panel.cuenta.clear();
-        const bool esProce = Es(cual, "CTACTEUN") || Es(cual, "CTACTEVDOR");
+        const bool esProce = EsMotorPlanilla(cual, "CTACTEUN") || EsMotorPlanilla(cual, "CTACTEVDOR");
         where = ArmaWH(cual, esProce, panel, e);
         plan.filtros = {where, panel.cuenta.trimmed(), d, h};
     } else {
         plan.filtros = {{}, p.panel.cuenta.trimmed(), d, h};
     }
-    const bool esCcdet = Es(cual.trimmed(), "CCDET");
+    const bool esCcdet = EsMotorPlanilla(cual.trimmed(), "CCDET");
     CondicionPlanilla extra{e.WhereExtra, e.WhereExtraValores};
     if (!EsClavePlanilla(cual)) extra = {};
     bool extraPuesto = false;

@@ -12,9 +12,9 @@
 
 namespace {
 
-bool EsSuma(const QString &n) { return n.size() > 4 && n.startsWith(u"SUM_", Qt::CaseInsensitive); }
+bool EsSumaTablaConsulta(const QString &n) { return n.size() > 4 && n.startsWith(u"SUM_", Qt::CaseInsensitive); }
 
-Marcado M(const QString &s) { return Marcado(s); }
+Marcado MTablaConsulta(const QString &s) { return Marcado(s); }
 
 
 }  // namespace
@@ -46,7 +46,7 @@ int writeHTML(DLL_BaseDatos &base, const QString &archivo, const QString &titulo
     EjecutaPasos(informa, {
         [&] { w.Abre(archivo); },
         [&] {
-            w.Linea(M(CabeceraHTML(FamiliaCabecera::Ventana, QStringLiteral("VedeRozo"), false)));
+            w.Linea(MTablaConsulta(CabeceraHTML(FamiliaCabecera::Ventana, QStringLiteral("VedeRozo"), false)));
             w << u"<TABLE Border=0 CellPadding=3 CellSpacing=0 WIDTH=100%><TR CLASS=TableTitulo><td ALIGN=center >"_html
               << titulo << u"</td><TD ALIGN=center ></td></TR></TABLE>&nbsp"_html;
             w.FinLinea();
@@ -60,7 +60,7 @@ int writeHTML(DLL_BaseDatos &base, const QString &archivo, const QString &titulo
             w.Linea(u"<TABLE CLASS=TableDetalles WIDTH=100%>"_html);
             w.Linea(u"<TR> "_html);
             for (int i = 1; i <= n - 2; ++i)
-                if (EsSuma(nombres.at(i))) {
+                if (EsSumaTablaConsulta(nombres.at(i))) {
                     modos.TotalizarColumnas = true;
                     break;
                 }
@@ -115,16 +115,16 @@ int writeHTML(DLL_BaseDatos &base, const QString &archivo, const QString &titulo
                 w.Linea(u"<TR>"_html);
                 const QString ancla = QStringLiteral("<TD CLASS=") + clase + QStringLiteral("><A HREF=") + link + u'>';
                 if (sumas) {
-                    w << M(ancla + u' ') << rs.valor(n - 2) << u" </TD>"_html;
+                    w << MTablaConsulta(ancla + u' ') << rs.valor(n - 2) << u" </TD>"_html;
                     w.FinLinea();
-                    w << M(ancla + u' ') << rs.valor(n - 1) << u" </TD>"_html;
+                    w << MTablaConsulta(ancla + u' ') << rs.valor(n - 1) << u" </TD>"_html;
                     w.FinLinea();
                     Currency totalFila;
                     // The value columns are amounts: exact, in their default text.
                     for (int i = 0; i <= n - 3; ++i) {
                         const QVariant v = rs.valor(i);
                         const Currency monto = ImporteDeValor(v);
-                        w << M(QStringLiteral("<TD CLASS=") + clase + QStringLiteral(" ALIGN=right> "))
+                        w << MTablaConsulta(QStringLiteral("<TD CLASS=") + clase + QStringLiteral(" ALIGN=right> "))
                           << (v.isNull() ? QString() : TextoImporte(monto)) << u" </TD>"_html;
                         w.FinLinea();
                         totalFila += monto;
@@ -135,11 +135,11 @@ int writeHTML(DLL_BaseDatos &base, const QString &archivo, const QString &titulo
                     granTotal += totalFila;
                 } else {
                     if (n > 0) {
-                        w << M(ancla) << rs.valor(0) << u" </TD>"_html;
+                        w << MTablaConsulta(ancla) << rs.valor(0) << u" </TD>"_html;
                         w.FinLinea();
                     }
                     for (int i = 1; i < n; ++i) {
-                        w << M(QStringLiteral("<TD align=%1 CLASS=").arg(i <= 2 ? u"left" : u"right") + clase + u'>')
+                        w << MTablaConsulta(QStringLiteral("<TD align=%1 CLASS=").arg(i <= 2 ? u"left" : u"right") + clase + u'>')
                           << rs.valor(i) << u" </TD>"_html;
                         w.FinLinea();
                     }
@@ -157,7 +157,7 @@ int writeHTML(DLL_BaseDatos &base, const QString &archivo, const QString &titulo
             };
             if (modos.TotalizarDetalle) {
                 for (int i = 0; i < 8; ++i)
-                    w.Linea(M(QStringLiteral("<TD CLASS=") + clase + u'>' + QString(11, u' ') + QStringLiteral(" </TD>")));
+                    w.Linea(MTablaConsulta(QStringLiteral("<TD CLASS=") + clase + u'>' + QString(11, u' ') + QStringLiteral(" </TD>")));
                 for (int i = 0; i < 3; ++i) w.Linea(u"</TR>\r"_html);
                 total(QStringLiteral("TOTALES"));
                 for (int i = 0; i < 3; ++i) total(QStringLiteral(" "));

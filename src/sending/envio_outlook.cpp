@@ -17,7 +17,7 @@
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+const QString kCrLfEnvioOutlook = QStringLiteral("\r\n");
 
 // The report classes and their styles, a class that begins with another
 // class's name before it.
@@ -51,10 +51,10 @@ QString lineasConCrLf(const QByteArray &datos)
 {
     if (datos.isEmpty()) return {};
     QString t = QString::fromLocal8Bit(datos);
-    t.replace(kCrLf, QStringLiteral("\n"));
+    t.replace(kCrLfEnvioOutlook, QStringLiteral("\n"));
     if (t.endsWith(u'\n')) t.chop(1);
     QString r;
-    for (const QString &l : t.split(u'\n')) r += l + kCrLf;
+    for (const QString &l : t.split(u'\n')) r += l + kCrLfEnvioOutlook;
     return r;
 }
 
@@ -97,7 +97,7 @@ void AppendLogFile(const QString &logPath, const QString &s)
     QFile f(logPath);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) return;
     f.write((QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QStringLiteral(" | ") + s +
-             kCrLf)
+             kCrLfEnvioOutlook)
                 .toLocal8Bit());
 }
 
@@ -136,11 +136,11 @@ QString ArmarCuerpoHTML(const QString &body, const QString &list)
     const QString css = LeerArchivoUtf8(hoja);
     if (body.contains(QStringLiteral("</head>"), Qt::CaseInsensitive))
         return reemplaza(body, QStringLiteral("</head>"),
-                         QStringLiteral("<style type=\"text/css\">") + kCrLf + css + kCrLf + QStringLiteral("</style>") +
-                             kCrLf + QStringLiteral("</head>"));
+                         QStringLiteral("<style type=\"text/css\">") + kCrLfEnvioOutlook + css + kCrLfEnvioOutlook + QStringLiteral("</style>") +
+                             kCrLfEnvioOutlook + QStringLiteral("</head>"));
     if (body.contains(QStringLiteral("<html"), Qt::CaseInsensitive))
         return reemplaza(body, QStringLiteral("<body"),
-                         QStringLiteral("<head><style type=\"text/css\">") + kCrLf + css + kCrLf +
+                         QStringLiteral("<head><style type=\"text/css\">") + kCrLfEnvioOutlook + css + kCrLfEnvioOutlook +
                              QStringLiteral("</style></head><body"));
     return QStringLiteral("<html><head><style type=\"text/css\">") + css + QStringLiteral("</style></head><body>") + body +
            QStringLiteral("</body></html>");
@@ -152,7 +152,7 @@ QString AplicarEstilosEnLinea(const QString &html)
     for (const auto &[clase, estilo] : kEstilos)
         r = reemplaza(r, QString::fromLatin1(clase), QString::fromLatin1(estilo));
     r = reemplaza(r, QStringLiteral("&nbsp "), QStringLiteral("&nbsp; "));
-    r = reemplaza(r, QStringLiteral("&nbsp") + kCrLf, QStringLiteral("&nbsp;") + kCrLf);
+    r = reemplaza(r, QStringLiteral("&nbsp") + kCrLfEnvioOutlook, QStringLiteral("&nbsp;") + kCrLfEnvioOutlook);
     r = reemplaza(r, QStringLiteral("&nbsp<"), QStringLiteral("&nbsp;<"));
     return r;
 }
@@ -195,8 +195,8 @@ QString ProgramaOutlookConfigurado()
 
 QString DescripcionCodigoSalida(const SalidaOutlook &s)
 {
-    return QStringLiteral("EXE devolvió código ") + QString::number(s.codigoSalida) + kCrLf + QStringLiteral("Log: ") +
-           s.log + kCrLf + s.errores;
+    return QStringLiteral("EXE devolvió código ") + QString::number(s.codigoSalida) + kCrLfEnvioOutlook + QStringLiteral("Log: ") +
+           s.log + kCrLfEnvioOutlook + s.errores;
 }
 
 QString DescripcionTiempoAgotado(const QString &log)
@@ -278,8 +278,8 @@ SalidaOutlook EjecutaEnvioOutlook(const PedidoOutlook &pedido)
     s.errores = lineasConCrLf(errores);
     s.codigoSalida = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     AppendLogFile(s.log, QStringLiteral("ExitCode=") + QString::number(s.codigoSalida));
-    if (!s.salida.isEmpty()) AppendLogFile(s.log, QStringLiteral("STDOUT:") + kCrLf + s.salida);
-    if (!s.errores.isEmpty()) AppendLogFile(s.log, QStringLiteral("STDERR:") + kCrLf + s.errores);
+    if (!s.salida.isEmpty()) AppendLogFile(s.log, QStringLiteral("STDOUT:") + kCrLfEnvioOutlook + s.salida);
+    if (!s.errores.isEmpty()) AppendLogFile(s.log, QStringLiteral("STDERR:") + kCrLfEnvioOutlook + s.errores);
     if (s.codigoSalida == 0) {
         s.estado = Estado::Enviado;
         AppendLogFile(s.log, QStringLiteral("OK - enviado."));

@@ -34,19 +34,19 @@
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+const QString kCrLfFrmEnviarVias = QStringLiteral("\r\n");
 const QString kCaptionWhatsapp = QStringLiteral("Formulario Envio de Whatsapp");
 const QString kCaptionEmail = QStringLiteral("Formulario Envio de eMail");
 
-QString conCrLf(QString t)
+QString conCrLfFrmEnviarVias(QString t)
 {
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     t.replace(u'\n', QStringLiteral("\r\n"));
     return t;
 }
-QString sinCr(QString t) { return t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
+QString sinCrFrmEnviarVias(QString t) { return t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
 
-QRect tw(const QRectF &r) { return Twips::APixeles(r); }
+QRect twFrmEnviarVias(const QRectF &r) { return Twips::APixeles(r); }
 
 // The frames' width inside the form (the toolbar on the right), in twips.
 constexpr double kAnchoMarco = 11700 - 1500 - 240;
@@ -109,33 +109,33 @@ void FrmEnviar::creaControlesWhatsapp()
 {
     frameWhatsapp = new QGroupBox(QStringLiteral("Datos de Whatsapp"), this);
     frameWhatsapp->setObjectName(QStringLiteral("frameWhatsapp"));
-    frameWhatsapp->setGeometry(tw(QRectF(120, 60, kAnchoMarco, 9060)));
+    frameWhatsapp->setGeometry(twFrmEnviarVias(QRectF(120, 60, kAnchoMarco, 9060)));
     frameWhatsapp->hide();
     const double ancho = kAnchoMarco - 240;
     const auto etiqueta = [this](const QString &texto, const QRectF &lugar) {
         auto *l = new QLabel(texto, frameWhatsapp);
-        l->setGeometry(tw(lugar));
+        l->setGeometry(twFrmEnviarVias(lugar));
         return l;
     };
     const auto boton = [this](const char *nombre, const QString &caption, const QRectF &lugar) {
         auto *b = new QPushButton(caption, frameWhatsapp);
         b->setObjectName(QLatin1StringView(nombre));
         b->setAutoDefault(false);
-        b->setGeometry(tw(lugar));
+        b->setGeometry(twFrmEnviarVias(lugar));
         return b;
     };
     etiqueta(QStringLiteral("Para:"), QRectF(120, 300, 780, 300))->setObjectName(QStringLiteral("lblTo_1"));
     txtParaWhatsapp = new QLineEdit(frameWhatsapp);
     txtParaWhatsapp->setObjectName(QStringLiteral("txtParaWhatsapp"));
     txtParaWhatsapp->setMaxLength(150);
-    txtParaWhatsapp->setGeometry(tw(QRectF(900, 300, 4200, 315)));
+    txtParaWhatsapp->setGeometry(twFrmEnviarVias(QRectF(900, 300, 4200, 315)));
     etiqueta(QStringLiteral("Mensaje : (Recuerde que tambien puede copiar el mensaje y pegarlo en un whatsapp)"),
              QRectF(120, 720, ancho, 300))
         ->setObjectName(QStringLiteral("lblTo_2"));
     txtMensajeWhatsapp = new QPlainTextEdit(frameWhatsapp);
     txtMensajeWhatsapp->setObjectName(QStringLiteral("txtMensajeWhatsapp"));
     txtMensajeWhatsapp->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    txtMensajeWhatsapp->setGeometry(tw(QRectF(120, 1020, ancho, 2900)));
+    txtMensajeWhatsapp->setGeometry(twFrmEnviarVias(QRectF(120, 1020, ancho, 2900)));
     connect(txtMensajeWhatsapp, &QPlainTextEdit::textChanged, this, [this] {
         // At most 10000 characters, as the box was made.
         if (txtMensajeWhatsapp->toPlainText().size() > 10000) {
@@ -160,7 +160,7 @@ void FrmEnviar::creaControlesWhatsapp()
     cmdAbrirImg->setToolTip(QStringLiteral("Abrir URL"));
     PicLogo = new CuadroImagen(frameWhatsapp);
     PicLogo->setObjectName(QStringLiteral("PicLogo"));
-    PicLogo->setGeometry(tw(QRectF(120, 5580, ancho, 3360)));
+    PicLogo->setGeometry(twFrmEnviarVias(QRectF(120, 5580, ancho, 3360)));
     cmdEnviarWhatsapp = boton("cmdEnviarWhatsapp", QStringLiteral("[F2] Enviar Mensaje"), QRectF(0, 0, 10, 10));
     cmdConsultarContacto = boton("cmdConsultarContacto", QStringLiteral("[F5] Consultar"), QRectF(0, 0, 10, 10));
     cmdSalir = boton("cmdSalir", QStringLiteral("[ESC] Salir"), QRectF(0, 0, 10, 10));
@@ -169,7 +169,7 @@ void FrmEnviar::creaControlesWhatsapp()
     // The waiting frame, over the upper part of the WhatsApp frame.
     frmEspera = new QFrame(frameWhatsapp);
     frmEspera->setObjectName(QStringLiteral("frmEspera"));
-    frmEspera->setGeometry(tw(QRectF(120, 600, ancho, 3300)));
+    frmEspera->setGeometry(twFrmEnviarVias(QRectF(120, 600, ancho, 3300)));
     frmEspera->setStyleSheet(QStringLiteral("QFrame#frmEspera { background: #FFFFC0; }"));
     auto *capas = new QVBoxLayout(frmEspera);
     for (const auto &[texto, puntos] : {std::pair{QStringLiteral("SUBIENDO ARCHIVO"), 24},
@@ -227,7 +227,7 @@ void FrmEnviar::EnviarDesdeOutLook()
     switch (s.estado) {
     case Estado::SinPrograma:
         if (cajas())
-            avisoTemporal()(QStringLiteral("NO SE ENCUENTRA EL ARCHIVO:") + kCrLf + p.programa + kCrLf +
+            avisoTemporal()(QStringLiteral("NO SE ENCUENTRA EL ARCHIVO:") + kCrLfFrmEnviarVias + p.programa + kCrLfFrmEnviarVias +
                                 QStringLiteral("NECESARIO PARA EL ENVIO DE EMAIL POR OUTLOOK"),
                             16, QStringLiteral("AVISO AL OPERADOR"), 5);
         RegistrarEnvio(true, QStringLiteral("NO SE ENCUENTRA EL ARCHIVO:") + p.programa, QString(), false);
@@ -344,7 +344,7 @@ void FrmEnviar::optMetodoEnvio_Click(int Index)
     }
     esperaVisible(false);
     txtMensajeWhatsapp->setPlainText(
-        sinCr(TextoWhatsapp(Texto(QStringLiteral("Mensaje")), Texto(QStringLiteral("Asunto")), LinkAdjuntoWeb)));
+        sinCrFrmEnviarVias(TextoWhatsapp(Texto(QStringLiteral("Mensaje")), Texto(QStringLiteral("Asunto")), LinkAdjuntoWeb)));
     if (!fallidas.isEmpty() && cajas())
         Cajas().Muestra(QStringLiteral("No se pudo subir al servidor de documentos:\n") + fallidas.join(u'\n') +
                             QStringLiteral("\n\nEl mensaje no lleva su link."),
@@ -355,7 +355,7 @@ void FrmEnviar::cmdEnviarWhatsapp_Click()
 {
     if (subiendo_ || enviando_) return;
     const QString p = txtParaWhatsapp->text();
-    const QString m = conCrLf(txtMensajeWhatsapp->toPlainText());
+    const QString m = conCrLfFrmEnviarVias(txtMensajeWhatsapp->toPlainText());
     if (p.trimmed().isEmpty()) {
         Cajas().Muestra(QStringLiteral("Debe informar el número de contacto"), EstiloCaja::Informacion,
                         QStringLiteral("Aviso"));
@@ -431,7 +431,7 @@ void FrmEnviar::cmdPegar_Click()
         [&] {
             if (!LinkAdjuntoWeb.isEmpty())
                 txtMensajeWhatsapp->setPlainText(
-                    sinCr(AgregaLinkDocumento(conCrLf(txtMensajeWhatsapp->toPlainText()), LinkAdjuntoWeb)));
+                    sinCrFrmEnviarVias(AgregaLinkDocumento(conCrLfFrmEnviarVias(txtMensajeWhatsapp->toPlainText()), LinkAdjuntoWeb)));
         },
     });
     esperaVisible(false);
@@ -461,7 +461,7 @@ void FrmEnviar::CmdBuscar_Click()
         GeneraThumb(ruta, sello);
         if (!LinkAdjuntoWeb.isEmpty())
             txtMensajeWhatsapp->setPlainText(
-                sinCr(AgregaLinkDocumento(conCrLf(txtMensajeWhatsapp->toPlainText()), LinkAdjuntoWeb)));
+                sinCrFrmEnviarVias(AgregaLinkDocumento(conCrLfFrmEnviarVias(txtMensajeWhatsapp->toPlainText()), LinkAdjuntoWeb)));
     }});
     // The preview shows the chosen file again (a file it could not show is not tried twice).
     if (previa) AsignarFoto(origen);

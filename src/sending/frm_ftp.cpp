@@ -40,7 +40,7 @@ constexpr int kColumnas = 12;                    // name, size, date and nine at
 // turned into pixels once the form's font is known (disponer).
 const char *const kLugar = "lugarTwips";
 
-QRect tw(int left, int top, int width, int height) { return {left, top, width, height}; }
+QRect twFrmFtp(int left, int top, int width, int height) { return {left, top, width, height}; }
 
 template <typename T>
 T *pon(T *c, const QRect &lugar)
@@ -96,42 +96,42 @@ frmMainFTP::frmMainFTP(QWidget *parent) : QDialog(parent)
                    Qt::WindowCloseButtonHint);
     move(TwipsAPixeles(2400), TwipsAPixeles(480));
 
-    auto *marco = pon(new QGroupBox(QStringLiteral("Propiedades de Conexion"), this), tw(120, 0, 8655, 2655));
-    rotulo(marco, QStringLiteral("Server:"), tw(120, 360, 975, 255));
-    txtServer = control<QLineEdit>(marco, "txtServer", tw(1200, 360, 2295, 285));
-    rotulo(marco, QStringLiteral("Usuario:"), tw(3720, 360, 855, 255));
-    txtUser = control<QLineEdit>(marco, "txtUser", tw(4560, 360, 1935, 285));
-    rotulo(marco, QStringLiteral("Password:"), tw(3720, 720, 975, 255));
-    txtPassword = control<QLineEdit>(marco, "txtPassword", tw(4560, 720, 1935, 285));
+    auto *marco = pon(new QGroupBox(QStringLiteral("Propiedades de Conexion"), this), twFrmFtp(120, 0, 8655, 2655));
+    rotulo(marco, QStringLiteral("Server:"), twFrmFtp(120, 360, 975, 255));
+    txtServer = control<QLineEdit>(marco, "txtServer", twFrmFtp(1200, 360, 2295, 285));
+    rotulo(marco, QStringLiteral("Usuario:"), twFrmFtp(3720, 360, 855, 255));
+    txtUser = control<QLineEdit>(marco, "txtUser", twFrmFtp(4560, 360, 1935, 285));
+    rotulo(marco, QStringLiteral("Password:"), twFrmFtp(3720, 720, 975, 255));
+    txtPassword = control<QLineEdit>(marco, "txtPassword", twFrmFtp(4560, 720, 1935, 285));
     txtPassword->setEchoMode(QLineEdit::Password);
 
-    auto *tipo = pon(new QGroupBox(QStringLiteral("Modo de Transferecia de archivos"), marco), tw(240, 840, 3375, 855));
-    optBin = control<QRadioButton>(tipo, "optBin", tw(360, 240, 2895, 255));
+    auto *tipo = pon(new QGroupBox(QStringLiteral("Modo de Transferecia de archivos"), marco), twFrmFtp(240, 840, 3375, 855));
+    optBin = control<QRadioButton>(tipo, "optBin", twFrmFtp(360, 240, 2895, 255));
     optBin->setText(QStringLiteral("Transferencia de archivos binarios"));
     optBin->setChecked(true);
-    optAscii = control<QRadioButton>(tipo, "optAscii", tw(360, 480, 2895, 255));
+    optAscii = control<QRadioButton>(tipo, "optAscii", twFrmFtp(360, 480, 2895, 255));
     optAscii->setText(QStringLiteral("Transferencia de archivos ASCII"));
 
-    auto *modo = pon(new QGroupBox(QStringLiteral("Modo de conexion"), marco), tw(240, 1680, 3375, 855));
-    optActive = control<QRadioButton>(modo, "optActive", tw(360, 240, 2535, 255));
+    auto *modo = pon(new QGroupBox(QStringLiteral("Modo de conexion"), marco), twFrmFtp(240, 1680, 3375, 855));
+    optActive = control<QRadioButton>(modo, "optActive", twFrmFtp(360, 240, 2535, 255));
     optActive->setText(QStringLiteral("Conexion Activa"));
     optActive->setChecked(true);
-    optPassive = control<QRadioButton>(modo, "optPassive", tw(360, 480, 2295, 255));
+    optPassive = control<QRadioButton>(modo, "optPassive", twFrmFtp(360, 480, 2295, 255));
     optPassive->setText(QStringLiteral("Conexion Pasiva"));
 
-    rotulo(marco, QStringLiteral("Proxy:"), tw(3840, 1680, 855, 255));
-    TxtProxy = control<QLineEdit>(marco, "TxtProxy", tw(4680, 1680, 1815, 285));
+    rotulo(marco, QStringLiteral("Proxy:"), twFrmFtp(3840, 1680, 855, 255));
+    TxtProxy = control<QLineEdit>(marco, "TxtProxy", twFrmFtp(4680, 1680, 1815, 285));
     TxtProxy->setEchoMode(QLineEdit::Password);
-    rotulo(marco, QStringLiteral("Password:"), tw(3840, 2040, 855, 255));
-    TxtProxyPass = control<QLineEdit>(marco, "TxtProxyPass", tw(4680, 2040, 1815, 285));
+    rotulo(marco, QStringLiteral("Password:"), twFrmFtp(3840, 2040, 855, 255));
+    TxtProxyPass = control<QLineEdit>(marco, "TxtProxyPass", twFrmFtp(4680, 2040, 1815, 285));
     TxtProxyPass->setEchoMode(QLineEdit::Password);
 
-    cmdConnect = boton(marco, "cmdConnect", QStringLiteral("&Conectar"), tw(7080, 960, 1455, 375));
-    cmdDisconnect = boton(marco, "cmdDisconnect", QStringLiteral("&Desconectar"), tw(7080, 1440, 1455, 375));
+    cmdConnect = boton(marco, "cmdConnect", QStringLiteral("&Conectar"), twFrmFtp(7080, 960, 1455, 375));
+    cmdDisconnect = boton(marco, "cmdDisconnect", QStringLiteral("&Desconectar"), twFrmFtp(7080, 1440, 1455, 375));
 
-    TxtDir = control<QLineEdit>(this, "TxtDir", tw(120, 2760, 8655, 285));
+    TxtDir = control<QLineEdit>(this, "TxtDir", twFrmFtp(120, 2760, 8655, 285));
     TxtDir->installEventFilter(this);
-    lv = control<QTreeWidget>(this, "lv", tw(120, 3000, 8655, 2775));
+    lv = control<QTreeWidget>(this, "lv", twFrmFtp(120, 3000, 8655, 2775));
     lv->setColumnCount(kColumnas);
     QStringList titulos{QStringLiteral("Name"), QStringLiteral("Size"), QStringLiteral("Last Accessed"),
                         QStringLiteral("Attributes")};
@@ -140,13 +140,13 @@ frmMainFTP::frmMainFTP(QWidget *parent) : QDialog(parent)
     lv->setRootIsDecorated(false);
     lv->setSelectionMode(QAbstractItemView::SingleSelection);
 
-    cmdDownload = boton(this, "cmdDownload", QStringLiteral("Bajar Archivo del Servidor"), tw(120, 5880, 2175, 375));
-    cmdDelete = boton(this, "cmdDelete", QStringLiteral("Eliminar Item"), tw(2400, 5880, 1935, 375));
-    cmdRefresh = boton(this, "cmdRefresh", QStringLiteral("Refrescar Lista"), tw(6600, 5880, 2175, 375));
-    cmdUpload = boton(this, "cmdUpload", QStringLiteral("Subir Archivo al Server"), tw(120, 6360, 2175, 375));
-    cmdRename = boton(this, "cmdRename", QStringLiteral("Renombrar Archivo"), tw(2400, 6360, 1935, 375));
-    cmdCreateDir = boton(this, "cmdCreateDir", QStringLiteral("Crear un Directorio"), tw(6600, 6360, 2175, 375));
-    pb = control<QProgressBar>(this, "pb", tw(120, 6840, 8655, 375));
+    cmdDownload = boton(this, "cmdDownload", QStringLiteral("Bajar Archivo del Servidor"), twFrmFtp(120, 5880, 2175, 375));
+    cmdDelete = boton(this, "cmdDelete", QStringLiteral("Eliminar Item"), twFrmFtp(2400, 5880, 1935, 375));
+    cmdRefresh = boton(this, "cmdRefresh", QStringLiteral("Refrescar Lista"), twFrmFtp(6600, 5880, 2175, 375));
+    cmdUpload = boton(this, "cmdUpload", QStringLiteral("Subir Archivo al Server"), twFrmFtp(120, 6360, 2175, 375));
+    cmdRename = boton(this, "cmdRename", QStringLiteral("Renombrar Archivo"), twFrmFtp(2400, 6360, 1935, 375));
+    cmdCreateDir = boton(this, "cmdCreateDir", QStringLiteral("Crear un Directorio"), twFrmFtp(6600, 6360, 2175, 375));
+    pb = control<QProgressBar>(this, "pb", twFrmFtp(120, 6840, 8655, 375));
     pb->setTextVisible(false);
     pb->hide();
 

@@ -8,7 +8,7 @@
 
 namespace {
 
-const QByteArray kCrLf = "\r\n";
+const QByteArray kCrLfMensajeMime = "\r\n";
 
 bool esAsciiImprimible(const QString &t)
 {
@@ -69,8 +69,8 @@ QByteArray parteTexto(const char *tipo, const QString &cuerpo)
             juego = "ISO-8859-1";
         }
     }
-    return QByteArray("Content-Type: ") + tipo + "; charset=" + juego + kCrLf + "Content-Transfer-Encoding: base64" +
-           kCrLf + kCrLf + Base64EnLineas(bytes);
+    return QByteArray("Content-Type: ") + tipo + "; charset=" + juego + kCrLfMensajeMime + "Content-Transfer-Encoding: base64" +
+           kCrLfMensajeMime + kCrLfMensajeMime + Base64EnLineas(bytes);
 }
 
 // The RFC 2231 form of a parameter value: UTF-8, percent-encoded.
@@ -83,19 +83,19 @@ QByteArray parteAdjunto(const AdjuntoMime &a)
 {
     const QString nombre = enUnaLinea(a.nombre).trimmed();
     const QByteArray tipo = a.tipo.isEmpty() ? QByteArray("application/octet-stream") : a.tipo;
-    QByteArray r = "Content-Type: " + tipo + ";" + kCrLf + " name=" + entreComillas(ValorEncabezado(nombre)) + kCrLf;
-    r += "Content-Disposition: attachment;" + kCrLf + " filename=" + entreComillas(ValorEncabezado(nombre));
-    if (!esAsciiImprimible(nombre)) r += ";" + kCrLf + " filename*=" + parametroExtendido(nombre);
-    r += kCrLf + "Content-Transfer-Encoding: base64" + kCrLf + kCrLf + Base64EnLineas(a.datos);
+    QByteArray r = "Content-Type: " + tipo + ";" + kCrLfMensajeMime + " name=" + entreComillas(ValorEncabezado(nombre)) + kCrLfMensajeMime;
+    r += "Content-Disposition: attachment;" + kCrLfMensajeMime + " filename=" + entreComillas(ValorEncabezado(nombre));
+    if (!esAsciiImprimible(nombre)) r += ";" + kCrLfMensajeMime + " filename*=" + parametroExtendido(nombre);
+    r += kCrLfMensajeMime + "Content-Transfer-Encoding: base64" + kCrLfMensajeMime + kCrLfMensajeMime + Base64EnLineas(a.datos);
     return r;
 }
 
 QByteArray multiparte(const char *subtipo, const QByteArray &limite, const QList<QByteArray> &partes)
 {
-    QByteArray r = QByteArray("Content-Type: multipart/") + subtipo + ";" + kCrLf + " boundary=\"" + limite + "\"" +
-                   kCrLf + kCrLf;
-    for (const QByteArray &p : partes) r += "--" + limite + kCrLf + p + kCrLf;
-    r += "--" + limite + "--" + kCrLf;
+    QByteArray r = QByteArray("Content-Type: multipart/") + subtipo + ";" + kCrLfMensajeMime + " boundary=\"" + limite + "\"" +
+                   kCrLfMensajeMime + kCrLfMensajeMime;
+    for (const QByteArray &p : partes) r += "--" + limite + kCrLfMensajeMime + p + kCrLfMensajeMime;
+    r += "--" + limite + "--" + kCrLfMensajeMime;
     return r;
 }
 
@@ -122,7 +122,7 @@ QByteArray ValorEncabezado(const QString &valor)
     if (!actual.isEmpty()) palabras << actual;
     QByteArray r;
     for (const QByteArray &p : std::as_const(palabras)) {
-        if (!r.isEmpty()) r += kCrLf + ' ';
+        if (!r.isEmpty()) r += kCrLfMensajeMime + ' ';
         r += "=?UTF-8?B?" + p.toBase64() + "?=";
     }
     return r;
@@ -133,7 +133,7 @@ QByteArray Base64EnLineas(const QByteArray &datos)
     const QByteArray b = datos.toBase64();
     QByteArray r;
     r.reserve(b.size() + b.size() / 76 * 2 + 2);
-    for (qsizetype i = 0; i < b.size(); i += 76) r += b.mid(i, 76) + kCrLf;
+    for (qsizetype i = 0; i < b.size(); i += 76) r += b.mid(i, 76) + kCrLfMensajeMime;
     return r;
 }
 
@@ -181,17 +181,17 @@ QByteArray EscribeMime(const MensajeMime &m)
     if (dominio.isEmpty()) dominio = "teska.localdomain";
 
     QByteArray r;
-    r += "Date: " + FechaCorreo(m.fecha.isValid() ? m.fecha : QDateTime::currentDateTime()) + kCrLf;
-    r += "From: " + direccion(m.de) + kCrLf;
-    if (!direccion(m.responderA).isEmpty()) r += "Reply-To: " + direccion(m.responderA) + kCrLf;
+    r += "Date: " + FechaCorreo(m.fecha.isValid() ? m.fecha : QDateTime::currentDateTime()) + kCrLfMensajeMime;
+    r += "From: " + direccion(m.de) + kCrLfMensajeMime;
+    if (!direccion(m.responderA).isEmpty()) r += "Reply-To: " + direccion(m.responderA) + kCrLfMensajeMime;
     QList<QByteArray> para;
     for (const QString &p : m.para)
         if (!direccion(p).isEmpty()) para << direccion(p);
-    if (!para.isEmpty()) r += "To: " + para.join("," + kCrLf + ' ') + kCrLf;
-    r += "Subject: " + ValorEncabezado(m.asunto) + kCrLf;
+    if (!para.isEmpty()) r += "To: " + para.join("," + kCrLfMensajeMime + ' ') + kCrLfMensajeMime;
+    r += "Subject: " + ValorEncabezado(m.asunto) + kCrLfMensajeMime;
     r += "Message-ID: <" + huella + '.' + QByteArray::number(QDateTime::currentMSecsSinceEpoch()) + '@' + dominio + '>' +
-         kCrLf;
-    r += "MIME-Version: 1.0" + kCrLf;
+         kCrLfMensajeMime;
+    r += "MIME-Version: 1.0" + kCrLfMensajeMime;
 
     QByteArray cuerpo;
     if (!m.html.isEmpty() && !m.texto.isEmpty())

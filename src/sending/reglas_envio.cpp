@@ -10,7 +10,7 @@ namespace {
 
 bool igual(const QString &a, const QString &b) { return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0; }
 
-const QString kCrLf = QStringLiteral("\r\n");
+const QString kCrLfReglasEnvio = QStringLiteral("\r\n");
 
 } // namespace
 
@@ -83,7 +83,7 @@ QString CuerpoGuardadoUsable(const QString &guardado)
 
 bool MensajeVacio(const QString &mensaje) { return DLL_Utilidades::LimpiaTexto(mensaje, false).trimmed().isEmpty(); }
 
-QString FirmaMensaje(const QString &nombreEmpresa) { return kCrLf + kCrLf + nombreEmpresa.trimmed(); }
+QString FirmaMensaje(const QString &nombreEmpresa) { return kCrLfReglasEnvio + kCrLfReglasEnvio + nombreEmpresa.trimmed(); }
 
 QString MotivoDeAsunto(const QString &asunto)
 {
@@ -168,7 +168,7 @@ QString MensajePrueba()
 {
     return QStringLiteral("Este es un mensaje de prueba para ajustar el envio de e-mail, si lo recibe le agradecira "
                           "responder. ") +
-           kCrLf + QStringLiteral("Muchas gracias") + kCrLf + kCrLf + QStringLiteral("Mesa de Ayuda") + kCrLf +
+           kCrLfReglasEnvio + QStringLiteral("Muchas gracias") + kCrLfReglasEnvio + kCrLfReglasEnvio + QStringLiteral("Mesa de Ayuda") + kCrLfReglasEnvio +
            QStringLiteral("Departamento de Sistemas");
 }
 

@@ -29,7 +29,7 @@ bool gEnCurso = false;
 
 [[noreturn]] void desborda() { throw ErrorEjecucion(kDesbordamiento, QStringLiteral("Desbordamiento")); }
 
-bool igual(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool igualTransferenciaFtp(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 class PantallaVentanas : public PantallaTransferencia {
 public:
@@ -128,10 +128,10 @@ void Corrida::ejecuta()
 
     conecta();
     if (conectado_) {
-        if (igual(d_.ARCHIVO, QStringLiteral("TODOS"))) {
-            if (igual(d_.DOWNLOAD, QStringLiteral("SI"))) bajaTodos();
+        if (igualTransferenciaFtp(d_.ARCHIVO, QStringLiteral("TODOS"))) {
+            if (igualTransferenciaFtp(d_.DOWNLOAD, QStringLiteral("SI"))) bajaTodos();
             else subeTodos();
-        } else if (igual(d_.ARCHIVO, QStringLiteral("ComandosI.txt"))) {
+        } else if (igualTransferenciaFtp(d_.ARCHIVO, QStringLiteral("ComandosI.txt"))) {
             modoLista();
         } else {
             unArchivo();
@@ -263,15 +263,15 @@ void Corrida::unArchivo()
 {
     QString nombre = d_.ARCHIVO;
     QString local = d_.DIRDESTINO + nombre;
-    if (igual(d_.DOWNLOAD, QStringLiteral("SI"))) {
+    if (igualTransferenciaFtp(d_.DOWNLOAD, QStringLiteral("SI"))) {
         pantalla_.Textos(kDescargando, QStringLiteral("Descargando Información"), QStringLiteral("Descargando ") + nombre);
         pantalla_.Ubica(0);
         if (NombreLocalSeguro(nombre.trimmed(), false)) ftp_->FTPDownloadFile(local, nombre);
-    } else if (igual(d_.DOWNLOAD, QStringLiteral("NO"))) {
+    } else if (igualTransferenciaFtp(d_.DOWNLOAD, QStringLiteral("NO"))) {
         pantalla_.Textos(kSubiendo, QStringLiteral("Subiendo Información"), QStringLiteral("Subiendo ") + nombre);
         pantalla_.Ubica(0);
         ftp_->FTPUploadFile(local, nombre);
-    } else if (igual(d_.DOWNLOAD, QStringLiteral("BORRAR"))) {
+    } else if (igualTransferenciaFtp(d_.DOWNLOAD, QStringLiteral("BORRAR"))) {
         ftp_->DeleteFTPFile(nombre);
     }
 }

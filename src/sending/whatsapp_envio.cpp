@@ -7,7 +7,7 @@
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+const QString kCrLfWhatsappEnvio = QStringLiteral("\r\n");
 
 QString sinBlancosExtremos(const QString &t)
 {
@@ -58,26 +58,26 @@ QString LinksDeSubidas(const QStringList &links)
 {
     QString lista;
     for (const QString &l : links)
-        if (!l.contains(QStringLiteral(".css"), Qt::CaseInsensitive)) lista = l + kCrLf + lista;
-    return kCrLf + lista + kCrLf;
+        if (!l.contains(QStringLiteral(".css"), Qt::CaseInsensitive)) lista = l + kCrLfWhatsappEnvio + lista;
+    return kCrLfWhatsappEnvio + lista + kCrLfWhatsappEnvio;
 }
 
 QString TextoWhatsapp(const QString &mensaje, const QString &asunto, const QString &LinkAdjuntoWeb)
 {
-    QString t = mensaje.trimmed().isEmpty() ? QString() : mensaje + kCrLf;
+    QString t = mensaje.trimmed().isEmpty() ? QString() : mensaje + kCrLfWhatsappEnvio;
     if (t.contains(QStringLiteral("SALDO CONSOLIDADO DE CAJA "), Qt::CaseInsensitive)) t.clear();
     for (const char *q : {"<a href='", "'> '", "'>", "' </a>.", "' </a>.", "</a>."}) t = quita(t, QString::fromLatin1(q));
-    t = DLL_Utilidades::ReemplazaTexto(t, kLeyenda, kCrLf + kLeyenda);
-    if (!t.trimmed().isEmpty()) t += u' ' + kCrLf;
-    t += kCrLf + sinBlancosExtremos(asunto);
+    t = DLL_Utilidades::ReemplazaTexto(t, kLeyenda, kCrLfWhatsappEnvio + kLeyenda);
+    if (!t.trimmed().isEmpty()) t += u' ' + kCrLfWhatsappEnvio;
+    t += kCrLfWhatsappEnvio + sinBlancosExtremos(asunto);
     const QString link = sinBlancosExtremos(LinkAdjuntoWeb);
-    if (!LinkAdjuntoWeb.isEmpty()) t += kCrLf + kCrLf + QStringLiteral("Link del documento : ") + link;
-    return t + kCrLf;
+    if (!LinkAdjuntoWeb.isEmpty()) t += kCrLfWhatsappEnvio + kCrLfWhatsappEnvio + QStringLiteral("Link del documento : ") + link;
+    return t + kCrLfWhatsappEnvio;
 }
 
 QString AgregaLinkDocumento(const QString &texto, const QString &link)
 {
-    return texto + kCrLf + QStringLiteral("Link del documento : ") + link;
+    return texto + kCrLfWhatsappEnvio + QStringLiteral("Link del documento : ") + link;
 }
 
 QString TelefonoWhatsapp(const QString &telefono)
@@ -92,7 +92,7 @@ QString TelefonoWhatsapp(const QString &telefono)
 QString TextoCodificadoWhatsapp(const QString &mensaje)
 {
     QString t = mensaje;
-    t.replace(kCrLf, QStringLiteral("\n")).replace(u'\r', u'\n');
+    t.replace(kCrLfWhatsappEnvio, QStringLiteral("\n")).replace(u'\r', u'\n');
     return QString::fromLatin1(QUrl::toPercentEncoding(t));
 }
 

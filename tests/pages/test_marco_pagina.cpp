@@ -13,7 +13,7 @@
 
 namespace {
 
-QByteArray lee(const QString &ruta)
+QByteArray leeMarcoPagina(const QString &ruta)
 {
     QFile f(ruta);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -78,7 +78,7 @@ TEST(HojasEstilo, StyleCssComoSeDefine)
     viejo.write(QByteArray(5000, 'x'));
     viejo.close();
     paginas.writeStyleCSS(dir.path());
-    const QByteArray texto = lee(dir.filePath(QStringLiteral("Style.css")));
+    const QByteArray texto = leeMarcoPagina(dir.filePath(QStringLiteral("Style.css")));
     const QList<QByteArray> lineas = texto.split('\n');
     ASSERT_EQ(lineas.size(), 32);   // 31 lines, each ended by CR LF
     EXPECT_TRUE(texto.endsWith("\r\n"));
@@ -154,7 +154,7 @@ TEST(PaginaInicio, ArchivoEnLatin1ConFinDeLineaWindows)
     clsConsCptesVtas paginas;
     paginas.writeHTMLInicio(ruta, QString());
     paginas.writeHTMLInicio(ruta, QString());   // written twice: one page
-    const QByteArray texto = lee(ruta);
+    const QByteArray texto = leeMarcoPagina(ruta);
     EXPECT_TRUE(texto.contains("ORVA GESTI\xD3N</font>"));
     EXPECT_EQ(texto.count("<HTML>"), 1);
     EXPECT_TRUE(texto.endsWith("</BODY></HTML>\r\n"));

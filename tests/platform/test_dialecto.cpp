@@ -9,7 +9,7 @@
 
 namespace {
 
-const char *kEsquema = R"(
+const char *kEsquemaDialecto = R"(
 CREATE TABLE MA_CUENTAS (CODIGO VARCHAR(15) COLLATE SERVIDOR PRIMARY KEY,
                          DESCRIPCION VARCHAR(100) COLLATE SERVIDOR, TIPOVISTA VARCHAR(2) COLLATE SERVIDOR);
 CREATE TABLE V_MV_CPTE (ID INTEGER PRIMARY KEY AUTOINCREMENT, TC VARCHAR(4) COLLATE SERVIDOR,
@@ -55,7 +55,7 @@ protected:
     static void SetUpTestSuite()
     {
         teska::fijaAhoraServidor(QDateTime(QDate(2026, 12, 13), QTime(9, 5, 0)));
-        db = new BasePrueba(QString::fromUtf8(kEsquema));
+        db = new BasePrueba(QString::fromUtf8(kEsquemaDialecto));
     }
     static void TearDownTestSuite()
     {

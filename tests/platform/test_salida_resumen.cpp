@@ -10,9 +10,9 @@
 
 namespace {
 
-std::string s(const QString &q) { return q.toStdString(); }
+std::string sSalidaResumen(const QString &q) { return q.toStdString(); }
 
-const char *kEsquema =
+const char *kEsquemaSalidaResumen =
     "CREATE TABLE VENTAS (ART VARCHAR(10), RUBRO VARCHAR(4), CANT DECIMAL(18,6), VENTA DECIMAL(19,4), COSTO DECIMAL(19,4));"
     "INSERT INTO VENTAS VALUES ('A', 'R1', 1, 10.10, 5);"
     "INSERT INTO VENTAS VALUES ('A', 'R1', 2, 20.20, 10);"
@@ -42,7 +42,7 @@ QString dibujo(const TablaReporte &t)
 
 TEST(SalidaResumen, RankingResumidoConPorcentajesSobreUnaBase)
 {
-    BasePrueba db(QString::fromUtf8(kEsquema));
+    BasePrueba db(QString::fromUtf8(kEsquemaSalidaResumen));
     CarpetaReportesPrueba reportes;
     reportes.define(QStringLiteral("RP_BASE"), R"J({
       "titulo": "{@Titulo}", "origen": "VENTAS", "alias": "V",
@@ -63,10 +63,10 @@ TEST(SalidaResumen, RankingResumidoConPorcentajesSobreUnaBase)
     sol.archivoReporte = QStringLiteral("C:\\SISTEMA\\RPTS\\RP_BASE.RPT");
     TablaReporte t;
     ResultadoSalida r = LeeTablaReporte(db.base(), sol, t);
-    ASSERT_TRUE(r.ok) << s(r.error);
-    EXPECT_EQ(s(t.titulo), "Ventas");
+    ASSERT_TRUE(r.ok) << sSalidaResumen(r.error);
+    EXPECT_EQ(sSalidaResumen(t.titulo), "Ventas");
     // "A" and "a" are one article (texts compare as on the server); the rows by sale, highest first.
-    EXPECT_EQ(s(dibujo(t)), "[0]Rubro R1|C 1 40,00 10,00 30,00 75,00|A 4 30,30 15,00 15,30 50,50|"
+    EXPECT_EQ(sSalidaResumen(dibujo(t)), "[0]Rubro R1|C 1 40,00 10,00 30,00 75,00|A 4 30,30 15,00 15,30 50,50|"
                             "B 5 15,00 15,00 0,00 0,00|Total Rubro R1=10 85,30 40,00 45,30 53,11|"
                             "[0]Rubro R2|D 3 9,00 12,00 -3,00 -33,33|Total Rubro R2=3 9,00 12,00 -3,00 -33,33|"
                             "Total general=13 94,30 52,00 42,30 44,86");
@@ -75,19 +75,19 @@ TEST(SalidaResumen, RankingResumidoConPorcentajesSobreUnaBase)
     // the whole report one group; the footers total only what is shown.
     sol.formulas = {QStringLiteral("TOP=2"), QStringLiteral("COSTO=0"), QStringLiteral("Grupo='Todos'")};
     r = LeeTablaReporte(db.base(), sol, t);
-    ASSERT_TRUE(r.ok) << s(r.error);
-    EXPECT_EQ(s(t.columnas.join(u',')), "Art,Cantidad,Venta,Util,%") << "titles take the formulas' values";
-    EXPECT_EQ(s(dibujo(t)), "[0]Rubro Todos|C 1 40,00 30,00 75,00|A 4 30,30 15,30 50,50|Total Rubro Todos=5 70,30 45,30 64,44|"
+    ASSERT_TRUE(r.ok) << sSalidaResumen(r.error);
+    EXPECT_EQ(sSalidaResumen(t.columnas.join(u',')), "Art,Cantidad,Venta,Util,%") << "titles take the formulas' values";
+    EXPECT_EQ(sSalidaResumen(dibujo(t)), "[0]Rubro Todos|C 1 40,00 30,00 75,00|A 4 30,30 15,30 50,50|Total Rubro Todos=5 70,30 45,30 64,44|"
                             "Total general=5 70,30 45,30 64,44");
 
     // A definition on the base: its own ranking and title, the base's formulas.
     sol.archivoReporte = QStringLiteral("rp_asc");
     sol.formulas = {QStringLiteral("RESUMIDO=0")};
     r = LeeTablaReporte(db.base(), sol, t);
-    ASSERT_TRUE(r.ok) << s(r.error);
-    EXPECT_EQ(s(t.titulo), "Ascendente");
-    EXPECT_EQ(s(t.columnas.join(u',')), "Art,Cantidad,Venta,Costo,Util,%") << "the base's columns, its own joins after the base's";
-    EXPECT_EQ(s(dibujo(t)), "[0]Rubro R1|B 5 15,00 15,00 0,00 0,00|A 1 10,10 5,00 5,10 50,50|A 2 20,20 10,00 10,20 50,50|"
+    ASSERT_TRUE(r.ok) << sSalidaResumen(r.error);
+    EXPECT_EQ(sSalidaResumen(t.titulo), "Ascendente");
+    EXPECT_EQ(sSalidaResumen(t.columnas.join(u',')), "Art,Cantidad,Venta,Costo,Util,%") << "the base's columns, its own joins after the base's";
+    EXPECT_EQ(sSalidaResumen(dibujo(t)), "[0]Rubro R1|B 5 15,00 15,00 0,00 0,00|A 1 10,10 5,00 5,10 50,50|A 2 20,20 10,00 10,20 50,50|"
                             "C 1 40,00 10,00 30,00 75,00|a 1 0,00 0,00 0,00 100,00|Total Rubro R1=10 85,30 40,00 45,30 53,11|"
                             "[0]Rubro R2|D 3 9,00 12,00 -3,00 -33,33|Total Rubro R2=3 9,00 12,00 -3,00 -33,33|"
                             "Total general=13 94,30 52,00 42,30 44,86");
@@ -108,6 +108,6 @@ TEST(SalidaResumen, RankingResumidoConPorcentajesSobreUnaBase)
         sol.archivoReporte = QStringLiteral("RP_MAL");
         r = LeeTablaReporte(db.base(), sol, t);
         EXPECT_FALSE(r.ok) << m.json;
-        EXPECT_TRUE(r.error.contains(QString::fromUtf8(m.dice))) << m.json << " -> " << s(r.error);
+        EXPECT_TRUE(r.error.contains(QString::fromUtf8(m.dice))) << m.json << " -> " << sSalidaResumen(r.error);
     }
 }

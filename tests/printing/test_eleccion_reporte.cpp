@@ -15,7 +15,7 @@
 
 namespace {
 
-const QString kEsquema = Esquema::Configuracion + QStringLiteral(
+const QString kEsquemaEleccionReporte = Esquema::Configuracion + QStringLiteral(
     "CREATE TABLE TA_REPORTES (NOMBRE VARCHAR(255) COLLATE SERVIDOR PRIMARY KEY, Archivo VARCHAR(255) COLLATE SERVIDOR,"
     " Archivo2 VARCHAR(255) COLLATE SERVIDOR, Archivo3 VARCHAR(255) COLLATE SERVIDOR, Archivo4 VARCHAR(255) COLLATE SERVIDOR);"
     "CREATE TABLE V_MV_CPTE_ELECTRONICOS (TC VARCHAR(4) COLLATE SERVIDOR, IDCOMPROBANTE VARCHAR(13) COLLATE SERVIDOR,"
@@ -76,7 +76,7 @@ protected:
     static QString puesto() { return DLL_Sistema::NombreEquipo() + u'|' + DLL_Sistema::NombreUsuario() + u'|'; }
 
     QTemporaryDir dir;
-    ContextoPrueba p{kEsquema};
+    ContextoPrueba p{kEsquemaEleccionReporte};
     QByteArray anterior_;
 };
 

@@ -11,7 +11,7 @@
 
 namespace {
 
-const QString kEsquema = Esquema::Configuracion + QStringLiteral(
+const QString kEsquemaSeleccionComprobante = Esquema::Configuracion + QStringLiteral(
     "CREATE TABLE TA_REPORTES (NOMBRE VARCHAR(255) COLLATE SERVIDOR PRIMARY KEY, Archivo VARCHAR(255) COLLATE SERVIDOR,"
     " Archivo2 VARCHAR(255) COLLATE SERVIDOR, Archivo3 VARCHAR(255) COLLATE SERVIDOR, Archivo4 VARCHAR(255) COLLATE SERVIDOR);"
     "CREATE TABLE V_MV_CPTE_ELECTRONICOS (TC VARCHAR(4) COLLATE SERVIDOR, IDCOMPROBANTE VARCHAR(13) COLLATE SERVIDOR,"
@@ -42,7 +42,7 @@ Resultado arma(const QString &tc, bool soloTipo, const QString &seleccion = {}, 
 
 TEST(SeleccionComprobante, LaSeleccionDeCadaGrupo)
 {
-    ContextoPrueba p(kEsquema);
+    ContextoPrueba p(kEsquemaSeleccionComprobante);
     p.ctx.sesion.gIdentidadPuesto = QStringLiteral("PC1|USR");
     const QString ventas = IdentidadPuestoSistema();
     const struct {
@@ -97,7 +97,7 @@ TEST(SeleccionComprobante, LaSeleccionDeCadaGrupo)
 
 TEST(SeleccionComprobante, LoQueTraeElLlamadorYUnaSegundaLlamada)
 {
-    ContextoPrueba p(kEsquema);
+    ContextoPrueba p(kEsquemaSeleccionComprobante);
     p.ctx.sesion.gIdentidadPuesto = QStringLiteral("PC1|USR");
     // A supplier condition stays first; "OPG" discards it; a second call appends again.
     EXPECT_EQ(arma(QStringLiteral("FCC"), false, QStringLiteral("{C_MV_CPTE.CUENTA} = '2'")).seleccion,

@@ -164,7 +164,9 @@ TEST_P(HojasPlanilla, HojasDeFilasAcotadasConCabeceraEnlacesYTotales)
     EXPECT_FALSE(h[0].contains(QStringLiteral("TOTAL FINAL")));
     EXPECT_FALSE(h[1].contains(QStringLiteral("TOTAL FINAL")));
     EXPECT_TRUE(h[2].contains(QStringLiteral("TOTAL FINAL")));
-    if (porGrupos) EXPECT_TRUE(h[1].contains(QStringLiteral("TOTALES GRUPO")));   // G1 ends on the second sheet
+    if (porGrupos) {
+        EXPECT_TRUE(h[1].contains(QStringLiteral("TOTALES GRUPO")));   // G1 ends on the second sheet
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Planilla, HojasPlanilla,

@@ -14,7 +14,7 @@ namespace {
 
 bool Igual(const QString &a, const char *b) { return a.compare(QLatin1StringView(b), Qt::CaseInsensitive) == 0; }
 
-QString Campo(Recordset &rs, const char *columna)
+QString CampoClasificadoresCuentas(Recordset &rs, const char *columna)
 {
     return DLL_Utilidades::ValorNoNulo(rs.valor(QLatin1StringView(columna))).toString();
 }
@@ -57,8 +57,8 @@ bool PrimerGrupo(const QString &CodigoOpcional, QString &Descripcion, const QStr
 {
     Recordset rs;
     if (!BuscaPorCuenta(CodigoOpcional, Cuenta, rs)) return false;
-    Descripcion = Campo(rs, "Descripcion").trimmed();
-    return Igual(Campo(rs, "MedioDePago").trimmed(), medio);
+    Descripcion = CampoClasificadoresCuentas(rs, "Descripcion").trimmed();
+    return Igual(CampoClasificadoresCuentas(rs, "MedioDePago").trimmed(), medio);
 }
 
 bool SegundoGrupo(const QString &CodigoOpcional, QString &Cuenta, QString &Descripcion, const char *medio,
@@ -67,13 +67,13 @@ bool SegundoGrupo(const QString &CodigoOpcional, QString &Cuenta, QString &Descr
     Recordset rs;
     bool porOpcional = false;
     if (!BuscaPorOpcional(CodigoOpcional, Cuenta, rs, porOpcional)) return false;
-    QString valor = Campo(rs, "MedioDePago");
+    QString valor = CampoClasificadoresCuentas(rs, "MedioDePago");
     // A cheque account's code is compared trimmed; the bank documents'
     // only when the row was found by its code.
     if (exigeBanco || !porOpcional) valor = valor.trimmed();
-    const bool si = Igual(valor, medio) && (!exigeBanco || Igual(Campo(rs, "TipoVista").trimmed(), "BC"));
-    Descripcion = Campo(rs, "Descripcion").trimmed();
-    Cuenta = Campo(rs, "Codigo").trimmed();
+    const bool si = Igual(valor, medio) && (!exigeBanco || Igual(CampoClasificadoresCuentas(rs, "TipoVista").trimmed(), "BC"));
+    Descripcion = CampoClasificadoresCuentas(rs, "Descripcion").trimmed();
+    Cuenta = CampoClasificadoresCuentas(rs, "Codigo").trimmed();
     return si;
 }
 
@@ -135,8 +135,8 @@ bool EsCuentaEfectivoORetencion(const QString &CodigoOpcional, QString &Descripc
         hallada = ExisteCuenta(opcional, rs, true, porOpcional);
     }
     if (!hallada) return false;
-    Descripcion = Campo(rs, "Descripcion").trimmed();
-    const QString medio = Campo(rs, "MedioDePago").trimmed();
+    Descripcion = CampoClasificadoresCuentas(rs, "Descripcion").trimmed();
+    const QString medio = CampoClasificadoresCuentas(rs, "MedioDePago").trimmed();
     for (const char *m : {"EF", "RI", "RG", "RB", "RO"})
         if (Igual(medio, m)) return true;
     return false;

@@ -20,7 +20,7 @@ const QString kColumna13 = QStringLiteral("COLUMNA13");
 // The local currency's code in its four characters.
 const QString kMonedaLocal = QStringLiteral("   1");
 
-bool Igual(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool IgualColumnaMedios(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 QString RetencionCon(ArmadoRecibo &a, const QString &codigo, const char *medio)
 {
@@ -50,11 +50,11 @@ bool TomaRetencionODescuento(ArmadoRecibo &a, const FilaComprobante &linea, cons
     const auto prueba = [&](QString (*test)(ArmadoRecibo &, const QString &)) {
         QString r;
         a.paso([&] { r = test(a, cuenta); });
-        return Igual(r, cuenta);
+        return IgualColumnaMedios(r, cuenta);
     };
     if (prueba(EsCuentaRetencionOtra)) {
         a.paso([&] {
-            const bool suss = Igual(Cfg(QStringLiteral("CTA_RET_OTRA_") + cuenta), QStringLiteral("SU"));
+            const bool suss = IgualColumnaMedios(Cfg(QStringLiteral("CTA_RET_OTRA_") + cuenta), QStringLiteral("SU"));
             (suss ? a.Totales.RetSUSS : a.Totales.RetOtras) += importe;
         });
         return true;
@@ -73,7 +73,7 @@ bool TomaRetencionODescuento(ArmadoRecibo &a, const FilaComprobante &linea, cons
             return true;
         }
     }
-    if (!a.CuentaDescuento.isEmpty() && Igual(cuenta, a.CuentaDescuento)) {
+    if (!a.CuentaDescuento.isEmpty() && IgualColumnaMedios(cuenta, a.CuentaDescuento)) {
         a.Totales.Descuentos += importe;
         return true;
     }
@@ -134,8 +134,8 @@ QString EsCuentaRetencionOtra(ArmadoRecibo &a, const QString &codigo) { return R
 
 bool NiegaImporteMedio(const QString &tc, const QString &debeHaber, CasoApareo caso)
 {
-    const bool debe = Igual(debeHaber, QStringLiteral("D"));
-    const bool haber = Igual(debeHaber, QStringLiteral("H"));
+    const bool debe = IgualColumnaMedios(debeHaber, QStringLiteral("D"));
+    const bool haber = IgualColumnaMedios(debeHaber, QStringLiteral("H"));
     if (EsTipoUnoDe(tc, {"CB", "CBFP"}) && haber) return true;
     return caso == CasoApareo::Aplicaciones && EsTipoUnoDe(tc, {"PG", "OPG", "PGFP"}) && debe;
 }
@@ -203,13 +203,13 @@ void ArmaColumnaMedios(ArmadoRecibo &a, FilaRecibo &fila)
 
         // The line's start: the counterpart mark, the discount account, the
         // concept text.
-        bool contrapartida = !a.cuenta.isEmpty() && Igual(a.cuenta, cuenta) && Igual(cuenta, cuentaAplicada);
+        bool contrapartida = !a.cuenta.isEmpty() && IgualColumnaMedios(a.cuenta, cuenta) && IgualColumnaMedios(cuenta, cuentaAplicada);
         a.paso([&] {
             QString descripcion;
-            if (!contrapartida && EsCuentaEfectivoORetencion({}, descripcion, cuenta) && Igual(a.cuenta, cuenta))
+            if (!contrapartida && EsCuentaEfectivoORetencion({}, descripcion, cuenta) && IgualColumnaMedios(a.cuenta, cuenta))
                 contrapartida = true;
         });
-        if (!contrapartida && Igual(a.CuentaDescuento, a.cuenta)) a.CuentaDescuento.clear();
+        if (!contrapartida && IgualColumnaMedios(a.CuentaDescuento, a.cuenta)) a.CuentaDescuento.clear();
         if (a.TextoConcepto.trimmed().isEmpty()) a.TextoConcepto = linea.texto(QStringLiteral("Detalle")).trimmed();
 
         if (TomaRetencionODescuento(a, linea, cuenta)) return;

@@ -14,7 +14,7 @@
 
 namespace {
 
-QString texto(const Recordset &rs, const char *columna)
+QString textoEleccionReporte(const Recordset &rs, const char *columna)
 {
     return DLL_Utilidades::ValorNoNulo(rs.valor(QLatin1StringView(columna))).toString();
 }
@@ -60,10 +60,10 @@ QString NombreReporte(const QString &Nombre, const QString &Puesto, ReportesCopi
     // One row: the result from Archivo, each copy from its own column (or,
     // with `repite`, an empty column repeating the copy before).
     auto tomaFila = [&](bool repite) {
-        resultado = ResuelveArchivoReporte(texto(rs, "Archivo"), base);
+        resultado = ResuelveArchivoReporte(textoEleccionReporte(rs, "Archivo"), base);
         const char *columnas[] = {"Archivo", "Archivo2", "Archivo3", "Archivo4"};
         for (int i = 0; i < 4; ++i) {
-            const QString archivo = texto(rs, columnas[i]);
+            const QString archivo = textoEleccionReporte(rs, columnas[i]);
             copias[i] = (repite && i > 0 && archivo.isEmpty()) ? copias[i - 1] : ResuelveArchivoReporte(archivo, base);
         }
     };
@@ -121,7 +121,7 @@ QString NombreReporte(const QString &Nombre, const QString &Puesto, ReportesCopi
             if (unidad.trimmed().isEmpty()) return;
             abre(rs, QStringLiteral("SELECT * FROM V_TA_UNIDADNEGOCIO WHERE CODIGO=?"),
                  {DLL_Utilidades::FormateaCodigo(unidad, 4)});
-            const QString ruta = rs.vacio() ? QString() : texto(rs, "ruta_reporte");
+            const QString ruta = rs.vacio() ? QString() : textoEleccionReporte(rs, "ruta_reporte");
             rs.Close();
             if (!ruta.trimmed().isEmpty()) {
                 const QString forma = carpeta(ruta) + QStringLiteral("RM-R.rpt");
@@ -150,7 +150,7 @@ QString NombreReporte(const QString &Nombre, const QString &Puesto, ReportesCopi
                     if (primeraHallada) folder.clear();
                 } else {
                     const QVariant usa = rs.valor(QStringLiteral("usaefc"));
-                    const QString ruta = texto(rs, "ruta_reporte").trimmed();
+                    const QString ruta = textoEleccionReporte(rs, "ruta_reporte").trimmed();
                     const bool usaEfc = usa.toString().trimmed() == u'1' ||
                                         usa.toString().trimmed().compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0;
                     if (usaEfc && !ruta.isEmpty()) folder = ruta;

@@ -17,12 +17,12 @@
 
 namespace {
 
-bool Igual(const QString &a, const char *b) { return a.compare(QLatin1StringView(b), Qt::CaseInsensitive) == 0; }
+bool IgualGeneradorComprobantes(const QString &a, const char *b) { return a.compare(QLatin1StringView(b), Qt::CaseInsensitive) == 0; }
 
 bool EsUnoDe(const QString &tc, std::initializer_list<const char *> codigos)
 {
     for (const char *c : codigos)
-        if (Igual(tc, c)) return true;
+        if (IgualGeneradorComprobantes(tc, c)) return true;
     return false;
 }
 
@@ -83,15 +83,15 @@ QString LogoFormularioDe(const QString &TC, const QString &tipoDeLista)
     QString clave;
     if (EsUnoDe(tc, facturas)) clave = QStringLiteral("PrintLogo_FC_NC_ND");
     else if (EsUnoDe(tc, proformas)) clave = QStringLiteral("PrintLogo_Proforma");
-    else if (Igual(tc, "todo")) {
+    else if (IgualGeneradorComprobantes(tc, "todo")) {
         const QString tipo = tipoDeLista.trimmed();
         if (EsUnoDe(tipo, facturas)) clave = QStringLiteral("PrintLogo_FC_NC_ND");
         else if (EsUnoDe(tipo, proformas)) clave = QStringLiteral("PrintLogo_Proforma");
     } else {
         clave = QStringLiteral("PrintLogo_Otros");
     }
-    if (clave.isEmpty() || !Igual(Cfg(clave).trimmed(), "SI")) return PosicionLogo::Ninguno;
-    return Igual(Cfg(QStringLiteral("FORMULARIOS_LOGO_IZQUIERDA")).trimmed(), "SI") ? PosicionLogo::Izquierda
+    if (clave.isEmpty() || !IgualGeneradorComprobantes(Cfg(clave).trimmed(), "SI")) return PosicionLogo::Ninguno;
+    return IgualGeneradorComprobantes(Cfg(QStringLiteral("FORMULARIOS_LOGO_IZQUIERDA")).trimmed(), "SI") ? PosicionLogo::Izquierda
                                                                                    : PosicionLogo::Centrado;
 }
 
@@ -144,12 +144,12 @@ void GeneraAuxiliarComprobantes(PedidoComprobantes &p, const EntornoImpresion &e
     EjecutaPasos(anota, {
         [&] {
             corrida.fijaPaso({});
-            corrida.EntregadoMostrador = Igual(Cfg(QStringLiteral("entregado_mostrador")), "SI");
-            corrida.NoMostrarImportesEnOT = Igual(Cfg(QStringLiteral("NoMostrarImportesEnOT")), "SI");
+            corrida.EntregadoMostrador = IgualGeneradorComprobantes(Cfg(QStringLiteral("entregado_mostrador")), "SI");
+            corrida.NoMostrarImportesEnOT = IgualGeneradorComprobantes(Cfg(QStringLiteral("NoMostrarImportesEnOT")), "SI");
         },
         [&] {
             corrida.fijaPaso(QStringLiteral("LogoFormulario"));
-            const bool todo = Igual(p.TC.trimmed(), "todo");
+            const bool todo = IgualGeneradorComprobantes(p.TC.trimmed(), "todo");
             QString tipoDeLista;
             if (todo && !p.ListaIds.trimmed().isEmpty()) {
                 try {

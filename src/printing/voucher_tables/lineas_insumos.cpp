@@ -16,7 +16,7 @@ namespace {
 // Width of the short description of a non-timber row.
 constexpr int kAnchoDescripcion = 50;
 
-bool EsUnoDe(const QString &codigo, std::initializer_list<const char *> codigos)
+bool EsUnoDeLineasInsumos(const QString &codigo, std::initializer_list<const char *> codigos)
 {
     for (const char *c : codigos)
         if (MismoCodigo(codigo, c)) return true;
@@ -36,10 +36,10 @@ bool LineaConIvaAgregado(const LineaIva &linea, bool robaIvaProforma, const QStr
 {
     const bool sinIva = linea.Importe == linea.ImporteSinIva && linea.AlicIva > Currency();
     if (!sinIva) return false;
-    if (robaIvaProforma && EsUnoDe(linea.TC, {"FP", "NCFP", "NDFP"}) && CondicionIva.trimmed() == u"1") return true;
+    if (robaIvaProforma && EsUnoDeLineasInsumos(linea.TC, {"FP", "NCFP", "NDFP"}) && CondicionIva.trimmed() == u"1") return true;
     QString id = linea.IdComprobante;
     while (id.endsWith(u' ')) id.chop(1);
-    return EsUnoDe(linea.TC, {"FC", "NC"}) && id.endsWith(u'B', Qt::CaseInsensitive);
+    return EsUnoDeLineasInsumos(linea.TC, {"FC", "NC"}) && id.endsWith(u'B', Qt::CaseInsensitive);
 }
 
 Currency ConIva(const Currency &importe, const Currency &alicuota)

@@ -5,7 +5,7 @@
 
 namespace {
 
-Procedimiento reconstruye(const QString &nombre, const char *borra, const char *llena)
+Procedimiento reconstruyeEstadisticasRanking(const QString &nombre, const char *borra, const char *llena)
 {
     return [nombre, borra, llena](DLL_BaseDatos &base, const QVariantList &args, ResultadoProcedimiento &,
                                   QString *error) {
@@ -24,6 +24,6 @@ void RegistraProcedimientosRanking()
     using namespace SentenciasEstadisticas;
     const QString paso1 = QStringLiteral("QX_RECONS_ESTADISTICAS_PASO1");
     const QString mes = QStringLiteral("QX_RECONS_ESTADISTICAS_MES_PASO1");
-    RegistroProcedimientos::registra(paso1, reconstruye(paso1, kBorraVentas, kLlenaVentas));
-    RegistroProcedimientos::registra(mes, reconstruye(mes, kBorraVentasMes, kLlenaVentasMes));
+    RegistroProcedimientos::registra(paso1, reconstruyeEstadisticasRanking(paso1, kBorraVentas, kLlenaVentas));
+    RegistroProcedimientos::registra(mes, reconstruyeEstadisticasRanking(mes, kBorraVentasMes, kLlenaVentasMes));
 }

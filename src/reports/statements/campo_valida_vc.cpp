@@ -20,7 +20,7 @@ std::optional<QDate> Fecha(const QString &texto)
     return d.date();
 }
 
-bool Igual(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool IgualCampoValidaVc(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 } // namespace
 
@@ -47,7 +47,7 @@ void CampoValida(int index, FormularioVC &f, const std::function<void()> &repint
     std::vector<Paso> pasos;
     std::optional<QDate> desde;   // the from-date of the to-date's check
 
-    if (Igual(campo, QStringLiteral("PERIODO"))) {
+    if (IgualCampoValidaVc(campo, QStringLiteral("PERIODO"))) {
         pasos.push_back([&] {
             if (valor.isEmpty()) falla(MensajeCampoVC::PeriodoVacio);
             if (f.EsPara) SaleDeRutina();
@@ -75,7 +75,7 @@ void CampoValida(int index, FormularioVC &f, const std::function<void()> &repint
             f.campo(CampoVC::FechaHasta) = hasta;
         });
         pasos.push_back([&] { ctx.sesion.gPeriodo = valor.toInt(); });
-    } else if (Igual(campo, QStringLiteral("CUENTA_DESDE"))) {
+    } else if (IgualCampoValidaVc(campo, QStringLiteral("CUENTA_DESDE"))) {
         pasos.push_back([&] {
             if (valor.isEmpty()) return;
             Recordset rs;
@@ -84,7 +84,7 @@ void CampoValida(int index, FormularioVC &f, const std::function<void()> &repint
             f.campo(index) = valor;
             if (f.campo(CampoVC::CuentaHasta).trimmed().isEmpty()) f.campo(CampoVC::CuentaHasta) = valor;
         });
-    } else if (Igual(campo, QStringLiteral("CUENTA_HASTA"))) {
+    } else if (IgualCampoValidaVc(campo, QStringLiteral("CUENTA_HASTA"))) {
         pasos.push_back([&] {
             if (valor.isEmpty()) return;
             Recordset rs;
@@ -97,11 +97,11 @@ void CampoValida(int index, FormularioVC &f, const std::function<void()> &repint
             const QString hasta = DLL_Utilidades::AlineaIzquierda(valor, 15);
             if (desde.compare(hasta, Qt::CaseInsensitive) > 0) falla(MensajeCampoVC::CuentasInvertidas);
         });
-    } else if (Igual(campo, QStringLiteral("FECHA_DESDE"))) {
+    } else if (IgualCampoValidaVc(campo, QStringLiteral("FECHA_DESDE"))) {
         pasos.push_back([&] {
             if (!valor.isEmpty() && !Fecha(valor)) falla(MensajeCampoVC::FechaIncorrecta);
         });
-    } else if (Igual(campo, QStringLiteral("FECHA_HASTA"))) {
+    } else if (IgualCampoValidaVc(campo, QStringLiteral("FECHA_HASTA"))) {
         pasos.push_back([&] {
             if (valor.isEmpty()) SaleDeRutina();
         });

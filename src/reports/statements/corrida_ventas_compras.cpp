@@ -21,7 +21,7 @@ namespace {
 const QString kAvisoExclamado = QStringLiteral("Aviso al Operador!");
 const QString kAviso = QStringLiteral("Aviso al operador");
 
-bool Igual(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool IgualCorridaVentasCompras(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 bool En(int k, std::initializer_list<int> lista)
 {
@@ -36,7 +36,7 @@ bool TerminaEnQx(const QString &nombre) { return nombre.right(2).compare(QString
 bool EsNombreQx(const QString &nombre)
 {
     for (const char *n : {"RP_CtaCteResumidoQx", "RP_AnaliticoCtaCteQx", "RP_DeudaClienteQx", "RP_DeudaCliente2Qx"})
-        if (Igual(nombre, QLatin1StringView(n))) return true;
+        if (IgualCorridaVentasCompras(nombre, QLatin1StringView(n))) return true;
     return false;
 }
 
@@ -68,9 +68,9 @@ bool CuentaCompleta(DLL_BaseDatos &base, const QString &codigo)
     return !rs.vacio() && rs.valor(0).toInt() > 0;
 }
 
-class Corrida {
+class CorridaCorridaVentasCompras {
 public:
-    Corrida(FormularioVC &f, const EntornoCorridaVC &e)
+    CorridaCorridaVentasCompras(FormularioVC &f, const EntornoCorridaVC &e)
         : f_(f), e_(e), ctx_(Contexto()), base_(ctx_.gBase()), id_(ctx_.sesion.gIdentidadPuesto)
     {
     }
@@ -82,10 +82,10 @@ public:
             return MuestraError(err, QStringLiteral("CmdAceptar"));
         };
         std::vector<Paso> pasos;
-        for (auto paso : {&Corrida::preparacion, &Corrida::chequeoCampos, &Corrida::valoresReporte,
-                          &Corrida::cuentasFechas, &Corrida::claseYTitulo, &Corrida::tablasTrabajo,
-                          &Corrida::seleccionRangos, &Corrida::eleccionReporte, &Corrida::formulas,
-                          &Corrida::salida, &Corrida::cierre})
+        for (auto paso : {&CorridaCorridaVentasCompras::preparacion, &CorridaCorridaVentasCompras::chequeoCampos, &CorridaCorridaVentasCompras::valoresReporte,
+                          &CorridaCorridaVentasCompras::cuentasFechas, &CorridaCorridaVentasCompras::claseYTitulo, &CorridaCorridaVentasCompras::tablasTrabajo,
+                          &CorridaCorridaVentasCompras::seleccionRangos, &CorridaCorridaVentasCompras::eleccionReporte, &CorridaCorridaVentasCompras::formulas,
+                          &CorridaCorridaVentasCompras::salida, &CorridaCorridaVentasCompras::cierre})
             pasos.push_back([this, paso] { (this->*paso)(); });
         EjecutaPasos(reporta, pasos);
         // The busy flag never outlives the run.
@@ -104,7 +104,7 @@ public:
     }
 
 private:
-    bool aux() const { return Igual(TablaReporte, QStringLiteral("aux_mayores")); }
+    bool aux() const { return IgualCorridaVentasCompras(TablaReporte, QStringLiteral("aux_mayores")); }
     bool opcion(int k) const { return f_.opcion == k; }
     bool compras() const { return f_.ModoCompras; }
     void mensaje(const QString &texto, int estilo, const QString &titulo) { Cajas().Muestra(texto, estilo, titulo); }
@@ -237,7 +237,7 @@ private:
         p.IncluirRemitos = f_.ChkTipo0 != 0;
         p.VerDetalle = f_.ChkDetalle != 0;
         p.VerAplicacion = f_.ChkImputacion != 0;
-        p.VentasCompras = Igual(ctx_.sesion.gParametroAdicional.trimmed(), QStringLiteral("V")) ? QStringLiteral("VENTAS")
+        p.VentasCompras = IgualCorridaVentasCompras(ctx_.sesion.gParametroAdicional.trimmed(), QStringLiteral("V")) ? QStringLiteral("VENTAS")
                                                                                                   : QStringLiteral("COMPRAS");
         p.MostrarCartel = true;
         p.VendedorDesde = VendedorDesde;
@@ -424,7 +424,7 @@ private:
             SaleDeRutina();
         }
 
-        if (Igual(NombreRep, QStringLiteral("RP_CTACTESALDOS02"))) {
+        if (IgualCorridaVentasCompras(NombreRep, QStringLiteral("RP_CTACTESALDOS02"))) {
             if (f_.campo(CampoVC::FechaDesde).trimmed().isEmpty() && f_.campo(CampoVC::FechaHasta).trimmed().isEmpty()) {
                 const QString vendedor = QStringLiteral("mv_asientos.IdVendedor");
                 const QString vendedorCuenta = QStringLiteral("ma_cuentasadic.IdVendedor");
@@ -448,9 +448,9 @@ private:
             }
         }
 
-        if (Igual(ctx_.sesion.gParametroAdicional.trimmed(), QStringLiteral("C"))) {
-            if (Igual(NombreRep, QStringLiteral("RP_VentasCompras2"))) NombreRep = QStringLiteral("RP_COMPRAS2");
-            else if (Igual(NombreRep, QStringLiteral("RP_VentasComprasResumen2")))
+        if (IgualCorridaVentasCompras(ctx_.sesion.gParametroAdicional.trimmed(), QStringLiteral("C"))) {
+            if (IgualCorridaVentasCompras(NombreRep, QStringLiteral("RP_VentasCompras2"))) NombreRep = QStringLiteral("RP_COMPRAS2");
+            else if (IgualCorridaVentasCompras(NombreRep, QStringLiteral("RP_VentasComprasResumen2")))
                 NombreRep = QStringLiteral("RP_COMPRASRESUMEN2");
         }
 
@@ -466,7 +466,7 @@ private:
         }
 
         if (f_.ChkSaldoCero == 1 && !En(f_.opcion, {6, 7, 8, 9, 10, 11, 15})) {
-            if (Igual(NombreRep, QStringLiteral("Rp_CtaCteSaldos02a"))) {
+            if (IgualCorridaVentasCompras(NombreRep, QStringLiteral("Rp_CtaCteSaldos02a"))) {
                 mensaje(QStringLiteral("Si utiliza filtros por Fecha, no se puede ignorar los saldos en el rango indicado."),
                         EstiloCaja::Informacion + EstiloCaja::Aceptar, kAvisoExclamado);
             } else {
@@ -474,7 +474,7 @@ private:
                 const QString R = ImporteFormula(f_.campo(CampoVC::Rango));
                 // Every variant of the balances without dates reads the balance view.
                 const bool saldosCta = NombreRep.startsWith(QStringLiteral("Rp_CtaCteSaldos02b"), Qt::CaseInsensitive) ||
-                                       Igual(NombreRep, QStringLiteral("Rp_CtaCte2"));
+                                       IgualCorridaVentasCompras(NombreRep, QStringLiteral("Rp_CtaCte2"));
                 if (saldosCta) FormulaSeleccion += QStringLiteral(" (ABS({ve_saldoscta.SALDO}) > ") + R + QStringLiteral(") ");
                 else if (EsNombreQx(NombreRep))
                     FormulaSeleccion += QStringLiteral(" (ABS({") + TablaReporte + QStringLiteral(".SALDO}) > ") + R +
@@ -534,10 +534,10 @@ private:
         const QString usuario = ctx_.sesion.gUsuarioSistema;
         if (En(f_.opcion, {0, 1, 4, 5, 13, 14})) {
             FormulasExtra = QStringList(6);
-            if (Igual(NombreRep, QStringLiteral("RP_CtaCteResumidoQx")))
+            if (IgualCorridaVentasCompras(NombreRep, QStringLiteral("RP_CtaCteResumidoQx")))
                 FormulasExtra[0] = orden ? QStringLiteral("CuentaNombre = {AUX_MAYORES.DESCRIPCION}+{AUX_MAYORES.CUENTA}")
                                          : QStringLiteral("CuentaNombre = {AUX_MAYORES.CUENTA}+{AUX_MAYORES.DESCRIPCION}");
-            else if (Igual(NombreRep, QStringLiteral("RP_AnaliticoCtaCteQx")))
+            else if (IgualCorridaVentasCompras(NombreRep, QStringLiteral("RP_AnaliticoCtaCteQx")))
                 FormulasExtra[0] = orden ? QStringLiteral("CuentaNombre = {ma_cuentas.DESCRIPCION}+{AUX_MAYORES.CUENTA}")
                                          : QStringLiteral("CuentaNombre = {AUX_MAYORES.CUENTA}+{ma_cuentas.DESCRIPCION}");
             else
@@ -557,7 +557,7 @@ private:
                                             QStringLiteral(".CUENTA}+{MA_CUENTAS.DESCRIPCION}")
                                       : QStringLiteral("CuentaNombre = {") + T + QStringLiteral(".CUENTA}+{MA_CUENTAS.DESCRIPCION}"));
             }
-            if (Igual(NombreRep, QStringLiteral("RP_DeudaCliente2Qx")) || Igual(NombreRep, QStringLiteral("RP_DeudaClienteQx"))) {
+            if (IgualCorridaVentasCompras(NombreRep, QStringLiteral("RP_DeudaCliente2Qx")) || IgualCorridaVentasCompras(NombreRep, QStringLiteral("RP_DeudaClienteQx"))) {
                 while (FormulasExtra.size() < 7) FormulasExtra << QString();
                 const QString rango = f_.campo(CampoVC::Rango);
                 FormulasExtra << (rango.isEmpty() ? QStringLiteral("SaldoIgnorar = -99999999")
@@ -629,25 +629,25 @@ private:
 
         control.Opciones[125] = true;
         control.Opciones[126] = true;
-        control.Opciones[116] = Igual(NombreRep, QStringLiteral("RP_CobPagResumen")) ||
-                                Igual(NombreRep, QStringLiteral("RP_CTACTESALDOS02B"));
+        control.Opciones[116] = IgualCorridaVentasCompras(NombreRep, QStringLiteral("RP_CobPagResumen")) ||
+                                IgualCorridaVentasCompras(NombreRep, QStringLiteral("RP_CTACTESALDOS02B"));
 
         const bool ncpe = compras() ? (opcion(0) || opcion(4)) : opcion(1);
         if (ncpe) {
-            const bool resumidoQx = Igual(NombreRep, QStringLiteral("RP_CTACTERESUMIDOQX"));
+            const bool resumidoQx = IgualCorridaVentasCompras(NombreRep, QStringLiteral("RP_CTACTERESUMIDOQX"));
             if (f_.chkIncluirNCPE == 0) {
                 if (!compras()) FormulaSeleccion += QStringLiteral(" AND {Aux_Mayores.TC}<>'NCPE' ");
                 else FormulaSeleccion += resumidoQx ? QStringLiteral(" AND {AUX_MAYORES.TC}<>'NCPE' ")
                                                     : QStringLiteral(" AND {MV_ASIENTOS.TC}<>'NCPE' ");
             } else if (f_.chkExcluirNCPEConc == 1) {
-                FormulaSeleccion += resumidoQx || Igual(NombreRep, QStringLiteral("RP_analiticoctacteQx"))
+                FormulaSeleccion += resumidoQx || IgualCorridaVentasCompras(NombreRep, QStringLiteral("RP_analiticoctacteQx"))
                                         ? QStringLiteral(" AND NOT ({AUX_MAYORES.TC}='NCPE' and {AUX_MAYORES.CONCILIADO}=1) ")
                                         : QStringLiteral(" AND NOT ({MV_ASIENTOS.TC}='NCPE' and {MV_ASIENTOS.CONCILIADO}=true) ");
             }
         }
 
         QString vendedorHasta = VendedorHasta, vendedorDesde = VendedorDesde;
-        if (Igual(NombreRep, QStringLiteral("RP_CtaCteResumidoQx"))) {
+        if (IgualCorridaVentasCompras(NombreRep, QStringLiteral("RP_CtaCteResumidoQx"))) {
             const bool sinCuentas =
                 f_.campo(CampoVC::CuentaDesde).trimmed().isEmpty() && f_.campo(CampoVC::CuentaHasta).trimmed().isEmpty();
             const QString cd = sinCuentas ? QString() : CuentaDesde, ch = sinCuentas ? QString() : CuentaHasta;
@@ -663,9 +663,9 @@ private:
                                     QStringLiteral(";TRUE");
         }
         // The rows of the reports read from their own procedure.
-        if (Igual(NombreRep, QStringLiteral("RP_CtaCteResumidoQx")) || Igual(NombreRep, QStringLiteral("RP_AnaliticoCtaCteQx"))) {
+        if (IgualCorridaVentasCompras(NombreRep, QStringLiteral("RP_CtaCteResumidoQx")) || IgualCorridaVentasCompras(NombreRep, QStringLiteral("RP_AnaliticoCtaCteQx"))) {
             ParametrosCtaCte p = parametrosTrabajo();
-            p.TipoReporte = Igual(NombreRep, QStringLiteral("RP_CtaCteResumidoQx")) ? TipoReporteCtaCte::Resumido
+            p.TipoReporte = IgualCorridaVentasCompras(NombreRep, QStringLiteral("RP_CtaCteResumidoQx")) ? TipoReporteCtaCte::Resumido
                                                                                     : TipoReporteCtaCte::Analitico;
             if (!LlenaFilasReporteQx(p, entornoTrabajo())) SaleDeRutina();
         }
@@ -686,34 +686,34 @@ private:
         QString sr1, sr2, sr3, sr4;
         QString nombre = NombreRep;
         bool conCorte = true;
-        if (Igual(NombreRep, QStringLiteral("RP_CTACTE2")) && f_.ChkDetalle == 1 && f_.ChkImputacion == 0 && !compras()) {
+        if (IgualCorridaVentasCompras(NombreRep, QStringLiteral("RP_CTACTE2")) && f_.ChkDetalle == 1 && f_.ChkImputacion == 0 && !compras()) {
             NombreRep += u'a';
             SubReporteRemitos = QStringLiteral("RP_MPAGOS");
             nombre = NombreRep;
             sr1 = SubReporteRemitos;
-        } else if (Igual(NombreRep, QStringLiteral("RP_CTACTE2")) && f_.ChkDetalle == 1 && f_.ChkImputacion == 0) {
+        } else if (IgualCorridaVentasCompras(NombreRep, QStringLiteral("RP_CTACTE2")) && f_.ChkDetalle == 1 && f_.ChkImputacion == 0) {
             NombreRep += QStringLiteral("ac");
             nombre = NombreRep;
             sr1 = ins, sr2 = ser, sr3 = obs, sr4 = SubReporteRemitos;
-        } else if (Igual(NombreRep, QStringLiteral("RP_CTACTE2")) && f_.ChkDetalle == 0 && f_.ChkTipo0 == 1 &&
+        } else if (IgualCorridaVentasCompras(NombreRep, QStringLiteral("RP_CTACTE2")) && f_.ChkDetalle == 0 && f_.ChkTipo0 == 1 &&
                    f_.ChkImputacion == 0) {
             sr4 = SubReporteRemitos;
-        } else if (Igual(NombreRep, QStringLiteral("RP_CTACTE2")) && f_.ChkDetalle == 0 && f_.ChkTipo0 == 0 &&
+        } else if (IgualCorridaVentasCompras(NombreRep, QStringLiteral("RP_CTACTE2")) && f_.ChkDetalle == 0 && f_.ChkTipo0 == 0 &&
                    f_.ChkImputacion == 0) {
-        } else if (Igual(NombreRep, QStringLiteral("RP_CTACTE2"))) {
+        } else if (IgualCorridaVentasCompras(NombreRep, QStringLiteral("RP_CTACTE2"))) {
             nombre = NombreRep.left(NombreRep.size() - 1);
-        } else if (Igual(NombreRep, QStringLiteral("RP_VENTASCOMPRAS2"))) {
+        } else if (IgualCorridaVentasCompras(NombreRep, QStringLiteral("RP_VENTASCOMPRAS2"))) {
             if (f_.chkVendedor == 1 && !compras()) nombre = QStringLiteral("RP_VentasCompras2_Ven");
             else porVendedorRemitos();
             sr1 = ins, sr2 = ser, sr3 = obs, sr4 = SubReporteRemitos;
-        } else if (Igual(NombreRep, QStringLiteral("RP_VENTASCOMPRASRESUMEN2"))) {
+        } else if (IgualCorridaVentasCompras(NombreRep, QStringLiteral("RP_VENTASCOMPRASRESUMEN2"))) {
             porVendedorRemitos();
             sr4 = SubReporteRemitos;
-        } else if (Igual(NombreRep, QStringLiteral("RP_ATRASOCBS"))) {
+        } else if (IgualCorridaVentasCompras(NombreRep, QStringLiteral("RP_ATRASOCBS"))) {
             conCorte = false;
         } else if (f_.chkVendedor == 1 && opcion(10) && !compras()) {
             nombre = QStringLiteral("Rp_CobPag_Ven");
-        } else if (compras() && Igual(NombreRep, QStringLiteral("RP_AnaliticoCtaCteQx"))) {
+        } else if (compras() && IgualCorridaVentasCompras(NombreRep, QStringLiteral("RP_AnaliticoCtaCteQx"))) {
             nombre = QStringLiteral("RP_AnaliticoCtaCtecQx");
         }
         a.NombreRep = nombre;
@@ -759,7 +759,7 @@ private:
 
 ResultadoCorridaVC AceptarVentasCompras(FormularioVC &f, const EntornoCorridaVC &e)
 {
-    return Corrida(f, e).ejecuta();
+    return CorridaCorridaVentasCompras(f, e).ejecuta();
 }
 
 QString NombreReporteVC(const FormularioVC &f)

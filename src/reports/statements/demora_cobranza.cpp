@@ -28,7 +28,7 @@ QString TextoImporte(const Currency &c)
     return t.replace(u'.', SeparadorDecimal());
 }
 
-QString TextoFecha(const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
+QString TextoFechaDemoraCobranza(const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
 
 QDate FechaDe(const QVariant &v)
 {
@@ -85,7 +85,7 @@ qint16 DemoraRecibo(const QVector<ComprobanteCancelado> &cancelados, const QVect
         suma += demora;
         const QString cifra = TextoDias(demora);
         DetalleAplicacion += c.tc + u' ' + c.sucursal + c.numero + c.letra + QStringLiteral(" Imp: $") +
-                             TextoImporte(c.cabImporte) + QStringLiteral(" Vto: ") + TextoFecha(c.vencimiento) +
+                             TextoImporte(c.cabImporte) + QStringLiteral(" Vto: ") + TextoFechaDemoraCobranza(c.vencimiento) +
                              QStringLiteral(" dias: ") + cifra + QStringLiteral("\r\n");
         DiasPorComprobante = DiasPorComprobante.isEmpty() ? cifra : DiasPorComprobante + QStringLiteral(" | ") + cifra;
     }

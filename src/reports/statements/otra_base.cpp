@@ -14,7 +14,7 @@
 
 namespace {
 
-const QString kAviso = QStringLiteral("Aviso al operador");
+const QString kAvisoOtraBase = QStringLiteral("Aviso al operador");
 
 // The 39 columns copied, as the insert and the select name them.
 const char *const kColumnas[] = {
@@ -29,7 +29,7 @@ const char *const kFinales[] = {" ,", "  ,", ",", " ,", " ,", " ,", ",", " ,", "
                                 " ,", " ,", " ,", ",",   " ,", " ,", " ,", " ,", " ,", " ,", " ,", " ,", " ,",
                                 " ,", " ,", " ,", ",",  " ,", " ,", " ,", " ,", " ,", " ,", " ,", " ,", ""};
 
-void avisa(const QString &mensaje) { Cajas().Muestra(mensaje, EstiloCaja::Exclamacion + EstiloCaja::Aceptar, kAviso); }
+void avisa(const QString &mensaje) { Cajas().Muestra(mensaje, EstiloCaja::Exclamacion + EstiloCaja::Aceptar, kAvisoOtraBase); }
 
 } // namespace
 

@@ -20,7 +20,7 @@ QString SinComillas(const QVariant &v)
     return t;
 }
 
-bool Fecha(const QVariant &v, const QDate &siBlanco, QDate &fecha, QString *error)
+bool FechaProcedimientosCtacte(const QVariant &v, const QDate &siBlanco, QDate &fecha, QString *error)
 {
     const QString t = SinComillas(v).trimmed();
     fecha = t.isEmpty() ? siBlanco : QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
@@ -44,7 +44,7 @@ bool RemitosSinFacturar(DLL_BaseDatos &base, const QVariantList &args, Resultado
 {
     if (args.size() < 4) return Falla(error, QStringLiteral("QXInsertaRemitosSF: faltan argumentos"));
     QDate desde, hasta;
-    if (!Fecha(args.at(0), QDate(1753, 1, 1), desde, error) || !Fecha(args.at(1), QDate(9999, 12, 31), hasta, error))
+    if (!FechaProcedimientosCtacte(args.at(0), QDate(1753, 1, 1), desde, error) || !FechaProcedimientosCtacte(args.at(1), QDate(9999, 12, 31), hasta, error))
         return false;
     const QString identidad = SinComillas(args.at(2));
     const bool compras = args.at(3).toInt() == 1;

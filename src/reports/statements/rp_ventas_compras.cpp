@@ -45,7 +45,7 @@
 
 namespace {
 
-bool Igual(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool IgualRpVentasCompras(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 // The boxes as the runs test them: 1 ticked, 2 grey.
 int Valor(const QCheckBox *c) { return ValorCasilla(c); }
@@ -310,7 +310,7 @@ QString Rp_VentasCompras::sufijo() const
 
 QString Rp_VentasCompras::ClavePlantilla() const
 {
-    return Igual(Contexto().sesion.gParametroAdicional.trimmed(), QStringLiteral("C")) ? QStringLiteral("rp_compras")
+    return IgualRpVentasCompras(Contexto().sesion.gParametroAdicional.trimmed(), QStringLiteral("C")) ? QStringLiteral("rp_compras")
                                                                                        : QStringLiteral("rp_ventas");
 }
 
@@ -344,7 +344,7 @@ void Rp_VentasCompras::Cargar()
                 txtfields.value(CampoVC::FechaHasta)->setProperty("text", QString());
             },
             [&] {
-                const bool monedas = Igual(Cfg(QStringLiteral("UsaMultilesMonedas")), QStringLiteral("SI"));
+                const bool monedas = IgualRpVentasCompras(Cfg(QStringLiteral("UsaMultilesMonedas")), QStringLiteral("SI"));
                 CmbMoneda->setVisible(monedas);
                 CmbMoneda->clear();
                 if (!monedas) return;
@@ -415,7 +415,7 @@ void Rp_VentasCompras::Cargar()
 void Rp_VentasCompras::aplicaLado()
 {
     const QString letra = Contexto().sesion.gParametroAdicional.trimmed();
-    const bool ventas = Igual(letra, QStringLiteral("V")), compras = Igual(letra, QStringLiteral("C"));
+    const bool ventas = IgualRpVentasCompras(letra, QStringLiteral("V")), compras = IgualRpVentasCompras(letra, QStringLiteral("C"));
     if (!ventas && !compras) {
         for (QWidget *w : {static_cast<QWidget *>(txtfields.value(CampoVC::CuentaDesde)), txtfields.value(CampoVC::CuentaHasta)})
             w->setProperty("tag", QStringLiteral("MA_CUENTAS"));
@@ -435,8 +435,8 @@ void Rp_VentasCompras::aplicaLado()
     chkExcluirNCPEConc->setVisible(compras);
     if (compras) {
         for (QLabel *l : findChildren<QLabel *>())
-            if (Igual(l->property("dataField").toString(), QStringLiteral("vendedor_desde")) ||
-                Igual(l->property("dataField").toString(), QStringLiteral("vendedor_hasta")))
+            if (IgualRpVentasCompras(l->property("dataField").toString(), QStringLiteral("vendedor_desde")) ||
+                IgualRpVentasCompras(l->property("dataField").toString(), QStringLiteral("vendedor_hasta")))
                 l->hide();
         txtfields.value(CampoVC::VendedorDesde)->hide();
         txtfields.value(CampoVC::VendedorHasta)->hide();
@@ -707,27 +707,27 @@ void Rp_VentasCompras::ConsultarCampo()
         if (!v.isEmpty()) PonTextoControl(campo, v);
     };
     EjecutaIgnorandoErrores({[&] {
-        if (Igual(tag, QStringLiteral("VT_CLIENTES"))) {
+        if (IgualRpVentasCompras(tag, QStringLiteral("VT_CLIENTES"))) {
             lista(QStringLiteral("CODIGO"), QStringLiteral("VT_CLIENTES"), false);
-        } else if (Igual(tag, QStringLiteral("MA_CUENTASSUC"))) {
+        } else if (IgualRpVentasCompras(tag, QStringLiteral("MA_CUENTASSUC"))) {
             QString origen = QStringLiteral("SELECT RAZON_SOCIAL, CONTACTO, CODIGO, SUCURSAL  FROM MA_CUENTASSUC ");
             const QString cuenta = TextoControl(txtfields.value(CampoVC::CuentaHasta));
             if (!cuenta.isEmpty()) origen += QStringLiteral(" WHERE CODIGO = '") + QString(cuenta).replace(u'\'', QStringLiteral("''")) + u'\'';
             lista(QStringLiteral("SUCURSAL"), origen, false);
-        } else if (Igual(tag, QStringLiteral("VT_PROVEEDORES"))) {
+        } else if (IgualRpVentasCompras(tag, QStringLiteral("VT_PROVEEDORES"))) {
             lista(QStringLiteral("CODIGO"), QStringLiteral("VT_PROVEEDORES"), false);
-        } else if (Igual(tag, QStringLiteral("FECHA"))) {
+        } else if (IgualRpVentasCompras(tag, QStringLiteral("FECHA"))) {
             QString fecha = TextoControl(campo);
             PideFecha(fecha, this);
             if (!fecha.isEmpty()) PonTextoControl(campo, fecha);
-        } else if (Igual(tag, QStringLiteral("V_TA_VENDEDORES"))) {
+        } else if (IgualRpVentasCompras(tag, QStringLiteral("V_TA_VENDEDORES"))) {
             lista(QStringLiteral("IDVENDEDOR"), QStringLiteral("V_TA_VENDEDORES"), true);
-        } else if (Igual(tag, QStringLiteral("V_ta_cpra_vta"))) {
+        } else if (IgualRpVentasCompras(tag, QStringLiteral("V_ta_cpra_vta"))) {
             lista(QStringLiteral("IDCond_Cpra_Vta"),
                   QStringLiteral("select IDCond_Cpra_Vta, descripcion, CantidadDias, porcrecargo from V_ta_cpra_vta "
                                  "order by porcrecargo desc"),
                   false);
-        } else if (Igual(tag, QStringLiteral("TA_ESTADOS"))) {
+        } else if (IgualRpVentasCompras(tag, QStringLiteral("TA_ESTADOS"))) {
             lista(QStringLiteral("CODIGO"),
                   QStringLiteral("select CODIGO, descripcion from TA_ESTADOS WHERE CODIGO <>'CODI' order by CODIGO "), false);
         } else {

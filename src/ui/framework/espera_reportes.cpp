@@ -13,7 +13,7 @@
 
 namespace {
 
-QRect twips(int izquierda, int arriba, int ancho, int alto)
+QRect twipsEsperaReportes(int izquierda, int arriba, int ancho, int alto)
 {
     return Twips::APixeles(QRectF(izquierda, arriba, ancho, alto));
 }
@@ -91,7 +91,7 @@ QPixmap DibujaCuadroEspera(int conjunto, int cuadro, QSize tamano)
 FSS_Status::FSS_Status(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("FSS_Status"));
-    resize(twips(0, 0, 9615, 1695).size());
+    resize(twipsEsperaReportes(0, 0, 9615, 1695).size());
     QPalette fondo = palette();
     fondo.setColor(QPalette::Window, Qt::white);
     setPalette(fondo);
@@ -102,7 +102,7 @@ FSS_Status::FSS_Status(QWidget *parent) : QWidget(parent)
             auto *img = new QLabel(this);
             img->setObjectName(QStringLiteral("Img%1_%2").arg(c + 1).arg(f));
             const Medida m = medidaCuadro(c + 1, f);
-            img->resize(twips(0, 0, m.ancho, m.alto).size());
+            img->resize(twipsEsperaReportes(0, 0, m.ancho, m.alto).size());
             img->setPixmap(DibujaCuadroEspera(c + 1, f, img->size()));
             img->setScaledContents(f > 0);
             img->setAttribute(Qt::WA_TranslucentBackground);
@@ -113,7 +113,7 @@ FSS_Status::FSS_Status(QWidget *parent) : QWidget(parent)
 
     lblMsn = new QLabel(QStringLiteral("..."), this);
     lblMsn->setObjectName(QStringLiteral("lblMsn"));
-    lblMsn->setGeometry(twips(2925, 720, 6345, 615));
+    lblMsn->setGeometry(twipsEsperaReportes(2925, 720, 6345, 615));
     lblMsn->setAttribute(Qt::WA_TranslucentBackground);
     QFont letra(QStringLiteral("Courier New"));
     letra.setPointSizeF(8.25);
@@ -129,9 +129,9 @@ void FSS_Status::Inicializar()
 {
     if (Opcion < 1 || Opcion > kConjuntos) return;
     QLabel **set = Img[Opcion - 1];
-    set[0]->move(twips(1380, 360, 0, 0).topLeft());
-    set[1]->move(twips(1380, 360, 0, 0).topLeft());
-    set[2]->move(twips(1260, 105, 0, 0).topLeft());
+    set[0]->move(twipsEsperaReportes(1380, 360, 0, 0).topLeft());
+    set[1]->move(twipsEsperaReportes(1380, 360, 0, 0).topLeft());
+    set[2]->move(twipsEsperaReportes(1260, 105, 0, 0).topLeft());
     set[0]->show();
 }
 
@@ -163,15 +163,15 @@ FrmEsperaRpts::FrmEsperaRpts(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::F
 {
     setObjectName(QStringLiteral("FrmEsperaRpts"));
     setWindowTitle(QStringLiteral("Cargando Reporte"));
-    setGeometry(twips(1095, 1605, 8370, 1575));
+    setGeometry(twipsEsperaReportes(1095, 1605, 8370, 1575));
 
     FSS_Status1 = new FSS_Status(this);
     FSS_Status1->setObjectName(QStringLiteral("FSS_Status1"));
-    FSS_Status1->setGeometry(twips(120, 120, 8055, 1335));
+    FSS_Status1->setGeometry(twipsEsperaReportes(120, 120, 8055, 1335));
 
     marcoMinimizar = new QFrame(this);
     marcoMinimizar->setObjectName(QStringLiteral("Frame1"));
-    marcoMinimizar->setGeometry(twips(7920, 120, 225, 315));
+    marcoMinimizar->setGeometry(twipsEsperaReportes(7920, 120, 225, 315));
     QPalette blanco = marcoMinimizar->palette();
     blanco.setColor(QPalette::Window, Qt::white);
     marcoMinimizar->setPalette(blanco);
@@ -179,7 +179,7 @@ FrmEsperaRpts::FrmEsperaRpts(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::F
 
     lblMinimizar = new QLabel(QStringLiteral("_"), marcoMinimizar);
     lblMinimizar->setObjectName(QStringLiteral("lblMinimizar"));
-    lblMinimizar->setGeometry(twips(60, 60, 75, 210));
+    lblMinimizar->setGeometry(twipsEsperaReportes(60, 60, 75, 210));
     lblMinimizar->setAttribute(Qt::WA_TranslucentBackground);
     lblMinimizar->setCursor(Qt::PointingHandCursor);
     lblMinimizar->setToolTip(QStringLiteral("Minimizar"));
@@ -187,7 +187,7 @@ FrmEsperaRpts::FrmEsperaRpts(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::F
 
     cmdCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
     cmdCancelar->setObjectName(QStringLiteral("cmdCancelar"));
-    cmdCancelar->setGeometry(twips(6855, 1020, 1200, 375));
+    cmdCancelar->setGeometry(twipsEsperaReportes(6855, 1020, 1200, 375));
     cmdCancelar->hide();
     connect(cmdCancelar, &QPushButton::clicked, this, [this] {
         cancelado_ = true;

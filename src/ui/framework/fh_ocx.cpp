@@ -17,7 +17,7 @@
 
 namespace {
 
-QRect twips(int izquierda, int arriba, int ancho, int alto)
+QRect twipsFhOcx(int izquierda, int arriba, int ancho, int alto)
 {
     return Twips::APixeles(QRectF(izquierda, arriba, ancho, alto));
 }
@@ -51,7 +51,7 @@ FhOcx::FhOcx(QWidget *parent) : QWidget(parent)
     CmbComboFH = new QComboBox(PicFondo);
     CmbComboFH->setObjectName(QStringLiteral("CmbComboFH"));
     CmbComboFH->setEditable(false);
-    CmbComboFH->setGeometry(twips(0, 0, 1935, 345));
+    CmbComboFH->setGeometry(twipsFhOcx(0, 0, 1935, 345));
 
     const char *campos[2] = {"FECHA_DESDE", "FECHA_HASTA"};
     for (int i = 0; i < 2; ++i) {
@@ -91,7 +91,7 @@ void FhOcx::ubica()
     // fonts (never narrower than designed): the list, the from box, "Hasta",
     // the to box. A date box holds a whole date.
     if (!Label2 || !txtFechas[1]) return;   // still being built
-    const QRect lista = twips(0, 0, 1935, 345), caja = twips(0, 0, 1095, 330);
+    const QRect lista = twipsFhOcx(0, 0, 1935, 345), caja = twipsFhOcx(0, 0, 1095, 330);
     const int separacion = 4;
     const int alto = std::max({lista.height(), CmbComboFH->sizeHint().height(), txtFechas[0]->sizeHint().height()});
     const int anchoLista = std::max(lista.width(), CmbComboFH->sizeHint().width());

@@ -10,7 +10,7 @@
 #include <QStyle>
 
 namespace {
-QRect twips(int izquierda, int arriba, int ancho, int alto)
+QRect twipsMensajeTemporal(int izquierda, int arriba, int ancho, int alto)
 {
     return Twips::APixeles(QRectF(izquierda, arriba, ancho, alto));
 }
@@ -21,13 +21,13 @@ FrmMsgBox::FrmMsgBox(QWidget *parent)
 {
     setObjectName(QStringLiteral("FrmMsgBox"));
     setModal(true);
-    setFixedSize(twips(0, 0, 6720, 2010).size());
+    setFixedSize(twipsMensajeTemporal(0, 0, 6720, 2010).size());
     setWindowTitle(QStringLiteral("Aviso al operador"));
 
     const QStyle::StandardPixmap iconos[5] = {QStyle::SP_MessageBoxCritical, QStyle::SP_MessageBoxInformation,
                                               QStyle::SP_MessageBoxQuestion, QStyle::SP_MessageBoxWarning,
                                               QStyle::SP_ComputerIcon};
-    const QRect lugarIcono = twips(120, 240, 1020, 900);
+    const QRect lugarIcono = twipsMensajeTemporal(120, 240, 1020, 900);
     for (int i = 0; i < 5; ++i) {
         auto *l = new QLabel(this);
         l->setObjectName(QStringLiteral("Image1_%1").arg(i));
@@ -40,16 +40,16 @@ FrmMsgBox::FrmMsgBox(QWidget *parent)
     }
     LblMensaje = new QLabel(QStringLiteral("Atencion!"), this);
     LblMensaje->setObjectName(QStringLiteral("LblMensaje"));
-    LblMensaje->setGeometry(twips(1440, 120, 4935, 1095));
+    LblMensaje->setGeometry(twipsMensajeTemporal(1440, 120, 4935, 1095));
     LblMensaje->setAlignment(Qt::AlignCenter);
     LblMensaje->setWordWrap(true);
     Line1 = new QFrame(this);
     Line1->setObjectName(QStringLiteral("Line1"));
     Line1->setFrameShape(QFrame::HLine);
-    Line1->setGeometry(twips(1320, 1320, 6480 - 1320, 15));
+    Line1->setGeometry(twipsMensajeTemporal(1320, 1320, 6480 - 1320, 15));
     CmdAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
     CmdAceptar->setObjectName(QStringLiteral("CmdAceptar"));
-    CmdAceptar->setGeometry(twips(2040, 1440, 3375, 495));
+    CmdAceptar->setGeometry(twipsMensajeTemporal(2040, 1440, 3375, 495));
     CmdAceptar->setDefault(true);
     connect(CmdAceptar, &QPushButton::clicked, this, &FrmMsgBox::descarga);
 
@@ -150,7 +150,7 @@ frmToolTip::frmToolTip(QWidget *parent)
     setObjectName(QStringLiteral("frmToolTip"));
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_ShowWithoutActivating);
-    setGeometry(twips(1350, 2400, 1905, 255));
+    setGeometry(twipsMensajeTemporal(1350, 2400, 1905, 255));
     lblTip = new QLabel(QStringLiteral("ToolTip "), this);
     lblTip->setObjectName(QStringLiteral("lblTip"));
     lblTip->move(0, 0);

@@ -69,7 +69,7 @@ QString nombreElegido(QWidget *form)
     return c ? c->currentText() : QString();
 }
 
-const QString kTitulo = QStringLiteral("Aviso al Operador");
+const QString kTituloPlantillasFormulario = QStringLiteral("Aviso al Operador");
 // The second button is the default one.
 constexpr int kSegundoBotonPorDefecto = 256;
 
@@ -135,7 +135,7 @@ void MenuPlantilla(const QString &comando, const QString &clave, QWidget *form, 
 {
     const QString nombre = nombreElegido(form).trimmed();
     if (nombre.isEmpty()) {
-        Cajas().Muestra(QStringLiteral("Debe seleccionar una plantilla"), EstiloCaja::Informacion, kTitulo);
+        Cajas().Muestra(QStringLiteral("Debe seleccionar una plantilla"), EstiloCaja::Informacion, kTituloPlantillasFormulario);
         return;
     }
     if (comando.compare(u"Aplicar", Qt::CaseInsensitive) == 0) {
@@ -144,7 +144,7 @@ void MenuPlantilla(const QString &comando, const QString &clave, QWidget *form, 
         GuardaPlantillaFormulario(clave, form, base);
     } else if (comando.compare(u"Eliminar", Qt::CaseInsensitive) == 0) {
         const int r = Cajas().Muestra(QStringLiteral("Seguro desea borrar la plantilla ") + nombre,
-                                      EstiloCaja::SiNo + kSegundoBotonPorDefecto, kTitulo);
+                                      EstiloCaja::SiNo + kSegundoBotonPorDefecto, kTituloPlantillasFormulario);
         if (r == Respuesta::Si) BorraPlantillaFormulario(clave, form, base);
     }
 }

@@ -119,7 +119,7 @@ int SelectorColumnas::Baja(int indice)
 
 namespace {
 
-QRect twips(int izquierda, int arriba, int ancho, int alto)
+QRect twipsSelectorColumnas(int izquierda, int arriba, int ancho, int alto)
 {
     return Twips::APixeles(QRectF(izquierda, arriba, ancho, alto));
 }
@@ -161,7 +161,7 @@ FrmCampos::FrmCampos(QWidget *parent) : QDialog(parent, Qt::Tool | Qt::Frameless
     setObjectName(QStringLiteral("FrmCampos"));
     setWindowTitle(QStringLiteral("Seleccionar Columnas"));
     setModal(true);
-    resize(twips(0, 0, 3645, 6420).size());
+    resize(twipsSelectorColumnas(0, 0, 3645, 6420).size());
     QPalette blanco = palette();
     blanco.setColor(QPalette::Window, Qt::white);
     setPalette(blanco);
@@ -169,7 +169,7 @@ FrmCampos::FrmCampos(QWidget *parent) : QDialog(parent, Qt::Tool | Qt::Frameless
 
     Label1 = new QLabel(QStringLiteral("Seleccionar Columnas"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(twips(75, 60, 3360, 390));
+    Label1->setGeometry(twipsSelectorColumnas(75, 60, 3360, 390));
     Label1->setAlignment(Qt::AlignCenter);
     Label1->setAttribute(Qt::WA_TranslucentBackground);
     QFont titulo(QStringLiteral("MS Sans Serif"));
@@ -179,7 +179,7 @@ FrmCampos::FrmCampos(QWidget *parent) : QDialog(parent, Qt::Tool | Qt::Frameless
 
     Shape1 = new QFrame(this);
     Shape1->setObjectName(QStringLiteral("Shape1"));
-    Shape1->setGeometry(twips(3225, 0, 210, 210));
+    Shape1->setGeometry(twipsSelectorColumnas(3225, 0, 210, 210));
     QPalette resalte = Shape1->palette();
     resalte.setColor(QPalette::Window, QColor(200, 200, 200));
     Shape1->setPalette(resalte);
@@ -188,7 +188,7 @@ FrmCampos::FrmCampos(QWidget *parent) : QDialog(parent, Qt::Tool | Qt::Frameless
 
     ImgCancelar = new QLabel(this);
     ImgCancelar->setObjectName(QStringLiteral("ImgCancelar"));
-    ImgCancelar->setGeometry(twips(3210, -15, 240, 240));
+    ImgCancelar->setGeometry(twipsSelectorColumnas(3210, -15, 240, 240));
     ImgCancelar->setPixmap(cruz(ImgCancelar->size()));
     ImgCancelar->setCursor(Qt::PointingHandCursor);
     ImgCancelar->setToolTip(QStringLiteral("Cerrar"));
@@ -197,31 +197,31 @@ FrmCampos::FrmCampos(QWidget *parent) : QDialog(parent, Qt::Tool | Qt::Frameless
 
     LstLista = new QListWidget(this);
     LstLista->setObjectName(QStringLiteral("LstLista"));
-    LstLista->setGeometry(twips(120, 600, 3375, 5295));
+    LstLista->setGeometry(twipsSelectorColumnas(120, 600, 3375, 5295));
 
     ImgSube = new QLabel(this);
     ImgSube->setObjectName(QStringLiteral("ImgSube"));
-    ImgSube->setGeometry(twips(120, 6000, 180, 180));
+    ImgSube->setGeometry(twipsSelectorColumnas(120, 6000, 180, 180));
     ImgSube->setPixmap(flecha(ImgSube->size(), true));
     ImgSube->setCursor(Qt::PointingHandCursor);
     ImgSube->installEventFilter(this);
 
     ImgBaja = new QLabel(this);
     ImgBaja->setObjectName(QStringLiteral("ImgBaja"));
-    ImgBaja->setGeometry(twips(405, 6000, 180, 180));
+    ImgBaja->setGeometry(twipsSelectorColumnas(405, 6000, 180, 180));
     ImgBaja->setPixmap(flecha(ImgBaja->size(), false));
     ImgBaja->setCursor(Qt::PointingHandCursor);
     ImgBaja->installEventFilter(this);
 
     CmdAll = new QPushButton(QStringLiteral("Todos"), this);
     CmdAll->setObjectName(QStringLiteral("CmdAll"));
-    CmdAll->setGeometry(twips(720, 5940, 975, 315));
+    CmdAll->setGeometry(twipsSelectorColumnas(720, 5940, 975, 315));
     CmdAll->setAutoDefault(false);
     connect(CmdAll, &QPushButton::clicked, this, &FrmCampos::Todos);
 
     CmdAplica = new QPushButton(QStringLiteral("Aplicar"), this);
     CmdAplica->setObjectName(QStringLiteral("CmdAplica"));
-    CmdAplica->setGeometry(twips(1800, 5940, 1575, 315));
+    CmdAplica->setGeometry(twipsSelectorColumnas(1800, 5940, 1575, 315));
     CmdAplica->setAutoDefault(false);
     connect(CmdAplica, &QPushButton::clicked, this, &FrmCampos::Aplicar);
 }

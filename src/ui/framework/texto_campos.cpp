@@ -135,7 +135,7 @@ QChar en(const QString &w, int p) { return p >= 1 && p <= w.size() ? w[p - 1] : 
 bool esDigito(int c) { return c >= '0' && c <= '9'; }
 bool esDigito(QChar c) { return c >= u'0' && c <= u'9'; }
 
-std::optional<int> numero(const QString &parte)
+std::optional<int> numeroTextoCampos(const QString &parte)
 {
     const QString t = parte.trimmed();
     if (t.isEmpty()) return std::nullopt;
@@ -206,12 +206,12 @@ bool EsFecha(const QString &texto)
     static const QRegularExpression separadores(QStringLiteral("[/.-]"));
     const QStringList partes = texto.trimmed().split(separadores);
     if (partes.size() != 2 && partes.size() != 3) return false;
-    const std::optional<int> dia = numero(partes[0]), mes = numero(partes[1]);
+    const std::optional<int> dia = numeroTextoCampos(partes[0]), mes = numeroTextoCampos(partes[1]);
     if (!dia || !mes) return false;
     int anio = QDate::currentDate().year();
     if (partes.size() == 3) {
         const QString a = partes[2].trimmed();
-        const std::optional<int> n = numero(a);
+        const std::optional<int> n = numeroTextoCampos(a);
         if (!n || a.size() > 4) return false;
         anio = *n;
         if (a.size() <= 2) anio += anio < 30 ? 2000 : 1900;
@@ -223,8 +223,8 @@ bool EsHora(const QString &texto)
 {
     const QStringList partes = texto.trimmed().split(u':');
     if (partes.size() != 2 && partes.size() != 3) return false;
-    const std::optional<int> h = numero(partes[0]), m = numero(partes[1]);
-    const std::optional<int> s = partes.size() == 3 ? numero(partes[2]) : std::optional<int>(0);
+    const std::optional<int> h = numeroTextoCampos(partes[0]), m = numeroTextoCampos(partes[1]);
+    const std::optional<int> s = partes.size() == 3 ? numeroTextoCampos(partes[2]) : std::optional<int>(0);
     return h && m && s && *h < 24 && *m < 60 && *s < 60;
 }
 

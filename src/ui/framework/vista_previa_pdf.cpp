@@ -13,7 +13,7 @@
 
 namespace {
 
-const QString kTitulo = QStringLiteral("Vista previa");
+const QString kTituloVistaPreviaPdf = QStringLiteral("Vista previa");
 
 } // namespace
 
@@ -28,7 +28,7 @@ QByteArray PrimeraParteDePagina(const QString &pagina, qsizetype bytes)
 }
 
 VistaPreviaPdf::VistaPreviaPdf(const QString &archivoPdf, const QString &titulo, bool provisional, QWidget *padre)
-    : VisorPaginas(titulo.trimmed().isEmpty() ? kTitulo : kTitulo + QStringLiteral(" - ") + titulo.trimmed(), padre),
+    : VisorPaginas(titulo.trimmed().isEmpty() ? kTituloVistaPreviaPdf : kTituloVistaPreviaPdf + QStringLiteral(" - ") + titulo.trimmed(), padre),
       documento_(new QPdfDocument(this)), archivo_(archivoPdf), provisional_(provisional)
 {
     setObjectName(QStringLiteral("VistaPreviaPdf"));
@@ -55,7 +55,7 @@ bool VistaPreviaPdf::CambiaDocumento(const QString &archivoPdf)
         delete nuevo;
         QFile::remove(archivoPdf);
         Cajas().Muestra(QStringLiteral("No se pudo preparar el resto de la vista previa"),
-                        EstiloCaja::Aceptar + EstiloCaja::Critico, kTitulo);
+                        EstiloCaja::Aceptar + EstiloCaja::Critico, kTituloVistaPreviaPdf);
         return false;
     }
     documento_->close();
@@ -147,5 +147,5 @@ void VistaPreviaPdf::Imprime()
     const QString error = ImprimeEn(impresora, desde, hasta);
     if (!error.isEmpty())
         Cajas().Muestra(QStringLiteral("No se pudo imprimir la página: %1").arg(error), EstiloCaja::Aceptar + EstiloCaja::Critico,
-                        kTitulo);
+                        kTituloVistaPreviaPdf);
 }

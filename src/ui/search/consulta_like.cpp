@@ -22,7 +22,7 @@ const QString kArticulos = QStringLiteral("V_DESKORA");
 const QString kStock = QStringLiteral("STK_MA_ARTICULOS");
 const QString kTitulo = QStringLiteral("Aviso al Operador");
 
-bool igual(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool igualConsultaLike(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 bool contiene(const QString &a, const QString &b) { return a.contains(b, Qt::CaseInsensitive); }
 QString reemplaza(const QString &texto, const QString &busca, const QString &por)
 {
@@ -58,7 +58,7 @@ QString conColumnaDevuelta(const QString &campos, const QString &columna, const 
         QString nombre = parte.trimmed();
         const QStringList conAlias = nombre.split(alias);
         nombre = conAlias.size() > 1 ? conAlias.last().trimmed() : nombre.mid(nombre.lastIndexOf(u'.') + 1);
-        if (igual(nombre, columna.trimmed())) return campos;
+        if (igualConsultaLike(nombre, columna.trimmed())) return campos;
     }
     return campos + u',' + (tabla.isEmpty() ? columna : tabla + u'.' + columna);
 }
@@ -102,7 +102,7 @@ QString OpcionesSesionSQL()
 
 bool AdmiteConsultaConStock(const QString &Tabla, const QString &Campos)
 {
-    if (!igual(Tabla.trimmed(), kStock)) return false;
+    if (!igualConsultaLike(Tabla.trimmed(), kStock)) return false;
     for (const char *c : {"DescFamilia", "DescRubro", "DescMarca", "DescProveedor"})
         if (contiene(Campos, QLatin1StringView(c))) return false;
     return true;
@@ -119,11 +119,11 @@ QString ArmaCamposSelectArticulos(const QString &Campos)
     for (const QString &parte : Campos.split(u',')) {
         QString c = AliasTablaArticulos(parte.trimmed());
         if (c.isEmpty()) continue;
-        if (igual(c, QStringLiteral("DEPOSITO")))
+        if (igualConsultaLike(c, QStringLiteral("DEPOSITO")))
             c = QStringLiteral("S.IdDeposito AS Deposito");
-        else if (igual(c, QStringLiteral("STOCK")))
+        else if (igualConsultaLike(c, QStringLiteral("STOCK")))
             c = QStringLiteral("ISNULL(CAST(S.CantidadUD AS decimal(15,2)),0) AS Stock");
-        else if (igual(c, QStringLiteral("PUNTOPEDIDO")))
+        else if (igualConsultaLike(c, QStringLiteral("PUNTOPEDIDO")))
             c = QStringLiteral("A.PuntoPedido AS PuntoPedido");
         else if (!c.contains(u'(') && !c.contains(u'.'))
             c = QStringLiteral("A.") + c;
@@ -205,7 +205,7 @@ PlanConsultaLike PlanificaConsultaLike(const QString &Entidad, const QString &Te
     const QString top = QString::number(ajustes.top);
     const QString nombre = Entidad;
     QString texto = TextoDado;
-    if (igual(texto, ajustes.tituloClientes) || igual(texto, ajustes.tituloProveedores)) texto.clear();
+    if (igualConsultaLike(texto, ajustes.tituloClientes) || igualConsultaLike(texto, ajustes.tituloProveedores)) texto.clear();
     const bool conTexto = !texto.isEmpty();
     const QString tt = EscapaTextoLike(texto.trimmed());
     QString cond = Condicion;
@@ -227,7 +227,7 @@ PlanConsultaLike PlanificaConsultaLike(const QString &Entidad, const QString &Te
     const QString e = Entidad.trimmed();
 
     // Customers.
-    if (igual(e, QStringLiteral("VT_CLIENTES")) || igual(e, QStringLiteral("VT_CLIENTESvs"))) {
+    if (igualConsultaLike(e, QStringLiteral("VT_CLIENTES")) || igualConsultaLike(e, QStringLiteral("VT_CLIENTESvs"))) {
         cond = cond.trimmed().isEmpty() ? QStringLiteral("Dada_De_Baja = 0") : cond + QStringLiteral(" and Dada_De_Baja = 0");
         plan.campoDevuelto = QStringLiteral("CODIGO");
         definicion(QStringLiteral("VT_CLIENTES"));
@@ -246,7 +246,7 @@ PlanConsultaLike PlanificaConsultaLike(const QString &Entidad, const QString &Te
     }
 
     // Suppliers.
-    if (igual(e, QStringLiteral("VT_PROVEEDORES"))) {
+    if (igualConsultaLike(e, QStringLiteral("VT_PROVEEDORES"))) {
         if (cond.trimmed().isEmpty()) cond = QStringLiteral("Dada_De_Baja = 0");
         plan.campoDevuelto = QStringLiteral("CODIGO");
         definicion(QStringLiteral("VT_PROVEEDORES"));
@@ -261,7 +261,7 @@ PlanConsultaLike PlanificaConsultaLike(const QString &Entidad, const QString &Te
     }
 
     // Articles.
-    if (igual(e, kArticulos) || igual(e, kStock)) {
+    if (igualConsultaLike(e, kArticulos) || igualConsultaLike(e, kStock)) {
         const QString t = nombre;
         if (ajustes.exigeClave && texto.trimmed().isEmpty()) {
             plan.mensaje = QStringLiteral("Atencion, por la gran cantidad de Articulos existentes al consultar se debe "
@@ -324,7 +324,7 @@ PlanConsultaLike PlanificaConsultaLike(const QString &Entidad, const QString &Te
     }
 
     // Contacts.
-    if (igual(e, QStringLiteral("MA_CONTACTOS"))) {
+    if (igualConsultaLike(e, QStringLiteral("MA_CONTACTOS"))) {
         plan.campoDevuelto = QStringLiteral("idContacto");
         definicion(QStringLiteral("MA_CONTACTOS"));
         campos = conColumnaDevuelta(campos, plan.campoDevuelto);
@@ -345,14 +345,14 @@ PlanConsultaLike PlanificaConsultaLike(const QString &Entidad, const QString &Te
         return dialogo(QStringLiteral("SELECT top ") + top + u' ' + campos + QStringLiteral(" FROM ") + nombre +
                        QStringLiteral("  with(nolock) ") + whereSi(cond) + cond);
     };
-    if (igual(e, QStringLiteral("MA_CUENTAS"))) {
+    if (igualConsultaLike(e, QStringLiteral("MA_CUENTAS"))) {
         plan.campoDevuelto = QStringLiteral("CODIGO");
         definicion(nombre);
         campos = conColumnaDevuelta(campos, plan.campoDevuelto);
         if (campos == u"*") return mensajeFin(sinColumnas(QStringLiteral("Cuentas")));
         return comoCuentas();
     }
-    if (igual(e, QStringLiteral("VT_MAPINFO_CALLES"))) {
+    if (igualConsultaLike(e, QStringLiteral("VT_MAPINFO_CALLES"))) {
         plan.campoDevuelto = QStringLiteral("STREET");
         definicion(nombre);
         if (busqueda.isEmpty()) busqueda = QStringLiteral(" STREET ");
@@ -360,7 +360,7 @@ PlanConsultaLike PlanificaConsultaLike(const QString &Entidad, const QString &Te
         campos = conColumnaDevuelta(campos, plan.campoDevuelto);
         return comoCuentas();
     }
-    if (igual(e, QStringLiteral("MAPINFO_LOCALIDADES"))) {
+    if (igualConsultaLike(e, QStringLiteral("MAPINFO_LOCALIDADES"))) {
         plan.campoDevuelto = QStringLiteral("LOCALIDAD");
         definicion(nombre);
         if (busqueda.isEmpty()) busqueda = QStringLiteral(" LOCALIDAD ");
@@ -370,7 +370,7 @@ PlanConsultaLike PlanificaConsultaLike(const QString &Entidad, const QString &Te
     }
 
     // Delivery recipients: the key is customer (4), code (16) and branch (6).
-    if (igual(e, QStringLiteral("MA_DESTINATARIOS"))) {
+    if (igualConsultaLike(e, QStringLiteral("MA_DESTINATARIOS"))) {
         plan.campoDevuelto = QStringLiteral("ID");
         plan.pasaColeccion = true;
         plan.devolucion = D::Destinatario;
@@ -383,7 +383,7 @@ PlanConsultaLike PlanificaConsultaLike(const QString &Entidad, const QString &Te
     }
 
     // E-mail entries.
-    if (igual(e, QStringLiteral("V_MA_EMAIL"))) {
+    if (igualConsultaLike(e, QStringLiteral("V_MA_EMAIL"))) {
         plan.campoDevuelto = QStringLiteral("EVENTO");
         definicion(QStringLiteral("V_MA_EMAIL"));
         if (campos == u"*") campos = QStringLiteral("Evento");
@@ -397,7 +397,7 @@ PlanConsultaLike PlanificaConsultaLike(const QString &Entidad, const QString &Te
     }
 
     // Cattle batches.
-    if (igual(e, QStringLiteral("V_MV_TROPA"))) {
+    if (igualConsultaLike(e, QStringLiteral("V_MV_TROPA"))) {
         plan.campoDevuelto = QStringLiteral("DTE");
         plan.agregaCampos = {QStringLiteral("DTE"), QStringLiteral("id")};
         plan.pasaColeccion = true;
@@ -415,7 +415,7 @@ PlanConsultaLike PlanificaConsultaLike(const QString &Entidad, const QString &Te
     }
 
     // Technicians and any other table.
-    const bool tecnicos = igual(e, QStringLiteral("V_TA_TECNICOS"));
+    const bool tecnicos = igualConsultaLike(e, QStringLiteral("V_TA_TECNICOS"));
     if (tecnicos) plan.campoDevuelto = QStringLiteral("IDTECNICO");
     definicion(nombre);
     campos = conColumnaDevuelta(campos, plan.campoDevuelto);
@@ -454,14 +454,14 @@ void SubConsultaLike(const QString &Entidad, const QString &Texto, QString &Valo
         [&] {
             // The entity's extra condition; a cattle-batch view gets its
             // definition on its first search.
-            const QString entidad = igual(Entidad.trimmed(), kStock) ? kArticulos : Entidad;
+            const QString entidad = igualConsultaLike(Entidad.trimmed(), kStock) ? kArticulos : Entidad;
             cond = Condicion;
             const QString archivo = consulta.ArchivoConsultas;
             if (archivo.isEmpty() || !QFileInfo::exists(archivo)) return;
             // The definitions this search reads name only tables and columns
             // the database has; one that does not is left out, and said so.
             QStringList tablas{Entidad.trimmed(), entidad.trimmed()};
-            if (igual(Entidad.trimmed(), QStringLiteral("VT_CLIENTESvs"))) tablas << QStringLiteral("VT_CLIENTES");
+            if (igualConsultaLike(Entidad.trimmed(), QStringLiteral("VT_CLIENTESvs"))) tablas << QStringLiteral("VT_CLIENTES");
             QStringList avisados;
             auto lee = [&] {
                 QStringList omitidos;

@@ -10,12 +10,12 @@
 
 namespace {
 
-bool igual(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool igualDefQconsulta(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 bool empieza(const QString &a, const QString &b) { return a.startsWith(b, Qt::CaseInsensitive); }
 bool enLista(const QString &t, std::initializer_list<const char *> lista)
 {
     for (const char *x : lista)
-        if (igual(t, QLatin1StringView(x))) return true;
+        if (igualDefQconsulta(t, QLatin1StringView(x))) return true;
     return false;
 }
 // One final S (or s) dropped.
@@ -38,51 +38,51 @@ bool ColumnasDeTabla(QString &Tabla, QString &CampoDescripcion, QString &CampoCl
             Tabla = QStringLiteral("VT_TA_Cpte");
             return fija("Descripcion", "Codigo", "");
         }
-        if (igual(t, "V_TA_PERCEPCION")) return fija("DESCRIPCION", "IDPERCEPCION", "");
-        if (igual(t, "V_TA_RETENCIONES")) return fija("DESCRIPCION", "IDRETENCION", "");
-        if (igual(t, "V_TA_UNIDADNEGOCIO")) return fija("DESCRIPCION", "CODIGO", "");
-        if (igual(t, "V_ta_PoliticaPrecios")) return fija("Descripcion", "codigo", "");
-        if (igual(t, "V_TA_CATEGORIAARTICULO")) return fija("DESCRIPCION", "idcategoria", "");
-        if (igual(t, "P_SINDICATOS")) return fija("Descripcion", "IdSindicato", "");
-        if (igual(t, "P_MA_Clientes")) return fija("RAZON_SOCIAL", "IDCLIENTE", "");
-        if (igual(t, "TA_Cpte")) return fija("DESCRIPCION", "CODIGO", "DESCRIPCION");
-        if (igual(t, "V_TA_VENDEDORES")) return fija("NOMBRE", "idvendedor", "NOMBRE");
-        if (igual(t, "V_MV_COTIZAR")) return fija("COT_OBSERVACIONES", "IDARTICULO", "COT_OBSERVACIONES");
+        if (igualDefQconsulta(t, "V_TA_PERCEPCION")) return fija("DESCRIPCION", "IDPERCEPCION", "");
+        if (igualDefQconsulta(t, "V_TA_RETENCIONES")) return fija("DESCRIPCION", "IDRETENCION", "");
+        if (igualDefQconsulta(t, "V_TA_UNIDADNEGOCIO")) return fija("DESCRIPCION", "CODIGO", "");
+        if (igualDefQconsulta(t, "V_ta_PoliticaPrecios")) return fija("Descripcion", "codigo", "");
+        if (igualDefQconsulta(t, "V_TA_CATEGORIAARTICULO")) return fija("DESCRIPCION", "idcategoria", "");
+        if (igualDefQconsulta(t, "P_SINDICATOS")) return fija("Descripcion", "IdSindicato", "");
+        if (igualDefQconsulta(t, "P_MA_Clientes")) return fija("RAZON_SOCIAL", "IDCLIENTE", "");
+        if (igualDefQconsulta(t, "TA_Cpte")) return fija("DESCRIPCION", "CODIGO", "DESCRIPCION");
+        if (igualDefQconsulta(t, "V_TA_VENDEDORES")) return fija("NOMBRE", "idvendedor", "NOMBRE");
+        if (igualDefQconsulta(t, "V_MV_COTIZAR")) return fija("COT_OBSERVACIONES", "IDARTICULO", "COT_OBSERVACIONES");
         if (enLista(t, {"V_DESKORA", "MA_ARTICULOS"})) {
             const QString clave = empieza(t, QStringLiteral("MA_")) ? QStringLiteral("ID") + sinS(t.mid(3))
                                                                     : QStringLiteral("IDARTICULO");
             return fija("DESCRIPCION", clave, "DESCRIPCION");
         }
-        if (igual(t, "MA_MODELOS")) return fija("NOMBRE", "NOMBRE", "NOMBRE");
-        if (igual(t, "MA_CHOFERES")) return fija("APELLIDO, NOMBRES", "CODIGO", "NOMBRES");
-        if (igual(t, "MA_DESTINATARIOS")) return fija("NOMBRE", "CODIGO", "NOMBRE");
-        if (igual(t, "MA_VEHICULOS")) return fija("PATENTE,TIPO_VEHICULO,MODELO,TIPO", "PATENTE", "MODELO");
-        if (igual(t, "MV_EJERCICIOS")) return fija("DESCRIPCION", "PERIODO", "DESCRIPCION");
-        if (igual(t, "TA_USUARIOS")) return fija("NOMBRE", "NOMBRE", "");
+        if (igualDefQconsulta(t, "MA_MODELOS")) return fija("NOMBRE", "NOMBRE", "NOMBRE");
+        if (igualDefQconsulta(t, "MA_CHOFERES")) return fija("APELLIDO, NOMBRES", "CODIGO", "NOMBRES");
+        if (igualDefQconsulta(t, "MA_DESTINATARIOS")) return fija("NOMBRE", "CODIGO", "NOMBRE");
+        if (igualDefQconsulta(t, "MA_VEHICULOS")) return fija("PATENTE,TIPO_VEHICULO,MODELO,TIPO", "PATENTE", "MODELO");
+        if (igualDefQconsulta(t, "MV_EJERCICIOS")) return fija("DESCRIPCION", "PERIODO", "DESCRIPCION");
+        if (igualDefQconsulta(t, "TA_USUARIOS")) return fija("NOMBRE", "NOMBRE", "");
 
         if (enLista(t, {"V_TA_Cajas", "V_TA_Bancos", "V_TA_MotivoVta", "V_TA_MotivoCpra", "V_TA_Deposito",
                         "V_TA_Tecnicos", "V_TA_Tareas", "V_TA_Unidad", "V_TA_TipoArticulo", "V_TA_Rubros",
                         "V_TA_MotivoStock", "V_TA_CPRA_VTA", "V_TA_CATEGORIA", "V_TA_DESTINO", "V_TA_ORIGEN"})) {
             QString clave = QStringLiteral("ID") + sinS(t.mid(5));
-            if (igual(t, "V_TA_CPRA_VTA")) clave = QStringLiteral("IDCOND_CPRA_VTA");
-            else if (igual(t, "V_TA_TipoArticulo")) clave = QStringLiteral("IDTIPO");
-            else if (igual(t, "V_TA_Cajas")) clave = QStringLiteral("IDCajas");
-            return fija(igual(t, "V_TA_Tecnicos") ? QStringLiteral("NOMBRE") : QStringLiteral("DESCRIPCION"), clave, "");
+            if (igualDefQconsulta(t, "V_TA_CPRA_VTA")) clave = QStringLiteral("IDCOND_CPRA_VTA");
+            else if (igualDefQconsulta(t, "V_TA_TipoArticulo")) clave = QStringLiteral("IDTIPO");
+            else if (igualDefQconsulta(t, "V_TA_Cajas")) clave = QStringLiteral("IDCajas");
+            return fija(igualDefQconsulta(t, "V_TA_Tecnicos") ? QStringLiteral("NOMBRE") : QStringLiteral("DESCRIPCION"), clave, "");
         }
         if (enLista(t, {"P_TA_NIVELESTUDIO", "P_TA_CONOCIMIENTOS", "P_TA_Categorizacion", "P_TA_CentroMedico",
                         "P_TA_FormasDePago", "P_MA_Empresas", "P_TA_ZONARESIDENCIA", "P_TA_ObraSocial",
                         "P_TA_MotivoEgreso", "P_TA_Grupos", "P_TA_EstadoBusqueda", "P_TA_Areas", "P_TA_IDIOMAS",
                         "P_TA_TITULOs", "P_TA_ESTADOPOSTULANTE", "P_TA_Parentesco", "P_TA_EstadoCivil"})) {
             const QString resto = t.mid(5);
-            const QString clave = QStringLiteral("ID") + (igual(t, "P_TA_Areas") ? resto : sinS(resto));
-            return fija(igual(t, "P_MA_Empresas") ? QStringLiteral("NombreEmpresa") : QStringLiteral("Descripcion"),
+            const QString clave = QStringLiteral("ID") + (igualDefQconsulta(t, "P_TA_Areas") ? resto : sinS(resto));
+            return fija(igualDefQconsulta(t, "P_MA_Empresas") ? QStringLiteral("NombreEmpresa") : QStringLiteral("Descripcion"),
                         clave, "");
         }
-        if (igual(t, "P_TA_Funciones")) return fija("DESCRIPCION", QStringLiteral("ID") + t.mid(5), "");
+        if (igualDefQconsulta(t, "P_TA_Funciones")) return fija("DESCRIPCION", QStringLiteral("ID") + t.mid(5), "");
         if (enLista(t, {"TA_Categoria", "TA_Deposito", "TA_MotivoStock", "TA_TipoArticulo", "TA_Rubros", "TA_CPRA_VTA"})) {
             QString clave = QStringLiteral("ID") + sinS(t.mid(3));
-            if (igual(t, "TA_CPRA_VTA")) clave = QStringLiteral("IDCOND_CPRA_VTA");
-            else if (igual(t, "TA_TipoArticulo")) clave = QStringLiteral("IDTIPO");
+            if (igualDefQconsulta(t, "TA_CPRA_VTA")) clave = QStringLiteral("IDCOND_CPRA_VTA");
+            else if (igualDefQconsulta(t, "TA_TipoArticulo")) clave = QStringLiteral("IDTIPO");
             return fija("DESCRIPCION", clave, "");
         }
 
@@ -95,17 +95,17 @@ bool ColumnasDeTabla(QString &Tabla, QString &CampoDescripcion, QString &CampoCl
             return fija("Descripcion", "Codigo", "Descripcion");
         }
         if (empieza(t, QStringLiteral("[MA"))) {
-            if (igual(t.left(6), "[MA_CA")) return fija("nombre", "Codigo", "nombre");
+            if (igualDefQconsulta(t.left(6), "[MA_CA")) return fija("nombre", "Codigo", "nombre");
             return false;
         }
         if (empieza(t, QStringLiteral("MV_"))) {
-            if (igual(t.left(6), "MV_PRO")) return fija("ASUNTO", "ID", "ASUNTO");
+            if (igualDefQconsulta(t.left(6), "MV_PRO")) return fija("ASUNTO", "ID", "ASUNTO");
             return false;
         }
         return false;
     };
     bool hecho = ponMapa();
-    if (igual(t, "ta_codigospostales")) hecho = fija("LOCALIDAD", "cp", "LOCALIDAD");
+    if (igualDefQconsulta(t, "ta_codigospostales")) hecho = fija("LOCALIDAD", "cp", "LOCALIDAD");
     return hecho;
 }
 
@@ -122,7 +122,7 @@ void DefinirConsulta(QString &Tabla, QString &CampoDescripcion, QString &CampoCl
     ColumnasDeTabla(Tabla, CampoDescripcion, CampoClave, CampoExtra);
 
     const QString programa = Contexto().sesion.gNombrePrograma;
-    const bool excluido = igual(programa, "rumbel") || igual(programa, "zvb") || igual(programa, "virizor");
+    const bool excluido = igualDefQconsulta(programa, "rumbel") || igualDefQconsulta(programa, "zvb") || igualDefQconsulta(programa, "virizor");
     DLL_Consulta &consulta = gConsulta();
     // The user's definitions file, which the start-up prepares.
     const QString archivo =
@@ -130,7 +130,7 @@ void DefinirConsulta(QString &Tabla, QString &CampoDescripcion, QString &CampoCl
     const bool conDefiniciones = !excluido && QFileInfo(archivo).isFile();
 
     if (conDefiniciones) {
-        if (igual(Tabla, "VT_CLIENTES") || igual(Tabla, "VT_PROVEEDORES")) CampoClave = QStringLiteral("CODIGO");
+        if (igualDefQconsulta(Tabla, "VT_CLIENTES") || igualDefQconsulta(Tabla, "VT_PROVEEDORES")) CampoClave = QStringLiteral("CODIGO");
         const QString sql = SentenciaDefinirConsulta(Tabla, CampoDescripcion, CampoClave, Where);
         consulta.CampoDevuelto = CampoClave;
         if (!CampoExtra.isEmpty()) consulta.CamposDevueltos << CampoExtra;

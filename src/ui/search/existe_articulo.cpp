@@ -8,12 +8,12 @@
 
 namespace {
 
-bool igual(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool igualExisteArticulo(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 // The programs that take a "*" or an "A" inside a code as part of it.
 bool tomaCodigoEntero(const EntornoArticulo &e)
 {
-    return igual(e.programa, QStringLiteral("v_deskora")) || igual(e.programa, QStringLiteral("v_deskora2"));
+    return igualExisteArticulo(e.programa, QStringLiteral("v_deskora")) || igualExisteArticulo(e.programa, QStringLiteral("v_deskora2"));
 }
 
 QString codigo25(const QString &c) { return EscapaComillas(DLL_Utilidades::FormateaCodigo(c, 25)); }
@@ -172,7 +172,7 @@ LecturaBalanza LeeCodigoBalanza(QString &Codigo, bool &candidatoBalanza, double 
     if (mascara.isEmpty()) return l;
     const Mascara *m = nullptr;
     for (const Mascara &x : kMascaras)
-        if (igual(mascara, QLatin1StringView(x.texto))) { m = &x; break; }
+        if (igualExisteArticulo(mascara, QLatin1StringView(x.texto))) { m = &x; break; }
     if (!m) return l;
 
     const int s = l.inicio;
@@ -207,10 +207,10 @@ LecturaBalanza LeeCodigoBalanza(QString &Codigo, bool &candidatoBalanza, double 
 void CorrigeUnidadBalanza(double &Cantidad, const QString &UdBase, const QString &unidadKG, const QString &mascara,
                           int signo)
 {
-    if (igual(UdBase.trimmed(), unidadKG.trimmed())) return;
-    if (igual(mascara, QStringLiteral("0CCCCCPPPPPP")) || igual(mascara, QStringLiteral("0CCCCCPPPPP")))
+    if (igualExisteArticulo(UdBase.trimmed(), unidadKG.trimmed())) return;
+    if (igualExisteArticulo(mascara, QStringLiteral("0CCCCCPPPPPP")) || igualExisteArticulo(mascara, QStringLiteral("0CCCCCPPPPP")))
         Cantidad *= 1000;
-    else if (igual(mascara, QStringLiteral("0CCCCCQQQQQ")))
+    else if (igualExisteArticulo(mascara, QStringLiteral("0CCCCCQQQQQ")))
         Cantidad = signo;
 }
 
@@ -363,12 +363,12 @@ bool ExisteArticulo(QString &Codigo, std::unique_ptr<Recordset> &Rs, bool SoloLe
         static const QStringList ventas = {QStringLiteral("V_BRUNDEL"), QStringLiteral("FS_V_BRUNDEL"),
                                            QStringLiteral("FS_V_BRUNDELH"), QStringLiteral("V_MORNELIS")};
         bool esVentas = false;
-        for (const QString &v : ventas) esVentas = esVentas || igual(entorno.programa, v);
+        for (const QString &v : ventas) esVentas = esVentas || igualExisteArticulo(entorno.programa, v);
         if (!esVentas || !entorno.gRazonSocialPorUneg || !encontrado) return;
         for (const char *tc : {"FP", "NCFP", "NP"})
-            if (igual(TipoComprobante.trimmed(), QLatin1StringView(tc))) return;
+            if (igualExisteArticulo(TipoComprobante.trimmed(), QLatin1StringView(tc))) return;
         const QVariant tipo = rs.valor(QStringLiteral("idTipo"));
-        if (tipo.isNull() || igual(tipo.toString().trimmed(), entorno.gUNegocio.trimmed())) return;
+        if (tipo.isNull() || igualExisteArticulo(tipo.toString().trimmed(), entorno.gUNegocio.trimmed())) return;
         if (ModoUnidadNegocio == 0) {
             Cajas().Muestra(QStringLiteral("Este articulo pertenece a una unidad de negocio distinta a la seleccionada"),
                             EstiloCaja::Aceptar, entorno.programa);

@@ -13,7 +13,7 @@
 namespace {
 
 // Twips to pixels at the usual 15 twips a pixel.
-constexpr int px(int twips) { return twips / 15; }
+constexpr int pxFrmBuscar(int twips) { return twips / 15; }
 
 class ListaArbol : public ListaBuscable {
 public:
@@ -80,30 +80,30 @@ FrmBuscar::FrmBuscar(QTreeWidget *lista, QWidget *padre) : QDialog(padre), Lvw(l
     setObjectName(QStringLiteral("FrmBuscar"));
     setWindowTitle(QStringLiteral("Buscar"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(px(4830), px(1605));
+    setFixedSize(pxFrmBuscar(4830), pxFrmBuscar(1605));
 
     auto *etiqueta = new QLabel(QStringLiteral("Buscar:"), this);
-    etiqueta->setGeometry(px(195), px(120), px(855), px(240));
+    etiqueta->setGeometry(pxFrmBuscar(195), pxFrmBuscar(120), pxFrmBuscar(855), pxFrmBuscar(240));
     txtBuscar = new QLineEdit(this);
     txtBuscar->setObjectName(QStringLiteral("txtBuscar"));
-    txtBuscar->setGeometry(px(825), px(75), px(3930), px(285));
+    txtBuscar->setGeometry(pxFrmBuscar(825), pxFrmBuscar(75), pxFrmBuscar(3930), pxFrmBuscar(285));
     marco = new QGroupBox(QStringLiteral(" Buscar en "), this);
-    marco->setGeometry(px(90), px(495), px(2760), px(780));
+    marco->setGeometry(pxFrmBuscar(90), pxFrmBuscar(495), pxFrmBuscar(2760), pxFrmBuscar(780));
     cboBuscar = new QComboBox(marco);
     cboBuscar->setObjectName(QStringLiteral("cboBuscar"));
     cboBuscar->setEditable(false);
-    cboBuscar->setGeometry(px(150), px(300), px(2415), px(315));
+    cboBuscar->setGeometry(pxFrmBuscar(150), pxFrmBuscar(300), pxFrmBuscar(2415), pxFrmBuscar(315));
     cmdBuscar = new QPushButton(QStringLiteral("[F3] Buscar Siguiente"), this);
     cmdBuscar->setObjectName(QStringLiteral("cmdBuscar"));
-    cmdBuscar->setGeometry(px(2970), px(510), px(1770), px(315));
+    cmdBuscar->setGeometry(pxFrmBuscar(2970), pxFrmBuscar(510), pxFrmBuscar(1770), pxFrmBuscar(315));
     cmdCerrar = new QPushButton(QStringLiteral("Cerrar"), this);
     cmdCerrar->setObjectName(QStringLiteral("cmdCerrar"));
-    cmdCerrar->setGeometry(px(2970), px(915), px(1770), px(315));
+    cmdCerrar->setGeometry(pxFrmBuscar(2970), pxFrmBuscar(915), pxFrmBuscar(1770), pxFrmBuscar(315));
     txtResult = new QLineEdit(this);
     txtResult->setObjectName(QStringLiteral("txtResult"));
     txtResult->setReadOnly(true);
     txtResult->setAlignment(Qt::AlignCenter);
-    txtResult->setGeometry(px(60), px(1305), px(4710), px(285));
+    txtResult->setGeometry(pxFrmBuscar(60), pxFrmBuscar(1305), pxFrmBuscar(4710), pxFrmBuscar(285));
     for (QPushButton *b : {cmdBuscar, cmdCerrar}) {
         b->setAutoDefault(false);
         b->setDefault(false);

@@ -10,7 +10,7 @@
 
 namespace {
 
-bool igual(const QString &a, QLatin1StringView b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool igualMapaBusqueda(const QString &a, QLatin1StringView b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 // ---- the tags named one by one ------------------------------------------------
 
@@ -204,7 +204,7 @@ bool aplicaEtiqueta(const QString &tag, PreparacionBusqueda &p, const EntornoMap
                     ResultadoMapaBusqueda &r)
 {
     for (const ReglaEtiqueta &regla : kEtiquetas) {
-        if (!igual(tag, QLatin1StringView(regla.etiqueta))) continue;
+        if (!igualMapaBusqueda(tag, QLatin1StringView(regla.etiqueta))) continue;
         if (regla.fuente) p.Tabla = QString::fromLatin1(regla.fuente);
         if (regla.descripcion) p.CampoDesc = QString::fromLatin1(regla.descripcion);
         if (regla.codigo.fija) p.CampoCodigo = QString::fromLatin1(regla.codigo.fija);
@@ -238,12 +238,12 @@ bool aplicaPrefijo(const QString &tag, PreparacionBusqueda &p, ResultadoMapaBusq
         if (!alInicio && !enPosicion) continue;
         if (regla.quita && p.Tabla.startsWith(QLatin1StringView(regla.quita), Qt::CaseInsensitive))
             p.Tabla = p.Tabla.mid(int(qstrlen(regla.quita)));
-        if (igual(p.Tabla, QLatin1StringView("TA_COMPROBANTES_1"))) p.Tabla = QStringLiteral("TA_COMPROBANTES");
+        if (igualMapaBusqueda(p.Tabla, QLatin1StringView("TA_COMPROBANTES_1"))) p.Tabla = QStringLiteral("TA_COMPROBANTES");
         const QString seis = tag.left(6);
         const char *descripcion = regla.descripcion;
         const char *codigo = regla.codigo;
         for (const ColumnaPorSeis &s : regla.porSeis)
-            if (igual(seis, QLatin1StringView(s.seis))) {
+            if (igualMapaBusqueda(seis, QLatin1StringView(s.seis))) {
                 descripcion = s.descripcion;
                 codigo = s.codigo;
                 break;
@@ -264,7 +264,7 @@ void aplicaAjuste(PreparacionBusqueda &p, const EntornoMapaBusqueda &e, Resultad
     p.FiltroExtra.clear();
     p.valoresFiltro.clear();
     for (const Ajuste &a : kAjustes) {
-        if (!igual(p.Tabla, QLatin1StringView(a.tabla))) continue;
+        if (!igualMapaBusqueda(p.Tabla, QLatin1StringView(a.tabla))) continue;
         if (a.nuevaTabla) p.Tabla = QString::fromLatin1(a.nuevaTabla);
         p.FiltroExtra = QString::fromLatin1(a.filtro);
         if (a.descripcion) p.CampoDesc = QString::fromLatin1(a.descripcion);
@@ -315,7 +315,7 @@ QString PatronBusqueda(const QString &buscar)
 SentenciaBusqueda ArmaSentenciaBusqueda(const PreparacionBusqueda &p, const QString &buscar, const QString &idLista)
 {
     SentenciaBusqueda s;
-    if (buscar.isEmpty() || p.Tabla.isEmpty() || igual(p.Tabla, QLatin1StringView("FECHA"))) return s;
+    if (buscar.isEmpty() || p.Tabla.isEmpty() || igualMapaBusqueda(p.Tabla, QLatin1StringView("FECHA"))) return s;
     const QString patron = PatronBusqueda(buscar);
     const QString &x = p.FiltroExtra;
     if (!idLista.trimmed().isEmpty()) {
@@ -326,7 +326,7 @@ SentenciaBusqueda ArmaSentenciaBusqueda(const PreparacionBusqueda &p, const QStr
         s.valores = QVariantList{FmtLeerCodigo(idLista, 4), patron, patron} + p.valoresFiltro;
         return s;
     }
-    if (igual(p.Tabla, QLatin1StringView("MA_MODELOS"))) {
+    if (igualMapaBusqueda(p.Tabla, QLatin1StringView("MA_MODELOS"))) {
         s.sql = QStringLiteral("select top 100 NOMBRE from MA_MODELOS where NOMBRE like ?  GROUP BY NOMBRE ");
         s.valores = {patron};
         return s;

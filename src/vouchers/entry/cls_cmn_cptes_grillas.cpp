@@ -71,7 +71,7 @@ const DatosEditor *buscaEditor(const DatosEditor (&tabla)[N], int columna)
     return nullptr;
 }
 
-bool igual(const QString &a, const char *b) { return a.compare(QLatin1StringView(b), Qt::CaseInsensitive) == 0; }
+bool igualClsCmnCptesGrillas(const QString &a, const char *b) { return a.compare(QLatin1StringView(b), Qt::CaseInsensitive) == 0; }
 
 bool esSi(const QString &clave) { return LecturaCfg::SwitchSi(Cfg(clave)); }
 
@@ -126,12 +126,12 @@ void ClsCmnCptes::TextPropiedades(EditorCelda &texto, int Columna) const
     texto.setTag(QString());
     const QString nombre = texto.Name().trimmed();
     const DatosEditor *e = nullptr;
-    if (igual(nombre, "TxtEdit")) {
+    if (igualClsCmnCptesGrillas(nombre, "TxtEdit")) {
         e = buscaEditor(kEditoresTareas, Columna);
-    } else if (igual(nombre, "TxtEdit2") || igual(nombre, "TXTAUX1") || igual(nombre, "TXTAUX2")
-               || igual(nombre, "TXTAUX3")) {
+    } else if (igualClsCmnCptesGrillas(nombre, "TxtEdit2") || igualClsCmnCptesGrillas(nombre, "TXTAUX1") || igualClsCmnCptesGrillas(nombre, "TXTAUX2")
+               || igualClsCmnCptesGrillas(nombre, "TXTAUX3")) {
         e = buscaEditor(kEditoresArticulos, Columna);
-    } else if (igual(nombre, "TxtEdit3")) {
+    } else if (igualClsCmnCptesGrillas(nombre, "TxtEdit3")) {
         e = buscaEditor(kEditoresOtrosConceptos, Columna);
     }
     if (!e) return;
@@ -161,23 +161,23 @@ void ClsCmnCptes::InicializaGrids(GrillaLineas *MSFlexGrid1, GrillaLineas *MSFle
 
     // 1. The system of the type, and the switches.
     const QString sistema = sistemaDelTipo(TC);
-    const bool esStock = igual(sistema, "STOCK"), esVentas = igual(sistema, "VENTAS"),
-               esCompras = igual(sistema, "COMPRAS");
+    const bool esStock = igualClsCmnCptesGrillas(sistema, "STOCK"), esVentas = igualClsCmnCptesGrillas(sistema, "VENTAS"),
+               esCompras = igualClsCmnCptesGrillas(sistema, "COMPRAS");
     bool conDeposito = esSi(QStringLiteral("PideDepositoEnCptes"));
     bool sinImportes = false;
-    if (igual(TC, "OP")) {
+    if (igualClsCmnCptesGrillas(TC, "OP")) {
         sinImportes = true;
-    } else if (igual(TC, "OT")) {
+    } else if (igualClsCmnCptesGrillas(TC, "OT")) {
         sinImportes = esSi(QStringLiteral("NoMostrarImportesEnOT"));
         conDeposito = false;
-    } else if (igual(TC, "PR")) {
+    } else if (igualClsCmnCptesGrillas(TC, "PR")) {
         conDeposito = false;
     }
     const bool conLista = esSi(QStringLiteral("V_ListaPreciosPorItemArticulos")) && esVentas;
     const bool conEquivalentes = esSi(QStringLiteral("ConfirmaUDEquiv"));
     const bool maderera = esVentas && MasUsadas().gMaderera;
-    const bool entregado = EntregadoMostradorActivo && (igual(TC, "FC") || igual(TC, "FP") || igual(TC, "RM"));
-    const bool esDvpe = igual(TC, "DVPE");
+    const bool entregado = EntregadoMostradorActivo && (igualClsCmnCptesGrillas(TC, "FC") || igualClsCmnCptesGrillas(TC, "FP") || igualClsCmnCptesGrillas(TC, "RM"));
+    const bool esDvpe = igualClsCmnCptesGrillas(TC, "DVPE");
 
     // 2. Tasks.
     if (GrillaLineas *g = MSFlexGrid1) {
@@ -196,7 +196,7 @@ void ClsCmnCptes::InicializaGrids(GrillaLineas *MSFlexGrid1, GrillaLineas *MSFle
             g->setColWidth(Importe, 0);
             g->setColWidth(Total, 0);
         }
-        if (igual(TC.trimmed(), "OT") && sinImportes) {
+        if (igualClsCmnCptesGrillas(TC.trimmed(), "OT") && sinImportes) {
             g->setColWidth(Descripcion, g->ColWidth(Descripcion) + g->ColWidth(Cantidad));
             g->setColWidth(Cantidad, 0);
         }

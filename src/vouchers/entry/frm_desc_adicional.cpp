@@ -18,7 +18,7 @@
 
 namespace {
 
-QRect enTwips(int x, int y, int w, int h)
+QRect enTwipsFrmDescAdicional(int x, int y, int w, int h)
 {
     return {Twips::TwipsAPixeles(x), Twips::TwipsAPixeles(y), Twips::TwipsAPixeles(w), Twips::TwipsAPixeles(h)};
 }
@@ -56,14 +56,14 @@ FrmDescAdicional::FrmDescAdicional(QWidget *parent) : QDialog(parent)
     resize(Twips::TwipsAPixeles(7950), Twips::TwipsAPixeles(4785));
     txtAdic = new QPlainTextEdit(this);
     txtAdic->setObjectName(QStringLiteral("txtAdic"));
-    txtAdic->setGeometry(enTwips(0, 0, 7920, 4245));
+    txtAdic->setGeometry(enTwipsFrmDescAdicional(0, 0, 7920, 4245));
     txtAdic->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     cmdAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-    cmdAceptar->setGeometry(enTwips(1729, 4440, 1260, 255));
+    cmdAceptar->setGeometry(enTwipsFrmDescAdicional(1729, 4440, 1260, 255));
     cmdCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    cmdCancelar->setGeometry(enTwips(3364, 4440, 1260, 255));
+    cmdCancelar->setGeometry(enTwipsFrmDescAdicional(3364, 4440, 1260, 255));
     CmdImprimir = new QPushButton(QStringLiteral("&Imprimir"), this);
-    CmdImprimir->setGeometry(enTwips(4961, 4440, 1260, 255));
+    CmdImprimir->setGeometry(enTwipsFrmDescAdicional(4961, 4440, 1260, 255));
     for (QPushButton *b : {cmdAceptar, cmdCancelar, CmdImprimir}) b->setAutoDefault(false);
     connect(cmdAceptar, &QPushButton::clicked, this, &FrmDescAdicional::Aceptar);
     connect(cmdCancelar, &QPushButton::clicked, this, &FrmDescAdicional::Cancelar);

@@ -10,12 +10,12 @@
 
 namespace {
 
-bool igual(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool igualReglasConsultaComprobantes(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 bool unoDe(const QString &tc, std::initializer_list<const char *> lista)
 {
     for (const char *t : lista)
-        if (igual(tc, QLatin1String(t))) return true;
+        if (igualReglasConsultaComprobantes(tc, QLatin1String(t))) return true;
     return false;
 }
 
@@ -67,7 +67,7 @@ const QString kPrefijoPreparado = QStringLiteral(
     " and (V_MV_CPTEINSUMOS.cantidadafacturar - isnull(VT_V_MV_INSUMOS_APLICACION.CantidadAplicada,0)) > 0 and"
     " v_mv_cpteinsumos.TC=V_MV_CPTE.tc and  v_mv_cpteinsumos.idcomprobante= V_MV_CPTE.idcomprobante) as preparado");
 
-QString normaliza(const QString &s) { return s.simplified().toUpper(); }
+QString normalizaReglasConsultaComprobantes(const QString &s) { return s.simplified().toUpper(); }
 
 } // namespace
 
@@ -84,7 +84,7 @@ TipoConsulta DecodificaTipoConsulta(const QString &tc)
         {"RM/TRANSPORTE", "RM-T", false, true}, {"FP/PENDIENTES", "FP", false, false},
     };
     for (const Entrada &e : tabla)
-        if (igual(tc, QLatin1String(e.codigo))) return {QLatin1String(e.tipo), e.pendiente, e.transporte};
+        if (igualReglasConsultaComprobantes(tc, QLatin1String(e.codigo))) return {QLatin1String(e.tipo), e.pendiente, e.transporte};
     return {tc, false, false};
 }
 
@@ -111,22 +111,22 @@ const QVector<FiltroConsulta> &FiltrosConsulta()
 std::optional<QString> FiltroConsultaNombrado(const QString &nombre)
 {
     for (const FiltroConsulta &f : FiltrosConsulta())
-        if (igual(f.nombre, nombre.trimmed())) return f.condicion;
+        if (igualReglasConsultaComprobantes(f.nombre, nombre.trimmed())) return f.condicion;
     return std::nullopt;
 }
 
 bool FiltroConsultaPermitido(const QString &filtro)
 {
     if (filtro.trimmed().isEmpty()) return true;
-    const QString n = normaliza(filtro);
+    const QString n = normalizaReglasConsultaComprobantes(filtro);
     for (const FiltroConsulta &f : FiltrosConsulta())
-        if (normaliza(f.condicion) == n || normaliza(SinWhere(f.condicion)) == n) return true;
+        if (normalizaReglasConsultaComprobantes(f.condicion) == n || normalizaReglasConsultaComprobantes(SinWhere(f.condicion)) == n) return true;
     return false;
 }
 
 bool QuitaWhereDelFiltro(const TipoConsulta &tipo)
 {
-    return tipo.transporte || igual(tipo.tc, QStringLiteral("OC")) || igual(tipo.tc, QStringLiteral("FP"));
+    return tipo.transporte || igualReglasConsultaComprobantes(tipo.tc, QStringLiteral("OC")) || igualReglasConsultaComprobantes(tipo.tc, QStringLiteral("FP"));
 }
 
 QString SinWhere(const QString &filtro)
@@ -147,9 +147,9 @@ int DiasVigencia(const QString &valor)
 BusquedaConsulta ArmaBusquedaConsulta(const QString &textoNombre, const QString &textoNumero)
 {
     BusquedaConsulta b;
-    if (!textoNombre.isEmpty() && !igual(textoNombre, kBuscarPorNombre))
+    if (!textoNombre.isEmpty() && !igualReglasConsultaComprobantes(textoNombre, kBuscarPorNombre))
         b = {QStringLiteral("NOMBRE"), u'%' + textoNombre.trimmed() + u'%'};
-    if (!textoNumero.isEmpty() && !igual(textoNumero, kBuscarPorNumero))
+    if (!textoNumero.isEmpty() && !igualReglasConsultaComprobantes(textoNumero, kBuscarPorNumero))
         b = {QStringLiteral("IDCOMPROBANTE"), u'%' + textoNumero.trimmed() + u'%'};
     return b;
 }
@@ -167,7 +167,7 @@ SentenciaConsulta ArmaSentenciaConsulta(const TipoConsulta &tipo, const QString 
     const AjustesConsulta &a = ajustes;
     Armado s;
     int v = 0;
-    const auto es = [&](const char *t) { return igual(tc, QLatin1String(t)); };
+    const auto es = [&](const char *t) { return igualReglasConsultaComprobantes(tc, QLatin1String(t)); };
 
     if (es("RMC") && pend) {
         v = 1;
@@ -351,7 +351,7 @@ SentenciaConsulta ArmaSentenciaConsulta(const TipoConsulta &tipo, const QString 
 QVector<ColumnaConsulta> ColumnasConsulta(const QString &tc)
 {
     const auto c = [](const char *t, int n) { return ColumnaConsulta{QString::fromUtf8(t), n}; };
-    if (igual(tc, QStringLiteral("RM-T")))
+    if (igualReglasConsultaComprobantes(tc, QStringLiteral("RM-T")))
         return {c("ID", 5), c("COMPROBANTE", 18), c("COMPLEMENTO", 6), c("FECHA", 20), c("CUENTA", 13)};
     if (unoDe(tc, {"OT", "FC", "RM", "ND", "NC", "NCFP", "OP", "NP", "FP", "GF"}))
         return {c("FECHA", 20), c("COMPROBANTE", 18), c("ID", 5), c("NOMBRE", 21), c("Referencia", 15),
@@ -359,13 +359,13 @@ QVector<ColumnaConsulta> ColumnasConsulta(const QString &tc)
     if (EsTipoCompraConsulta(tc) || unoDe(tc, {"NCPE", "NDPR"}))
         return {c("FECHA", 13), c("COMPROBANTE", 18), c("PROVEEDOR", 15), c("NOMBRE", 21), c("CONCEPTO", 21),
                 c("IMPORTE", 14)};
-    if (igual(tc, QStringLiteral("PR")))
+    if (igualReglasConsultaComprobantes(tc, QStringLiteral("PR")))
         return {c("FECHA", 13), c("COMPROBANTE", 18), c("NOMBRE", 21), c("ID", 5), c("Referencia", 21),
                 c("IMPORTE", 14)};
-    if (igual(tc, QStringLiteral("T3")))
+    if (igualReglasConsultaComprobantes(tc, QStringLiteral("T3")))
         return {c("Nº Int.", 7), c("FECHA", 13), c("COMPROBANTE", 18), c("ID", 4), c("FH Envio", 10),
                 c("FH Recep", 10)};
-    if (igual(tc, QStringLiteral("OC")))
+    if (igualReglasConsultaComprobantes(tc, QStringLiteral("OC")))
         return {c("FECHA", 13), c("PROVEEDOR", 13), c("COMPROBANTE", 20), c("IMPORTE", 13), c("COMENTARIOS", 15),
                 c("Inf. Recepción", 15)};
     return {c("FECHA", 13), c("COMPROBANTE", 18), c("CUENTA", 15), c("NOMBRE", 21), c("CONCEPTO", 21),
@@ -400,7 +400,7 @@ namespace {
 
 // A cell of the row being built. A column the row lacks leaves the cell
 // empty and the row goes on.
-struct Fila {
+struct FilaReglasConsultaComprobantes {
     const LectorColumna &leer;
     FilaConsulta celdas;
 
@@ -454,8 +454,8 @@ std::optional<FilaConsulta> ArmaFilaConsulta(const TipoConsulta &tipo, const Lec
                                              const BusquedasFila &busquedas)
 {
     const QString &tc = tipo.tc;
-    const auto es = [&](const char *t) { return igual(tc, QLatin1String(t)); };
-    Fila f{leer, {}};
+    const auto es = [&](const char *t) { return igualReglasConsultaComprobantes(tc, QLatin1String(t)); };
+    FilaReglasConsultaComprobantes f{leer, {}};
     if (tipo.transporte) {
         f.celda({});
         f.texto("idcomprobante");
@@ -470,7 +470,7 @@ std::optional<FilaConsulta> ArmaFilaConsulta(const TipoConsulta &tipo, const Lec
         f.texto("IdComplemento");
         for (const char *c : {"FECHAENVIADO", "FECHARECIBIDO"}) {
             const auto v = leer(QLatin1String(c));
-            const QDate d = v && !v->isNull() ? Fila::fechaDe(*v) : QDate();
+            const QDate d = v && !v->isNull() ? FilaReglasConsultaComprobantes::fechaDe(*v) : QDate();
             f.celda(v ? TextoCeldaConsulta(*v) : QString(), d.isValid() ? QVariant(d) : QVariant());
         }
     } else if (EsTipoCompraConsulta(tc)) {
@@ -507,7 +507,7 @@ std::optional<FilaConsulta> ArmaFilaConsulta(const TipoConsulta &tipo, const Lec
         if (tipo.pendiente && es("NP")) {
             const auto tcFila = leer(QStringLiteral("TC"));
             const auto prep = leer(QStringLiteral("FechaPreparacion"));
-            if (tcFila && igual(tcFila->toString(), QStringLiteral("NP")) && (!prep || prep->isNull()))
+            if (tcFila && igualReglasConsultaComprobantes(tcFila->toString(), QStringLiteral("NP")) && (!prep || prep->isNull()))
                 return std::nullopt;
         }
         // The recording time, or the date.
@@ -566,13 +566,13 @@ EleccionConsulta AceptaConsulta(const QString &tc, const QVector<QStringList> &f
     } else if (unoDe(tc, {"FCC", "NCC", "LNCC", "NCPE", "NDPR", "NCCP", "NDC", "LNDC", "RMC"})) {
         e.NroComprobante = col(fila, 1);
         e.Proveedor = col(fila, 2);
-    } else if (igual(tc, QStringLiteral("PR"))) {
+    } else if (igualReglasConsultaComprobantes(tc, QStringLiteral("PR"))) {
         e.NroComprobante = col(fila, 1);
         e.IdComplemento = QStringLiteral("0");
-    } else if (igual(tc, QStringLiteral("T3"))) {
+    } else if (igualReglasConsultaComprobantes(tc, QStringLiteral("T3"))) {
         e.NroComprobante = col(fila, 0);
         e.IdComplemento = QStringLiteral("0");
-    } else if (igual(tc, QStringLiteral("OC"))) {
+    } else if (igualReglasConsultaComprobantes(tc, QStringLiteral("OC"))) {
         QStringList marcados;
         for (int i = 0; i < filas.size(); ++i)
             if (i < marcadas.size() && marcadas[i]) marcados << col(filas[i], 2);

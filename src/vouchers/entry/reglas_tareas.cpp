@@ -12,7 +12,7 @@
 
 namespace {
 
-bool igual(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool igualReglasTareas(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 QString valor(const CamposTarea &c, const char *campo) { return c.value(QLatin1String(campo)); }
 
@@ -246,7 +246,7 @@ std::optional<TablaTextoTarea> TablaTextoTareaDe(const QString &tabla)
         {QStringLiteral("C_MV_CPTETAREAS"), QStringLiteral("DESCRIPCIONADICIONAL")},
     };
     for (const TablaTextoTarea &t : lista)
-        if (igual(t.tabla, tabla.trimmed())) return t;
+        if (igualReglasTareas(t.tabla, tabla.trimmed())) return t;
     return std::nullopt;
 }
 

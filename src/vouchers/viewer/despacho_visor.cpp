@@ -30,7 +30,7 @@ bool articuloValido(const QString &codigo)
 }
 
 // How each viewer reads the links of its page.
-struct Lectura {
+struct LecturaDespachoVisor {
     bool articulos;        // tests "ARTICULO_" first
     bool asientos;         // knows the entry link
     bool letraCompleta;    // the letter is the rest of the link; else one character
@@ -43,7 +43,7 @@ struct Lectura {
     bool cuentas = false;  // account links first; shared windows; other types to the entry
 };
 
-Lectura lectura(VisorDetalle v)
+LecturaDespachoVisor lectura(VisorDetalle v)
 {
     switch (v) {
     case VisorDetalle::Comprobante: return {false, true, true, false, true, true, true, true, true};
@@ -71,7 +71,7 @@ GrupoTipo GrupoDeTipo(const QString &tc, bool conOT)
 
 AccionEnlaceVisor DecideEnlaceVisor(VisorDetalle visor, const EnlaceVisor &e)
 {
-    const Lectura l = lectura(visor);
+    const LecturaDespachoVisor l = lectura(visor);
     AccionEnlaceVisor a;
     if (l.cuentas && (e.tipo == EnlaceVisor::Cuenta || e.texto.contains(MarcaVisor::CuentaSola, Qt::CaseInsensitive))) {
         // Any link that names an account is an account link here; only one

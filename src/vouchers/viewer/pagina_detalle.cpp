@@ -9,7 +9,7 @@
 
 namespace {
 
-Marcado M(const QString &t) { return Marcado(t); }
+Marcado MPaginaDetalle(const QString &t) { return Marcado(t); }
 
 const QString kAbreTabla = QStringLiteral("<TABLE ALIGN=BLEEDLEFT WIDTH=100% CELLSPACING=0 CELLPADDING=0 BORDER=0>");
 const QString kEspacio = QStringLiteral("<TR VALIGN=TOP><TD COLSPAN=77><FONT SIZE=1>&nbsp;</FONT></TD></TR>");
@@ -134,18 +134,18 @@ void PaginaDetalle::encabezadoTabla(const QString &titulo, const QString &encabe
 {
     EscritorPagina &e = *w_;
     e << u"<TR VALIGN=TOP><TD COLSPAN=2> </TD><TD COLSPAN=60 ROWSPAN=61><br>"_html
-      << u"<FONT SIZE=1 FACE=' Times New Roman '><B>"_html << titulo << u"</B>"_html << M(kAbreTabla) << M(encabezado);
+      << u"<FONT SIZE=1 FACE=' Times New Roman '><B>"_html << titulo << u"</B>"_html << MPaginaDetalle(kAbreTabla) << MPaginaDetalle(encabezado);
     e.FinLinea();
 }
 
 void PaginaDetalle::encabezadoTrasTabla(int tamano, const std::function<void()> &titulo, const QString &encabezado)
 {
     EscritorPagina &e = *w_;
-    e << M(QStringLiteral("<TR VALIGN=TOP><TD COLSPAN=2> </TD><TD COLSPAN=60 ROWSPAN=61></TABLE><br><FONT SIZE=%1 "
+    e << MPaginaDetalle(QStringLiteral("<TR VALIGN=TOP><TD COLSPAN=2> </TD><TD COLSPAN=60 ROWSPAN=61></TABLE><br><FONT SIZE=%1 "
                           "FACE=' Times New Roman '><B>")
                .arg(tamano));
     titulo();
-    e << u"</B>"_html << M(kAbreTabla) << M(encabezado);
+    e << u"</B>"_html << MPaginaDetalle(kAbreTabla) << MPaginaDetalle(encabezado);
     e.FinLinea();
 }
 
@@ -184,21 +184,21 @@ void PaginaDetalle::tablaArticulos(const Sentencia &s, const QString &unidad, co
               e << u"<TD CLASS=TableROWDetalle> <font color=BLACK>"_html
                 << TextoRecortado(r.valor(QStringLiteral("DESCRIPCION"))) << u" </TD>"_html;
               e << u"<TD CLASS=TableROWDetalle>"_html << r.valor(unidad) << u"</TD>"_html;
-              e << M(kDerecha) << r.valor(cantidad) << u"</TD>"_html;
-              e << M(kDerecha) << r.valor(importe) << u"</TD>"_html;
+              e << MPaginaDetalle(kDerecha) << r.valor(cantidad) << u"</TD>"_html;
+              e << MPaginaDetalle(kDerecha) << r.valor(importe) << u"</TD>"_html;
           },
           antes);
 }
 
 void PaginaDetalle::cabeceraHtml(FamiliaCabecera familia, const QString &titulo)
 {
-    w_->Linea(M(CabeceraHTML(familia, titulo, false, hoy)));
+    w_->Linea(MPaginaDetalle(CabeceraHTML(familia, titulo, false, hoy)));
 }
 
 void PaginaDetalle::bloqueEmpresa()
 {
     EscritorPagina &e = *w_;
-    e << M(kAbreTabla) << u"<TR VALIGN=TOP>"_html
+    e << MPaginaDetalle(kAbreTabla) << u"<TR VALIGN=TOP>"_html
       << u"<TD COLSPAN=40 ROWSPAN=2 NOWRAP><FONT SIZE=4 COLOR=0000FF FACE=' Times New Roman '><B><I>"_html
       << Cfg(QStringLiteral("NOMBRE"), kGrupoDatos) << u"</I></B></FONT></TD> "_html << u"<TD COLSPAN=15> </TD>"_html
       << u"<TD COLSPAN=10><FONT SIZE=1 FACE=' Times New Roman'><I>Fecha</I></FONT></TD>"_html << u"<TD> </TD> "_html
@@ -212,10 +212,10 @@ void PaginaDetalle::tituloTipo(const Sentencia &s, const QString &tc, const QStr
 {
     Recordset rs = abre(s);
     EscritorPagina &e = *w_;
-    e << M(kAbreTabla) << M(kEspacio) << M(kAbreTitulo);
+    e << MPaginaDetalle(kAbreTabla) << MPaginaDetalle(kEspacio) << MPaginaDetalle(kAbreTitulo);
     if (rs.vacio()) e << ClaveComprobante{tc, sucursal, numero, letra}.designacion();
     else e << TextoValor(rs.valor(QStringLiteral("DESCRIPCION"))) + QStringLiteral(" - ") + sucursal + numero + u' ' + letra;
-    e << M(kCierraTitulo);
+    e << MPaginaDetalle(kCierraTitulo);
     if (rs.vacio() && cierraSinTipo) {
         // A type the table does not hold: its code, and the table closed here.
         e << u"</TR></TABLE>"_html;
@@ -229,7 +229,7 @@ void PaginaDetalle::tituloTipo(const Sentencia &s, const QString &tc, const QStr
 
 void PaginaDetalle::celdaEnlace(const QString &link, const QString &texto)
 {
-    *w_ << M(QStringLiteral("<TD CLASS=TableRowdETALLE><A HREF=") + link + u'>') << texto << u"</TD>"_html;
+    *w_ << MPaginaDetalle(QStringLiteral("<TD CLASS=TableRowdETALLE><A HREF=") + link + u'>') << texto << u"</TD>"_html;
 }
 
 void PaginaDetalle::historial(const Sentencia &s, bool bajaCorta)
@@ -276,16 +276,16 @@ void PaginaDetalle::unidadNegocio(const QVariant &codigo, const QVariant &descri
 
 void PaginaDetalle::enlaceAsiento(const QString &link)
 {
-    w_->Linea(M(QStringLiteral("<br> <HR NOSHADE> <A HREF=") + link + QStringLiteral("> [VER ASIENTO] <HR NOSHADE>")));
+    w_->Linea(MPaginaDetalle(QStringLiteral("<br> <HR NOSHADE> <A HREF=") + link + QStringLiteral("> [VER ASIENTO] <HR NOSHADE>")));
 }
 
 // ---- applications and reception reports ----------------------------------------
 
 namespace {
 
-bool es(const QString &tc, const char *codigo) { return tc.compare(QLatin1StringView(codigo), Qt::CaseInsensitive) == 0; }
+bool esPaginaDetalle(const QString &tc, const char *codigo) { return tc.compare(QLatin1StringView(codigo), Qt::CaseInsensitive) == 0; }
 
-QString valorNoNulo(const QVariant &v) { return TextoValor(DLL_Utilidades::ValorNoNulo(v)); }
+QString valorNoNuloPaginaDetalle(const QVariant &v) { return TextoValor(DLL_Utilidades::ValorNoNulo(v)); }
 
 QString encabezadoAplicaciones(const FormaAplicaciones &f)
 {
@@ -342,12 +342,12 @@ void PaginaDetalle::tablaAplicados(const Sentencia &s, const ClaveComprobante &c
               celdaEnlace(link, TextoValor(tc));
               celdaEnlace(link, TextoValor(r.valor(QStringLiteral("IDCOMPROBANTE_ORIGEN"))));
               if (forma.recibo)
-                  celdaEnlace(link, valorNoNulo(r.valor(QStringLiteral("TC_PRINT"))) + u' ' +
-                                        valorNoNulo(r.valor(QStringLiteral("IDCOMPROBANTE_PRINT"))));
+                  celdaEnlace(link, valorNoNuloPaginaDetalle(r.valor(QStringLiteral("TC_PRINT"))) + u' ' +
+                                        valorNoNuloPaginaDetalle(r.valor(QStringLiteral("IDCOMPROBANTE_PRINT"))));
               // What a delivery note is applied carries no amount.
-              if (forma.rmSinImporte && es(TextoValor(tc), "RM"))
+              if (forma.rmSinImporte && esPaginaDetalle(TextoValor(tc), "RM"))
                   *w_ << u"<TD CLASS=TableROWDetalle ALIGN=RIGHT  NOWRAP> -- </TD>"_html;
-              else *w_ << M(kDerecha) << r.valor(QStringLiteral("IMPORTE")) << u"</TD>"_html;
+              else *w_ << MPaginaDetalle(kDerecha) << r.valor(QStringLiteral("IMPORTE")) << u"</TD>"_html;
           });
 }
 
@@ -362,9 +362,9 @@ void PaginaDetalle::tablaAplicantes(const Sentencia &s, const ClaveComprobante &
         celdaEnlace(link, TextoValor(r.valor(QStringLiteral("IDCOMPROBANTE"))));
         if (forma.fecha) celdaEnlace(link, TextoValor(FechaPagina(r.valor(QStringLiteral("FECHA")))));
         if (forma.recibo)
-            celdaEnlace(link, valorNoNulo(r.valor(QStringLiteral("TC_PRINT"))) + u' ' +
-                                  valorNoNulo(r.valor(QStringLiteral("IDCOMPROBANTE_PRINT"))));
-        *w_ << M(kDerecha) << r.valor(QStringLiteral("IMPORTE")) << u"</TD>"_html;
+            celdaEnlace(link, valorNoNuloPaginaDetalle(r.valor(QStringLiteral("TC_PRINT"))) + u' ' +
+                                  valorNoNuloPaginaDetalle(r.valor(QStringLiteral("IDCOMPROBANTE_PRINT"))));
+        *w_ << MPaginaDetalle(kDerecha) << r.valor(QStringLiteral("IMPORTE")) << u"</TD>"_html;
     });
 }
 

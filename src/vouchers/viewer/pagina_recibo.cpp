@@ -9,7 +9,7 @@
 
 namespace {
 
-Marcado M(const QString &t) { return Marcado(t); }
+Marcado MPaginaRecibo(const QString &t) { return Marcado(t); }
 
 bool esPago(const QString &tc)
 {
@@ -197,7 +197,7 @@ void PaginaRecibo::detallePago()
               e << u"<TD CLASS=TableRowdETALLE>"_html << FechaPagina(v("vencimiento")) << u"</TD>"_html;
               e << u"<TD CLASS=TableRowdETALLE>"_html << DLL_Utilidades::ValorNoNulo(v("TJ_cuotas")) << u"</TD>"_html;
               e << u"<TD CLASS=TableRowdETALLE>"_html << v("DEBE-HABER") << u"</TD>"_html;
-              e << M(kDerecha) << v("Importe") << u"</TD>"_html;
+              e << MPaginaRecibo(kDerecha) << v("Importe") << u"</TD>"_html;
           });
 }
 
@@ -217,8 +217,8 @@ void PaginaRecibo::afectados()
               celdaEnlace(LinkVisorComprobante(tc, TextoValor(v("Sucursal_Origen")), TextoValor(v("Numero_Origen")),
                                                TextoValor(v("Letra_Origen"))),
                           tc + u' ' + TextoValor(v("IDCOMPROBANTE_ORIGEN")));
-              e << M(kDerecha) << v("Importe") << u"</TD>"_html;
-              e << M(kDerecha) << v("Aplicado") << u"</TD>"_html;
+              e << MPaginaRecibo(kDerecha) << v("Importe") << u"</TD>"_html;
+              e << MPaginaRecibo(kDerecha) << v("Aplicado") << u"</TD>"_html;
           });
 }
 

@@ -25,7 +25,7 @@ ComprobanteCancelado Cancelado(const char *numero, std::optional<int> diasVencim
 }
 
 // A receipt line dated `fecha` days after kVence, due `vence` days after it (none: Null).
-LineaRecibo Linea(int fecha, std::optional<int> vence = std::nullopt)
+LineaRecibo LineaDemoraCobranza(int fecha, std::optional<int> vence = std::nullopt)
 {
     return {Dia(fecha), vence ? Dia(*vence) : QDate()};
 }
@@ -45,23 +45,23 @@ struct Caso {
 TEST(DemoraCobranza, CasosDeLaDemora)
 {
     const QVector<Caso> casos = {
-        {"no cancela nada", {}, {Linea(10)}, QStringLiteral("previo"), 0, QStringLiteral("previo"), 0},
+        {"no cancela nada", {}, {LineaDemoraCobranza(10)}, QStringLiteral("previo"), 0, QStringLiteral("previo"), 0},
         // One cash line on each voucher's delay day: 10 and 21 average 15.5, to the even 16.
-        {"10 y 21", {Cancelado("1", 0), Cancelado("2", -11)}, {Linea(10)}, {}, 16, QStringLiteral("10 | 21"), 2},
-        {"10 y 11", {Cancelado("1", 0), Cancelado("2", -1)}, {Linea(10)}, {}, 10, QStringLiteral("10 | 11"), 2},
-        {"+5 y -5 suman 0", {Cancelado("1", 0), Cancelado("2", 10)}, {Linea(5)}, {}, 0, QStringLiteral("5 | -5"), 2},
-        {"sin lineas en la cuenta", {Cancelado("1", 0, false), Cancelado("2", 0)}, {Linea(7)}, {}, 7,
+        {"10 y 21", {Cancelado("1", 0), Cancelado("2", -11)}, {LineaDemoraCobranza(10)}, {}, 16, QStringLiteral("10 | 21"), 2},
+        {"10 y 11", {Cancelado("1", 0), Cancelado("2", -1)}, {LineaDemoraCobranza(10)}, {}, 10, QStringLiteral("10 | 11"), 2},
+        {"+5 y -5 suman 0", {Cancelado("1", 0), Cancelado("2", 10)}, {LineaDemoraCobranza(5)}, {}, 0, QStringLiteral("5 | -5"), 2},
+        {"sin lineas en la cuenta", {Cancelado("1", 0, false), Cancelado("2", 0)}, {LineaDemoraCobranza(7)}, {}, 7,
          QStringLiteral("7"), 1},
         // One line without due date on the due date (0), one due 30 days later: 15.
-        {"dos lineas del recibo", {Cancelado("1", 0)}, {Linea(0), Linea(0, 30)}, {}, 15, QStringLiteral("15"), 1},
-        {"fraccion de un decimal", {Cancelado("1", 0)}, {Linea(1), Linea(2)}, {}, 2, QStringLiteral("1,5"), 1},
-        {"fraccion negativa", {Cancelado("1", 0)}, {Linea(-2), Linea(-3)}, {}, -2, QStringLiteral("-2,5"), 1},
+        {"dos lineas del recibo", {Cancelado("1", 0)}, {LineaDemoraCobranza(0), LineaDemoraCobranza(0, 30)}, {}, 15, QStringLiteral("15"), 1},
+        {"fraccion de un decimal", {Cancelado("1", 0)}, {LineaDemoraCobranza(1), LineaDemoraCobranza(2)}, {}, 2, QStringLiteral("1,5"), 1},
+        {"fraccion negativa", {Cancelado("1", 0)}, {LineaDemoraCobranza(-2), LineaDemoraCobranza(-3)}, {}, -2, QStringLiteral("-2,5"), 1},
         // A voucher without due date counts with delay 0.
-        {"sin vencimiento", {Cancelado("1", std::nullopt), Cancelado("2", 0)}, {Linea(9)}, {}, 4,
+        {"sin vencimiento", {Cancelado("1", std::nullopt), Cancelado("2", 0)}, {LineaDemoraCobranza(9)}, {}, 4,
          QStringLiteral("0 | 9"), 2},
         // A day difference beyond 16 bits leaves its line at 0.
-        {"fuera de rango", {Cancelado("1", 0)}, {Linea(40000), Linea(4)}, {}, 2, QStringLiteral("2"), 1},
-        {"se agrega a lo previo", {Cancelado("1", 0)}, {Linea(3)}, QStringLiteral("8"), 3, QStringLiteral("8 | 3"), 1},
+        {"fuera de rango", {Cancelado("1", 0)}, {LineaDemoraCobranza(40000), LineaDemoraCobranza(4)}, {}, 2, QStringLiteral("2"), 1},
+        {"se agrega a lo previo", {Cancelado("1", 0)}, {LineaDemoraCobranza(3)}, QStringLiteral("8"), 3, QStringLiteral("8 | 3"), 1},
     };
     for (const Caso &c : casos) {
         QString porComprobante = c.diasAntes;
@@ -75,21 +75,21 @@ TEST(DemoraCobranza, CasosDeLaDemora)
 TEST(DemoraCobranza, RenglonDelDetalle)
 {
     QString porComprobante, detalle;
-    DemoraRecibo({Cancelado("00000007", 0)}, {Linea(0), Linea(0, 30)}, porComprobante, detalle);
+    DemoraRecibo({Cancelado("00000007", 0)}, {LineaDemoraCobranza(0), LineaDemoraCobranza(0, 30)}, porComprobante, detalle);
     EXPECT_EQ(detalle, QStringLiteral("FC 000100000007A Imp: $1210,5 Vto: 01/03/2025 dias: 15\r\n"));
 }
 
 TEST(DemoraCobranza, PromedioDeLasLineas)
 {
     double promedio = -1, filas = -1;
-    DiasPromedioAplicacion(kVence, {Linea(0), Linea(0, 30), Linea(-3)}, promedio, filas);
+    DiasPromedioAplicacion(kVence, {LineaDemoraCobranza(0), LineaDemoraCobranza(0, 30), LineaDemoraCobranza(-3)}, promedio, filas);
     EXPECT_EQ(filas, 3);
     EXPECT_EQ(promedio, 9);
     // Differences that add up to 0 give 0 and 0.
-    DiasPromedioAplicacion(kVence, {Linea(4), Linea(-4)}, promedio, filas);
+    DiasPromedioAplicacion(kVence, {LineaDemoraCobranza(4), LineaDemoraCobranza(-4)}, promedio, filas);
     EXPECT_EQ(filas, 0);
     EXPECT_EQ(promedio, 0);
-    DiasPromedioAplicacion(QDate(), {Linea(4)}, promedio, filas);
+    DiasPromedioAplicacion(QDate(), {LineaDemoraCobranza(4)}, promedio, filas);
     EXPECT_EQ(promedio, 0);
 }
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-const QString kEsquema = QStringLiteral(
+const QString kEsquemaPlantillasFormulario = QStringLiteral(
     "CREATE TABLE TA_CONFIG_FORM (ID INTEGER PRIMARY KEY AUTOINCREMENT, FORMULARIO VARCHAR(100) COLLATE SERVIDOR, "
     "USUARIO VARCHAR(50) COLLATE SERVIDOR, TIPOOBJETO VARCHAR(50) COLLATE SERVIDOR, NOMBRE VARCHAR(50) COLLATE "
     "SERVIDOR, PROPIEDAD VARCHAR(50) COLLATE SERVIDOR, DATAFIELD VARCHAR(50) COLLATE SERVIDOR, VALOR TEXT COLLATE "
@@ -58,7 +58,7 @@ protected:
 
     ContextoAplicacion ctx;
     CajaMensajesGuionada cajas{{}, Respuesta::No};
-    BasePrueba db{kEsquema};
+    BasePrueba db{kEsquemaPlantillasFormulario};
     QWidget form;
     QComboBox *selector;
     QLineEdit *desde;

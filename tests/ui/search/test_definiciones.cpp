@@ -18,7 +18,7 @@ RegistroConsulta registro(const char *nombre, const char *tabla, const char *cam
 }
 
 // Records as the file gives them back: padded.
-QVector<RegistroConsulta> leidos(const QVector<RegistroConsulta> &r)
+QVector<RegistroConsulta> leidosDefiniciones(const QVector<RegistroConsulta> &r)
 {
     QVector<RegistroConsulta> v;
     for (const RegistroConsulta &x : r) v << RegistroConsulta::desdeBytes(x.aBytes());
@@ -35,7 +35,7 @@ QByteArray contenido(const QString &ruta)
 
 TEST(ArmaCamposConStock, ColumnasPorTabla)
 {
-    const QVector<RegistroConsulta> defecto = leidos(DefinicionesBusquedaPorDefecto());
+    const QVector<RegistroConsulta> defecto = leidosDefiniciones(DefinicionesBusquedaPorDefecto());
     struct Caso {
         const char *tabla;
         bool stock;
@@ -64,16 +64,16 @@ TEST(ArmaCamposConStock, OrdenDeLosRegistrosYCasosLimite)
 {
     QString campos, busqueda;
     // A record of the stock view before the article one is used as it is.
-    const auto antes = leidos({registro("S", "STK_MA_ARTICULOS", "|DESCRIPCION|IDARTICULO|STOCK|"),
+    const auto antes = leidosDefiniciones({registro("S", "STK_MA_ARTICULOS", "|DESCRIPCION|IDARTICULO|STOCK|"),
                                registro("A", "V_DESKORA", "|DESCRIPCION|IDARTICULO|")});
     ArmaCamposConStock(antes, QStringLiteral("STK_MA_ARTICULOS"), campos, busqueda, true);
     EXPECT_EQ(campos, QStringLiteral("STK_MA_ARTICULOS.DESCRIPCION,STK_MA_ARTICULOS.IDARTICULO,STK_MA_ARTICULOS.STOCK"));
     // After it, never.
-    const auto despues = leidos({antes[1], antes[0]});
+    const auto despues = leidosDefiniciones({antes[1], antes[0]});
     ArmaCamposConStock(despues, QStringLiteral("STK_MA_ARTICULOS"), campos, busqueda, false);
     EXPECT_EQ(campos, QStringLiteral("STK_MA_ARTICULOS.DESCRIPCION,STK_MA_ARTICULOS.IDARTICULO,Deposito"));
     // The first of two records wins; a one-column list searches that column.
-    const auto dos = leidos({registro("U", "V_TA_UNIDAD", "|DESCRIPCION|"), registro("V", "V_TA_UNIDAD", "|A|B|")});
+    const auto dos = leidosDefiniciones({registro("U", "V_TA_UNIDAD", "|DESCRIPCION|"), registro("V", "V_TA_UNIDAD", "|A|B|")});
     ArmaCamposConStock(dos, QStringLiteral("v_ta_unidad"), campos, busqueda, false);
     EXPECT_EQ(campos, QStringLiteral("DESCRIPCION"));
     EXPECT_EQ(busqueda, QStringLiteral("DESCRIPCION"));
@@ -84,7 +84,7 @@ TEST(ArmaCamposConStock, OrdenDeLosRegistrosYCasosLimite)
     // Characters 0 and 255 and the padding do not count in a table's name.
     RegistroConsulta r = registro("X", "", "|A|B|");
     r.Tabla = QStringLiteral("MA_MODELOS") + QChar(0) + QChar(0xFF);
-    EXPECT_EQ(BuscaRegistroConsulta(leidos({r}), QStringLiteral("ma_modelos ")), 0);
+    EXPECT_EQ(BuscaRegistroConsulta(leidosDefiniciones({r}), QStringLiteral("ma_modelos ")), 0);
     EXPECT_EQ(QuitaNulos(QStringLiteral("|A|B|   ") + QChar(0) + QStringLiteral("zz")), QStringLiteral("|A|B|"));
 }
 

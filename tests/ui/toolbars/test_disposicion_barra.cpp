@@ -13,7 +13,7 @@ using namespace Barra;
 
 namespace {
 
-std::string S(const QString &t) { return t.toStdString(); }
+std::string SDisposicionBarra(const QString &t) { return t.toStdString(); }
 
 } // namespace
 
@@ -42,7 +42,7 @@ TEST(ReglasBarra, TeclasConSusAlternativas)
     };
     for (const Caso &c : casos) {
         const QSet<QString> usables(c.usables.begin(), c.usables.end());
-        EXPECT_EQ(S(ResuelveTecla(c.codigo, [&](const QString &t) { return usables.contains(t); })), c.tag)
+        EXPECT_EQ(SDisposicionBarra(ResuelveTecla(c.codigo, [&](const QString &t) { return usables.contains(t); })), c.tag)
             << "key " << c.codigo;
     }
     EXPECT_EQ(CodigoTecla(Qt::Key_Escape), 27);
@@ -71,7 +71,7 @@ TEST(ReglasBarra, CrecimientoDelAlmacen)
 TEST(ReglasBarra, TextoDelBadge)
 {
     const std::pair<int, const char *> casos[] = {{0, ""}, {-3, ""}, {1, "1"}, {99, "99"}, {100, "99+"}, {5000, "99+"}};
-    for (const auto &[n, t] : casos) EXPECT_EQ(S(TextoBadge(n)), t) << n;
+    for (const auto &[n, t] : casos) EXPECT_EQ(SDisposicionBarra(TextoBadge(n)), t) << n;
 }
 
 TEST(ReglasBarra, AjusteDelCaption)
@@ -92,7 +92,7 @@ TEST(ReglasBarra, AjusteDelCaption)
         {"   ", 500, ""},
     };
     for (const Caso &c : casos)
-        EXPECT_EQ(S(AjustarTituloAncho(QString::fromUtf8(c.texto), c.ancho, medir)), c.resultado) << c.texto;
+        EXPECT_EQ(SDisposicionBarra(AjustarTituloAncho(QString::fromUtf8(c.texto), c.ancho, medir)), c.resultado) << c.texto;
     EXPECT_EQ(ConEspaciosFijos(QStringLiteral("Unidad de Negocio")), QStringLiteral("Unidad\u00a0de\u00a0Negocio"));
 }
 

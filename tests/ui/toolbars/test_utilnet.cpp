@@ -16,10 +16,10 @@
 
 namespace {
 
-std::string S(const QString &t) { return t.toStdString(); }
+std::string SUtilnet(const QString &t) { return t.toStdString(); }
 
 // A side bar of the main window's shape: 68 by 800 pixels, vertical.
-std::unique_ptr<UtilNet> NuevaBarra(QSize tamano = QSize(68, 800))
+std::unique_ptr<UtilNet> NuevaBarraUtilnet(QSize tamano = QSize(68, 800))
 {
     auto b = std::make_unique<UtilNet>();
     b->resize(tamano);
@@ -48,7 +48,7 @@ class UtilNetPrueba : public PruebaBarra {};
 
 TEST_F(UtilNetPrueba, ConjuntoEstandarYMuestras)
 {
-    auto b = NuevaBarra();
+    auto b = NuevaBarraUtilnet();
     ASSERT_EQ(b->ItemCount(), 19);
     EXPECT_EQ(TagsVisibles(*b), QStringList({"NUEVO", "BORRAR", "REPORTE", "CONSULTAR", "CANCELAR", "GRABAR", "CERRAR"}));
     EXPECT_EQ(b->ItemTag(11), QStringLiteral("CAJERO"));
@@ -78,7 +78,7 @@ TEST_F(UtilNetPrueba, ConjuntoEstandarYMuestras)
 
 TEST_F(UtilNetPrueba, AgregarYActualizarPorTag)
 {
-    auto b = NuevaBarra();
+    auto b = NuevaBarraUtilnet();
     Registro r(*b);
     EXPECT_FALSE(b->AddItem(QStringLiteral(" "), QStringLiteral("|"), QStringLiteral("|")));
     EXPECT_EQ(b->ItemCount(), 19);
@@ -135,7 +135,7 @@ TEST_F(UtilNetPrueba, AgregarYActualizarPorTag)
 
 TEST_F(UtilNetPrueba, ElAlmacenCrece)
 {
-    auto b = NuevaBarra();
+    auto b = NuevaBarraUtilnet();
     b->ClearItems();
     EXPECT_EQ(b->Capacidad(), 19);
     b->SuspenderReubicacion();
@@ -193,7 +193,7 @@ TEST_F(UtilNetPrueba, TeclasDeAtajo)
          }, 113, {"click:GRABAR"}},
     };
     for (const Caso &c : casos) {
-        auto b = NuevaBarra();
+        auto b = NuevaBarraUtilnet();
         c.prepara(*b);
         Registro r(*b);
         b->KeyAnalisis(c.tecla);
@@ -201,7 +201,7 @@ TEST_F(UtilNetPrueba, TeclasDeAtajo)
         EXPECT_EQ(b->ActiveIndex(), -1) << c.nombre;
     }
     // From a key event of the form.
-    auto b = NuevaBarra();
+    auto b = NuevaBarraUtilnet();
     Registro r(*b);
     const QKeyEvent f10(QEvent::KeyPress, Qt::Key_F10, Qt::NoModifier);
     b->KeyAnalisis(&f10);
@@ -210,7 +210,7 @@ TEST_F(UtilNetPrueba, TeclasDeAtajo)
 
 TEST_F(UtilNetPrueba, ClicsDelRaton)
 {
-    auto b = NuevaBarra();
+    auto b = NuevaBarraUtilnet();
     Registro r(*b);
     ClickItem(*b, QStringLiteral("NUEVO"));
     EXPECT_EQ(r.Toma(), QStringList({"click:NUEVO"}));
@@ -256,7 +256,7 @@ TEST_F(UtilNetPrueba, ClicsDelRaton)
 
 TEST_F(UtilNetPrueba, ItemActivoYBajoElRaton)
 {
-    auto b = NuevaBarra();
+    auto b = NuevaBarraUtilnet();
     b->SetActive(QStringLiteral("BORRAR"));
     EXPECT_EQ(b->ActiveIndex(), 1);
     b->SetActive(QStringLiteral("PLANILLA"));   // hidden: nothing changes
@@ -280,7 +280,7 @@ TEST_F(UtilNetPrueba, ItemActivoYBajoElRaton)
 
 TEST_F(UtilNetPrueba, BadgesYMarcas)
 {
-    auto b = NuevaBarra();
+    auto b = NuevaBarraUtilnet();
     struct Caso {
         int cantidad;
         bool atencion;
@@ -302,7 +302,7 @@ TEST_F(UtilNetPrueba, BadgesYMarcas)
         b->SetItemAttention(QStringLiteral("REPORTE"), c.atencion);
         const VistaItem &v = b->Vista(2);
         EXPECT_EQ(v.badgeVisible, c.badge) << c.cantidad;
-        EXPECT_EQ(S(v.textoBadge), c.texto) << c.cantidad;
+        EXPECT_EQ(SUtilnet(v.textoBadge), c.texto) << c.cantidad;
         if (c.badge) {
             EXPECT_EQ(v.fondoBadge, c.fondo) << c.cantidad;
         }
@@ -358,7 +358,7 @@ TEST_F(UtilNetPrueba, IconosDeArchivoConVariantes)
     corrupto.write("no es un png");
     corrupto.close();
 
-    auto b = NuevaBarra();
+    auto b = NuevaBarraUtilnet();
     b->LoadIconsFromFolder(img);
     EXPECT_EQ(b->ImageFolder(), img + u'/');
     auto dibujado = [&](int i) { return QFileInfo(b->Vista(i).archivoIcono).fileName(); };
@@ -434,7 +434,7 @@ TEST_F(UtilNetPrueba, PropiedadesPorNombre)
         {"Enabled", false, "Enabled", false, {"Enabled"}},
     };
     for (const Caso &c : casos) {
-        auto b = NuevaBarra();
+        auto b = NuevaBarraUtilnet();
         QStringList avisos;
         QObject::connect(b.get(), &UtilNet::PropertyChanged, [&](const QString &n) { avisos << n; });
         EXPECT_EQ(b->FijaPropiedad(QString::fromUtf8(c.nombre), c.valor), c.aceptado) << c.nombre;
@@ -442,7 +442,7 @@ TEST_F(UtilNetPrueba, PropiedadesPorNombre)
         EXPECT_EQ(avisos, c.avisos) << c.nombre;
     }
     // Reading an item property of an empty bar loads the standard set.
-    auto b = NuevaBarra();
+    auto b = NuevaBarraUtilnet();
     b->ClearItems();
     EXPECT_EQ(b->Propiedad(QStringLiteral("NuevoEnabled")), QVariant(true));
     EXPECT_EQ(b->ItemCount(), 19);
@@ -453,7 +453,7 @@ TEST_F(UtilNetPrueba, PropiedadesPorNombre)
 TEST_F(UtilNetPrueba, EstiloDelArchivoDeAjustes)
 {
     EscribeIni("[OPER1Styles]\nStyles=2\n[OTROStyles]\nStyles=4\n[OPER1_VENTASFont]\nFont= DejaVu Sans \n");
-    auto b = NuevaBarra();
+    auto b = NuevaBarraUtilnet();
     EXPECT_EQ(b->Estilo(), 3);   // index 2 of the file is toolbar style 3
     EXPECT_EQ(b->NormalBackColor(), RGB(160, 155, 135));
     EXPECT_EQ(b->FuenteTitulos(), QStringLiteral("DejaVu Sans"));
@@ -494,7 +494,7 @@ TEST_F(UtilNetPrueba, EstiloDelArchivoDeAjustes)
 
 TEST_F(UtilNetPrueba, ReubicacionEnSuspenso)
 {
-    auto b = NuevaBarra();
+    auto b = NuevaBarraUtilnet();
     b->SuspenderReubicacion();
     b->SuspenderReubicacion();
     b->SetItemVisible(QStringLiteral("PLANILLA"), true);
@@ -514,7 +514,7 @@ TEST_F(UtilNetPrueba, ReubicacionEnSuspenso)
 
 TEST_F(UtilNetPrueba, PropiedadesIdaYVuelta)
 {
-    auto a = NuevaBarra();
+    auto a = NuevaBarraUtilnet();
     a->SetShowCaptions(false);
     a->SetHorizontal(true);
     a->SetItemHeight(700);
@@ -542,7 +542,7 @@ TEST_F(UtilNetPrueba, PropiedadesIdaYVuelta)
     EXPECT_EQ(BolsaPropiedades::DeMapa(guardada.AMapa()), guardada);
     EXPECT_FALSE(BolsaPropiedades::DeBytes("{no"));
 
-    auto b = NuevaBarra();
+    auto b = NuevaBarraUtilnet();
     ASSERT_TRUE(b->ReadProperties(*leida));
     for (const char *n : {"ShowCaptions", "Horizontal", "AutoOrientacion", "ItemHeight", "ItemGap", "TopOffset",
                           "GroupGap", "GroupBreakTag", "IconPx", "IconSize", "DebugMode", "ImpresoraCheckable",
@@ -587,13 +587,13 @@ TEST_F(UtilNetPrueba, EstadoGuardadoPorCasos)
         {"context names as read", {{"ContextDbName", " x "}}, "ContextDbName", " x "},
     };
     for (const Caso &c : casos) {
-        auto b = NuevaBarra();
+        auto b = NuevaBarraUtilnet();
         ASSERT_TRUE(b->ReadProperties(BolsaPropiedades::DeMapa(c.guardado))) << c.nombre;
         EXPECT_EQ(b->Propiedad(QLatin1StringView(c.propiedad)), c.esperado) << c.nombre;
     }
 
     // The image folder follows the suite's system folder, else the program's.
-    auto b = NuevaBarra();
+    auto b = NuevaBarraUtilnet();
     ASSERT_TRUE(b->ReadProperties(BolsaPropiedades::DeMapa({{"ImageFolder", "/otra"}})));
     EXPECT_EQ(b->ImageFolder(), Carpeta() + QStringLiteral("/img_menu/"));
     EscribeIni("[OrvaGestion]\nPathSistema= /opt/suite \n");
@@ -604,7 +604,7 @@ TEST_F(UtilNetPrueba, EstadoGuardadoPorCasos)
     QVariantMap todoFalso;
     for (const QString &n : b->NombresPropiedades())
         if (n.endsWith(u"Enabled") || n.endsWith(u"Visible")) todoFalso.insert(n, false);
-    auto c = NuevaBarra();
+    auto c = NuevaBarraUtilnet();
     c->ClearItems();
     ASSERT_TRUE(c->ReadProperties(BolsaPropiedades::DeMapa(todoFalso)));
     EXPECT_EQ(c->ItemCount(), 19);
@@ -612,7 +612,7 @@ TEST_F(UtilNetPrueba, EstadoGuardadoPorCasos)
     EXPECT_FALSE(c->ItemEnabled(QStringLiteral("CERRAR")));
 
     // A value of the wrong kind stops the restore, and the bar still lays out.
-    auto d = NuevaBarra();
+    auto d = NuevaBarraUtilnet();
     QString error;
     EXPECT_FALSE(d->ReadProperties(BolsaPropiedades::DeMapa({{"ShowCaptions", "quizas"}}), &error));
     EXPECT_TRUE(error.contains(QStringLiteral("ShowCaptions")));

@@ -9,7 +9,7 @@
 
 namespace {
 
-QString n(const char *numero) { return NumeroATexto(Currency::desdeTexto(QString::fromLatin1(numero))); }
+QString nCargaLineasDemo(const char *numero) { return NumeroATexto(Currency::desdeTexto(QString::fromLatin1(numero))); }
 
 } // namespace
 
@@ -31,19 +31,19 @@ TEST_F(DemoCarga, LosAtributosDelArticuloYSuListaDePrecios)
         {ColArticulo::CodigoBarras, QStringLiteral("7790000000011")},
         {ColArticulo::CuentaContable, QStringLiteral("411010001")},
         {ColArticulo::CodProveedor, QStringLiteral("PRV-ZC1")},
-        {ColArticulo::TasaIva, n("21")},
+        {ColArticulo::TasaIva, nCargaLineasDemo("21")},
         {ColArticulo::UnidadBase, QStringLiteral("1")},
         {ColArticulo::Lista, QStringLiteral("3")},
         {ColArticulo::ListaConIva, QStringLiteral("-1")},
         {ColArticulo::EnComodato, QStringLiteral("0")},
         {ColArticulo::EsExento, QStringLiteral("0")},
-        {ColArticulo::PrecioSinIva, n("100")},
-        {ColArticulo::Costo, n("60")},
+        {ColArticulo::PrecioSinIva, nCargaLineasDemo("100")},
+        {ColArticulo::Costo, nCargaLineasDemo("60")},
         {ColArticulo::IdCpteCargado, QStringLiteral("999900000001X")},
-        {ColArticulo::RestoPorAplicar, n("2")},
+        {ColArticulo::RestoPorAplicar, nCargaLineasDemo("2")},
         // TOTAL: the line total plus the internal taxes of its quantity
         // (5.5 each, which the repair of the order put in).
-        {ColArticulo::TotalFinal, n("211")},
+        {ColArticulo::TotalFinal, nCargaLineasDemo("211")},
     };
     for (const auto &[c, t] : esperado) EXPECT_EQ(a.TextMatrix(f, c), t) << "columna " << c;
 }
@@ -67,7 +67,7 @@ TEST_F(DemoCarga, LaTasaDeIvaCeroYLosMarcadoresProformaYExento)
         auto g = carga(QStringLiteral("NP"), id("00000005", 'X'), {.destino = QString::fromLatin1(c.destino)});
         const int f = filaDe(g->articulos, QString::fromLatin1(c.articulo));
         ASSERT_GT(f, 0) << c.articulo;
-        const QString esperado = c.columna == ColArticulo::TasaIva ? n(c.texto) : QString::fromLatin1(c.texto);
+        const QString esperado = c.columna == ColArticulo::TasaIva ? nCargaLineasDemo(c.texto) : QString::fromLatin1(c.texto);
         EXPECT_EQ(DLL_Utilidades::ConvierteMoneda(g->articulos.TextMatrix(f, c.columna)),
                   DLL_Utilidades::ConvierteMoneda(esperado))
             << c.destino << " " << c.articulo << " " << g->articulos.TextMatrix(f, c.columna).toStdString();
@@ -79,12 +79,12 @@ TEST_F(DemoCarga, LosImportesConvertidosPorLaCotizacion)
     auto g = carga(QStringLiteral("NP"), id("00000003", 'X'), {.destino = QStringLiteral("NP"), .convertir = true});
     const int f = filaDe(g->articulos, QStringLiteral("A00001"));
     ASSERT_GT(f, 0);
-    EXPECT_EQ(g->articulos.TextMatrix(f, ColArticulo::Costo), n("1049.74"));
-    EXPECT_EQ(g->articulos.TextMatrix(f, ColArticulo::PrecioSinIva), n("17.3554"));
+    EXPECT_EQ(g->articulos.TextMatrix(f, ColArticulo::Costo), nCargaLineasDemo("1049.74"));
+    EXPECT_EQ(g->articulos.TextMatrix(f, ColArticulo::PrecioSinIva), nCargaLineasDemo("17.3554"));
     // Letter A, no final prices: no price with VAT, the total converted.
     EXPECT_TRUE(g->articulos.TextMatrix(f, ColArticulo::PrecioConIva).isEmpty());
-    EXPECT_EQ(g->articulos.TextMatrix(f, ColArticulo::Total), n("21"));
-    EXPECT_EQ(g->articulos.TextMatrix(f, ColArticulo::Importe), n("21"));
+    EXPECT_EQ(g->articulos.TextMatrix(f, ColArticulo::Total), nCargaLineasDemo("21"));
+    EXPECT_EQ(g->articulos.TextMatrix(f, ColArticulo::Importe), nCargaLineasDemo("21"));
 }
 
 TEST_F(DemoCarga, UnaCompraPerecederaTomaElLoteDeSuStock)
@@ -94,12 +94,12 @@ TEST_F(DemoCarga, UnaCompraPerecederaTomaElLoteDeSuStock)
     ASSERT_GT(f, 0);
     const QList<QPair<int, QString>> esperado = {
         {ColArticulo::NroLote, QStringLiteral("L-2025-07")},
-        {ColArticulo::PrecioListaCompra, n("50")},
-        {ColArticulo::TotalFinal, n("360")},
+        {ColArticulo::PrecioListaCompra, nCargaLineasDemo("50")},
+        {ColArticulo::TotalFinal, nCargaLineasDemo("360")},
         {ColArticulo::CodigoProveedorCompra, QStringLiteral("PRV-ZC3")},
-        {ColArticulo::TotImpInt, n("0")},
-        {ColArticulo::TotSinImpInt, n("360")},
-        {ColArticulo::Costo, n("45")},
+        {ColArticulo::TotImpInt, nCargaLineasDemo("0")},
+        {ColArticulo::TotSinImpInt, nCargaLineasDemo("360")},
+        {ColArticulo::Costo, nCargaLineasDemo("45")},
     };
     for (const auto &[c, t] : esperado) EXPECT_EQ(g->articulos.TextMatrix(f, c), t) << "columna " << c;
     // Purchases write neither the price list nor the loan flag.
@@ -114,13 +114,13 @@ TEST_F(DemoCarga, LasPiezasRepetidasDeMaderaSeFusionan)
     auto g = carga(QStringLiteral("NP"), id("00000004", 'X'), {.destino = QStringLiteral("FC")});
     const GrillaMemoria &a = g->articulos;
     ASSERT_EQ(a.Rows(), 3);   // one merged line and the empty row
-    EXPECT_EQ(a.TextMatrix(1, ColArticulo::Cantidad), n("5"));
-    EXPECT_EQ(a.TextMatrix(1, ColArticulo::Importe), n("16"));
-    EXPECT_EQ(a.TextMatrix(1, ColArticulo::PrecioSinIva), n("16"));
-    EXPECT_EQ(a.TextMatrix(1, ColArticulo::Largo), n("2.1"));
-    EXPECT_EQ(a.TextMatrix(1, ColArticulo::LargoAnterior), n("2.1"));
-    EXPECT_EQ(a.TextMatrix(1, ColArticulo::Total), n("80"));
-    EXPECT_EQ(a.TextMatrix(1, ColArticulo::TotalFinal), n("80"));
+    EXPECT_EQ(a.TextMatrix(1, ColArticulo::Cantidad), nCargaLineasDemo("5"));
+    EXPECT_EQ(a.TextMatrix(1, ColArticulo::Importe), nCargaLineasDemo("16"));
+    EXPECT_EQ(a.TextMatrix(1, ColArticulo::PrecioSinIva), nCargaLineasDemo("16"));
+    EXPECT_EQ(a.TextMatrix(1, ColArticulo::Largo), nCargaLineasDemo("2.1"));
+    EXPECT_EQ(a.TextMatrix(1, ColArticulo::LargoAnterior), nCargaLineasDemo("2.1"));
+    EXPECT_EQ(a.TextMatrix(1, ColArticulo::Total), nCargaLineasDemo("80"));
+    EXPECT_EQ(a.TextMatrix(1, ColArticulo::TotalFinal), nCargaLineasDemo("80"));
     EXPECT_EQ(a.TextMatrix(1, ColArticulo::PideMedidas), QStringLiteral("1"));
     EXPECT_TRUE(a.TextMatrix(2, ColArticulo::Codigo).isEmpty());
 

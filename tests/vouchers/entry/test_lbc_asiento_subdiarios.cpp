@@ -41,7 +41,7 @@ public:
     std::function<void()> alMostrar;
 };
 
-struct Linea {
+struct LineaLbcAsientoSubdiarios {
     int mes, numero;
     const char *fecha, *cuenta, *lado;
     int importe;
@@ -55,7 +55,7 @@ struct Linea {
 // account the chart does not have), month 4 entry 1 (its credit line dated
 // after the range, its debit line late on the last day), month 5 entry 1
 // (after the range).
-const Linea kLineas[] = {
+const LineaLbcAsientoSubdiarios kLineas[] = {
     {3, 1, "2025-03-10 00:00:00", "521010001", "D", 10, "Libreria"},
     {3, 1, "2025-03-10 00:00:00", "521010005", "D", 20, "Alquiler"},
     {3, 1, "2025-03-10 00:00:00", "113010001", "D", 30, "IVA"},
@@ -81,13 +81,13 @@ const Linea kLineas[] = {
 };
 
 // One row of the table as the tests compare it.
-struct Fila {
+struct FilaLbcAsientoSubdiarios {
     int mes, numero;
     QString fecha, tc, cuentaD, descripcionD, importeD, cuentaH, descripcionH, importeH, concepto;
-    bool operator==(const Fila &) const = default;
+    bool operator==(const FilaLbcAsientoSubdiarios &) const = default;
 };
 
-void PrintTo(const Fila &f, std::ostream *os)
+void PrintTo(const FilaLbcAsientoSubdiarios &f, std::ostream *os)
 {
     *os << f.mes << "-" << f.numero << " " << f.fecha.toStdString() << " " << f.tc.toStdString() << " D["
         << f.cuentaD.toStdString() << " " << f.descripcionD.toStdString() << " " << f.importeD.toStdString() << "] H["
@@ -98,7 +98,7 @@ void PrintTo(const Fila &f, std::ostream *os)
 const QString kNulo = QStringLiteral("(nulo)");
 
 // Rows 1 to 9 of the run over March and April.
-const QList<Fila> kFilas = {
+const QList<FilaLbcAsientoSubdiarios> kFilas = {
     {3, 1, "10/03/2025", "AS", "113010001", "IVA Credito Fiscal", "30", "111010001", "Caja Pesos", "60", "IVA"},
     {3, 1, "10/03/2025", "AS", "521010001", "Gastos Generales", "10", kNulo, kNulo, kNulo, "Libreria"},
     {3, 1, "10/03/2025", "AS", "521010005", "Alquileres", "20", kNulo, kNulo, kNulo, "Alquiler"},
@@ -119,7 +119,7 @@ protected:
     {
         DemoAsiento::SetUp();
         if (HasFatalFailure()) return;
-        for (const Linea &l : kLineas)
+        for (const LineaLbcAsientoSubdiarios &l : kLineas)
             ejecuta(QStringLiteral("INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, CUENTA, FECHA, DETALLE, IMPORTE, "
                                    "[DEBE-HABER], Tipo_Reg, Mes_Operativo, [NUMERO ASIENTO], PERIODO, CABIMPORTE) "
                                    "VALUES ('AS', '0009', ?, 'X', ?, ?, ?, ?, ?, ?, ?, ?, 2025, 100)"),
@@ -135,9 +135,9 @@ protected:
         asiento->setCartel(&cartel);
     }
 
-    QList<Fila> filas(const QString &usuario = QStringLiteral("ADMIN"))
+    QList<FilaLbcAsientoSubdiarios> filas(const QString &usuario = QStringLiteral("ADMIN"))
     {
-        QList<Fila> r;
+        QList<FilaLbcAsientoSubdiarios> r;
         Recordset rs;
         EXPECT_TRUE(base().AbreRecordset(
             QStringLiteral("SELECT Periodo, Mes_Operativo, [numero asiento], fecha, TC, cuenta_D, descripcion_D, "
@@ -153,7 +153,7 @@ protected:
         };
         for (; !rs.Eof(); rs.MoveNext()) {
             if (rs.valor(0).toInt() != 2025 && rs.valor(0).toInt() != 2024) ADD_FAILURE() << "periodo " << t(0).toStdString();
-            r << Fila{rs.valor(1).toInt(), rs.valor(2).toInt(), t(3), t(4), t(5), t(6), t(7), t(8), t(9), t(10), t(11)};
+            r << FilaLbcAsientoSubdiarios{rs.valor(1).toInt(), rs.valor(2).toInt(), t(3), t(4), t(5), t(6), t(7), t(8), t(9), t(10), t(11)};
         }
         return r;
     }
@@ -217,7 +217,7 @@ TEST_F(Subdiarios, DesdeVacioYArchivoLegal)
     // A blank last date: every entry from the first date on (April's has
     // its credit line in May).
     genera(QStringLiteral("01/05/2025"), QString());
-    const QList<Fila> desdeMayo = filas();
+    const QList<FilaLbcAsientoSubdiarios> desdeMayo = filas();
     ASSERT_EQ(desdeMayo.size(), 2);
     EXPECT_EQ(desdeMayo[0], kFilas.last());
     EXPECT_EQ(desdeMayo[1].concepto, QStringLiteral("Mayo"));
@@ -297,7 +297,7 @@ TEST_F(Subdiarios, UnaFilaQueFallaDejadaDevuelveLasFilasAnteriores)
     cajas.llamadas.clear();
     cajas.respuestas = {Respuesta::Ignorar};
     genera();
-    QList<Fila> sinLaFallida = kFilas;
+    QList<FilaLbcAsientoSubdiarios> sinLaFallida = kFilas;
     sinLaFallida.removeAt(2);
     EXPECT_EQ(filas(), sinLaFallida);
     EXPECT_EQ(cajas.llamadas.size(), 1);

@@ -39,7 +39,7 @@ struct Caso {
     QString programa;
 };
 
-struct Disposicion {
+struct DisposicionLineasDisposicion {
     GrillaMemoria tareas{2, 2, kUnidadesPorTwip}, articulos{2, 2, kUnidadesPorTwip}, otros{2, 2, kUnidadesPorTwip},
         totales{2, 2, kUnidadesPorTwip};
     EditorMemoria e1{QStringLiteral("TxtEdit")}, e2{QStringLiteral("TxtEdit2")}, e3{QStringLiteral("TxtEdit3")};
@@ -90,7 +90,7 @@ const QList<Cambio> kDescuento = {
 
 class Disposicion_ : public EntornoLineas {
 protected:
-    void dispone(Disposicion &d, const QString &tc, bool conTotales = true)
+    void dispone(DisposicionLineasDisposicion &d, const QString &tc, bool conTotales = true)
     {
         d.articulos.setWidth(1.0e6);
         ClsCmnCptes cmn;
@@ -101,7 +101,7 @@ protected:
 
 TEST_F(Disposicion_, UnaFacturaSinAjustesMuestraLasColumnasDeSiempre)
 {
-    Disposicion d;
+    DisposicionLineasDisposicion d;
     d.e3.setText(QStringLiteral("resto"));
     dispone(d, QStringLiteral("FC"));
 
@@ -191,7 +191,7 @@ TEST_F(Disposicion_, CadaTipoYAjusteCambiaSoloSusColumnas)
         {"tipo desconocido en el programa de stock", "ZZ", {}, kStock, false, "v_prasko"},
     };
 
-    Disposicion base;
+    DisposicionLineasDisposicion base;
     dispone(base, QStringLiteral("FC"));
     for (const Caso &caso : casos) {
         SCOPED_TRACE(caso.nombre);
@@ -199,7 +199,7 @@ TEST_F(Disposicion_, CadaTipoYAjusteCambiaSoloSusColumnas)
         for (const auto &[clave, valor] : caso.datos) fija(clave, valor);
         MasUsadas().gMaderera = caso.maderera;
         p.ctx.sesion.gNombrePrograma = caso.programa.isEmpty() ? QStringLiteral("V_TESKA") : caso.programa;
-        Disposicion d;
+        DisposicionLineasDisposicion d;
         dispone(d, caso.tc);
         for (char g : {'T', 'A', 'O'}) {
             for (int c = 0; c < d.de(g).Cols(); ++c) {
@@ -217,7 +217,7 @@ TEST_F(Disposicion_, CadaTipoYAjusteCambiaSoloSusColumnas)
 
 TEST_F(Disposicion_, NingunaColumnaPasaElAnchoDeLaGrillaSalvoElCodigo)
 {
-    Disposicion d;
+    DisposicionLineasDisposicion d;
     d.articulos.setWidth(14);
     ClsCmnCptes().InicializaGrids(nullptr, &d.articulos, nullptr, nullptr, nullptr, nullptr, UnoPorLetra,
                                   QStringLiteral("FC"));
@@ -230,7 +230,7 @@ TEST_F(Disposicion_, NingunaColumnaPasaElAnchoDeLaGrillaSalvoElCodigo)
 
 TEST_F(Disposicion_, LasGrillasQueNoSeDanQuedanComoEstaban)
 {
-    Disposicion d;
+    DisposicionLineasDisposicion d;
     d.tareas.setTextMatrix(1, 1, QStringLiteral("sin tocar"));
     ClsCmnCptes().InicializaGrids(nullptr, &d.articulos, &d.otros, nullptr, nullptr, nullptr, UnoPorLetra,
                                   QStringLiteral("FC"));

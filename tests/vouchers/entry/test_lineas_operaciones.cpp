@@ -254,13 +254,13 @@ TEST(NumerosEnCeldas, SeEscribenConElSeparadorLocalYSeLeenConAmbos)
 
 namespace {
 
-struct Fila {
+struct FilaLineasOperaciones {
     QString descripcion, items, cantidad;
     qint64 color;
-    bool operator==(const Fila &) const = default;
+    bool operator==(const FilaLineasOperaciones &) const = default;
 };
 
-std::ostream &operator<<(std::ostream &os, const Fila &f)
+std::ostream &operator<<(std::ostream &os, const FilaLineasOperaciones &f)
 {
     return os << "[" << f.descripcion.toStdString() << " | " << f.items.toStdString() << " | "
               << f.cantidad.toStdString() << " | " << std::hex << f.color << std::dec << "]";
@@ -285,11 +285,11 @@ protected:
         llena(otros, {{{0, "521010001 Gastos"}}});
     }
 
-    QList<Fila> filas()
+    QList<FilaLineasOperaciones> filas()
     {
-        QList<Fila> r;
+        QList<FilaLineasOperaciones> r;
         for (int f = 1; f < totalesGrilla.Rows(); ++f) {
-            r << Fila{totalesGrilla.TextMatrix(f, 0), totalesGrilla.TextMatrix(f, 1), totalesGrilla.TextMatrix(f, 2),
+            r << FilaLineasOperaciones{totalesGrilla.TextMatrix(f, 0), totalesGrilla.TextMatrix(f, 1), totalesGrilla.TextMatrix(f, 2),
                       totalesGrilla.ColorCelda(f, 0)};
             for (int c = 1; c < 3; ++c) EXPECT_EQ(totalesGrilla.ColorCelda(f, c), r.last().color) << f << " " << c;
         }
@@ -303,12 +303,12 @@ protected:
 
 TEST_F(Totales_, CadaCombinacionDePestanasDaSusFilas)
 {
-    const Fila filaTareas{"Tareas", "2", "2:10", kResumen};
-    const Fila filaArticulos{"Articulos", "4", "6,5", kResumen};
-    const QList<Fila> porRubro = {{"-", "", "0,5", kApertura}, {"10-Bebidas", "", "5", kApertura},
+    const FilaLineasOperaciones filaTareas{"Tareas", "2", "2:10", kResumen};
+    const FilaLineasOperaciones filaArticulos{"Articulos", "4", "6,5", kResumen};
+    const QList<FilaLineasOperaciones> porRubro = {{"-", "", "0,5", kApertura}, {"10-Bebidas", "", "5", kApertura},
                                   {"20-Limpieza", "", "1", kApertura}};
-    const Fila filaOtros{"Otros Conceptos", "1", "", kResumen};
-    const Fila ultima{"", "", "", kUltima};
+    const FilaLineasOperaciones filaOtros{"Otros Conceptos", "1", "", kResumen};
+    const FilaLineasOperaciones ultima{"", "", "", kUltima};
     for (int combinacion = 0; combinacion < 8; ++combinacion) {
         const bool t = combinacion & 1, a = combinacion & 2, o = combinacion & 4;
         pestanas.pestanas()[0].visible = t;
@@ -317,7 +317,7 @@ TEST_F(Totales_, CadaCombinacionDePestanasDaSusFilas)
         GrillaMemoria nueva(5, 3);
         totalesGrilla = nueva;
         cmn.TotalizadorControl(tareas, articulos, otros, totalesGrilla, pestanas, true);
-        QList<Fila> esperadas;
+        QList<FilaLineasOperaciones> esperadas;
         if (t) esperadas << filaTareas;
         if (a) esperadas << filaArticulos << porRubro;
         if (o) esperadas << filaOtros;
@@ -330,10 +330,10 @@ TEST_F(Totales_, CadaCombinacionDePestanasDaSusFilas)
 TEST_F(Totales_, PorTipoPorCodigoYSinPestanas)
 {
     cmn.TotalizadorControl(tareas, articulos, otros, totalesGrilla, pestanas, false, true);
-    QList<Fila> r = filas();
+    QList<FilaLineasOperaciones> r = filas();
     ASSERT_EQ(r.size(), 7);
     // Letter cases fall into the entry of the first line that carried the key.
-    EXPECT_EQ(r.mid(2, 3), (QList<Fila>{{"-", "", "0,5", kApertura}, {"MA-Marca A", "", "2", kApertura},
+    EXPECT_EQ(r.mid(2, 3), (QList<FilaLineasOperaciones>{{"-", "", "0,5", kApertura}, {"MA-Marca A", "", "2", kApertura},
                                         {"mb-Marca B", "", "4", kApertura}}));
     const QVector<CampoValor> &claves = p.ctx.sesion.gTotalesPorClave;
     ASSERT_EQ(claves.size(), 3);
@@ -344,16 +344,16 @@ TEST_F(Totales_, PorTipoPorCodigoYSinPestanas)
     cmn.TotalizadorControl(tareas, articulos, otros, totalesGrilla, pestanas);
     r = filas();
     ASSERT_EQ(r.size(), 9);
-    EXPECT_EQ(r[2], (Fila{"-", "", "", kApertura}));
-    EXPECT_EQ(r[3], (Fila{"A1-", "", "2", kApertura}));
-    EXPECT_EQ(r[6], (Fila{"A4-", "", "0,5", kApertura}));
+    EXPECT_EQ(r[2], (FilaLineasOperaciones{"-", "", "", kApertura}));
+    EXPECT_EQ(r[3], (FilaLineasOperaciones{"A1-", "", "2", kApertura}));
+    EXPECT_EQ(r[6], (FilaLineasOperaciones{"A4-", "", "0,5", kApertura}));
 
     // No visible tab: row 1 keeps its text and turns blue. A tab the
     // control does not have counts as not visible.
     for (auto &pestana : pestanas.pestanas()) pestana.visible = false;
     pestanas.pestanas()[1].visible = std::nullopt;
     cmn.TotalizadorControl(tareas, articulos, otros, totalesGrilla, pestanas);
-    EXPECT_EQ(filas(), (QList<Fila>{{"Tareas", "2", "2:10", kUltima}}));
+    EXPECT_EQ(filas(), (QList<FilaLineasOperaciones>{{"Tareas", "2", "2:10", kUltima}}));
 }
 
 TEST_F(Totales_, LasHorasDeLasTareasLlevanLosMinutosALaHora)
@@ -384,7 +384,7 @@ TEST_F(Totales_, SinLineasDeArticulosNoHayApertura)
     pestanas.pestanas()[0].visible = false;
     pestanas.pestanas()[2].visible = false;
     cmn.TotalizadorControl(tareas, articulos, otros, totalesGrilla, pestanas, true);
-    EXPECT_EQ(filas(), (QList<Fila>{{"Articulos", "0", "0", kResumen}, {"", "", "", kUltima}}));
+    EXPECT_EQ(filas(), (QList<FilaLineasOperaciones>{{"Articulos", "0", "0", kResumen}, {"", "", "", kUltima}}));
 }
 
 TEST_F(Totales_, UnErrorDeLaBaseSeLeDiceAlOperadorYLaGrillaQuedaComoIba)
@@ -394,10 +394,10 @@ TEST_F(Totales_, UnErrorDeLaBaseSeLeDiceAlOperadorYLaGrillaQuedaComoIba)
     ASSERT_EQ(p.cajas.llamadas.size(), 1);
     EXPECT_TRUE(p.cajas.llamadas[0].titulo.contains(QStringLiteral("TotalizadorControl")));
     // The summaries of tasks and articles, no breakdown row, no blue row.
-    const QList<Fila> r = filas();
+    const QList<FilaLineasOperaciones> r = filas();
     ASSERT_EQ(r.size(), 3);
     EXPECT_EQ(r[1].descripcion, QStringLiteral("Articulos"));
-    EXPECT_EQ(r[2], (Fila{"", "", "", ColorGrilla::Ninguno}));
+    EXPECT_EQ(r[2], (FilaLineasOperaciones{"", "", "", ColorGrilla::Ninguno}));
 }
 
 // ---- signs of voucher types ---------------------------------------------------------------

@@ -11,7 +11,7 @@
 
 namespace {
 
-std::string s(const QString &t) { return t.toStdString(); }
+std::string sTareasReglas(const QString &t) { return t.toStdString(); }
 
 // Work orders by key: 000100000001A open, ...02A annulled, ...03A finished,
 // ...04A both; tasks "1" and "5"; technicians "1" (named) and "9" (no name).
@@ -48,10 +48,10 @@ CamposTarea campos(std::initializer_list<std::pair<const char *, const char *>> 
 
 TEST(ReglasTareas, LaClaveDeLaOrdenDeTrabajo)
 {
-    EXPECT_EQ(s(FormatoCeros(QStringLiteral("7"), 4)), "0007");
-    EXPECT_EQ(s(FormatoCeros(QStringLiteral("12345"), 4)), "12345");
-    EXPECT_EQ(s(FormatoCeros(QStringLiteral("2x"), 4)), "2x");
-    EXPECT_EQ(s(FormatoCeros(QStringLiteral("25"), 8)), "00000025");
+    EXPECT_EQ(sTareasReglas(FormatoCeros(QStringLiteral("7"), 4)), "0007");
+    EXPECT_EQ(sTareasReglas(FormatoCeros(QStringLiteral("12345"), 4)), "12345");
+    EXPECT_EQ(sTareasReglas(FormatoCeros(QStringLiteral("2x"), 4)), "2x");
+    EXPECT_EQ(sTareasReglas(FormatoCeros(QStringLiteral("25"), 8)), "00000025");
     struct Caso {
         const char *suc, *num, *letra, *compl_, *id, *complemento;
     };
@@ -65,21 +65,21 @@ TEST(ReglasTareas, LaClaveDeLaOrdenDeTrabajo)
     for (const Caso &c : casos) {
         const ClaveOrdenTrabajo k = ArmaClaveOrdenTrabajo(QLatin1String(c.suc), QLatin1String(c.num),
                                                           QLatin1String(c.letra), QLatin1String(c.compl_));
-        EXPECT_EQ(s(k.idComprobante), c.id);
-        EXPECT_EQ(s(k.complemento), c.complemento);
+        EXPECT_EQ(sTareasReglas(k.idComprobante), c.id);
+        EXPECT_EQ(sTareasReglas(k.complemento), c.complemento);
     }
     const PartesClave p = PartesClaveOrdenTrabajo(QStringLiteral("000100000234"));
-    EXPECT_EQ(s(p.sucursal), "0001");
-    EXPECT_EQ(s(p.numero), "00000234");
-    EXPECT_EQ(s(p.letra), "");
+    EXPECT_EQ(sTareasReglas(p.sucursal), "0001");
+    EXPECT_EQ(sTareasReglas(p.numero), "00000234");
+    EXPECT_EQ(sTareasReglas(p.letra), "");
 }
 
 TEST(ReglasTareas, ElTiempoTecleadoYSusMinutos)
 {
     EXPECT_FALSE(ReglaTiempoTarea(QStringLiteral("1")).has_value());
-    EXPECT_EQ(s(*ReglaTiempoTarea(QStringLiteral("12"))), "12:00");
-    EXPECT_EQ(s(*ReglaTiempoTarea(QStringLiteral("1:5"))), "15:00");
-    EXPECT_EQ(s(*ReglaTiempoTarea(QStringLiteral("12:"))), "12:00");
+    EXPECT_EQ(sTareasReglas(*ReglaTiempoTarea(QStringLiteral("12"))), "12:00");
+    EXPECT_EQ(sTareasReglas(*ReglaTiempoTarea(QStringLiteral("1:5"))), "15:00");
+    EXPECT_EQ(sTareasReglas(*ReglaTiempoTarea(QStringLiteral("12:"))), "12:00");
     EXPECT_FALSE(ReglaTiempoTarea(QStringLiteral("12:3")).has_value());
     EXPECT_FALSE(ReglaTiempoTarea(QStringLiteral("12:30")).has_value());
 
@@ -141,8 +141,8 @@ TEST(ReglasTareas, ElControlDeCadaCampo)
     for (const Caso &c : casos) {
         const ResultadoCampoTarea r =
             ValidaCampoTarea(QLatin1String(c.campo), QLatin1String(c.tag), c.valores, c.grabando, fuente());
-        EXPECT_EQ(r.error, c.error) << c.campo << " " << s(r.mensaje);
-        EXPECT_EQ(s(r.mensaje), c.mensaje) << c.campo;
+        EXPECT_EQ(r.error, c.error) << c.campo << " " << sTareasReglas(r.mensaje);
+        EXPECT_EQ(sTareasReglas(r.mensaje), c.mensaje) << c.campo;
     }
 }
 
@@ -151,15 +151,15 @@ TEST(ReglasTareas, LoQueCadaControlCompleta)
     const CamposTarea abierta = campos({{"SUCURSAL", "1"}, {"NUMERO", "1"}, {"LETRA", "A"}, {"IDTECNICO", "1"},
                                         {"CUENTA", "viejo"}, {"MATRICULA", "vieja"}});
     ResultadoCampoTarea r = ValidaCampoTarea(QStringLiteral("LETRA"), QStringLiteral("comprobantes"), abierta, false, fuente());
-    EXPECT_EQ(s(r.cambios.value("CUENTA")), "112");
-    EXPECT_EQ(s(r.cambios.value("MATRICULA")), "AB 123");
-    EXPECT_EQ(s(*r.nombreCliente), "Cliente Uno");
-    EXPECT_EQ(s(*r.nombreTecnico), "Peralta");
+    EXPECT_EQ(sTareasReglas(r.cambios.value("CUENTA")), "112");
+    EXPECT_EQ(sTareasReglas(r.cambios.value("MATRICULA")), "AB 123");
+    EXPECT_EQ(sTareasReglas(*r.nombreCliente), "Cliente Uno");
+    EXPECT_EQ(sTareasReglas(*r.nombreTecnico), "Peralta");
     EXPECT_TRUE(r.abreDetalle);
     // While saving the detail state stays.
     r = ValidaCampoTarea(QStringLiteral("LETRA"), QStringLiteral("comprobantes"), abierta, true, fuente());
     EXPECT_FALSE(r.abreDetalle);
-    EXPECT_EQ(s(r.cambios.value("CUENTA")), "112");
+    EXPECT_EQ(sTareasReglas(r.cambios.value("CUENTA")), "112");
     // An annulled order changes nothing; a missing one clears the customer.
     CamposTarea anulada = abierta;
     anulada.insert(QStringLiteral("NUMERO"), QStringLiteral("2"));
@@ -170,22 +170,22 @@ TEST(ReglasTareas, LoQueCadaControlCompleta)
     r = ValidaCampoTarea(QStringLiteral("LETRA"), QStringLiteral("comprobantes"), anulada, false, fuente());
     EXPECT_EQ(r.cambios.value("CUENTA"), QString());
     EXPECT_TRUE(r.cambios.contains(QStringLiteral("MATRICULA")));
-    EXPECT_EQ(s(*r.nombreCliente), "...");
+    EXPECT_EQ(sTareasReglas(*r.nombreCliente), "...");
 
     // Branch and number are written with their zeros.
     r = ValidaCampoTarea(QStringLiteral("SUCURSAL"), QStringLiteral("comprobantes"), campos({{"SUCURSAL", "7"}}), false,
                          fuente());
-    EXPECT_EQ(s(r.cambios.value("SUCURSAL")), "0007");
-    EXPECT_EQ(s(*r.nombreTecnico), "...");
+    EXPECT_EQ(sTareasReglas(r.cambios.value("SUCURSAL")), "0007");
+    EXPECT_EQ(sTareasReglas(*r.nombreTecnico), "...");
     r = ValidaCampoTarea(QStringLiteral("NUMERO"), QStringLiteral("comprobantes"), campos({{"NUMERO", "25"}}), false,
                          fuente());
-    EXPECT_EQ(s(r.cambios.value("NUMERO")), "00000025");
+    EXPECT_EQ(sTareasReglas(r.cambios.value("NUMERO")), "00000025");
 
     // The task proposes its texts, except while saving; an empty task clears them.
     const CamposTarea tarea = campos({{"IDTAREA", "1"}, {"TIEMPOESTIMADO", "01:00"}});
     r = ValidaCampoTarea(QStringLiteral("IdTarea"), QStringLiteral("v_ta_tareas"), tarea, false, fuente());
-    EXPECT_EQ(s(r.cambios.value("DESCRIPCION")), "Llamado");
-    EXPECT_EQ(s(r.cambios.value("OBSERVACIONES")), "Texto adicional");
+    EXPECT_EQ(sTareasReglas(r.cambios.value("DESCRIPCION")), "Llamado");
+    EXPECT_EQ(sTareasReglas(r.cambios.value("OBSERVACIONES")), "Texto adicional");
     EXPECT_FALSE(r.cambios.contains(QStringLiteral("TIEMPOESTIMADO")));
     r = ValidaCampoTarea(QStringLiteral("IdTarea"), QStringLiteral("v_ta_tareas"), tarea, true, fuente());
     EXPECT_TRUE(r.cambios.isEmpty());
@@ -206,7 +206,7 @@ TEST(ReglasTareas, LaFilaQueGraba)
                                   {"OBSERVACIONES", "null"}, {"IDTECNICO", "1"}, {"FECHA", "01/01/2025"},
                                   {"CUENTA", "112"}});
     const SentenciaSQL sql = SentenciaGrabaTarea(c, QStringLiteral("ADMIN"), {});
-    EXPECT_EQ(s(sql.texto), "INSERT INTO V_MV_CPTETAREAS (TC,IDCOMPROBANTE,IDCOMPLEMENTO,IDTAREA,DESCRIPCION,HORAS,"
+    EXPECT_EQ(sTareasReglas(sql.texto), "INSERT INTO V_MV_CPTETAREAS (TC,IDCOMPROBANTE,IDCOMPLEMENTO,IDTAREA,DESCRIPCION,HORAS,"
                             "DESCRIPCIONADICIONAL,IDTECNICO,USUARIO) VALUES (?,?,?,?,?,?,?,?,?)");
     const QVariantList esperado = {QStringLiteral("OT"), QStringLiteral("000100000234A"), qint64(0),
                                    QStringLiteral("   6"), QStringLiteral("Cambio d'aceite"), 135,
@@ -220,17 +220,17 @@ TEST(ReglasTareas, LaFilaQueGraba)
 
     const SentenciaSQL borra = SentenciaBorraTareasOrden(ArmaClaveOrdenTrabajo("1", "234", "A", "0"));
     EXPECT_EQ(borra.parametros.size(), 3);
-    EXPECT_EQ(s(borra.parametros[1].toString()), "000100000234A");
+    EXPECT_EQ(sTareasReglas(borra.parametros[1].toString()), "000100000234A");
 }
 
 TEST(ReglasTareas, ElTextoDeUnaTarea)
 {
     SentenciaSQL u = SentenciaTextoTarea(QStringLiteral("v_mv_diarios"), QStringLiteral("12"), QStringLiteral("a'b"));
-    EXPECT_EQ(s(u.texto), "UPDATE V_MV_DIARIOS SET observaciones = ? WHERE ID = ?");
-    EXPECT_EQ(s(u.parametros[0].toString()), "a'b");
+    EXPECT_EQ(sTareasReglas(u.texto), "UPDATE V_MV_DIARIOS SET observaciones = ? WHERE ID = ?");
+    EXPECT_EQ(sTareasReglas(u.parametros[0].toString()), "a'b");
     EXPECT_EQ(u.parametros[1].toLongLong(), 12);
     u = SentenciaTextoTarea(QStringLiteral("V_MV_CPTETAREAS"), QStringLiteral(" 3 "), {});
-    EXPECT_EQ(s(u.texto), "UPDATE V_MV_CPTETAREAS SET DESCRIPCIONADICIONAL = ? WHERE ID = ?");
+    EXPECT_EQ(sTareasReglas(u.texto), "UPDATE V_MV_CPTETAREAS SET DESCRIPCIONADICIONAL = ? WHERE ID = ?");
     EXPECT_THROW(SentenciaTextoTarea(QStringLiteral("MA_CUENTAS"), QStringLiteral("1"), {}), ErrorEjecucion);
     EXPECT_THROW(SentenciaTextoTarea(QStringLiteral("V_MV_DIARIOS"), QStringLiteral("1 OR 1=1"), {}), ErrorEjecucion);
 }
@@ -253,20 +253,20 @@ TEST(ReglasTareas, LasLineasImpresas)
     for (const Caso &c : casos) {
         QList<int> largos;
         for (const QString &l : LineasTextoTarea(c.texto)) largos << int(l.size());
-        EXPECT_EQ(largos, c.largos) << s(c.texto.left(30));
+        EXPECT_EQ(largos, c.largos) << sTareasReglas(c.texto.left(30));
     }
-    EXPECT_EQ(s(LineasTextoTarea(QStringLiteral("0123456789\r\n01234567"))[0]), "0123456789\n01234567");
+    EXPECT_EQ(sTareasReglas(LineasTextoTarea(QStringLiteral("0123456789\r\n01234567"))[0]), "0123456789\n01234567");
 
     // The printed page: header, rule, the box's lines (line breaks as lines), rule.
     PaginaTextoTarea p{"000100000234A", "   1", "Peralta", "   6", "Mantenimiento", QStringLiteral("uno\ndos")};
     const QStringList l = LineasImpresasTarea(p);
     ASSERT_EQ(l.size(), 8);
-    EXPECT_EQ(s(l[0]), "Orden de Trabajo Nro. 000100000234A");
-    EXPECT_EQ(s(l[1]), "Responsable..    1 - Peralta");
-    EXPECT_EQ(s(l[2]), "Tarea........    6 - Mantenimiento");
+    EXPECT_EQ(sTareasReglas(l[0]), "Orden de Trabajo Nro. 000100000234A");
+    EXPECT_EQ(sTareasReglas(l[1]), "Responsable..    1 - Peralta");
+    EXPECT_EQ(sTareasReglas(l[2]), "Tarea........    6 - Mantenimiento");
     EXPECT_EQ(l[3], QString(108, u'_'));
-    EXPECT_EQ(s(l[4]), "");
-    EXPECT_EQ(s(l[5]), "uno");
-    EXPECT_EQ(s(l[6]), "dos");
+    EXPECT_EQ(sTareasReglas(l[4]), "");
+    EXPECT_EQ(sTareasReglas(l[5]), "uno");
+    EXPECT_EQ(sTareasReglas(l[6]), "dos");
     EXPECT_EQ(l[7], QString(108, u'_'));
 }

@@ -76,7 +76,7 @@ protected:
 };
 
 // The cells of each row of the table under the caption, markup taken off.
-QVector<QStringList> tabla(const QString &pagina, const QString &titulo)
+QVector<QStringList> tablaPaginasDetalle(const QString &pagina, const QString &titulo)
 {
     QVector<QStringList> r;
     const qsizetype inicio = pagina.indexOf(QStringLiteral("<B>") + titulo);
@@ -96,7 +96,7 @@ QVector<QStringList> tabla(const QString &pagina, const QString &titulo)
 
 // The amount a cell shows (the workstation's decimal comma).
 // A number as the pages write it under the pinned locale ("1.804,50").
-double numero(const QString &celda) { return QString(celda).trimmed().remove(u'.').replace(u',', u'.').toDouble(); }
+double numeroPaginasDetalle(const QString &celda) { return QString(celda).trimmed().remove(u'.').replace(u',', u'.').toDouble(); }
 
 QString fecha(const QVariant &v) { return TextoValor(teska::leeFechaServidor(v.toString())); }
 
@@ -111,12 +111,12 @@ TEST_F(PaginasDetalle, MediosDePagoYPieDeTotales)
                              "a.CUENTA WHERE a.TC = 'CB' AND a.SUCURSAL = ? AND a.NUMERO = ? AND a.SECUENCIA > 1 "
                              "ORDER BY a.SECUENCIA"),
               {kSuc, kUno});
-    const QVector<QStringList> t = tabla(cb, QStringLiteral("MEDIOS DE PAGOS"));
+    const QVector<QStringList> t = tablaPaginasDetalle(cb, QStringLiteral("MEDIOS DE PAGOS"));
     ASSERT_EQ(t.size(), medios.size());
     ASSERT_EQ(t.size(), 7);
     for (int i = 0; i < t.size(); ++i) {
         EXPECT_EQ(t[i][0].trimmed(), medios[i][0].toString());
-        EXPECT_DOUBLE_EQ(numero(t[i][2]), medios[i][1].toDouble());
+        EXPECT_DOUBLE_EQ(numeroPaginasDetalle(t[i][2]), medios[i][1].toDouble());
     }
     EXPECT_TRUE(t[0][1].startsWith(QStringLiteral("40112233 ")));
     EXPECT_TRUE(t[1][1].startsWith(QStringLiteral("Cuotas: 3 ")));
@@ -124,7 +124,7 @@ TEST_F(PaginasDetalle, MediosDePagoYPieDeTotales)
     ASSERT_TRUE(ctx.gBase().EjecutaSQL(QStringLiteral(
         "INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, SECUENCIA, CUENTA, IMPORTE, [DEBE-HABER]) "
         "VALUES ('CB', '0092', '00000001', 'X', 9, '111010001', 12.5, 'h')")));
-    const QVector<QStringList> conCredito = tabla(comprobante(QStringLiteral("cb"), kUno, QStringLiteral("X")),
+    const QVector<QStringList> conCredito = tablaPaginasDetalle(comprobante(QStringLiteral("cb"), kUno, QStringLiteral("X")),
                                                   QStringLiteral("MEDIOS DE PAGOS"));
     ASSERT_EQ(conCredito.size(), 8);
     EXPECT_EQ(conCredito.last()[2], QStringLiteral("-12,50"));
@@ -163,7 +163,7 @@ TEST_F(PaginasDetalle, ComprobantesAplicadosYQueAplican)
 {
     // Each applying voucher shows its own date, not the page's voucher's.
     const QString fc = comprobante(QStringLiteral("FC"), kUno, QStringLiteral("A"));
-    const QVector<QStringList> aplican = tabla(fc, QStringLiteral("COMPROBANTES QUE APLICAN A FC 009200000001 A"));
+    const QVector<QStringList> aplican = tablaPaginasDetalle(fc, QStringLiteral("COMPROBANTES QUE APLICAN A FC 009200000001 A"));
     ASSERT_EQ(aplican.size(), 1);
     const QVariant fechaRecibo =
         filas(QStringLiteral("SELECT FECHA FROM V_MV_CPTE WHERE TC = 'CB' AND IDCOMPROBANTE = ?"), {kSuc + kUno + u'X'})[0][0];
@@ -186,7 +186,7 @@ TEST_F(PaginasDetalle, ComprobantesAplicadosYQueAplican)
     PaginaComprobante p(ctx.gBase(), {EscritorComprobante::Principal, QStringLiteral("FC"), id.left(4), id.mid(4, 8),
                                       id.mid(12), true, {}});
     const QString doble = escribe(p);
-    const QVector<QStringList> aplicados = tabla(doble, QStringLiteral("COMPROBANTES APLICADOS POR"));
+    const QVector<QStringList> aplicados = tablaPaginasDetalle(doble, QStringLiteral("COMPROBANTES APLICADOS POR"));
     const QVector<QVariantList> esperados = filas(
         QStringLiteral("SELECT TCO_ORIGEN, IDCOMPROBANTE_ORIGEN, IMPORTE FROM MV_APLICACION WHERE TC = 'FC' AND "
                        "IDCOMPROBANTE = ? ORDER BY ID"),
@@ -199,7 +199,7 @@ TEST_F(PaginasDetalle, ComprobantesAplicadosYQueAplican)
         EXPECT_EQ(aplicados[i][3], esperados[i][0].toString() == u"RM" ? QStringLiteral(" -- ")
                                                                         : TextoValor(esperados[i][2]));
     }
-    const QVector<QStringList> queAplican = tabla(doble, QStringLiteral("COMPROBANTES QUE APLICAN A"));
+    const QVector<QStringList> queAplican = tablaPaginasDetalle(doble, QStringLiteral("COMPROBANTES QUE APLICAN A"));
     const QVector<QVariantList> recibos = filas(
         QStringLiteral("SELECT a.IDCOMPROBANTE, c.FECHA, a.IMPORTE FROM MV_APLICACION a LEFT JOIN V_MV_CPTE c ON "
                        "c.TC = a.TC AND c.IDCOMPROBANTE = a.IDCOMPROBANTE WHERE a.TCO_ORIGEN = 'FC' AND "
@@ -209,14 +209,14 @@ TEST_F(PaginasDetalle, ComprobantesAplicadosYQueAplican)
     for (int i = 0; i < recibos.size(); ++i) {
         EXPECT_EQ(queAplican[i][1], recibos[i][0].toString());
         EXPECT_EQ(queAplican[i][2], fecha(recibos[i][1]));
-        EXPECT_DOUBLE_EQ(numero(queAplican[i][4]), recibos[i][2].toDouble());
+        EXPECT_DOUBLE_EQ(numeroPaginasDetalle(queAplican[i][4]), recibos[i][2].toDouble());
     }
     EXPECT_LT(doble.indexOf(QStringLiteral("COMPROBANTES APLICADOS POR")),
               doble.indexOf(QStringLiteral("COMPROBANTES QUE APLICAN A")));
 
     // The older page: no date or receipt, and its links carry the account.
     const QString viejo = comprobante(QStringLiteral("FC"), kUno, QStringLiteral("A"), true, EscritorComprobante::Anterior);
-    EXPECT_EQ(tabla(viejo, QStringLiteral("COMPROBANTES QUE APLICAN A"))[0],
+    EXPECT_EQ(tablaPaginasDetalle(viejo, QStringLiteral("COMPROBANTES QUE APLICAN A"))[0],
               (QStringList{QStringLiteral("CB"), QStringLiteral("009200000001X"), QStringLiteral("121.000,00")}));
     EXPECT_TRUE(viejo.contains(QStringLiteral("<A HREF=_TC_CB_SUCURSAL_0092_NUMERO_00000001_LETRA_X_CUENTA_>CB</TD>")));
     EXPECT_TRUE(viejo.contains(
@@ -245,13 +245,13 @@ TEST_F(PaginasDetalle, DocumentosRelacionadosHistorialYCierre)
         "SELECT TC, IDCOMPROBANTE FROM V_PRASKO WHERE TC_ORIGEN = 'OC' AND IDCOMPROBANTE_ORIGEN = ? AND SECUENCIA = 1 "
         "ORDER BY ID"),
                                            {kSuc + kUno + u'X'});
-    const QVector<QStringList> informes = tabla(oc, QStringLiteral("INFORMES DE RECEPCION"));
+    const QVector<QStringList> informes = tablaPaginasDetalle(oc, QStringLiteral("INFORMES DE RECEPCION"));
     ASSERT_EQ(informes.size(), ir.size());
     ASSERT_EQ(informes.size(), 2);
     EXPECT_EQ(informes[1][1], QStringLiteral("IR 009200000002X"));
     EXPECT_TRUE(oc.contains(QStringLiteral("<A HREF=_TC_IR_SUCURSAL_0092_NUMERO_00000002_LETRA_X>IR 009200000002X</TD>")));
     // A purchase voucher's applying table has no date.
-    EXPECT_EQ(tabla(oc, QStringLiteral("COMPROBANTES QUE APLICAN A"))[0].size(), 4);
+    EXPECT_EQ(tablaPaginasDetalle(oc, QStringLiteral("COMPROBANTES QUE APLICAN A"))[0].size(), 4);
 
     // The history of the voucher's own complement, with the action captions.
     const QString id = kSuc + kUno + u'A';
@@ -260,7 +260,7 @@ TEST_F(PaginasDetalle, DocumentosRelacionadosHistorialYCierre)
     accion(QStringLiteral("FC"), id, 0, QStringLiteral("X"), QStringLiteral("<ana>"));
     accion(QStringLiteral("FC"), id, 1, QStringLiteral("M"), QStringLiteral("OTRO"));
     const QString fc = comprobante(QStringLiteral("FC"), kUno, QStringLiteral("A"));
-    const QVector<QStringList> h = tabla(fc, QStringLiteral("HISTORIAL DE ACCIONES"));
+    const QVector<QStringList> h = tablaPaginasDetalle(fc, QStringLiteral("HISTORIAL DE ACCIONES"));
     ASSERT_EQ(h.size(), 3);
     EXPECT_EQ(h[0], (QStringList{QStringLiteral("ALTA"), QStringLiteral("V_TESKA"), QStringLiteral("31/05/2025 11:20:00"),
                                  QStringLiteral("ADMIN"), QStringLiteral("PC-ADMIN02")}));
@@ -303,7 +303,7 @@ TEST_F(PaginasDetalle, SolicitudDeCompra)
         EXPECT_EQ(t.contains(QStringLiteral("Comprobante FINALIZADO")), s[1].toInt() != 0);
         const int lineas =
             filas(QStringLiteral("SELECT COUNT(*) FROM SOLICITUDPNLDET WHERE NroSolicitud = ?"), {id})[0][0].toInt();
-        EXPECT_EQ(tabla(t, QStringLiteral("INSUMOS")).size(), lineas);
+        EXPECT_EQ(tablaPaginasDetalle(t, QStringLiteral("INSUMOS")).size(), lineas);
         EXPECT_FALSE(t.contains(QStringLiteral("VER ASIENTO")));
         EXPECT_TRUE(t.endsWith(QStringLiteral("</body></html>\r\n")));
     }
@@ -334,7 +334,7 @@ TEST_F(PaginasDetalle, AsientoConSusSumas)
     const QString p = escribe(todo);
     const int lineas = filas(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS WHERE ") + clave)[0][0].toInt();
     ASSERT_EQ(lineas, 5);
-    EXPECT_EQ(tabla(p, QStringLiteral("ASIENTOS ")).size(), lineas);
+    EXPECT_EQ(tablaPaginasDetalle(p, QStringLiteral("ASIENTOS ")).size(), lineas);
     EXPECT_EQ(todo.debitos(), suma("D"));
     EXPECT_EQ(todo.creditos(), suma("H"));
     EXPECT_TRUE(p.contains(QStringLiteral("<td class=TableCABpIE align=right>171.000,00</td><td class=TableCABpIE "
@@ -352,20 +352,20 @@ TEST_F(PaginasDetalle, AsientoConSusSumas)
     PaginaAsiento uno(ctx.gBase(), {QStringLiteral("FC"), kSuc, kUno, QStringLiteral("A"), QStringLiteral("511010001")});
     const QString q = escribe(uno);
     const QString extra = QStringLiteral(" AND Tipo_Reg = 'ST'");
-    EXPECT_EQ(tabla(q, QStringLiteral("ASIENTOS ")).size(), 2);
+    EXPECT_EQ(tablaPaginasDetalle(q, QStringLiteral("ASIENTOS ")).size(), 2);
     EXPECT_EQ(uno.debitos(), suma("D", extra));
     EXPECT_EQ(uno.creditos(), suma("H", extra));
     EXPECT_TRUE(q.contains(QStringLiteral("<TD class=TableCabeceraValor>") +
                            (QStringLiteral("00") + costo[1].toString()).right(2) + u'-' +
                            (QStringLiteral("00000000") + costo[2].toString()).right(8) + QStringLiteral("</TD>")));
-    const QVector<QStringList> h = tabla(q, QStringLiteral("HISTORIAL DE ACCIONES"));
+    const QVector<QStringList> h = tablaPaginasDetalle(q, QStringLiteral("HISTORIAL DE ACCIONES"));
     ASSERT_EQ(h.size(), 1);
     EXPECT_EQ(h[0][3], QStringLiteral("COSTOS"));
     // Without an account the history is the voucher's, "B" read long.
-    const QVector<QStringList> todas = tabla(p, QStringLiteral("HISTORIAL DE ACCIONES"));
+    const QVector<QStringList> todas = tablaPaginasDetalle(p, QStringLiteral("HISTORIAL DE ACCIONES"));
     EXPECT_EQ(todas.size(), 0);   // written before the actions were
     const QString r = escribe(todo);
-    ASSERT_EQ(tabla(r, QStringLiteral("HISTORIAL DE ACCIONES")).size(), 2);
+    ASSERT_EQ(tablaPaginasDetalle(r, QStringLiteral("HISTORIAL DE ACCIONES")).size(), 2);
     EXPECT_TRUE(r.contains(QStringLiteral("<TD CLASS=TableRowDetalle>BAJA/MODIFIC</TD>")));
 
     // A line of neither side shows in neither column and adds to no sum.
@@ -403,18 +403,18 @@ TEST_F(PaginasDetalle, ReciboConRetencionesYTotalEnLetras)
         "SELECT CUENTA, IMPORTE, [DEBE-HABER] FROM MV_ASIENTOS WHERE TC = 'CB' AND SUCURSAL = '0092' AND NUMERO = "
         "'00000001' AND CUENTA <> ? ORDER BY SECUENCIA"),
                                               {kCliente});
-    const QVector<QStringList> detalle = tabla(p, QStringLiteral("DETALLES DEL PAGO "));
+    const QVector<QStringList> detalle = tablaPaginasDetalle(p, QStringLiteral("DETALLES DEL PAGO "));
     ASSERT_EQ(detalle.size(), pagos.size());
     ASSERT_EQ(detalle.size(), 7);
     for (int i = 0; i < pagos.size(); ++i) {
         EXPECT_TRUE(detalle[i][0].startsWith(pagos[i][0].toString() + QStringLiteral(" - ")));
         EXPECT_EQ(detalle[i][5], pagos[i][2].toString());
-        EXPECT_DOUBLE_EQ(numero(detalle[i][6]), pagos[i][1].toDouble());
+        EXPECT_DOUBLE_EQ(numeroPaginasDetalle(detalle[i][6]), pagos[i][1].toDouble());
     }
     EXPECT_EQ(detalle[0][2], QStringLiteral("  11 Banco de la Nacion Argentina"));
     EXPECT_EQ(detalle[1][4], QStringLiteral("3"));
     // The vouchers it settles, each with its total and what was applied.
-    const QVector<QStringList> afectados = tabla(p, QStringLiteral("COMPROBANTES AFECTADOS"));
+    const QVector<QStringList> afectados = tablaPaginasDetalle(p, QStringLiteral("COMPROBANTES AFECTADOS"));
     ASSERT_EQ(afectados.size(), 2);
     EXPECT_EQ(afectados[1], (QStringList{fecha(filas(QStringLiteral("SELECT FECHA FROM V_MV_CPTE WHERE TC = 'FC' AND "
                                                                     "IDCOMPROBANTE = '009200000002A'"))[0][0]),
@@ -443,7 +443,7 @@ TEST_F(PaginasDetalle, ReciboConRetencionesYTotalEnLetras)
                                           "<td class=TableCABpIE>&nbsp") +
                            TextoValor(r[3]) + QStringLiteral("</td></TR>")));
     EXPECT_EQ(TextoValor(r[0]), QStringLiteral("500"));
-    EXPECT_EQ(tabla(p, QStringLiteral("HISTORIAL DE ACCIONES")).value(0).value(0), QStringLiteral("MODIFICACION"));
+    EXPECT_EQ(tablaPaginasDetalle(p, QStringLiteral("HISTORIAL DE ACCIONES")).value(0).value(0), QStringLiteral("MODIFICACION"));
     EXPECT_TRUE(p.endsWith(QStringLiteral("</font></TABLE>\r\n<br> <HR NOSHADE> <A HREF=_VER_ASIENTOTC_CB_SUCURSAL_0092_"
                                           "NUMERO_00000001_LETRA_X> [VER ASIENTO] <HR NOSHADE>\r\n</body></html>\r\n")));
 }
@@ -455,7 +455,7 @@ TEST_F(PaginasDetalle, PagosDeAmbosLados)
     PaginaRecibo opg(ctx.gBase(), {QStringLiteral("opg"), kSuc, kUno, QStringLiteral("X"), true});
     const QString p = escribe(opg);
     EXPECT_TRUE(p.contains(QStringLiteral("COLSPAN=10 NOWRAP>211010003</TD>")));
-    const QVector<QStringList> afectados = tabla(p, QStringLiteral("COMPROBANTES AFECTADOS"));
+    const QVector<QStringList> afectados = tablaPaginasDetalle(p, QStringLiteral("COMPROBANTES AFECTADOS"));
     ASSERT_EQ(afectados.size(), 1);
     EXPECT_EQ(afectados[0][1], QStringLiteral("FCC 009200000001A"));
     EXPECT_TRUE(p.contains(QStringLiteral("sesenta mil quinientos con 00/100 (60500)")));
@@ -473,8 +473,8 @@ TEST_F(PaginasDetalle, PagosDeAmbosLados)
     EXPECT_TRUE(q.contains(QStringLiteral("OTORGADOS &nbsp;</B></td><td class=TableCABpIE>&nbsp300,00</td>")));
     EXPECT_EQ(q.count(QStringLiteral("</B></td><td class=TableCABpIE>&nbsp0</td>")), 3);
     EXPECT_TRUE(q.contains(QStringLiteral("<TD class=TableCabeceraValor ALIGN=CENTER COLSPAN=6 NOWRAP></TD></TR>")));
-    EXPECT_EQ(tabla(q, QStringLiteral("COMPROBANTES AFECTADOS")).value(0).value(1), QStringLiteral("FCC 009200000002A"));
-    EXPECT_EQ(tabla(q, QStringLiteral("DETALLES DEL PAGO ")).size(), 2);
+    EXPECT_EQ(tablaPaginasDetalle(q, QStringLiteral("COMPROBANTES AFECTADOS")).value(0).value(1), QStringLiteral("FCC 009200000002A"));
+    EXPECT_EQ(tablaPaginasDetalle(q, QStringLiteral("DETALLES DEL PAGO ")).size(), 2);
 
     // Not there: the title block, then the closing lines.
     PaginaRecibo nada(ctx.gBase(), {QStringLiteral("CB"), kSuc, QStringLiteral("99999999"), QStringLiteral("X"), true});
@@ -500,21 +500,21 @@ TEST_F(PaginasDetalle, MovimientoDeStock)
         filas(QStringLiteral("SELECT IDARTICULO, CANTIDAD, PRECIOVENTA FROM V_PRASKO WHERE TC = 'IR' AND "
                              "IDCOMPROBANTE = ? ORDER BY ID"),
               {id});
-    const QVector<QStringList> insumos = tabla(p, QStringLiteral("INSUMOS"));
+    const QVector<QStringList> insumos = tablaPaginasDetalle(p, QStringLiteral("INSUMOS"));
     ASSERT_EQ(insumos.size(), items.size());
     for (int i = 0; i < items.size(); ++i) {
         EXPECT_EQ(insumos[i][0].trimmed(), items[i][0].toString());
-        EXPECT_DOUBLE_EQ(numero(insumos[i][3]), items[i][1].toDouble());
-        EXPECT_DOUBLE_EQ(numero(insumos[i][4]), items[i][2].toDouble());
+        EXPECT_DOUBLE_EQ(numeroPaginasDetalle(insumos[i][3]), items[i][1].toDouble());
+        EXPECT_DOUBLE_EQ(numeroPaginasDetalle(insumos[i][4]), items[i][2].toDouble());
     }
     EXPECT_FALSE(p.contains(QStringLiteral("ANULADO")));
-    EXPECT_EQ(tabla(p, QStringLiteral("COMPROBANTES APLICADOS POR IR"))[0],
+    EXPECT_EQ(tablaPaginasDetalle(p, QStringLiteral("COMPROBANTES APLICADOS POR IR"))[0],
               (QStringList{QStringLiteral("OC"), QStringLiteral("009200000001X"), QStringLiteral("30.000,00")}));
     EXPECT_TRUE(p.contains(QStringLiteral("<A HREF=_TC_OC_SUCURSAL_0092_NUMERO_00000001_LETRA_X>OC</TD>")));
     // The movement's own complement only.
-    EXPECT_EQ(tabla(p, QStringLiteral("HISTORIAL DE ACCIONES")).size(), 1);
+    EXPECT_EQ(tablaPaginasDetalle(p, QStringLiteral("HISTORIAL DE ACCIONES")).size(), 1);
     PaginaStock todas(ctx.gBase(), {QStringLiteral("IR"), kSuc, kUno, QStringLiteral("X"), false});
-    EXPECT_EQ(tabla(escribe(todas), QStringLiteral("HISTORIAL DE ACCIONES")).size(), 2);
+    EXPECT_EQ(tablaPaginasDetalle(escribe(todas), QStringLiteral("HISTORIAL DE ACCIONES")).size(), 2);
     EXPECT_TRUE(p.endsWith(QStringLiteral("Casa Central</b></font>\r\n</TABLE>\r\n<br> <HR NOSHADE> <A HREF=_VER_ASIENTOTC_"
                                           "IR_SUCURSAL_0092_NUMERO_00000001_LETRA_X> [VER ASIENTO] <HR NOSHADE>\r\n"
                                           "</body></html>\r\n")));

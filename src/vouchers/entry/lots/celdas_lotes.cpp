@@ -14,7 +14,7 @@ namespace celdas_lotes {
 namespace {
 
 // The text with its decimal separator as ".", or nullopt when it is no number.
-std::optional<double> lee(const QString &texto)
+std::optional<double> leeCeldasLotes(const QString &texto)
 {
     QString t = texto.trimmed();
     if (t.isEmpty()) return 0.0;
@@ -29,8 +29,8 @@ std::optional<double> lee(const QString &texto)
 
 } // namespace
 
-double Numero(const QString &texto) { return lee(texto).value_or(0.0); }
-bool EsNumero(const QString &texto) { return lee(texto).has_value(); }
+double Numero(const QString &texto) { return leeCeldasLotes(texto).value_or(0.0); }
+bool EsNumero(const QString &texto) { return leeCeldasLotes(texto).has_value(); }
 QString Texto(double numero) { return NumeroATexto(numero); }
 bool Iguales(double a, double b) { return std::fabs(a - b) <= kToleranciaCantidad; }
 bool EsEntero(double v) { return std::fabs(v - std::round(v)) <= kToleranciaCantidad; }

@@ -15,7 +15,7 @@ using numeracion::SinFilas;
 
 namespace {
 
-const QString kRutina = QStringLiteral("ObtieneStock");
+const QString kRutinaSaldosLotes = QStringLiteral("ObtieneStock");
 
 bool esIgnorar(const QString &t) { return t.compare(QStringLiteral("Ignorar"), Qt::CaseInsensitive) == 0; }
 bool filtra(const QString &t) { return !t.trimmed().isEmpty() && !esIgnorar(t); }
@@ -39,7 +39,7 @@ double ObtieneStock(const QString &IdArticulo, QString &IdDeposito, const QStrin
 {
     double resultado = 0;
     if (esIgnorar(NroLote) && esIgnorar(NroSerie)) {
-        EjecutaPasos(kRutina, {[&] {
+        EjecutaPasos(kRutinaSaldosLotes, {[&] {
             if (esIgnorar(IdDeposito))
                 IdDeposito = DLL_Utilidades::FormateaCodigo(Cfg(QStringLiteral("DepositoDefault")).trimmed(), 4);
             if (esIgnorar(IdUnidad)) {
@@ -55,7 +55,7 @@ double ObtieneStock(const QString &IdArticulo, QString &IdDeposito, const QStrin
         }});
         return resultado;
     }
-    const bool completo = EjecutaPasos(kRutina, {[&] {
+    const bool completo = EjecutaPasos(kRutinaSaldosLotes, {[&] {
         const QString articulo = DLL_Utilidades::FormateaCodigo(IdArticulo.trimmed(), 25);
         Recordset rs;
         AbreOLanza(Contexto().gBase(),
@@ -95,7 +95,7 @@ double ObtieneStock(const QString &IdArticulo, QString &IdDeposito, const QStrin
 double ObtieneStockLOTE(const QString &IdArticulo, const QString &IdDeposito, const QString &NroLote)
 {
     double resultado = 0;
-    const bool completo = EjecutaPasos(kRutina, {[&] {
+    const bool completo = EjecutaPasos(kRutinaSaldosLotes, {[&] {
         QString sql = kSuma + QStringLiteral(" WHERE IDARTICULO = ? AND IdDeposito = ? ");
         QVariantList v{DLL_Utilidades::FormateaCodigo(IdArticulo.trimmed(), 25),
                        DLL_Utilidades::FormateaCodigo(IdDeposito, 4)};
