@@ -74,14 +74,14 @@ void datosPosteoStock(sqlite3 *db, Avisos &avisos)
     }
 
     // Vouchers.
-    const std::string rm = id("00000001", 'R'), rm2 = id("00000002", 'R'), tr = id("00000001", 'X'), op1 = id("00000001", 'X'),
+    const std::string rm = id("00000001", 'R'), rm2 = id("00000002", 'R'), rm3 = id("00000003", 'R'), tr = id("00000001", 'X'), op1 = id("00000001", 'X'),
                       op2 = id("00000002", 'X'), oc = id("00000001", 'X'), fcc = id("00000001", 'A');
     struct Cabecera {
         const char *tc;
         std::string id;
         const char *cuenta;
     };
-    const std::vector<Cabecera> ventas = {{"RM", rm, "112010001"}, {"RM", rm2, "112010001"}, {"TR", tr, "112010001"}, {"OP", op1, "112010001"},
+    const std::vector<Cabecera> ventas = {{"RM", rm, "112010001"}, {"RM", rm2, "112010001"}, {"RM", rm3, "112010003"}, {"TR", tr, "112010001"}, {"OP", op1, "112010001"},
                                           {"OP", op2, "112010001"}};
     for (const Cabecera &c : ventas)
         ejecuta(db, "INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, FECHA, CUENTA, NOMBRE, UNEGOCIO, ANULADA,"
@@ -107,6 +107,7 @@ void datosPosteoStock(sqlite3 *db, Avisos &avisos)
         // here: none).
         {"RM", rm2, "ZP010", "Mesa armada", "2", "500", "100", "", ""},
         {"RM", rm2, "ZP012", "Pan casero", "3", "20", "5", "", ""},
+        {"RM", rm3, "ZP010", "Mesa armada", "1", "500", "100", "", ""},
         // The transfer: water and trays.
         {"TR", tr, "A00001", "Agua Mineral Del Plata", "6", "50", "20", "", ""},
         {"TR", tr, "ZP003", "Bandeja de madera", "2", "40", "15", "", ""},

@@ -1,7 +1,8 @@
 #pragma once
 // Demo rows for the stock posting of a voucher: a delivery note with a
 // lot-tracked line (two lots), a serial-tracked line and a plain one; a
-// delivery note of an article made of inputs and of one made here; a
+// delivery note of an article made of inputs and of one made here, and
+// another of the first; a
 // transfer between two warehouses; production orders whose produced lines
 // are the articles made of inputs, one of them with its production already
 // registered ("spnl" rows); a purchase order and the purchase invoice of its

@@ -159,6 +159,10 @@ private:
     void columnasValorizacion(int r);
     QVariant depositoDeFila(int r);
     void escribe(int r);
+    void columnaCuenta(const QString &articulo);
+    QString deArticulo(const QString &articulo, const char *campo, const char *clave) const;
+    // Appends the row to the batch, or writes it (a failure stops the posting).
+    void agregaFila();
     void descarga();
     void filaInsumo(int r, bool propia, const QString &codigo, const QString &textoLibre, const LoteDisponible *comp,
                     double qi, const LoteDisponible *lote, const QString &unidadLinea, bool porcentaje);
@@ -303,15 +307,11 @@ void Posteo::preambulo()
     if (((esOP_ && autoLoteOP_) || autoLote_) && signo_ == 1) *LoteFijo = cmn_.ObtieneLoteAutomatico(inmediato_);
     pendientes();
 
-    compras_ = igual(base_.ObtieneValorCampo(QStringLiteral("V_TA_CPTE"), TC, QStringLiteral("SISTEMA"),
-                                             QStringLiteral("Codigo"), 8)
-                         .toString(),
-                     "COMPRAS");
-    maderera_ = MasUsadas().gMaderera
-                && igual(base_.ObtieneValorCampo(QStringLiteral("V_TA_CPTE"), TC, QStringLiteral("SISTEMA"),
-                                                 QStringLiteral("Codigo"), 8)
-                             .toString(),
-                         "VENTAS");
+    const QString sistema =
+        base_.ObtieneValorCampo(QStringLiteral("V_TA_CPTE"), TC, QStringLiteral("SISTEMA"), QStringLiteral("Codigo"), 8)
+            .toString();
+    compras_ = igual(sistema, "COMPRAS");
+    maderera_ = MasUsadas().gMaderera && igual(sistema, "VENTAS");
 
     // The warehouse: the one given, or the default one, or none.
     QString &dep = *IdDeposito;
@@ -639,17 +639,7 @@ void Posteo::columnasValorizacion(int r)
     const EstadoSesion &sesion = Contexto().sesion;
     const QString articulo = ajusta(celda(r, C::Codigo).trimmed(), 25);
 
-    // The account: the one given, or the article's supplier.
-    QString cuenta = Cuenta.trimmed();
-    if (igual(cuenta, "PorDefault")) {
-        cuenta = U::ValorNoNulo(base_.ObtieneValorCampo(QStringLiteral("V_DESKORA"), articulo,
-                                                        QStringLiteral("CUENTAPROVEEDOR"), QStringLiteral("IDARTICULO"), 8))
-                     .toString()
-                     .trimmed();
-        if (cuenta.isEmpty()) cuenta = QStringLiteral("NULL");
-    }
-    cuenta_ = cuenta;
-    if (!igual(cuenta, "NULL")) texto("CuentaProveedor", cuenta);
+    columnaCuenta(articulo);
 
     // The motive: the line's under "ELDELGRID"; left without apostrophes.
     QString &mot = *IdMotivoStock;
@@ -661,10 +651,7 @@ void Posteo::columnasValorizacion(int r)
     numero("Importe_S_Iva", QVariant::fromValue(moneda(r, C::PrecioSinIva)));
     Currency costo = moneda(r, C::Costo);
     if (costo == Currency{})
-        costo = U::ConvierteMoneda(U::ValorNoNulo(base_.ObtieneValorCampo(QStringLiteral("V_DESKORA"), articulo,
-                                                                           QStringLiteral("Costo"),
-                                                                           QStringLiteral("idarticulo"), 8))
-                                       .toString());
+        costo = U::ConvierteMoneda(deArticulo(articulo, "Costo", "idarticulo"));
     numero("Costo", QVariant::fromValue(costo));
     numero("Impuestos", QVariant::fromValue(moneda(r, C::Impuestos) + moneda(r, C::Itc)));
     numero("DtoItem", QVariant::fromValue(moneda(r, C::PorcDtoArticulo)));
@@ -710,6 +697,39 @@ void Posteo::columnasValorizacion(int r)
     }
 }
 
+// The account of a row: the one given, or the article's supplier; NULL
+// leaves the column out.
+void Posteo::columnaCuenta(const QString &articulo)
+{
+    QString cuenta = Cuenta.trimmed();
+    if (igual(cuenta, "PorDefault")) {
+        cuenta = deArticulo(articulo, "CUENTAPROVEEDOR", "IDARTICULO").trimmed();
+        if (cuenta.isEmpty()) cuenta = QStringLiteral("NULL");
+    }
+    cuenta_ = cuenta;
+    if (!igual(cuenta, "NULL")) texto("CuentaProveedor", cuenta);
+}
+
+// A field of the article's row (V_DESKORA); empty when there is none.
+QString Posteo::deArticulo(const QString &articulo, const char *campo, const char *clave) const
+{
+    return U::ValorNoNulo(base_.ObtieneValorCampo(QStringLiteral("V_DESKORA"), articulo, QString::fromLatin1(campo),
+                                                  QString::fromLatin1(clave), 8))
+        .toString();
+}
+
+void Posteo::agregaFila()
+{
+    d_.filas.append(fila_);
+    if (!inmediato_) {
+        *SqlTemp += u'\r' + fila_.Texto(base_);
+        d_.sentencias.append(fila_.Sentencia());
+        return;
+    }
+    const SentenciaSQL s = fila_.Sentencia();
+    if (!base_.EjecutaSQL(s.texto, s.parametros)) falla(base_.Errors().Item(0).Description);
+}
+
 void Posteo::escribe(int r)
 {
     fila_ = FilaStock{};
@@ -724,14 +744,8 @@ void Posteo::escribe(int r)
                                QVariant(celda(r, C::Codigo).trimmed() + QStringLiteral("  ") + celda(r, C::Descripcion)),
                                QVariant(QStringLiteral("%1 de %2").arg(r).arg(g_.Rows() - 1)));
     }
-    d_.filas.append(fila_);
-    if (!inmediato_) {
-        *SqlTemp += u'\r' + fila_.Texto(base_);
-        d_.sentencias.append(fila_.Sentencia());
-        return;
-    }
-    const SentenciaSQL s = fila_.Sentencia();
-    if (!base_.EjecutaSQL(s.texto, s.parametros)) falla(base_.Errors().Item(0).Description);
+    agregaFila();
+    if (!inmediato_) return;
     pendientes();
     // The entry of the line, once per grid row whatever its items.
     if (conAsiento_.contains(r)) return;
@@ -766,10 +780,7 @@ void Posteo::descarga()
         const bool porcentaje = c71.isEmpty() ? false : bandera(c71);
         if (porcentaje && moneda(r, C::CantidadBase) > Currency{}) q = moneda(r, C::CantidadBase).aDouble();
         const QString articulo = celda(r, C::Codigo).trimmed();
-        const QString procedencia =
-            U::ValorNoNulo(base_.ObtieneValorCampo(QStringLiteral("V_DESKORA"), articulo, QStringLiteral("PROCEDENCIA"),
-                                                   QStringLiteral("IDARTICULO"), 8))
-                .toString();
+        const QString procedencia = deArticulo(articulo, "PROCEDENCIA", "IDARTICULO");
         if (igual(procedencia, "PRODUCCION")) continue;
         QVector<LoteDisponible> componentes;
         if (!IdArticuloTieneInsumos(articulo, componentes, false)) continue;
@@ -839,12 +850,7 @@ void Posteo::filaInsumo(int r, bool propia, const QString &codigo, const QString
     } else if (codigo == u"*") {
         texto("Descripcion", textoLibre);
     } else {
-        texto("Descripcion",
-              sinApostrofes(U::ValorNoNulo(base_.ObtieneValorCampo(QStringLiteral("V_DESKORA"), codigo,
-                                                                   QStringLiteral("DESCRIPCION"),
-                                                                   QStringLiteral("IDARTICULO"), 8))
-                                .toString()
-                                .trimmed()));
+        texto("Descripcion", sinApostrofes(deArticulo(codigo, "DESCRIPCION", "IDARTICULO").trimmed()));
     }
     if (lote) texto("NroLote", ajusta(U::QuitaNulos(lote->NroLote), 25));
 
@@ -894,27 +900,13 @@ void Posteo::filaInsumo(int r, bool propia, const QString &codigo, const QString
     }
 
     // Account, motive, valuation and origin.
-    QString cuenta = Cuenta.trimmed();
-    if (igual(cuenta, "PorDefault")) {
-        const QString deQuien = ajusta((porcentaje ? celda(r, C::Codigo) : codigo).trimmed(), 25);
-        cuenta = U::ValorNoNulo(base_.ObtieneValorCampo(QStringLiteral("V_DESKORA"), deQuien,
-                                                        QStringLiteral("CUENTAPROVEEDOR"), QStringLiteral("IDARTICULO"), 8))
-                     .toString()
-                     .trimmed();
-        if (cuenta.isEmpty()) cuenta = QStringLiteral("NULL");
-    }
-    cuenta_ = cuenta;
-    if (!igual(cuenta, "NULL")) texto("CuentaProveedor", cuenta);
+    columnaCuenta(ajusta((porcentaje ? celda(r, C::Codigo) : codigo).trimmed(), 25));
     *IdMotivoStock = sinApostrofes(*IdMotivoStock);
     texto("IdMotivoStock", *IdMotivoStock == u"NULL" ? QVariant() : QVariant(ajusta(IdMotivoStock->trimmed(), 4)));
     numero("PrecioVenta", 0);
     numero("Importe_S_iva", 0);
     const Currency costo =
-        propia ? moneda(r, C::Costo)
-               : U::ConvierteMoneda(U::ValorNoNulo(base_.ObtieneValorCampo(QStringLiteral("V_DESKORA"), codigo.trimmed(),
-                                                                           QStringLiteral("Costo"),
-                                                                           QStringLiteral("idarticulo"), 8))
-                                        .toString());
+        propia ? moneda(r, C::Costo) : U::ConvierteMoneda(deArticulo(codigo.trimmed(), "Costo", "idarticulo"));
     numero("Costo", QVariant::fromValue(costo));
     texto("Tc_Origen", TC);
     texto("IdComprobante_Origen", SucNroLetra);
@@ -924,14 +916,7 @@ void Posteo::filaInsumo(int r, bool propia, const QString &codigo, const QString
     numero("ARTCOTIZACION", QVariant::fromValue(ArtCotizacion));
     if (marcaTc_) *TcOrigen = base_.FormatoSQL(celda(r, C::CpteOrigen).left(4).trimmed(), QStringLiteral("'"));
 
-    d_.filas.append(fila_);
-    if (!inmediato_) {
-        *SqlTemp += u'\r' + fila_.Texto(base_);
-        d_.sentencias.append(fila_.Sentencia());
-        return;
-    }
-    const SentenciaSQL s = fila_.Sentencia();
-    if (!base_.EjecutaSQL(s.texto, s.parametros)) falla(base_.Errors().Item(0).Description);
+    agregaFila();
 }
 
 // The inputs voucher's number recorded in its numbering block: the block

@@ -684,3 +684,21 @@ TEST_F(PosteoDemo, RecepcionDeLaOrdenDeCompraUnaVez)
     postea(*g, otra);
     EXPECT_EQ(asiento::FechaDeValor(recepcion()), QDateTime(QDate(2025, 6, 15), QTime(0, 0)));
 }
+
+TEST_F(PosteoDemo, MedidasNoSonPosicionNiControl)
+{
+    auto g = vacia(1);
+    linea(*g, 1, "ZP003", "Bandeja", "1");
+    // Width 6 and 12 square metres of a measured-goods line.
+    llena(*g, {{1, ColArticulo::Ancho, QStringLiteral("6")}, {1, ColArticulo::MetrosLineales, QStringLiteral("12")},
+               {1, ColArticulo::LoteAduana, QStringLiteral("ADUANA BA")}});
+    for (bool maderera : {false, true}) {
+        ctx.sesion.gDatosFijados.insert(QStringLiteral("MADERERA"), maderera ? QStringLiteral("SI") : QStringLiteral("NO"));
+        CfgMasUsadas();
+        Llamada ll;
+        postea(*g, ll);
+        ASSERT_EQ(ll.detalle.filas.size(), 1);
+        EXPECT_EQ(texto(ll.detalle.filas[0], "IdPosicion"), maderera ? QString() : QStringLiteral("6"));
+        EXPECT_EQ(texto(ll.detalle.filas[0], "ControladoPor"), maderera ? QStringLiteral("ADUANA BA") : QStringLiteral("12"));
+    }
+}
