@@ -17,6 +17,7 @@
 #include "demo_lotes.h"
 #include "demo_envio.h"
 #include "demo_novedades.h"
+#include "demo_posteo_stock.h"
 #include "demo_deuda.h"
 #include "demo_numeracion.h"
 #include "demo_ranking.h"
@@ -193,6 +194,7 @@ bool ConstruyeBaseDemo(const QString &ruta, const OpcionesDemo &op, QString *err
             datosRecibosImpresion(c.db, avisos);
             datosTareas(c.db, p.hasta, avisos);
             datosCarga(c.db, avisos);
+            datosPosteoStock(c.db, avisos);
             // A smaller cache splits each index sort into runs that the
             // sorter's worker threads order in parallel.
             ejecuta(c.db, "PRAGMA cache_size=-16384");

@@ -9,7 +9,15 @@
 #include "core/sesion.h"
 #include "platform/utilidades.h"
 #include "vouchers/entry/cls_cmn_cptes.h"
+#include "vouchers/entry/columnas_lineas.h"
 #include "vouchers/entry/modulo_stock.h"
+#include "vouchers/entry/lbc_asiento_valores.h"
+#include "vouchers/entry/posteo_stock.h"
+#include "vouchers/numbering/trampa.h"
+
+#include "platform/basedatos.h"
+
+#include <QDateTime>
 
 namespace {
 
@@ -140,6 +148,93 @@ int entradaInsumos(LlamadaBanco &ll, const EntradaBanco &)
     return 0;
 }
 
+// Takes "<opcion> <valor>..." (n values) out of the arguments. False when
+// the values are missing.
+bool tomaOpcion(QStringList &args, const char *opcion, int n, QStringList &valores)
+{
+    const qsizetype i = args.indexOf(QString::fromLatin1(opcion));
+    if (i < 0) return true;
+    if (i + n >= args.size()) return false;
+    valores = args.mid(i + 1, n);
+    args.remove(i, n + 1);
+    return true;
+}
+
+int entradaPostear(LlamadaBanco &ll, const EntradaBanco &entrada)
+{
+    QStringList args = ll.argumentos;
+    QStringList carga, transferencia, complemento, proveedor, deposito, motivo, origen, fecha;
+    if (!tomaOpcion(args, "--cargar", 2, carga) || !tomaOpcion(args, "--transferencia", 1, transferencia)
+        || !tomaOpcion(args, "--complemento", 1, complemento) || !tomaOpcion(args, "--proveedor", 1, proveedor)
+        || !tomaOpcion(args, "--deposito", 1, deposito) || !tomaOpcion(args, "--motivo", 1, motivo)
+        || !tomaOpcion(args, "--origen", 2, origen) || !tomaOpcion(args, "--fecha", 1, fecha))
+        return UsoIncorrecto(ll, entrada);
+    const bool lote = args.removeAll(QStringLiteral("--lote")) > 0;
+    if (args.size() != 1 || args[0].startsWith(QStringLiteral("--")) || carga.isEmpty())
+        return UsoIncorrecto(ll, entrada);
+
+    GrillaMemoria tareas(2, ColTarea::Columnas), articulos(2, ColArticulo::Columnas), otros(2, ColOtroConcepto::Columnas);
+    articulos.setName(QStringLiteral("MSFlexGrid2"));
+    ClsCmnCptes cmn;
+    Recordset cabecera;
+    qint16 reparto = 0;
+    QString letra;
+    const bool compras = !proveedor.isEmpty();
+    cmn.AsignarDatosComprobante(carga[0], carga[1], compras ? QString() : complemento.value(0, QStringLiteral("0")),
+                                tareas, articulos, otros, {}, &cabecera, compras, proveedor.value(0), &reparto, false,
+                                {}, args[0], &letra, true, {});
+    if (CuentaLineasUsadas(&articulos) == 0) {
+        ll.errores << "El comprobante " << carga[0] << " " << carga[1] << " no tiene lineas de articulos.\n";
+        return 1;
+    }
+
+    // A production order brings in the articles made of inputs and takes
+    // out the rest.
+    if (args[0].trimmed().compare(QStringLiteral("OP"), Qt::CaseInsensitive) == 0)
+        for (int r = 1; r < articulos.Rows(); ++r) {
+            QVector<LoteDisponible> insumos;
+            if (EsLineaUsada(articulos, r)
+                && IdArticuloTieneInsumos(articulos.TextMatrix(r, ColArticulo::Codigo).trimmed(), insumos, true))
+                articulos.setTextMatrix(r, ColArticulo::CantidadInsumo, QStringLiteral("-1"));
+        }
+
+    PedidoPosteo p;
+    p.TC = args[0];
+    p.SucNroLetra = carga[1];
+    p.IdComplemento = complemento.value(0, QStringLiteral("0"));
+    const bool conCabecera = !numeracion::SinFilas(cabecera);
+    auto campo = [&](const char *nombre) {
+        const int i = conCabecera ? cabecera.indiceCampo(QString::fromLatin1(nombre)) : -1;
+        return i < 0 ? QVariant() : cabecera.valor(i);
+    };
+    if (!fecha.isEmpty()) {
+        p.fecha = fecha[0];
+    } else {
+        QDateTime f = asiento::FechaDeValor(campo("FECHA"));
+        if (!f.isValid()) f = QDateTime::currentDateTime();
+        p.fecha = f.toString(QStringLiteral("dd/MM/yyyy"));
+    }
+    if (!origen.isEmpty()) {
+        p.tcOrigen = origen[0];
+        p.cpteOrigen = origen[1];
+    } else {
+        p.tcOrigen = DLL_Utilidades::ValorNoNulo(campo("TCORIGEN")).toString().trimmed();
+        p.cpteOrigen = DLL_Utilidades::ValorNoNulo(campo("COMPROBANTEORIGEN")).toString().trimmed();
+    }
+    p.deposito = deposito.value(0);
+    p.transferencia = !transferencia.isEmpty();
+    p.destino = transferencia.value(0);
+    p.motivo = motivo.value(0);
+    p.lote = lote;
+    DetallePosteo detalle;
+    QString texto;
+    const bool ok = PosteaPedido(cmn, articulos, p, detalle, texto);
+    ll.salida << texto;
+    if (!ok) return 1;
+    if (lote) ll.salida << "Sentencias grabadas en una transaccion.\n";
+    return 0;
+}
+
 } // namespace
 
 void RegistraEntradasStock(Banco &banco)
@@ -160,4 +255,23 @@ void RegistraEntradasStock(Banco &banco)
            3, entradaLotes);
     agregaEntradasStock(banco, "insumos", "<articulo>", "Insumos (componentes) de un articulo con su unidad y cantidad", 1,
            entradaInsumos);
+
+    EntradaBanco postear{
+        QStringLiteral("postear"),
+        QStringLiteral("<TCdestino> --cargar <TC> <id> [--transferencia D] [--lote] [--complemento N]"
+                       " [--proveedor CUENTA] [--deposito D] [--motivo M] [--origen TC ID] [--fecha dd/mm/aaaa]"),
+        QStringLiteral("Graba el stock de un comprobante guardado (cargado como lo hace \"lineas --cargar\") bajo el"
+                       " tipo destino: filas por item, descarga de insumos y asiento; --lote muestra las sentencias y"
+                       " las corre en una transaccion"),
+        {}};
+    postear.ejecuta = [postear](LlamadaBanco &ll) {
+        CfgMasUsadas();
+        try {
+            return entradaPostear(ll, postear);
+        } catch (const ErrorEjecucion &error) {
+            MuestraError(error, postear.nombre);
+            return 1;
+        }
+    };
+    banco.Agrega(postear);
 }

@@ -25,8 +25,8 @@ const QDate kHasta(2026, 6, 30);
 // the production orders of the line grids) and 0095 (the kitchen orders)
 // come on top of them.
 const std::string kLineasGeneradas =
-    "SELECT (SELECT COUNT(*) FROM V_MV_CPTEINSUMOS WHERE substr(IDCOMPROBANTE, 1, 4) NOT IN ('0090', '0092', '0093', '0095', '0047', '9999')) + "
-    "(SELECT COUNT(*) FROM C_MV_CPTEINSUMOS WHERE substr(IDCOMPROBANTE, 1, 4) NOT IN ('0090', '0092', '0093', '0095', '0047', '9999'))";
+    "SELECT (SELECT COUNT(*) FROM V_MV_CPTEINSUMOS WHERE substr(IDCOMPROBANTE, 1, 4) NOT IN ('0090', '0092', '0093', '0095', '0047', '0014', '9999')) + "
+    "(SELECT COUNT(*) FROM C_MV_CPTEINSUMOS WHERE substr(IDCOMPROBANTE, 1, 4) NOT IN ('0090', '0092', '0093', '0095', '0047', '0014', '9999'))";
 
 // A built demo database, opened with the server collation and functions.
 class Base {

@@ -22,6 +22,7 @@
 
 #include "vouchers/entry/asiento_stock.h"
 #include "vouchers/entry/grilla_lineas.h"
+#include "vouchers/entry/posteo_stock.h"
 
 #include "platform/currency.h"
 
@@ -155,7 +156,21 @@ public:
     // error. `EnEscritura`: called inside the write transaction that writes
     // the lot, whose read takes update locks. Traps nothing.
     QString ObtieneLoteAutomatico(bool EnEscritura = false) const;
-    // 12 ActualizaStock: stock posting.
+    // 12 Stock posting of the articles grid (posteo_stock.h): one V_PRASKO
+    // row per item of every line, the inputs discharge and the accounting
+    // entry. The literals of IdDeposito, IdDepositoDestino and IdMotivoStock,
+    // the origin and the automatic lot come back rewritten. HayError: the
+    // posting ended on an error put to the operator (nothing of it stays in
+    // immediate mode). `detalle` receives the rows and, in batch mode, the
+    // statements with their values.
+    void ActualizaStock(GrillaLineas &MSFlexGrid2, const QString &TC, const QString &SucNroLetra,
+                        const QString &IdComplemento, const QString &fecha, QString &IdDeposito,
+                        QString &IdDepositoDestino, QString &IdMotivoStock, QString &TcOrigen,
+                        QString &ComprobanteOrigen, bool EsTransferencia, const QString &Cuenta,
+                        bool GeneraSentenciaSQL, QString &SqlTemp, bool &HayError, const QString &IdTecnico,
+                        QString &LoteFijo, const QString &Aduana, const QString &LoteOrigen, qint16 SignoRemota,
+                        bool MuestraCartel, const QString &IdVendedor, float SecuenciaFija, const QString &ArtMoneda,
+                        const Currency &ArtCotizacion, DetallePosteo *detalle = nullptr);
 
     // 13 True when stock rows of type "spnl" have the voucher as origin. Traps
     // no error.

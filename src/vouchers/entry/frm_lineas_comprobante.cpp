@@ -2,6 +2,7 @@
 
 #include "vouchers/entry/columnas_lineas.h"
 #include "vouchers/entry/dlg_asiento_stock.h"
+#include "vouchers/entry/dlg_grabar_stock.h"
 #include "vouchers/entry/grilla_lineas_qt.h"
 #include "vouchers/entry/modulo_stock.h"
 
@@ -86,6 +87,7 @@ FrmLineasComprobante::FrmLineasComprobante(const QString &TC, QWidget *parent) :
     QMenu *menuStock = menuBar()->addMenu(QStringLiteral("Stock"));
     menuStock->addAction(QStringLiteral("Unidades de la fila"), this, [this] { UnidadesDeLaFila(); });
     menuStock->addAction(QStringLiteral("Asiento de stock…"), this, [this] { AsientoDeStock(); });
+    menuStock->addAction(QStringLiteral("Grabar stock…"), this, [this] { GrabarStock(); });
 
     // The layout measures with the window's font; widths are in pixels. The
     // grids span the window (they are laid out before it is shown).
@@ -145,6 +147,30 @@ DlgAsientoStock *FrmLineasComprobante::AsientoDeStock()
     dialogo->setAttribute(Qt::WA_DeleteOnClose);
     dialogo->show();
     return dialogo;
+}
+
+DlgGrabarStock *FrmLineasComprobante::GrabarStock()
+{
+    auto *dialogo = new DlgGrabarStock(
+        tc_,
+        [this](const PedidoPosteo &p, QString &texto) {
+            DetallePosteo d;
+            return PosteaStock(p, d, texto);
+        },
+        this);
+    dialogo->setAttribute(Qt::WA_DeleteOnClose);
+    dialogo->show();
+    return dialogo;
+}
+
+bool FrmLineasComprobante::PosteaStock(const PedidoPosteo &pedido, DetallePosteo &detalle, QString &texto)
+{
+    CancelaEdicion();
+    setEnabled(false);
+    bool ok = false;
+    EjecutaPasos(QStringLiteral("Grabar stock"), {[&] { ok = PosteaPedido(cmn_, articulos_, pedido, detalle, texto); }});
+    setEnabled(true);
+    return ok;
 }
 
 void FrmLineasComprobante::EditaCelda(int pestana, const QString *tecleado)

@@ -8,7 +8,8 @@
 // menu "Lineas impresas" tells whether the lines fit the printed-lines
 // limit of a letter; menu "Stock": "Unidades de la fila" writes the current
 // article line's quantity in the reference units (M3, Bl/Pq, KG) and
-// "Asiento de stock…" opens the stock accounting entry of the article lines.
+// "Asiento de stock…" opens the stock accounting entry of the article lines;
+// "Grabar stock…" posts the article lines to stock.
 // A window of the developer workbench.
 
 #include "vouchers/entry/cls_cmn_cptes.h"
@@ -25,6 +26,9 @@ class BarraEstadoQt;
 class PestanasQt;
 class EditorCeldaQt;
 class DlgAsientoStock;
+class DlgGrabarStock;
+struct DetallePosteo;
+struct PedidoPosteo;
 
 // The operator's message about the printed-lines check of a letter.
 QString MensajeLineasImpresas(const QString &TC, const QString &letra, bool cabe, int limite, int usadas);
@@ -56,6 +60,11 @@ public:
     // Opens the stock-entry window over the articles grid (it goes when
     // closed).
     DlgAsientoStock *AsientoDeStock();
+    // Opens the stock-posting window over the articles grid (it goes when
+    // closed).
+    DlgGrabarStock *GrabarStock();
+    // Posts the articles grid with this window disabled meanwhile.
+    bool PosteaStock(const PedidoPosteo &pedido, DetallePosteo &detalle, QString &texto);
 
     // Opens the floating editor on the current cell of a tab's grid, with
     // the cell's text or the text typed.

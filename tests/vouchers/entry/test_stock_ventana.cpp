@@ -31,7 +31,8 @@ TEST_F(DemoStock, UnidadesDeLaFilaDeLaVentana)
 {
     FrmLineasComprobante ventana(QStringLiteral("RM"));
     EXPECT_EQ(accionesDe(ventana, QStringLiteral("Stock")),
-              (QStringList{QStringLiteral("Unidades de la fila"), QStringLiteral("Asiento de stock…")}));
+              (QStringList{QStringLiteral("Unidades de la fila"), QStringLiteral("Asiento de stock…"),
+                           QStringLiteral("Grabar stock…")}));
     GrillaMemoria &g = ventana.grillaArticulos();
     // No article on the current line.
     g.setRow(1);

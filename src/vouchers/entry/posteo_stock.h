@@ -1,0 +1,121 @@
+#pragma once
+// Stock posting of a voucher (ClsCmnCptes::ActualizaStock): every item of
+// every article line (one serial, one lot or one size of a line) becomes a
+// V_PRASKO row; a transfer posts each line out of its warehouse and then
+// into the destination, a production order its marked lines in and the
+// others out; the inputs of the articles made of components are discharged
+// under an inputs voucher "PE" 0001 X; the accounting entry of the movement
+// follows.
+//
+// Rows are kept as values (FilaStock): Sentencia() is what runs, with bound
+// values; Texto() writes the same statement for the batch text (apostrophes
+// doubled, "." decimals, dates as the engine reads them).
+//
+// Immediate mode writes everything in one write transaction: the inputs
+// voucher's id, the automatic lot and the entry numbers are drawn inside
+// it, and a failure leaves nothing of the posting. Batch mode writes
+// nothing (but the receipt date of a purchase order) and hands back the
+// statements, kept with their values, and their text; GrabaPosteoEnLote
+// runs them in one write transaction.
+
+#include "vouchers/entry/asiento_stock.h"
+
+#include "core/consultas.h"
+
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+#include <optional>
+
+class CartelEspera;
+class ClsCmnCptes;
+class GrillaLineas;
+class DLL_BaseDatos;
+
+// One column of a stock row: its name, its value (invalid: NULL) and how
+// the text writes it (between apostrophes, or as a bare number).
+struct CampoStock {
+    QString nombre;
+    QVariant valor;
+    bool comillas = true;
+    // The NULL of this column is written "null" (the destination warehouse).
+    bool nuloMinuscula = false;
+};
+
+// One row of V_PRASKO.
+struct FilaStock {
+    QVector<CampoStock> campos;
+    bool insumo = false;       // a row of the inputs voucher
+    int filaGrilla = 0;        // the grid row it comes from
+
+    // "INSERT INTO V_PRASKO(cols) VALUES (?,...)" with the values.
+    SentenciaSQL Sentencia() const;
+    // "INSERT INTO V_PRASKO(cols) VALUES (literals)".
+    QString Texto(const DLL_BaseDatos &base) const;
+    // The value of a column (invalid when the row has none); `tiene` says
+    // whether the column is there.
+    QVariant valor(const QString &nombre, bool *tiene = nullptr) const;
+    QStringList nombres() const;
+};
+
+// What a posting gives besides its parameters, and the banner it shows.
+struct DetallePosteo {
+    // The banner; none: the program's shared one.
+    CartelEspera *cartel = nullptr;
+
+    // Line rows, then input rows, in the order written.
+    QVector<FilaStock> filas;
+    // Batch mode: every statement in the order of SqlTemp but the entry,
+    // which `asiento` holds.
+    QVector<SentenciaSQL> sentencias;
+    std::optional<AsientoStock> asiento;
+    // Immediate mode: the entries stored, one per line row that has one.
+    QVector<AsientoStock> asientos;
+    // The inputs voucher's id, when one was taken.
+    QString idInsumos;
+    // The movement kind of the batch entry, the loan mark and the account as
+    // the last row resolved it.
+    int tipoMov = 0;
+    bool lineaEnComodato = false;
+    QString cuenta;
+    // Immediate mode: the posting was written (committed).
+    bool grabado = false;
+};
+
+// Runs a batch posting's statements and stores its entry (its number taken
+// again) in one write transaction. False, after telling the operator, when
+// nothing was written.
+bool GrabaPosteoEnLote(ClsCmnCptes &cmn, DetallePosteo &detalle);
+
+// The stored rows of a posting, one line each: sequence, warehouses,
+// position, lot, serial, unit, signed quantity, second unit and quantity,
+// prices, cost, origin and the reference-unit quantities; then the inputs
+// voucher's rows and the entry lines of the voucher.
+QString ListadoPosteo(DLL_BaseDatos &base, const QString &TC, const QString &SucNroLetra,
+                      const QString &idInsumos = {});
+
+// What the "Grabar stock" dialog and the workbench ask: the voucher's key,
+// date, warehouses, transfer, motive, origin and mode.
+struct PedidoPosteo {
+    QString TC, SucNroLetra, IdComplemento = QStringLiteral("0");
+    QString fecha;                 // "dd/mm/yyyy" (or ISO)
+    QString deposito, destino;     // empty: the default warehouse; destination of a transfer
+    bool transferencia = false;
+    QString motivo;                // empty: the default motive
+    QString tcOrigen, cpteOrigen;  // empty: no origin
+    bool lote = false;             // batch mode (statements run afterwards in one transaction)
+    QString cuenta = QStringLiteral("PorDefault");
+    bool muestraCartel = true;
+};
+
+// Posts the articles grid as asked. Batch mode then runs the statements
+// (GrabaPosteoEnLote). `texto` receives the batch text (one statement a
+// line) or the listing of the rows and entry written. False when the
+// posting ended on an error put to the operator.
+bool PosteaPedido(ClsCmnCptes &cmn, GrillaLineas &articulos, const PedidoPosteo &pedido, DetallePosteo &detalle,
+                  QString &texto);
+
+// The batch text as lines: every CR (and CR LF) of it a line break, blank
+// lines left out.
+QString LineasDeLote(const QString &sqlTemp);
