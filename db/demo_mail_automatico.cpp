@@ -52,11 +52,18 @@ void datosMailAutomatico(sqlite3 *db, Avisos &avisos)
             .t(proveedor).b(false).b(false).b(false).fin();
         lnk.i(id).t(proveedor).fin();
 
-        // Its income-tax and VAT withholdings on the supplier's line of the
-        // entry: the certificates GAN and IVA (no gross-income one).
+        // Income-tax and VAT withholdings on the supplier's line of the
+        // payment PG 0092-00000002-X: its certificates GAN and IVA (no
+        // gross-income one). The payment order OPG 0092-00000002-X has none.
         ejecuta(db, "UPDATE MV_ASIENTOS SET LIVA_Ret_Ganancias = 2500, LIVA_Ret_Perc = 1500, LIVA_Ret_IBtos = 0 "
-                    "WHERE TC = 'OPG' AND SUCURSAL = '0092' AND NUMERO = '00000002' AND LETRA = 'X' AND CUENTA = '" +
+                    "WHERE TC = 'PG' AND SUCURSAL = '0092' AND NUMERO = '00000002' AND LETRA = 'X' AND CUENTA = '" +
                         proveedor + "'");
+    }
+    // The report files of the payment orders and of the certificates.
+    {
+        Insercion q(db, "TA_REPORTES", {"NOMBRE", "Archivo", "Archivo2", "Archivo3", "Archivo4"}, avisos);
+        for (const char *n : {"OPG-X", "PG-X", "RETIGAN", "RETIVA", "RETIBR"})
+            q.t(n).t(std::string(n) + ".rpt").n().n().n().fin();
     }
 }
 

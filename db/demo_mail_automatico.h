@@ -3,8 +3,8 @@
 // (invoices without confirmation, receipts with it, budgets, payment orders
 // with an empty confirmation), the attachment format left blank (a PDF),
 // the customers' WhatsApp numbers, the contacts of a supplier with their
-// mail switches, and the withholdings of a payment order that make its
-// certificates.
+// mail switches, the withholdings of a payment that make its certificates
+// and the report files of payment orders and certificates.
 
 #include "lote_sqlite.h"
 

@@ -2,6 +2,7 @@
 // report component from the rows it read, told apart from a definition,
 // read back to the same pages in any format, and refused when damaged.
 
+#include "platform/currency.h"
 #include "platform/error_ejecucion.h"
 #include "platform/reporte_guardado.h"
 #include "platform/salida_reporte_componente.h"
@@ -72,9 +73,37 @@ TEST_F(ReporteGuardado, SeLeeIgualQueElReporteLeido)
     QString error;
     ASSERT_TRUE(LeeReporteGuardado(guardado, t, error)) << error.toStdString();
     EXPECT_EQ(t.titulo, QStringLiteral("Mayor ACME"));
+    // Cell by cell, with their types, as the rows read for the print.
+    TablaReporte leida;
+    ASSERT_TRUE(LeeTablaReporte(db.base(),
+                                imp.Solicitud(QStringLiteral("Mayor"), {}, QStringLiteral("{AUX_MAYORES.TC} <> 'X'")),
+                                leida)
+                    .ok);
+    ASSERT_EQ(t.filas.size(), leida.filas.size());
     ASSERT_EQ(t.filas.size(), 3);   // the workstation's rows only
-    EXPECT_EQ(t.filas[1][3].value<Currency>().aTexto(4), QStringLiteral("20.1234"));
-    EXPECT_TRUE(t.filas[2][1].isNull());
+    int importes = 0, nulos = 0;
+    for (int i = 0; i < t.filas.size(); ++i) {
+        ASSERT_EQ(t.filas[i].size(), leida.filas[i].size());
+        for (int j = 0; j < t.filas[i].size(); ++j) {
+            const QVariant &a = t.filas[i][j], &b = leida.filas[i][j];
+            EXPECT_EQ(a.typeId(), b.typeId()) << i << "," << j;
+            EXPECT_EQ(a.isNull(), b.isNull()) << i << "," << j;
+            if (b.typeId() == qMetaTypeId<Currency>()) {
+                EXPECT_EQ(a.value<Currency>(), b.value<Currency>()) << i << "," << j;
+                ++importes;
+            } else {
+                EXPECT_EQ(a, b) << i << "," << j;
+            }
+            if (b.isNull()) ++nulos;
+        }
+    }
+    EXPECT_GT(importes + nulos, 0);
+    ASSERT_EQ(t.lineas.size(), leida.lineas.size());
+    for (int i = 0; i < t.lineas.size(); ++i) {
+        EXPECT_EQ(t.lineas[i].clase, leida.lineas[i].clase);
+        EXPECT_EQ(t.lineas[i].texto, leida.lineas[i].texto);
+        EXPECT_EQ(t.lineas[i].totales.size(), leida.lineas[i].totales.size());
+    }
 
     // The same pages as a print of the rows themselves, in every format.
     for (const auto &[tipo, formato, ext] : {std::tuple{22, FormatoSalida::Html, "html"},

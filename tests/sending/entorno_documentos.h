@@ -13,6 +13,7 @@
 #include "support/servidor_https_prueba.h"
 #include "support/sumidero_smtp.h"
 
+#include <QClipboard>
 #include <QDate>
 #include <QDir>
 #include <QGuiApplication>

@@ -34,12 +34,13 @@ const QString kUsuario = QStringLiteral("admin@teska.com.ar");   // ADMIN's addr
 const QString kClave = QStringLiteral("envios-demo");            // the company's password
 
 // The forms the demo's vouchers print with: a title and one line per row of the print tables.
-const char *const kFormularios[] = {"FC-A", "FC-B", "CB-X", "LiqOPG", "RETIGAN", "RETIVA", "RETIBR", "PR-X"};
+const char *const kFormularios[] = {"FC-A", "FC-B", "CB-X", "OPG-X", "LiqOPG", "RETIGAN", "RETIVA", "RETIBR", "PR-X"};
 
 QByteArray formulario(const char *nombre)
 {
     return QByteArray(R"({"titulo": "Formulario )") + nombre +
            R"(", "origen": "AUX_MV_CPTE", "columnaPuesto": "",
+             "uniones": [{"tabla": "V_MV_CPTE", "en": "{V_MV_CPTE.TC} = {AUX_MV_CPTE.TC} and {V_MV_CPTE.IDCOMPROBANTE} = {AUX_MV_CPTE.IDCOMPROBANTE}"}],
              "columnas": [{"titulo": "Comprobante", "valor": "{AUX_MV_CPTE.TC} & ' ' & {AUX_MV_CPTE.IDCOMPROBANTE}"}]})";
 }
 
@@ -119,7 +120,7 @@ protected:
         for (int i = 0; i < rs.FieldCount(); ++i) r.insert(rs.nombreCampo(i), rs.valor(i));
         return r;
     }
-    QStringList archivosEn(const QString &carpeta) { return QDir(carpeta).entryList(QDir::Files, QDir::Name); }
+    QString archivosEn(const QString &carpeta) { return QDir(carpeta).entryList(QDir::Files, QDir::Name).join(u'|'); }
 
     std::unique_ptr<SumideroSmtp> sumidero_;
     CarpetaReportesPrueba reportes;
@@ -139,10 +140,10 @@ TEST_F(MailAutomatico, FacturaSinConfirmacion)
     FrmEnviar &f = form();
     const QString pdf = f.archAdjunto;
     const QString carpeta = QFileInfo(pdf).absolutePath();
-    EXPECT_EQ(s(QFileInfo(pdf).fileName()), s(c.cuenta + QStringLiteral("_FC1.PDF")));
+    ASSERT_EQ(s(QFileInfo(pdf).fileName()), s(c.cuenta + QStringLiteral("_FC1.PDF"))) << s(mensajes().join(u'|'));
     EXPECT_TRUE(carpeta.contains(QStringLiteral("/E-MAILS/ENVIOS/") + TextoFechaEnvio(QDate::currentDate()) + u'/'))
         << s(carpeta);
-    EXPECT_EQ(archivosEn(carpeta), (QStringList{c.cuenta + QStringLiteral("_FC1.PDF"), c.cuenta + QStringLiteral("_FC1.RPT")}));
+    EXPECT_EQ(s(archivosEn(carpeta)), s(c.cuenta + QStringLiteral("_FC1.PDF|") + c.cuenta + QStringLiteral("_FC1.RPT")));
     const QString texto = TextoPdf(pdf);
     EXPECT_TRUE(texto.contains(QStringLiteral("Formulario FC-"))) << s(texto);
     EXPECT_TRUE(texto.contains(c.id)) << s(texto);
@@ -181,8 +182,12 @@ TEST_F(MailAutomatico, ReciboConConfirmacionYF2)
     EXPECT_FALSE(whatsapp.isEmpty());
     FrmEnviar &f = form();
     bool visto = false;
-    QTimer::singleShot(0, [&] {
-        visto = f.isVisible() && f.isModal();
+    // Once the form shows (the documents are made before, with events of their own).
+    QTimer espera;
+    QObject::connect(&espera, &QTimer::timeout, [&] {
+        if (!f.isVisible()) return;
+        espera.stop();
+        visto = f.isModal();
         EXPECT_EQ(s(f.Texto(QStringLiteral("De"))), "cobranzas@teska.com.ar");
         EXPECT_EQ(s(f.Texto(QStringLiteral("Asunto"))),
                   s(AsuntoRegla(QStringLiteral("Recibo de pago"), c.tc, c.id, nombreCuenta(c.cuenta))));
@@ -192,6 +197,7 @@ TEST_F(MailAutomatico, ReciboConConfirmacionYF2)
         EXPECT_TRUE(f.MostrarAntes);
         tecla(f.Campo(QStringLiteral("Mensaje")), Qt::Key_F2);
     });
+    espera.start(20);
     verifica(c);
     EXPECT_TRUE(visto);
     const QList<QJsonObject> m = sumidero_->mensajes();
@@ -207,26 +213,34 @@ TEST_F(MailAutomatico, OrdenDePagoConSusCertificados)
         "SELECT TC, IDCOMPROBANTE, CUENTA FROM V_MV_CPTE WHERE TC = 'OPG' AND IDCOMPROBANTE = '009200000002X'"));
     ASSERT_FALSE(opg.id.isEmpty());
     ctx.sesion.gEleccionEnvio = 1;   // forced, without confirmation
-    const Salida salida = verifica(opg, true, true);
+
+    // A payment with income-tax and VAT withholdings: the liquidation, then
+    // the certificates GAN and IVA, with no empty element between them.
+    const Comprobante pg{QStringLiteral("PG"), QStringLiteral("009200000002X"), opg.cuenta};
+    const Salida salida = verifica(pg, true, true);
     EXPECT_FALSE(salida.pantalla);
-    EXPECT_EQ(s(salida.tc), "OPG");
+    EXPECT_EQ(s(salida.tc), "PG");
+    ASSERT_TRUE(form().archAdjunto.contains(u';')) << s(mensajes().join(u'|'));
     const QString carpeta = QFileInfo(form().archAdjunto.section(u';', 0, 0)).absolutePath() + u'/';
-    const QString base = carpeta + opg.cuenta + u'_';
+    const QString base = carpeta + pg.cuenta + u'_';
     EXPECT_EQ(s(form().archAdjunto),
-              s(base + QStringLiteral("OPG1.PDF;") + base + QStringLiteral("GAN1.PDF;") + base + QStringLiteral("IVA1.PDF")));
+              s(base + QStringLiteral("PG1.PDF;") + base + QStringLiteral("GAN1.PDF;") + base + QStringLiteral("IVA1.PDF")));
     const QList<QJsonObject> m = sumidero_->mensajes();
     ASSERT_EQ(m.size(), 1);
-    EXPECT_EQ(adjuntosDe(m[0]), (QStringList{opg.cuenta + QStringLiteral("_OPG1.PDF"), opg.cuenta + QStringLiteral("_GAN1.PDF"),
-                                             opg.cuenta + QStringLiteral("_IVA1.PDF")}));
+    EXPECT_EQ(s(adjuntosDe(m[0]).join(u'|')), s(pg.cuenta + QStringLiteral("_PG1.PDF|") + pg.cuenta +
+                                                 QStringLiteral("_GAN1.PDF|") + pg.cuenta + QStringLiteral("_IVA1.PDF")));
     EXPECT_EQ(s(m[0].value(u"subject").toString()),
-              s(MotivoDeAsunto(AsuntoForzado(QStringLiteral("OPG"), opg.id, nombreCuenta(opg.cuenta)))));
+              s(MotivoDeAsunto(AsuntoForzado(QStringLiteral("PG"), pg.id, nombreCuenta(pg.cuenta)))));
     EXPECT_TRUE(TextoPdf(base + QStringLiteral("GAN1.PDF")).contains(QStringLiteral("Formulario RETIGAN")));
+    EXPECT_TRUE(TextoPdf(base + QStringLiteral("IVA1.PDF")).contains(QStringLiteral("Formulario RETIVA")));
 
-    // A payment without withholdings: the liquidation alone.
-    const Comprobante pg{QStringLiteral("PG"), QStringLiteral("009200000002X"), opg.cuenta};
-    verifica(pg, false, true);
-    EXPECT_EQ(s(QFileInfo(form().archAdjunto).fileName()), s(pg.cuenta + QStringLiteral("_PG1.PDF")));
-    EXPECT_FALSE(form().archAdjunto.contains(u';'));
+    // A payment order without withholdings: the liquidation alone. (The
+    // send took the form's box, unticked, as the next choice.)
+    EXPECT_EQ(ctx.sesion.gEleccionEnvio, 0);
+    ctx.sesion.gEleccionEnvio = 1;
+    verifica(opg, false, true);
+    EXPECT_EQ(s(QFileInfo(form().archAdjunto).fileName()), s(opg.cuenta + QStringLiteral("_OPG1.PDF")))
+        << s(mensajes().join(u'|'));
     EXPECT_EQ(sumidero_->mensajes().size(), 2);
 }
 
@@ -287,7 +301,9 @@ TEST_F(MailAutomatico, ReglasPorTipo)
     for (const auto &[tc, asunto] : casos) {
         const ReglaMail r = LeeReglaMail(b, QString::fromLatin1(tc));
         EXPECT_EQ(r.hay, *asunto != 0) << tc;
-        if (r.hay) EXPECT_EQ(s(r.asunto), asunto) << tc;
+        if (r.hay) {
+            EXPECT_EQ(s(r.asunto), asunto) << tc;
+        }
     }
     // The first row the database returns when two apply.
     EXPECT_EQ(s(LeeReglaMail(b, QStringLiteral("NC")).asunto), "A");
@@ -296,7 +312,8 @@ TEST_F(MailAutomatico, ReglasPorTipo)
 TEST_F(MailAutomatico, PresupuestoPublicadoDosVeces)
 {
     const Comprobante pr = comprobante(
-        QStringLiteral("SELECT TC, IDCOMPROBANTE, CUENTA FROM V_MV_CPTE WHERE TC = 'PR' ORDER BY ID LIMIT 1"));
+        QStringLiteral("SELECT TC, IDCOMPROBANTE, CUENTA FROM V_MV_CPTE WHERE TC = 'PR' AND IDCOMPROBANTE NOT IN "
+                       "(SELECT NroPresupuesto FROM MA_CUENTAS_ARCHIVOS_RELACIONADOS) ORDER BY ID LIMIT 1"));
     ASSERT_FALSE(pr.id.isEmpty());
     const QString filas = QStringLiteral(
         "MA_CUENTAS_ARCHIVOS_RELACIONADOS WHERE NroPresupuesto = '") + pr.id + u'\'';
@@ -309,8 +326,8 @@ TEST_F(MailAutomatico, PresupuestoPublicadoDosVeces)
         QString adjunto;
         f.ObtenerLink(pr.id.mid(0, 4), pr.id.mid(4, 8), pr.id.mid(12, 1), false, QString(), adjunto);
         EXPECT_EQ(s(QFileInfo(adjunto).fileName()), s(pr.cuenta + QStringLiteral("1.PDF")));
-        EXPECT_EQ(archivosEn(QFileInfo(adjunto).absolutePath()),
-                  (QStringList{pr.cuenta + QStringLiteral("1.PDF"), pr.cuenta + QStringLiteral("1.RPT")}));
+        EXPECT_EQ(s(archivosEn(QFileInfo(adjunto).absolutePath())),
+                  s(pr.cuenta + QStringLiteral("1.PDF|") + pr.cuenta + QStringLiteral("1.RPT")));
         EXPECT_EQ(s(f.txtAttach->text()), s(adjunto));
         EXPECT_EQ(cuenta(filas), 1) << vez;
         // The message is the budget anchor alone.
