@@ -176,6 +176,7 @@ void FrmEnviar::VerificaeMail(QString &Cuenta, QString &TC, QString &idcomproban
             if (!docs.noEscritos.isEmpty()) {
                 Cajas().Muestra(MensajeDocumentosNoEscritos(docs.noEscritos), EstiloCaja::Critico,
                                 QStringLiteral("VerificaeMail"));
+                if (!docs.html.isEmpty()) QFile::remove(docs.html);
                 sale(true);
             }
         },

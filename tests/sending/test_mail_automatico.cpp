@@ -110,16 +110,6 @@ protected:
         for (const QJsonValue &a : m.value(u"adjuntos").toArray()) r << a.toObject().value(u"nombre").toString();
         return r;
     }
-    QVariantMap ultimaFilaLog()
-    {
-        Recordset rs;
-        QVariantMap r;
-        if (!ctx.gBase().AbreRecordset(QStringLiteral("SELECT * FROM V_MA_EMAILMOV ORDER BY ID DESC LIMIT 1"), rs) ||
-            rs.vacio())
-            return r;
-        for (int i = 0; i < rs.FieldCount(); ++i) r.insert(rs.nombreCampo(i), rs.valor(i));
-        return r;
-    }
     QString archivosEn(const QString &carpeta) { return QDir(carpeta).entryList(QDir::Files, QDir::Name).join(u'|'); }
 
     std::unique_ptr<SumideroSmtp> sumidero_;
@@ -164,7 +154,7 @@ TEST_F(MailAutomatico, FacturaSinConfirmacion)
 
     // Its row of the send log.
     EXPECT_EQ(filasLog(), filas + 1);
-    const QVariantMap r = ultimaFilaLog();
+    const QVariantMap r = ultimaFila();
     EXPECT_EQ(s(r.value(QStringLiteral("TC")).toString().trimmed()), "FC");
     EXPECT_EQ(s(r.value(QStringLiteral("idcomprobante")).toString()), s(c.id));
     EXPECT_EQ(s(r.value(QStringLiteral("Cuenta")).toString()), s(c.cuenta));
