@@ -15,6 +15,7 @@
 #include "demo_detalle.h"
 #include "demo_lineas.h"
 #include "demo_lotes.h"
+#include "demo_mail_automatico.h"
 #include "demo_envio.h"
 #include "demo_novedades.h"
 #include "demo_posteo_stock.h"
@@ -192,6 +193,7 @@ bool ConstruyeBaseDemo(const QString &ruta, const OpcionesDemo &op, QString *err
             datosComandera(c.db, carpeta.toStdString(), avisos);
             datosImpresionLineas(c.db, avisos);
             datosRecibosImpresion(c.db, avisos);
+            datosMailAutomatico(c.db, avisos);
             datosTareas(c.db, p.hasta, avisos);
             datosCarga(c.db, avisos);
             datosPosteoStock(c.db, avisos);

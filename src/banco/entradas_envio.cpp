@@ -2,11 +2,13 @@
 
 #include "banco/banco.h"
 #include "banco/entradas.h"
+#include "core/errores.h"
 #include "sending/cls_ftp.h"
 #include "sending/documento_web.h"
 #include "sending/frm_enviar.h"
 #include "sending/frm_ftp.h"
 #include "sending/frm_img_new.h"
+#include "sending/mail_automatico.h"
 #include "sending/imagenes_envio.h"
 #include "sending/whatsapp_envio.h"
 #include "sending/notificacion.h"
@@ -16,6 +18,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
@@ -194,6 +197,68 @@ int enlaceWhatsapp(LlamadaBanco &ll)
     return 0;
 }
 
+// ---- the automatic e-mail of a voucher and the budget's publishing ----------------------
+
+const QString kMailAutomatico = QStringLiteral("mail-automatico");
+const QString kUsoMailAutomatico = QStringLiteral("<TC> <id> [<cuenta>] [--forzar] [--pantalla] [--para <direcciones>]");
+
+QString idTecleado(const QString &texto) { return texto.trimmed().remove(u'-').toUpper(); }
+
+// Mails a stored voucher by the sending rule of its type (or forced); with
+// a rule that asks for confirmation the form stays open, modal, until the
+// operator sends or leaves it.
+int mailAutomatico(LlamadaBanco &ll)
+{
+    const EntradaBanco uso{kMailAutomatico, kUsoMailAutomatico, {}, {}};
+    QStringList posicionales;
+    bool forzar = false, pantalla = false;
+    QString para;
+    for (qsizetype i = 0; i < ll.argumentos.size(); ++i) {
+        const QString &a = ll.argumentos.at(i);
+        if (a == u"--forzar") forzar = true;
+        else if (a == u"--pantalla") pantalla = true;
+        else if (a == u"--para" && i + 1 < ll.argumentos.size()) para = ll.argumentos.at(++i);
+        else if (a.startsWith(u"--")) return UsoIncorrecto(ll, uso);
+        else posicionales << a;
+    }
+    if (posicionales.size() < 2 || posicionales.size() > 3) return UsoIncorrecto(ll, uso);
+    QString tc = posicionales.at(0).trimmed().toUpper();
+    QString id = idTecleado(posicionales.at(1));
+    QString cuenta = posicionales.value(2);
+    if (id.size() != 13) return UsoIncorrecto(ll, uso);
+    FrmEnviar &f = FrmEnviar::Instancia();
+    f.VerificaeMail(cuenta, tc, id, pantalla, forzar, para);
+    ll.salida << "Comprobante " << tc << " " << id << "\nCuenta: " << cuenta << "\nAdjuntos: " << f.archAdjunto
+              << "\n";
+    ll.salida.flush();
+    return 0;
+}
+
+const QString kPublicarPresupuesto = QStringLiteral("publicar-presupuesto");
+
+// Publishes a budget on the document server for its account and prints the
+// form's message, the budget link.
+int publicarPresupuesto(LlamadaBanco &ll)
+{
+    if (ll.argumentos.size() != 2)
+        return UsoIncorrecto(ll, EntradaBanco{kPublicarPresupuesto, QStringLiteral("<id> <cuenta>"), {}, {}});
+    const QString id = idTecleado(ll.argumentos.at(0));
+    FrmEnviar &f = FrmEnviar::Instancia();
+    f.Carga();
+    f.TC = QStringLiteral("PR");
+    f.idcomprobante = id;
+    f.Cuenta = ll.argumentos.at(1);
+    QString adjunto;
+    const bool ok = EjecutaPasos(QStringLiteral("ObtenerLink"), {[&] {
+                                     f.ObtenerLink(id.mid(0, 4), id.mid(4, 8), id.mid(12, 1), false, QString(), adjunto);
+                                 }});
+    ll.salida << "Adjunto: " << adjunto << "\nLink: " << f.LinkAdjunto() << "\nMensaje: " << f.Texto(QStringLiteral("Mensaje"))
+              << "\n";
+    ll.salida.flush();
+    f.Descarga();
+    return ok && f.MostrarAntes ? 0 : 1;
+}
+
 } // namespace
 
 void RegistraEntradasEnvio(Banco &banco)
@@ -218,6 +283,15 @@ void RegistraEntradasEnvio(Banco &banco)
     banco.Agrega({QStringLiteral("enlace-whatsapp"), QStringLiteral("<telefono> <mensaje>"),
                   QStringLiteral("Muestra el enlace de envio de WhatsApp Web de un numero y un mensaje (no lo abre)"),
                   enlaceWhatsapp, true});
+    banco.Agrega({kMailAutomatico, kUsoMailAutomatico,
+                  QStringLiteral("Envio automatico de un comprobante por la regla de mail de su tipo (o forzado): "
+                                 "arma sus documentos en la carpeta de envio y lo envia, o abre el formulario para "
+                                 "confirmarlo; con --pantalla solo lo muestra"),
+                  mailAutomatico});
+    banco.Agrega({kPublicarPresupuesto, QStringLiteral("<id> <cuenta>"),
+                  QStringLiteral("Publica un presupuesto en el servidor de documentos, lo registra para la cuenta y "
+                                 "muestra el mensaje con su link"),
+                  publicarPresupuesto});
     banco.Agrega({QStringLiteral("ftp"), QString(),
                   QStringLiteral("Cliente FTP interactivo: recuerda el servidor y el usuario, nunca la contraseña"),
                   [](LlamadaBanco &) { return MuestraHastaCerrar(new frmMainFTP); }});

@@ -4,6 +4,7 @@
 #include "core/hoja_estilo.h"
 #include "core/sesion.h"
 #include "platform/basedatos.h"
+#include "platform/reporte_guardado.h"
 #include "platform/utilidades.h"
 
 #include <QDateTime>
@@ -35,6 +36,17 @@ void exporta(const QString &Reporte, const QString &Archivo, int Formato)
         throw ErrorEjecucion(NumeroError::LlamadaInvalida,
                              QStringLiteral("El formato de exportación %1 no está disponible").arg(Formato),
                              QStringLiteral("Reporte"));
+    QString guardado = Reporte.trimmed();
+    guardado.replace(u'\\', u'/');
+    if (EsReporteGuardado(guardado)) {
+        TablaReporte tabla;
+        QString error;
+        if (!LeeReporteGuardado(guardado, tabla, error))
+            throw ErrorEjecucion(NumeroError::LlamadaInvalida, error, QStringLiteral("Reporte"));
+        const ResultadoSalida r = EscribeTablaReporte(tabla, *formato, Archivo);
+        if (!r.ok) throw ErrorEjecucion(NumeroError::LlamadaInvalida, r.error, QStringLiteral("Reporte"));
+        return;
+    }
     SolicitudReporte s;
     s.archivoReporte = Reporte;
     s.destino = DestinoReporte::Archivo;

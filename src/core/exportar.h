@@ -15,7 +15,7 @@ class DLL_BaseDatos;
 
 // The report engine's export-format codes that the sending form passes.
 namespace FormatoExportacion {
-inline constexpr int Reporte = 7;          // the engine's own report file: not available
+inline constexpr int Reporte = 7;          // the report layer's saved report (written by a print, read by the export)
 inline constexpr int TextoEnriquecido = 15; // rich text: not available
 inline constexpr int Html = 22;
 inline constexpr int Planilla = 25;
@@ -25,7 +25,8 @@ inline constexpr int Pdf = 31;
 std::optional<FormatoSalida> FormatoDeCodigo(int Formato);
 
 // Exports the report file Reporte into Archivo in the format Formato, over
-// the workstation's rows of the session database. A report that does not
+// the workstation's rows of the session database; a saved report (code 7 of
+// a print) is written from the rows it keeps. A report that does not
 // exist (no file and no definition of that name) is told to the operator and
 // nothing else happens. Failures are not told: the result says whether the
 // file was written.

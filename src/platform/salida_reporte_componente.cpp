@@ -2,6 +2,7 @@
 
 #include "platform/basedatos.h"
 #include "platform/error_ejecucion.h"
+#include "platform/reporte_guardado.h"
 
 std::optional<FormatoSalida> FormatoDeTipoArchivo(int codigo)
 {
@@ -71,6 +72,12 @@ void DLL_Print::Imprime(DLL_BaseDatos &base, const QString &archivoReporte, cons
                              QStringLiteral("El destino correo no está disponible: envíe el reporte desde el formulario de envío"),
                              origen);
     SolicitudReporte s = Solicitud(archivoReporte, orden, seleccion, formulas, subreportes);
+    if (Destino == DestinoArchivo && propiedad(QStringLiteral("PrintFileType")).toInt() == kTipoArchivoReporteGuardado) {
+        s.archivoSalida = propiedad(QStringLiteral("PrintFileName")).toString();
+        const ResultadoSalida r = GeneraReporteGuardado(base, s);
+        if (!r.ok) throw ErrorEjecucion(NumeroError::LlamadaInvalida, r.error, origen);
+        return;
+    }
     if (Destino == DestinoArchivo) {
         const QString error = fijaArchivo(s, propiedad(QStringLiteral("PrintFileName")).toString(),
                                           propiedad(QStringLiteral("PrintFileType")).toInt());

@@ -199,10 +199,17 @@ public:
     QString uploadAdjuntoWeb(const QString &archivoOriginal, QString &nombreArchivo, QString &Ext, bool &MantenerNombre,
                              bool EsContrato, bool EsPresupuesto);
     QString LinkAdjunto() const { return LinkAdjuntoWeb; }
-    // With CambiarLink: the budget anchor of the message refreshed (the
-    // voucher's publication, CambiarLink False, is not part of this program).
+    // With CambiarLink: the budget anchor of the message refreshed; without
+    // it, the form's budget published (publicacion_presupuesto.h).
     void ObtenerLink(const QString &Suc, const QString &Nro, const QString &Letra, bool CambiarLink,
                      const QString &Archivo, QString &ArchivoAdjunto);
+
+    // ---- the automatic e-mail of a stored voucher (mail_automatico.cpp): by
+    // the sending rule of its type, or forced without one; sent at once or
+    // shown modally; in screen mode only previewed. A blank Cuenta becomes
+    // the voucher id; forcing turns PorPantalla off.
+    void VerificaeMail(QString &Cuenta, QString &TC, QString &idcomprobante, bool &PorPantalla, bool &ForzarEnvio,
+                       const QString &eMailFijo);
 
     // ---- the WhatsApp mode
     void Image1_Click();   // to WhatsApp

@@ -8,6 +8,7 @@
 #include "platform/utilidades.h"
 #include "sending/envio_outlook.h"
 #include "sending/frm_enviar.h"
+#include "sending/publicacion_presupuesto.h"
 #include "sending/frm_img_new.h"
 #include "sending/imagenes_envio.h"
 #include "sending/whatsapp_envio.h"
@@ -276,11 +277,14 @@ QString FrmEnviar::publicaPaginaComoEnlace(const QStringList &piezas)
     return LinkAdjuntoWeb;
 }
 
-void FrmEnviar::ObtenerLink(const QString &, const QString &, const QString &, bool CambiarLink, const QString &,
-                            QString &)
+void FrmEnviar::ObtenerLink(const QString &Suc, const QString &Nro, const QString &Letra, bool CambiarLink,
+                            const QString &Archivo, QString &ArchivoAdjunto)
 {
-    if (!CambiarLink) return;
     const QString idc = QString::number(ObtenerIdContacto(Texto(QStringLiteral("Para"))));
+    if (!CambiarLink) {
+        PublicaPresupuesto(*this, Suc, Nro, Letra, idc, Archivo, ArchivoAdjunto);
+        return;
+    }
     const QString ancla = AnclaPresupuesto(ObtenerLinkPresupuesto(Cuenta, idc), TC, linkPresupuesto_);
     const QString mensaje = Texto(QStringLiteral("Mensaje"));
     const QString nuevo = MensajeConLinkPresupuesto(mensaje, TC, linkPresupuesto_, ancla);

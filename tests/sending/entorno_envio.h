@@ -6,6 +6,7 @@
 
 #include "core/configuracion.h"
 #include "core/demo_prueba.h"
+#include "platform/basedatos.h"
 #include "sending/frm_enviar.h"
 #include "support/navegador_prueba.h"
 #include "ui/search/consulta.h"
@@ -89,6 +90,17 @@ protected:
         QCoreApplication::sendEvent(w, &press);
     }
     int filasLog() { return cuenta(QStringLiteral("V_MA_EMAILMOV")); }
+    // The last row of the send log, column by column.
+    QVariantMap ultimaFila()
+    {
+        Recordset rs;
+        QVariantMap r;
+        if (!ctx.gBase().AbreRecordset(QStringLiteral("SELECT * FROM V_MA_EMAILMOV ORDER BY ID DESC LIMIT 1"), rs) ||
+            rs.vacio())
+            return r;
+        for (int i = 0; i < rs.FieldCount(); ++i) r.insert(rs.nombreCampo(i), rs.valor(i));
+        return r;
+    }
 
     NavegadorPrueba *panel = nullptr;
     QStringList confirmaciones;

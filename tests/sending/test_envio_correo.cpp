@@ -41,17 +41,6 @@ protected:
         f.PonTexto(QStringLiteral("Mensaje"), mensaje);
         return f;
     }
-    // The last row of the send log, column by column.
-    QVariantMap ultimaFila()
-    {
-        Recordset rs;
-        QVariantMap r;
-        if (!ctx.gBase().AbreRecordset(QStringLiteral("SELECT * FROM V_MA_EMAILMOV ORDER BY ID DESC LIMIT 1"), rs) ||
-            rs.vacio())
-            return r;
-        for (int i = 0; i < rs.FieldCount(); ++i) r.insert(rs.nombreCampo(i), rs.valor(i));
-        return r;
-    }
     QByteArray binario() const
     {
         QByteArray b;

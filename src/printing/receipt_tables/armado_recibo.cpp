@@ -154,7 +154,7 @@ QString ImporteMedio(const Currency &importe)
     return FormatoImporte(2, false)(importe);
 }
 
-QString TextoValor(const QVariant &valor)
+QString TextoValorRecibo(const QVariant &valor)
 {
     const QVariant v = DLL_Utilidades::ValorNoNulo(valor);
     switch (v.typeId()) {

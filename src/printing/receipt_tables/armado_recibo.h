@@ -137,4 +137,4 @@ QString ImporteMedio(const Currency &importe);
 // A stored value as text: dates as the workstation writes them
 // (dd/mm/yyyy, with the time only when not midnight), numbers with the
 // workstation's decimal separator, Null as "".
-QString TextoValor(const QVariant &valor);
+QString TextoValorRecibo(const QVariant &valor);

@@ -80,7 +80,7 @@ void ArmaColumnaAplicada(ArmadoRecibo &a, FilaRecibo &fila)
                            valores);
         });
         // Neither the voucher nor its entry: no date and a zero total.
-        a.paso([&] { fila.pon(kColumna1, origen.isEmpty() ? QString() : TextoValor(origen.first().valor(QStringLiteral("FECHA")))); });
+        a.paso([&] { fila.pon(kColumna1, origen.isEmpty() ? QString() : TextoValorRecibo(origen.first().valor(QStringLiteral("FECHA")))); });
         a.paso([&] {
             fila.pon(kColumna9, ImporteRecibo(origen.isEmpty() ? Currency()
                                                                : Currency::desdeVariant(origen.first().valor(QStringLiteral("IMPORTE")))));
@@ -94,7 +94,7 @@ void ArmaColumnaAplicada(ArmadoRecibo &a, FilaRecibo &fila)
                           valores);
         });
         if (!venta.isEmpty()) {
-            a.paso([&] { fila.pon(kColumna1, TextoValor(venta.first().valor(QStringLiteral("FECHA")))); });
+            a.paso([&] { fila.pon(kColumna1, TextoValorRecibo(venta.first().valor(QStringLiteral("FECHA")))); });
             a.paso([&] { fila.pon(kColumna9, ImporteRecibo(Currency::desdeVariant(venta.first().valor(QStringLiteral("IMPORTE"))))); });
         } else {
             QVector<FilaComprobante> asiento;
@@ -111,7 +111,7 @@ void ArmaColumnaAplicada(ArmadoRecibo &a, FilaRecibo &fila)
                     return;
                 }
                 const QVariant subdiario = asiento.first().valor(QStringLiteral("FECHASUBDIARIO"));
-                fila.pon(kColumna1, TextoValor(subdiario.isNull() ? asiento.first().valor(QStringLiteral("FECHA")) : subdiario));
+                fila.pon(kColumna1, TextoValorRecibo(subdiario.isNull() ? asiento.first().valor(QStringLiteral("FECHA")) : subdiario));
             });
             a.paso([&] {
                 fila.pon(kColumna9, ImporteRecibo(asiento.isEmpty() ? Currency()

@@ -90,8 +90,8 @@ void ArmaImporteMedio(ArmadoRecibo &a, FilaRecibo &fila, const FilaComprobante &
     });
     a.paso([&] { fila.pon(kColumna8, ImporteMedio(firmado)); });
     a.paso([&] { a.Totales.ImporteMP += firmado; });
-    a.paso([&] { fila.pon(kColumna10, TextoValor(linea.valor(QStringLiteral("Moneda")))); });
-    a.paso([&] { fila.pon(kColumna12, TextoValor(linea.valor(QStringLiteral("Cotizacion")))); });
+    a.paso([&] { fila.pon(kColumna10, TextoValorRecibo(linea.valor(QStringLiteral("Moneda")))); });
+    a.paso([&] { fila.pon(kColumna12, TextoValorRecibo(linea.valor(QStringLiteral("Cotizacion")))); });
     if (a.Caso != CasoApareo::Asientos) return;
     a.paso([&] {
         const QVariant moneda = linea.valor(QStringLiteral("Moneda"));
@@ -107,10 +107,10 @@ void ArmaImporteMedio(ArmadoRecibo &a, FilaRecibo &fila, const FilaComprobante &
             if (tasa == 0) throw ErrorEjecucion(NumeroErrorRecibo::DivisionPorCero, QStringLiteral("Division por cero"));
             const double cantidad = Currency::desdeVariant(importe).aDouble() / tasa;
             fila.pon(kColumna13, TextoDeNumero(cantidad));
-            fila.pon(kColumna6, QStringLiteral("Cotiz: ") + TextoValor(cotizacion) + QStringLiteral(" Cant: ")
+            fila.pon(kColumna6, QStringLiteral("Cotiz: ") + TextoValorRecibo(cotizacion) + QStringLiteral(" Cant: ")
                                     + TextoDeNumero(cantidad));
         } else {
-            fila.pon(kColumna13, TextoValor(importe));
+            fila.pon(kColumna13, TextoValorRecibo(importe));
         }
     });
 }
@@ -176,7 +176,7 @@ void ArmaFilaCheque(ArmadoRecibo &a, FilaRecibo &fila, const FilaComprobante &li
         }
         fila.pon(kColumna6, banco + u'-' + nombre);
     });
-    a.paso([&] { fila.pon(kColumna7, TextoValor(linea.valor(QStringLiteral("vencimiento")))); });
+    a.paso([&] { fila.pon(kColumna7, TextoValorRecibo(linea.valor(QStringLiteral("vencimiento")))); });
     ArmaImporteValor(a, fila, linea);
 }
 
@@ -187,9 +187,9 @@ void ArmaFilaTarjeta(ArmadoRecibo &a, FilaRecibo &fila, const FilaComprobante &l
     a.paso([&] {
         const QVariant socio = linea.valor(QStringLiteral("TJ_NroSocio"));
         if (socio.isNull()) fila.ponNulo(kColumna6);
-        else fila.pon(kColumna6, QStringLiteral("Socio: ") + TextoValor(socio));
+        else fila.pon(kColumna6, QStringLiteral("Socio: ") + TextoValorRecibo(socio));
     });
-    a.paso([&] { fila.pon(kColumna7, QStringLiteral(" Nº Cuotas ") + TextoValor(linea.valor(QStringLiteral("TJ_cuotas")))); });
+    a.paso([&] { fila.pon(kColumna7, QStringLiteral(" Nº Cuotas ") + TextoValorRecibo(linea.valor(QStringLiteral("TJ_cuotas")))); });
     ArmaImporteValor(a, fila, linea);
 }
 

@@ -1,0 +1,222 @@
+#include "platform/reporte_guardado.h"
+
+#include "platform/currency.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+
+namespace {
+
+const QString kMarca = QStringLiteral("V_TESKA reporte guardado");
+constexpr int kVersion = 1;
+
+// A cell keeps its type: a plain JSON string is text; the other kinds go in
+// a one-member object named by the kind.
+QJsonValue celda(const QVariant &v)
+{
+    if (v.isNull() || !v.isValid()) return QJsonValue::Null;
+    if (v.typeId() == qMetaTypeId<Currency>()) return QJsonObject{{QStringLiteral("m"), v.value<Currency>().aTexto(4)}};
+    switch (v.typeId()) {
+    case QMetaType::Bool: return QJsonObject{{QStringLiteral("b"), v.toBool()}};
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong: return QJsonObject{{QStringLiteral("i"), v.toString()}};
+    case QMetaType::Double:
+    case QMetaType::Float: return QJsonObject{{QStringLiteral("d"), v.toDouble()}};
+    case QMetaType::QDate: return QJsonObject{{QStringLiteral("f"), v.toDate().toString(Qt::ISODate)}};
+    case QMetaType::QDateTime:
+        return QJsonObject{{QStringLiteral("h"), v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"))}};
+    default: return v.toString();
+    }
+}
+
+QVariant deCelda(const QJsonValue &j)
+{
+    if (j.isNull() || j.isUndefined()) return {};
+    if (j.isString()) return j.toString();
+    const QJsonObject o = j.toObject();
+    if (o.contains(u"m")) return QVariant::fromValue(Currency::desdeTexto(o.value(u"m").toString()));
+    if (o.contains(u"b")) return o.value(u"b").toBool();
+    if (o.contains(u"i")) return o.value(u"i").toString().toLongLong();
+    if (o.contains(u"d")) return o.value(u"d").toDouble();
+    if (o.contains(u"f")) return QDate::fromString(o.value(u"f").toString(), Qt::ISODate);
+    if (o.contains(u"h"))
+        return QDateTime::fromString(o.value(u"h").toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+    return {};
+}
+
+QJsonArray celdas(const QVariantList &l)
+{
+    QJsonArray a;
+    for (const QVariant &v : l) a.append(celda(v));
+    return a;
+}
+
+QVariantList deCeldas(const QJsonArray &a)
+{
+    QVariantList l;
+    for (const QJsonValue &v : a) l << deCelda(v);
+    return l;
+}
+
+QJsonArray textos(const QStringList &l)
+{
+    QJsonArray a;
+    for (const QString &t : l) a.append(t);
+    return a;
+}
+
+QStringList deTextos(const QJsonArray &a)
+{
+    QStringList l;
+    for (const QJsonValue &v : a) l << v.toString();
+    return l;
+}
+
+QJsonObject tablaJson(const TablaReporte &t)
+{
+    QJsonObject o;
+    o.insert(QStringLiteral("titulo"), t.titulo);
+    o.insert(QStringLiteral("encabezado"), textos(t.encabezado));
+    o.insert(QStringLiteral("columnas"), textos(t.columnas));
+    QJsonArray formatos;
+    for (const FormatoColumna &f : t.formatos)
+        formatos.append(QJsonObject{{QStringLiteral("formato"), int(f.formato)},
+                                    {QStringLiteral("decimales"), f.decimales},
+                                    {QStringLiteral("ancho"), f.ancho}});
+    o.insert(QStringLiteral("formatos"), formatos);
+    QJsonArray filas;
+    for (const QVariantList &f : t.filas) filas.append(celdas(f));
+    o.insert(QStringLiteral("filas"), filas);
+    QJsonArray lineas;
+    for (const LineaReporte &l : t.lineas)
+        lineas.append(QJsonObject{{QStringLiteral("clase"), int(l.clase)},
+                                  {QStringLiteral("nivel"), l.nivel},
+                                  {QStringLiteral("fila"), l.fila},
+                                  {QStringLiteral("texto"), l.texto},
+                                  {QStringLiteral("totales"), celdas(l.totales)}});
+    o.insert(QStringLiteral("lineas"), lineas);
+    o.insert(QStringLiteral("orientacion"), int(t.orientacion));
+    QJsonArray subreportes;
+    for (const TablaReporte &s : t.subreportes) subreportes.append(tablaJson(s));
+    o.insert(QStringLiteral("subreportes"), subreportes);
+    return o;
+}
+
+bool entre(int v, int desde, int hasta) { return v >= desde && v <= hasta; }
+
+bool deTablaJson(const QJsonObject &o, TablaReporte &t, QString &error)
+{
+    t = {};
+    t.titulo = o.value(u"titulo").toString();
+    t.encabezado = deTextos(o.value(u"encabezado").toArray());
+    t.columnas = deTextos(o.value(u"columnas").toArray());
+    for (const QJsonValue &v : o.value(u"formatos").toArray()) {
+        const QJsonObject f = v.toObject();
+        FormatoColumna c;
+        const int formato = f.value(u"formato").toInt();
+        if (!entre(formato, int(FormatoCelda::Auto), int(FormatoCelda::FechaHora))) {
+            error = QStringLiteral("formato de columna desconocido");
+            return false;
+        }
+        c.formato = FormatoCelda(formato);
+        c.decimales = f.value(u"decimales").toInt(-1);
+        c.ancho = f.value(u"ancho").toDouble();
+        t.formatos << c;
+    }
+    for (const QJsonValue &v : o.value(u"filas").toArray()) t.filas << deCeldas(v.toArray());
+    for (const QJsonValue &v : o.value(u"lineas").toArray()) {
+        const QJsonObject j = v.toObject();
+        LineaReporte l;
+        const int clase = j.value(u"clase").toInt();
+        l.fila = j.value(u"fila").toInt(-1);
+        if (!entre(clase, LineaReporte::Detalle, LineaReporte::TotalGeneral) ||
+            (clase == LineaReporte::Detalle && !entre(l.fila, 0, int(t.filas.size()) - 1))) {
+            error = QStringLiteral("línea del reporte fuera de lugar");
+            return false;
+        }
+        l.clase = LineaReporte::Clase(clase);
+        l.nivel = j.value(u"nivel").toInt();
+        l.texto = j.value(u"texto").toString();
+        l.totales = deCeldas(j.value(u"totales").toArray());
+        t.lineas << l;
+    }
+    const int orientacion = o.value(u"orientacion").toInt();
+    t.orientacion = entre(orientacion, int(Orientacion::Automatica), int(Orientacion::Horizontal))
+                        ? Orientacion(orientacion)
+                        : Orientacion::Automatica;
+    for (const QJsonValue &v : o.value(u"subreportes").toArray()) {
+        TablaReporte s;
+        if (!deTablaJson(v.toObject(), s, error)) return false;
+        t.subreportes.push_back(std::move(s));
+    }
+    return true;
+}
+
+QByteArray inicio(const QString &archivo)
+{
+    QFile f(archivo);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.read(128);
+}
+
+} // namespace
+
+ResultadoSalida GuardaReporte(const TablaReporte &tabla, const QString &archivo)
+{
+    QJsonObject o;
+    // The mark goes first: QJsonObject keeps its keys in order, and "formato" sorts before "tabla".
+    o.insert(QStringLiteral("formato"), kMarca);
+    o.insert(QStringLiteral("tabla"), tablaJson(tabla));
+    o.insert(QStringLiteral("version"), kVersion);
+    QSaveFile f(archivo);
+    if (!f.open(QIODevice::WriteOnly) || f.write(QJsonDocument(o).toJson(QJsonDocument::Compact)) < 0 || !f.commit())
+        return {false, QStringLiteral("No se pudo escribir el archivo %1: %2").arg(archivo, f.errorString()), false};
+    return {true, {}, false};
+}
+
+bool EsReporteGuardado(const QString &archivo)
+{
+    const QByteArray marca = "{\"formato\":\"" + kMarca.toUtf8() + '"';
+    return inicio(archivo).startsWith(marca);
+}
+
+bool LeeReporteGuardado(const QString &archivo, TablaReporte &tabla, QString &error)
+{
+    QFile f(archivo);
+    if (!f.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("No se pudo leer el reporte guardado %1: %2").arg(archivo, f.errorString());
+        return false;
+    }
+    QJsonParseError e;
+    const QJsonDocument d = QJsonDocument::fromJson(f.readAll(), &e);
+    const QJsonObject o = d.object();
+    if (e.error != QJsonParseError::NoError || o.value(u"formato").toString() != kMarca) {
+        error = QStringLiteral("El archivo %1 no es un reporte guardado").arg(archivo);
+        return false;
+    }
+    if (o.value(u"version").toInt() > kVersion) {
+        error = QStringLiteral("El reporte guardado %1 es de una versión más nueva del programa").arg(archivo);
+        return false;
+    }
+    QString detalle;
+    if (!deTablaJson(o.value(u"tabla").toObject(), tabla, detalle)) {
+        error = QStringLiteral("El reporte guardado %1 está dañado: %2").arg(archivo, detalle);
+        return false;
+    }
+    return true;
+}
+
+ResultadoSalida GeneraReporteGuardado(DLL_BaseDatos &base, const SolicitudReporte &solicitud)
+{
+    if (solicitud.archivoSalida.trimmed().isEmpty())
+        return {false, QStringLiteral("Falta el nombre del archivo de salida del reporte"), false};
+    TablaReporte tabla;
+    const ResultadoSalida lectura = LeeTablaReporte(base, solicitud, tabla);
+    if (!lectura.ok) return lectura;
+    return GuardaReporte(tabla, solicitud.archivoSalida);
+}

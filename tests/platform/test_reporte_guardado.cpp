@@ -1,0 +1,157 @@
+// The saved report (file type 7 of a print to a file): written by the
+// report component from the rows it read, told apart from a definition,
+// read back to the same pages in any format, and refused when damaged.
+
+#include "platform/currency.h"
+#include "platform/error_ejecucion.h"
+#include "platform/reporte_guardado.h"
+#include "platform/salida_reporte_componente.h"
+#include "support/base_prueba.h"
+#include "support/reportes_prueba.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray lee(const QString &ruta)
+{
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+const char *kEsquema =
+    "CREATE TABLE AUX_MAYORES (ID INTEGER PRIMARY KEY, USUARIO VARCHAR(50), CUENTA VARCHAR(15), TC VARCHAR(4), "
+    "FECHA DATETIME, [IMPORTE-DEBE] DECIMAL(19,4), DETALLE VARCHAR(255));"
+    "INSERT INTO AUX_MAYORES VALUES (1, 'PC|ANA', '1001', 'FC', '2026-01-10 00:00:00', 100.5, 'Factura <uno>');"
+    "INSERT INTO AUX_MAYORES VALUES (2, 'PC|ANA', '1001', 'NCPE', '2026-01-20 13:45:00', 20.1234, 'Nota');"
+    "INSERT INTO AUX_MAYORES VALUES (3, 'PC|ANA', '1002', 'FC', '2026-02-05 00:00:00', 7.25, NULL);"
+    "INSERT INTO AUX_MAYORES VALUES (4, 'PC|OTRO', '1001', 'FC', '2026-01-15 00:00:00', 999, 'De otro puesto')";
+
+const char *kMayor = R"({"titulo": "Mayor {@Empresa}", "origen": "AUX_MAYORES",
+  "columnas": [{"titulo": "Fecha", "valor": "{AUX_MAYORES.FECHA}", "formato": "fechahora"},
+               {"titulo": "Detalle", "valor": "{AUX_MAYORES.DETALLE}"},
+               {"titulo": "Id", "valor": "{AUX_MAYORES.ID}"},
+               {"titulo": "Debe", "valor": "{AUX_MAYORES.IMPORTE-DEBE}", "formato": "importe", "decimales": 4, "total": true}],
+  "grupos": [{"valor": "{AUX_MAYORES.CUENTA}", "titulo": "Cuenta "}],
+  "orden": ["+{AUX_MAYORES.ID}"]})";
+
+class ReporteGuardado : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        reportes.define(QStringLiteral("Mayor"), kMayor);
+        imp.CargaFormulas({QStringLiteral("Empresa = 'ACME'")});
+        imp.Usuario = QStringLiteral("PC|ANA");
+        imp.Destino = DLL_Print::DestinoArchivo;
+    }
+    // Prints "Mayor" to a file of the type.
+    QString imprime(const QString &nombre, int tipo)
+    {
+        const QString ruta = dir.filePath(nombre);
+        imp.AsignaPropiedad(QStringLiteral("PrintFileName"), ruta);
+        imp.AsignaPropiedad(QStringLiteral("PrintFileType"), tipo);
+        imp.Imprime(db.base(), QStringLiteral("C:\\Sistema\\Mayor.rpt"), {}, QStringLiteral("{AUX_MAYORES.TC} <> 'X'"));
+        return ruta;
+    }
+
+    BasePrueba db{QString::fromUtf8(kEsquema)};
+    CarpetaReportesPrueba reportes;
+    QTemporaryDir dir;
+    DLL_Print imp;
+};
+
+TEST_F(ReporteGuardado, SeLeeIgualQueElReporteLeido)
+{
+    const QString guardado = imprime(QStringLiteral("p_FC1.RPT"), kTipoArchivoReporteGuardado);
+    ASSERT_TRUE(EsReporteGuardado(guardado));
+    EXPECT_FALSE(EsReporteGuardado(reportes.ruta() + QStringLiteral("/Mayor.json")));
+    EXPECT_FALSE(EsReporteGuardado(dir.filePath(QStringLiteral("no-existe.RPT"))));
+
+    TablaReporte t;
+    QString error;
+    ASSERT_TRUE(LeeReporteGuardado(guardado, t, error)) << error.toStdString();
+    EXPECT_EQ(t.titulo, QStringLiteral("Mayor ACME"));
+    // Cell by cell, with their types, as the rows read for the print.
+    TablaReporte leida;
+    ASSERT_TRUE(LeeTablaReporte(db.base(),
+                                imp.Solicitud(QStringLiteral("Mayor"), {}, QStringLiteral("{AUX_MAYORES.TC} <> 'X'")),
+                                leida)
+                    .ok);
+    ASSERT_EQ(t.filas.size(), leida.filas.size());
+    ASSERT_EQ(t.filas.size(), 3);   // the workstation's rows only
+    int importes = 0, nulos = 0;
+    for (int i = 0; i < t.filas.size(); ++i) {
+        ASSERT_EQ(t.filas[i].size(), leida.filas[i].size());
+        for (int j = 0; j < t.filas[i].size(); ++j) {
+            const QVariant &a = t.filas[i][j], &b = leida.filas[i][j];
+            EXPECT_EQ(a.typeId(), b.typeId()) << i << "," << j;
+            EXPECT_EQ(a.isNull(), b.isNull()) << i << "," << j;
+            if (b.typeId() == qMetaTypeId<Currency>()) {
+                EXPECT_EQ(a.value<Currency>(), b.value<Currency>()) << i << "," << j;
+                ++importes;
+            } else {
+                EXPECT_EQ(a, b) << i << "," << j;
+            }
+            if (b.isNull()) ++nulos;
+        }
+    }
+    EXPECT_GT(importes + nulos, 0);
+    ASSERT_EQ(t.lineas.size(), leida.lineas.size());
+    for (int i = 0; i < t.lineas.size(); ++i) {
+        EXPECT_EQ(t.lineas[i].clase, leida.lineas[i].clase);
+        EXPECT_EQ(t.lineas[i].texto, leida.lineas[i].texto);
+        EXPECT_EQ(t.lineas[i].totales.size(), leida.lineas[i].totales.size());
+    }
+
+    // The same pages as a print of the rows themselves, in every format.
+    for (const auto &[tipo, formato, ext] : {std::tuple{22, FormatoSalida::Html, "html"},
+                                             std::tuple{25, FormatoSalida::Xlsx, "xlsx"}}) {
+        const QString directo = imprime(QStringLiteral("directo.") + QLatin1StringView(ext), tipo);
+        const QString desdeGuardado = dir.filePath(QStringLiteral("guardado.") + QLatin1StringView(ext));
+        ASSERT_TRUE(EscribeTablaReporte(t, formato, desdeGuardado).ok) << ext;
+        if (formato == FormatoSalida::Html) EXPECT_EQ(lee(desdeGuardado), lee(directo));
+        else EXPECT_TRUE(lee(desdeGuardado).startsWith("PK"));
+    }
+    const QString pdf = dir.filePath(QStringLiteral("p_FC1.PDF"));
+    ASSERT_TRUE(EscribeTablaReporte(t, FormatoSalida::Pdf, pdf).ok);
+    EXPECT_TRUE(lee(pdf).startsWith("%PDF"));
+}
+
+TEST_F(ReporteGuardado, DaniadoONoGuardado)
+{
+    const QString guardado = imprime(QStringLiteral("m.RPT"), kTipoArchivoReporteGuardado);
+    QByteArray texto = lee(guardado);
+    struct Caso {
+        const char *nombre;
+        QByteArray contenido;
+    };
+    QByteArray fuera = texto;
+    fuera.replace("\"fila\":0", "\"fila\":99");
+    QByteArray nueva = texto;
+    nueva.replace("\"version\":1", "\"version\":9");
+    const Caso casos[] = {
+        {"cortado", texto.left(texto.size() / 2)},
+        {"linea fuera de lugar", fuera},
+        {"version nueva", nueva},
+        {"otro json", QByteArray(kMayor)},
+    };
+    for (const Caso &c : casos) {
+        const QString ruta = dir.filePath(QStringLiteral("x.RPT"));
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.contenido);
+        f.close();
+        TablaReporte t;
+        QString error;
+        EXPECT_FALSE(LeeReporteGuardado(ruta, t, error)) << c.nombre;
+        EXPECT_TRUE(error.contains(ruta)) << c.nombre << " " << error.toStdString();
+    }
+    // A saved report cannot be written where there is no folder: the print raises it.
+    imp.AsignaPropiedad(QStringLiteral("PrintFileName"), dir.filePath(QStringLiteral("no/hay/m.RPT")));
+    imp.AsignaPropiedad(QStringLiteral("PrintFileType"), kTipoArchivoReporteGuardado);
+    EXPECT_THROW(imp.Imprime(db.base(), QStringLiteral("Mayor"), {}, {}), ErrorEjecucion);
+}
+
+} // namespace
