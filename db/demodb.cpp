@@ -13,6 +13,7 @@
 #include "demo_recibos_impresion.h"
 #include "demo_tareas.h"
 #include "demo_detalle.h"
+#include "demo_formularios.h"
 #include "demo_lineas.h"
 #include "demo_lotes.h"
 #include "demo_mail_automatico.h"
@@ -197,6 +198,7 @@ bool ConstruyeBaseDemo(const QString &ruta, const OpcionesDemo &op, QString *err
             datosTareas(c.db, p.hasta, avisos);
             datosCarga(c.db, avisos);
             datosPosteoStock(c.db, avisos);
+            datosFormularios(c.db, avisos);
             // A smaller cache splits each index sort into runs that the
             // sorter's worker threads order in parallel.
             ejecuta(c.db, "PRAGMA cache_size=-16384");

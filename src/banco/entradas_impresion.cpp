@@ -516,7 +516,11 @@ int Imprimir(LlamadaBanco &llamada, const EntradaBanco &entrada)
     if (recibos.contains(tc)) {
         GeneraAuxiliarRecibo_PagoCobranza(tc, sucursal, numero, letra, QString(), formulas, 1, -1);
     } else {
-        QString tipo = tc;
+        // The work order's and the order's own prints fill the tables of the voucher they print.
+        static const QStringList deOt = {QStringLiteral("AUTOT"), QStringLiteral("T3"), QStringLiteral("LQ")};
+        static const QStringList dePe = {QStringLiteral("PEC"), QStringLiteral("PECO"), QStringLiteral("PEBA"),
+                                         QStringLiteral("PEBR")};
+        QString tipo = deOt.contains(tc) ? QStringLiteral("OT") : dePe.contains(tc) ? QStringLiteral("PE") : tc;
         GeneraAuxiliarComprobantes(tipo, sucursal, numero, letra, QStringLiteral("0"), 3);
     }
     QStringList orden{QString()};

@@ -209,6 +209,10 @@ void escribeHtmlTabla(QTextStream &s, const TablaReporte &t, bool principal)
     if (principal) {
         s << "<h1>" << t.titulo.toHtmlEscaped() << "</h1>\n";
         for (const QString &linea : t.encabezado) s << "<p>" << linea.toHtmlEscaped() << "</p>\n";
+        if (t.formulario) {
+            for (const QString &linea : t.formulario->cabecera) s << "<p class=\"c\">" << linea.toHtmlEscaped() << "</p>\n";
+            for (const QString &linea : t.formulario->datos) s << "<p>" << linea.toHtmlEscaped() << "</p>\n";
+        }
     } else {
         s << "<h2>" << t.titulo.toHtmlEscaped() << "</h2>\n";
     }
@@ -249,6 +253,19 @@ ResultadoSalida escribeHtml(const TablaReporte &t, const QString &archivo)
          " tr.t td{font-weight:bold} tr.tg td{font-weight:bold;border-top:3px double #000}</style></head>\n<body>\n";
     escribeHtmlTabla(s, t, true);
     for (const TablaReporte &sub : t.subreportes) escribeHtmlTabla(s, sub, false);
+    if (t.formulario) {
+        const FormularioReporte &f = *t.formulario;
+        if (!f.totales.isEmpty()) {
+            s << "<table class=\"tot\">\n";
+            for (const auto &[titulo, valor] : f.totales)
+                s << "<tr><th>" << titulo.toHtmlEscaped() << "</th><td class=\"n\">" << valor.toHtmlEscaped() << "</td></tr>\n";
+            s << "</table>\n";
+        }
+        for (const QString &linea : f.pie) s << "<p>" << linea.toHtmlEscaped() << "</p>\n";
+        if (!f.imagen.isEmpty())
+            s << "<p><img alt=\"\" style=\"width:" << f.anchoImagen << "mm\" src=\"data:image/"
+              << (f.imagen.startsWith("\x89PNG") ? "png" : "jpeg") << ";base64," << f.imagen.toBase64() << "\"></p>\n";
+    }
     s << "</body></html>\n";
     s.flush();
     const QString error = cierraArchivo(f);
@@ -303,11 +320,18 @@ ResultadoSalida escribeTexto(const TablaReporte &t, const QString &archivo)
     QTextStream s(&f);
     s << t.titulo << "\n";
     for (const QString &l : t.encabezado) s << l << "\n";
+    if (t.formulario)
+        for (const QString &l : t.formulario->cabecera + t.formulario->datos) s << l << "\n";
     s << "\n";
     escribeTextoTabla(s, t);
     for (const TablaReporte &sub : t.subreportes) {
         s << "\n" << sub.titulo << "\n\n";
         escribeTextoTabla(s, sub);
+    }
+    if (t.formulario) {
+        s << "\n";
+        for (const auto &[titulo, valor] : t.formulario->totales) s << titulo << " " << valor << "\n";
+        for (const QString &l : t.formulario->pie) s << l << "\n";
     }
     s.flush();
     const QString error = cierraArchivo(f);
@@ -317,6 +341,9 @@ ResultadoSalida escribeTexto(const TablaReporte &t, const QString &archivo)
 ResultadoSalida escribeXlsx(const TablaReporte &t, const QString &archivo)
 {
     qsizetype filasTotales = 3 + t.encabezado.size() + t.lineasADibujar().size();
+    if (t.formulario)
+        filasTotales += 1 + t.formulario->cabecera.size() + t.formulario->datos.size() + t.formulario->totales.size() +
+                        t.formulario->pie.size();
     qsizetype columnas = t.columnas.size();
     for (const TablaReporte &sub : t.subreportes) {
         filasTotales += 3 + sub.lineasADibujar().size();
@@ -378,6 +405,8 @@ ResultadoSalida escribeXlsx(const TablaReporte &t, const QString &archivo)
         texto(fila++, 0, tt.titulo, negrita);
         if (principal)
             for (const QString &l : tt.encabezado) texto(fila++, 0, l, {});
+        if (principal && tt.formulario)
+            for (const QString &l : tt.formulario->cabecera + tt.formulario->datos) texto(fila++, 0, l, {});
         ++fila;
         for (int c = 0; c < tt.columnas.size(); ++c) texto(fila, c, tt.columnas.at(c), negrita);
         ++fila;
@@ -399,6 +428,14 @@ ResultadoSalida escribeXlsx(const TablaReporte &t, const QString &archivo)
     for (const TablaReporte &sub : t.subreportes) {
         ++fila;
         tabla(sub, false);
+    }
+    if (t.formulario) {
+        ++fila;
+        for (const auto &[titulo, valor] : t.formulario->totales) {
+            texto(fila, 0, titulo, negrita);
+            texto(fila++, 1, valor, negrita);
+        }
+        for (const QString &l : t.formulario->pie) texto(fila++, 0, l, {});
     }
     if (!escritas) {
         libro.Descarta();
@@ -468,6 +505,27 @@ std::optional<QString> valorFijo(const QString &valor)
     return std::nullopt;
 }
 
+// "<field> = <value>" in the formula language: a number as it is, a date as
+// Date(y,m,d), a text quoted with its quotes doubled; Null (a main report
+// without rows) gives a condition that holds for no row.
+QString FormulaIgualA(const QString &campo, const QVariant &valor)
+{
+    if (valor.isNull()) return QStringLiteral("1 = 0");
+    switch (valor.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong: return campo + QStringLiteral(" = ") + valor.toString();
+    case QMetaType::QDate:
+    case QMetaType::QDateTime: {
+        const QDate d = valor.toDate();
+        return campo + QStringLiteral(" = Date(%1,%2,%3)").arg(d.year()).arg(d.month()).arg(d.day());
+    }
+    default: break;
+    }
+    return campo + QStringLiteral(" = '") + valor.toString().replace(u'\'', QStringLiteral("''")) + u'\'';
+}
+
 // Texts of a definition with "{@Nombre}" replaced by the formula's fixed value.
 QString sustituyeFormulas(const QString &texto, const std::function<std::optional<QString>(const QString &)> &formula)
 {
@@ -482,6 +540,20 @@ QString sustituyeFormulas(const QString &texto, const std::function<std::optiona
         desde = m.capturedEnd();
     }
     return r + texto.mid(desde);
+}
+
+// Whether a text names formulas ("{@Nombre}") and every one of them is
+// missing or blank: a form leaves such a text out.
+bool formulasEnBlanco(const QString &texto, const std::function<std::optional<QString>(const QString &)> &formula)
+{
+    static const QRegularExpression re(QStringLiteral("\\{@\\s*([A-Za-z_][A-Za-z0-9_ ]*?)\\s*\\}"));
+    bool alguna = false;
+    for (auto it = re.globalMatch(texto); it.hasNext();) {
+        alguna = true;
+        const std::optional<QString> valor = formula(it.next().captured(1));
+        if (valor && !valorFijo(*valor).value_or(QString()).trimmed().isEmpty()) return false;
+    }
+    return alguna;
 }
 
 // The group key as the engine compares texts: case and trailing blanks ignored.
@@ -557,7 +629,8 @@ public:
                     const QString linea = sustituyeFormulas(l, ctx.formula);
                     if (!linea.trimmed().isEmpty()) t.encabezado << linea;
                 }
-            } else {
+            } else if (!d.formulario) {
+                // A form says itself which formulas its header shows.
                 for (const QString &linea : solicitud_.formulas) {
                     QString nombre, valor;
                     if (!PartesLineaFormula(linea, nombre, valor)) continue;
@@ -639,6 +712,41 @@ public:
         }
         ordenGrupos += ordenFilas;
 
+        // A form's texts, its line condition, its section titles and its
+        // picture: further columns after the groups'.
+        forma_ = principal && d.formulario ? &*d.formulario : nullptr;
+        columnasForma_.clear();
+        colLineas_ = colTitulos_ = colImagen_ = -1;
+        valoresForma_.clear();
+        columnasVinculo_.clear();
+        int extra = int(cols.size() + 2 * grupos_.size());
+        auto columna = [&](const QString &valor, const QString &que) {
+            if (valor.trimmed().isEmpty()) return -1;
+            agrega(expresion(valor, que), QStringLiteral("F%1").arg(extra));
+            return extra++;
+        };
+        // The main report's fields that its subreports are linked by.
+        if (principal)
+            for (const QString &campo : vinculos_)
+                columnasVinculo_ << columna(campo, QStringLiteral("del vínculo con un subreporte"));
+        if (forma_) {
+            // A text whose value is a named formula the request does not give is left out.
+            static const QRegularExpression soloFormula(QStringLiteral("^\\s*\\{@\\s*([A-Za-z_][A-Za-z0-9_ ]*?)\\s*\\}\\s*$"));
+            auto columnaTexto = [&](const QString &valor, const QString &que) {
+                const QRegularExpressionMatch m = soloFormula.match(valor);
+                if (m.hasMatch() && !formula(m.captured(1))) return kSinFormula;
+                return columna(valor, que);
+            };
+            const QVector<TextoFormulario> *bloques[] = {&forma_->cabecera, &forma_->datos, &forma_->totales, &forma_->pie};
+            for (const QVector<TextoFormulario> *bloque : bloques)
+                for (const TextoFormulario &texto : *bloque)
+                    columnasForma_ << columnaTexto(texto.valor, QStringLiteral("del texto \"%1\" del formulario").arg(texto.texto));
+            colLineas_ = columna(forma_->lineas, QStringLiteral("\"lineas\" del formulario"));
+            colTitulos_ = columna(forma_->titulos, QStringLiteral("\"titulos\" del formulario"));
+            colImagen_ = columna(forma_->imagen, QStringLiteral("\"imagen\" del formulario"));
+        }
+        valoresForma_.resize(extra);
+
         // From, with the joins.
         QString desde = u'[' + d.origen + u']';
         if (!d.alias.isEmpty()) desde += QStringLiteral(" AS [") + d.alias + u']';
@@ -694,9 +802,49 @@ public:
         if (!base_.AbreRecordset(sql, rs, Cursor::SoloAdelante, Bloqueo::SoloLectura, parametros))
             throw FallaSalidaReporte{QStringLiteral("No se pudieron leer los datos del reporte %1: %2").arg(nombre_, base_.Errors().descripciones())};
         lineas(rs, cols, t);
+        if (forma_) t.formulario = formulario(ctx);
     }
 
 private:
+    static bool enBlanco(const QVariant &v)
+    {
+        if (v.isNull()) return true;
+        if (v.typeId() == QMetaType::QByteArray) return v.toByteArray().isEmpty();
+        return v.toString().trimmed().isEmpty();
+    }
+
+    // The form's texts from the values read: an item with a formula whose
+    // value is blank in every row is left out, as is one with nothing to show.
+    FormularioReporte formulario(const ContextoFormula &ctx) const
+    {
+        FormularioReporte f;
+        f.anchoImagen = forma_->anchoImagen;
+        int k = 0;
+        auto textos = [&](const QVector<TextoFormulario> &bloque, auto &&agrega) {
+            for (const TextoFormulario &item : bloque) {
+                const int c = columnasForma_.at(k++);
+                if (c == kSinFormula || (c < 0 && formulasEnBlanco(item.texto, ctx.formula))) continue;
+                const QString fijo = sustituyeFormulas(item.texto, ctx.formula);
+                QString valor;
+                if (c >= 0) {
+                    if (enBlanco(valoresForma_.at(c))) continue;
+                    valor = TextoCelda(valoresForma_.at(c), item.formato);
+                }
+                if ((fijo + valor).trimmed().isEmpty()) continue;
+                agrega(fijo, valor);
+            }
+        };
+        textos(forma_->cabecera, [&](const QString &a, const QString &b) { f.cabecera << a + b; });
+        textos(forma_->datos, [&](const QString &a, const QString &b) { f.datos << a + b; });
+        textos(forma_->totales, [&](const QString &a, const QString &b) { f.totales << qMakePair(a.trimmed(), b.trimmed()); });
+        textos(forma_->pie, [&](const QString &a, const QString &b) { f.pie << a + b; });
+        if (colImagen_ >= 0) {
+            const QVariant &v = valoresForma_.at(colImagen_);
+            if (!enBlanco(v)) f.imagen = v.toByteArray();
+        }
+        return f;
+    }
+
     // The value of a formula made of fixed values only (named formulas that
     // hold texts, numbers or dates, and literals): a condition gives a Boolean.
     QVariant evaluaFijo(const QString &formula, const ContextoFormula &ctx, const QString &que)
@@ -792,10 +940,31 @@ private:
             }
         };
         qint64 leidas = 0;
+        bool hayTitulos = false;
         for (; !rs.Eof(); rs.MoveNext()) {
             QVariantList fila;
             fila.reserve(nc);
             for (int i = 0; i < nc; ++i) fila << rs.valor(i);
+            // The form's values and the subreports' links: the first that
+            // is not blank, whatever the row.
+            for (int c = nc + 2 * ng; c < valoresForma_.size(); ++c)
+                if (enBlanco(valoresForma_.at(c))) valoresForma_[c] = rs.valor(c);
+            if (forma_) {
+                if (colLineas_ >= 0 && !esVerdadero(rs.valor(colLineas_))) continue;
+                if (colTitulos_ >= 0) {
+                    const QString titulo = rs.valor(colTitulos_).toString().trimmed();
+                    if (!titulo.isEmpty()) {
+                        vuelca();
+                        LineaReporte l;
+                        l.clase = LineaReporte::CabeceraGrupo;
+                        l.nivel = ng;
+                        l.texto = titulo;
+                        t.lineas << l;
+                        hayTitulos = true;
+                        continue;
+                    }
+                }
+            }
             int cambio = ng;
             for (int g = 0; g < ng && cambio == ng; ++g)
                 if (!abiertos || claveGrupo(rs.valor(nc + 2 * g)) != claves.at(g)) cambio = g;
@@ -847,7 +1016,17 @@ private:
             l.totales = totales(sumas[ng], cols);
             t.lineas << l;
         }
-        if (ng == 0 && !conTotales) t.lineas.clear();   // plain rows
+        if (ng == 0 && !conTotales && !hayTitulos) t.lineas.clear();   // plain rows
+    }
+
+    // A condition's value as the engines give it (1, "1", true).
+    static bool esVerdadero(const QVariant &v)
+    {
+        if (v.isNull()) return false;
+        if (v.typeId() == QMetaType::Bool) return v.toBool();
+        bool ok = false;
+        const qlonglong n = v.toString().trimmed().toLongLong(&ok);
+        return ok ? n != 0 : v.toString().trimmed().compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0;
     }
 
     // Texts, numbers and dates in the order the ranking uses; Null last.
@@ -906,6 +1085,25 @@ private:
     int rankingColumna_ = -1;
     qint64 top_ = 0;
     QVector<QPair<int, int>> porcentajes_;
+    // A form: its definition, the column of each of its texts (-1: a fixed
+    // text), of its line condition, section titles and picture, and the
+    // values read for them.
+    static constexpr int kSinFormula = -2;   // a text's column: its formula is not given
+    const FormularioDefinicion *forma_ = nullptr;
+    QVector<int> columnasForma_;
+    int colLineas_ = -1, colTitulos_ = -1, colImagen_ = -1;
+    QVector<QVariant> valoresForma_;
+    QVector<int> columnasVinculo_;
+
+public:
+    // The main report's fields its subreports are linked by, read with it.
+    QStringList vinculos_;
+    // The value read for a link field (Null when the report had no rows).
+    QVariant valorVinculo(int i) const
+    {
+        const int c = columnasVinculo_.value(i, -1);
+        return c < 0 ? QVariant() : valoresForma_.value(c);
+    }
 };
 
 } // namespace
@@ -920,18 +1118,43 @@ ResultadoSalida LeeTablaReporte(DLL_BaseDatos &base, const SolicitudReporte &sol
         return falla(error);
     try {
         LectorReporte lector(base, solicitud, avance);
-        TablaReporte t;
-        lector.lee(definicion, solicitud.formulaSeleccion, solicitud.camposOrden, t, true);
-        // Subreports, each with its own definition and selection formula.
+        // Subreports, each with its own definition and selection formula;
+        // one asked for by a form without a formula follows its links to
+        // the form's first row.
+        struct Pedido {
+            DefinicionReporte definicion;
+            QString seleccion;
+            bool vinculado = false;
+            int primerVinculo = 0;
+        };
+        std::vector<Pedido> pedidos;
         for (const QString &pedido : solicitud.subreportes) {
             if (pedido.trimmed().isEmpty()) continue;
             const qsizetype barra = pedido.indexOf(u'|');
-            const QString nombreSub = (barra < 0 ? pedido : pedido.left(barra)).trimmed();
-            DefinicionReporte defSub;
-            if (!LeeDefinicionReporte(nombreSub, defSub, error))
+            Pedido p;
+            if (!LeeDefinicionReporte((barra < 0 ? pedido : pedido.left(barra)).trimmed(), p.definicion, error))
                 return falla(QStringLiteral("Subreporte de %1: %2").arg(nombre, error));
+            p.seleccion = barra < 0 ? QString() : pedido.mid(barra + 1);
+            // Only a form (one document) links its subreports; a list shows them whole.
+            p.vinculado = barra < 0 && !p.definicion.vinculos.isEmpty() && definicion.formulario;
+            p.primerVinculo = int(lector.vinculos_.size());
+            if (p.vinculado)
+                for (const auto &[campo, principal] : p.definicion.vinculos) lector.vinculos_ << principal;
+            pedidos.push_back(std::move(p));
+        }
+        TablaReporte t;
+        lector.lee(definicion, solicitud.formulaSeleccion, solicitud.camposOrden, t, true);
+        // Every link's value is taken before a subreport is read (a read starts afresh).
+        for (Pedido &p : pedidos) {
+            if (!p.vinculado) continue;
+            QStringList condiciones;
+            for (int i = 0; i < p.definicion.vinculos.size(); ++i)
+                condiciones << FormulaIgualA(p.definicion.vinculos.at(i).first, lector.valorVinculo(p.primerVinculo + i));
+            p.seleccion = condiciones.join(QStringLiteral(" and "));
+        }
+        for (Pedido &p : pedidos) {
             TablaReporte sub;
-            lector.lee(defSub, barra < 0 ? QString() : pedido.mid(barra + 1), {}, sub, false);
+            lector.lee(p.definicion, p.seleccion, {}, sub, false);
             t.subreportes.push_back(std::move(sub));
         }
         tabla = std::move(t);

@@ -19,6 +19,7 @@
 #include <QVector>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class DLL_BaseDatos;
@@ -62,6 +63,17 @@ struct LineaReporte {
     QVariantList totales;        // footers and the grand total: a Currency per summed column, Null elsewhere
 };
 
+// A form's texts as read: the page header, the document's data, the
+// totals (caption and value), the footer and the picture's bytes.
+struct FormularioReporte {
+    QStringList cabecera;
+    QStringList datos;
+    QVector<QPair<QString, QString>> totales;
+    QStringList pie;
+    QByteArray imagen;
+    double anchoImagen = 30;     // millimetres
+};
+
 // What the renderer draws: a title, header lines, column names and rows,
 // with the lines that place the rows in their groups, and the subreports.
 struct TablaReporte {
@@ -73,6 +85,8 @@ struct TablaReporte {
     QVector<LineaReporte> lineas;       // empty: every row is a detail line
     Orientacion orientacion = Orientacion::Automatica;
     std::vector<TablaReporte> subreportes;
+    // A form: its page header on every page, its totals and footer after the lines.
+    std::optional<FormularioReporte> formulario;
 
     // The lines to draw (the rows themselves when `lineas` is empty).
     QVector<LineaReporte> lineasADibujar() const;

@@ -181,12 +181,50 @@ public:
         return std::nullopt;
     }
 
+    QVector<TextoFormulario> textosFormulario(const QJsonObject &o, const char *clave) const
+    {
+        QVector<TextoFormulario> r;
+        int n = 0;
+        for (const QJsonValue &v : objetos(o, clave, QStringLiteral("\"formulario\""))) {
+            const QJsonObject e = v.toObject();
+            const QString lugar = QStringLiteral("el texto %1 de \"%2\"").arg(++n).arg(QLatin1StringView(clave));
+            soloClaves(e, {"texto", "valor", "formato", "decimales"}, lugar);
+            TextoFormulario t;
+            t.texto = texto(e, "texto", lugar);
+            t.valor = texto(e, "valor", lugar);
+            if (t.texto.isEmpty() && t.valor.trimmed().isEmpty())
+                throw Falla{QStringLiteral("%1 no tiene \"texto\" ni \"valor\"").arg(lugar)};
+            const std::optional<FormatoCelda> f = formato(texto(e, "formato", lugar));
+            if (!f) throw Falla{QStringLiteral("\"formato\" de %1 es texto, numero, importe, fecha o fechahora").arg(lugar)};
+            t.formato.formato = *f;
+            t.formato.decimales = int(numero(e, "decimales", -1, lugar, 0, 4, true));
+            r << t;
+        }
+        return r;
+    }
+
+    FormularioDefinicion leeFormulario(const QJsonObject &o) const
+    {
+        const QString lugar = QStringLiteral("\"formulario\"");
+        soloClaves(o, {"cabecera", "datos", "lineas", "titulos", "imagen", "anchoImagen", "totales", "pie"}, lugar);
+        FormularioDefinicion f;
+        f.cabecera = textosFormulario(o, "cabecera");
+        f.datos = textosFormulario(o, "datos");
+        f.lineas = texto(o, "lineas", lugar);
+        f.titulos = texto(o, "titulos", lugar);
+        f.imagen = texto(o, "imagen", lugar);
+        f.anchoImagen = numero(o, "anchoImagen", 30, lugar, 5, 150, false);
+        f.totales = textosFormulario(o, "totales");
+        f.pie = textosFormulario(o, "pie");
+        return f;
+    }
+
     void lee(const QJsonObject &raiz, DefinicionReporte &d) const
     {
         const QString general = QStringLiteral("la definición");
         soloClaves(raiz,
                    {"titulo", "encabezado", "origen", "alias", "seleccion", "uniones", "columnaPuesto", "formulas", "columnas",
-                    "grupos", "orden", "totalGeneral", "orientacion", "resumen", "ranking", "descripcion"},
+                    "grupos", "orden", "totalGeneral", "orientacion", "resumen", "ranking", "descripcion", "formulario", "vinculos"},
                    general);
         d.titulo = texto(raiz, "titulo", general);
         if (raiz.contains(QLatin1StringView("encabezado"))) d.encabezado = textos(raiz, "encabezado", general);
@@ -291,6 +329,21 @@ public:
             r.top = texto(o, "top", lugar);
             d.ranking = r;
         }
+        const QJsonValue vinculos = raiz.value(QLatin1StringView("vinculos"));
+        if (!vinculos.isUndefined()) {
+            if (!vinculos.isObject()) throw Falla{QStringLiteral("\"vinculos\" debe ser un objeto de campo y campo del reporte principal")};
+            const QJsonObject o = vinculos.toObject();
+            for (auto it = o.begin(); it != o.end(); ++it) {
+                if (!it.value().isString() || it.value().toString().trimmed().isEmpty())
+                    throw Falla{QStringLiteral("el vínculo de %1 debe nombrar un campo del reporte principal").arg(it.key())};
+                d.vinculos << qMakePair(it.key(), it.value().toString());
+            }
+        }
+        const QJsonValue formulario = raiz.value(QLatin1StringView("formulario"));
+        if (!formulario.isUndefined()) {
+            if (!formulario.isObject()) throw Falla{QStringLiteral("\"formulario\" debe ser un objeto")};
+            d.formulario = leeFormulario(formulario.toObject());
+        }
         const QString orientacion = texto(raiz, "orientacion", general).trimmed().toLower();
         if (orientacion == u"vertical") d.orientacion = Orientacion::Vertical;
         else if (orientacion == u"horizontal") d.orientacion = Orientacion::Horizontal;
@@ -365,6 +418,8 @@ QString ArchivoDefinicionDeReporte(const QString &archivoReporte)
 {
     QString ruta = archivoReporte.trimmed();
     ruta.replace(u'\\', u'/');
+    // A report file in a folder named from the report folder ("forms/X.rpt").
+    if (QDir::isRelativePath(ruta) && ruta.contains(u'/')) ruta = QDir(CarpetaReportes()).filePath(ruta);
     const QFileInfo info(ruta);
     const QString nombre = info.completeBaseName();
     // A report file of a folder of its own (a forms folder, a local copy):

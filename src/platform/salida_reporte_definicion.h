@@ -55,6 +55,28 @@ struct UnionDefinicion {
     QString en;              // the join condition, in the formula language
 };
 
+// One text of a form: a fixed text (may hold {@Formula}) followed by the
+// value of a formula over the rows read, the first value that is not blank.
+struct TextoFormulario {
+    QString texto;
+    QString valor;           // a formula; empty: the text alone
+    FormatoColumna formato;
+};
+
+// The layout of a printed form (a voucher): a page header with the
+// company's texts and the copy label, the document's data, the lines in
+// their sections, a picture, totals and a footer.
+struct FormularioDefinicion {
+    QVector<TextoFormulario> cabecera;   // on every page, under the title
+    QVector<TextoFormulario> datos;      // on every page, under the header (customer, number, date)
+    QString lineas;                      // a condition: rows where it holds are lines (empty: every row)
+    QString titulos;                     // a formula: a row where it gives a text is a section title
+    QString imagen;                      // a formula of a byte column: a PNG or JPEG picture
+    double anchoImagen = 30;             // the picture's side, in millimetres
+    QVector<TextoFormulario> totales;    // after the lines, to the right
+    QVector<TextoFormulario> pie;        // after the totals
+};
+
 struct DefinicionReporte {
     QString nombre;          // the report name
     QString archivo;         // the file it was read from
@@ -78,6 +100,11 @@ struct DefinicionReporte {
     QString resumen;
     std::optional<RankingDefinicion> ranking;
     Orientacion orientacion = Orientacion::Automatica;
+    std::optional<FormularioDefinicion> formulario;   // a form rather than a list
+    // As a subreport of a form, asked for without a selection formula: its
+    // rows are those whose field (first) equals the form's (second) in the
+    // form's first row.
+    QVector<QPair<QString, QString>> vinculos;
 };
 
 // The report folder: $V_TESKA_REPORTES, else "reportes" beside the program.

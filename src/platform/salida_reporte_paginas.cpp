@@ -3,6 +3,8 @@
 #include <QFontMetricsF>
 #include <QPageSize>
 
+#include <functional>
+
 namespace {
 
 // Layout units: 1/720 inch, a tenth of a point, whatever the device.
@@ -139,15 +141,35 @@ void PaginasReporte::dispone()
         paginas_.back() << Elemento{clase, seccion, indice, y, alto};
         y += alto;
     };
-    auto nueva = [&](int seccion) {
+    std::function<void(int)> nueva = [&](int seccion) {
         paginas_.append(QVector<Elemento>{});
         y = 0;
         agrega(Elemento::Columnas, seccion, 0, altoFila_);
     };
 
-    agrega(Elemento::Titulo, 0, 0, QFontMetricsF(titulo()).height() * 1.4);
-    for (int i = 0; i < tabla_->encabezado.size(); ++i) agrega(Elemento::Encabezado, 0, i, altoFila_);
-    y += altoFila_ / 2;
+    textosForma_.clear();
+    textosCabecera_ = 0;
+    if (const std::optional<FormularioReporte> &f = tabla_->formulario) {
+        for (const QString &l : f->cabecera + f->datos) textosForma_ << TextoForma{l, {}, false};
+        textosCabecera_ = int(textosForma_.size());
+        for (const auto &[titulo, valor] : f->totales) textosForma_ << TextoForma{titulo, valor, true};
+        for (const QString &l : f->pie) textosForma_ << TextoForma{l, {}, false};
+    }
+    // A form repeats its page header on every page of its lines.
+    auto cabecera = [&] {
+        agrega(Elemento::Titulo, 0, 0, QFontMetricsF(titulo()).height() * 1.4);
+        for (int i = 0; i < tabla_->encabezado.size(); ++i) agrega(Elemento::Encabezado, 0, i, altoFila_);
+        for (int i = 0; i < textosCabecera_; ++i) agrega(Elemento::Forma, 0, i, altoFila_);
+        y += altoFila_ / 2;
+    };
+    if (tabla_->formulario)
+        nueva = [&](int seccion) {
+            paginas_.append(QVector<Elemento>{});
+            y = 0;
+            if (seccion == 0) cabecera();
+            agrega(Elemento::Columnas, seccion, 0, altoFila_);
+        };
+    cabecera();
     for (int s = 0; s < secciones_.size(); ++s) {
         if (s > 0) {
             const double altoTitulo = QFontMetricsF(tituloSeccion()).height() * 1.6;
@@ -168,6 +190,26 @@ void PaginasReporte::dispone()
             if (y + necesario > limite) nueva(s);
             agrega(Elemento::Linea, s, i, altoFila_);
         }
+    }
+
+    // A form's totals, footer and picture after every line.
+    if (!tabla_->formulario) return;
+    y += altoFila_ / 2;
+    for (int i = textosCabecera_; i < textosForma_.size(); ++i) {
+        if (y + altoFila_ > limite) {
+            paginas_.append(QVector<Elemento>{});
+            y = 0;
+        }
+        agrega(Elemento::Forma, 0, i, altoFila_);
+    }
+    if (!tabla_->formulario->imagen.isEmpty()) {
+        const double lado = tabla_->formulario->anchoImagen / 25.4 * kUnidadesPorPulgada;
+        if (y + altoFila_ / 2 + lado > limite) {
+            paginas_.append(QVector<Elemento>{});
+            y = 0;
+        }
+        y += altoFila_ / 2;
+        agrega(Elemento::Imagen, 0, 0, lado);
     }
 }
 
@@ -249,6 +291,31 @@ void PaginasReporte::dibujaElemento(QPainter &p, const Elemento &e) const
     case Elemento::Linea:
         dibujaLinea(p, s, s.lineas.at(e.indice), e.y, e.alto);
         break;
+    case Elemento::Forma: {
+        const TextoForma &texto = textosForma_.at(e.indice);
+        const QFont &f = texto.total ? negrita() : normal();
+        const QFontMetricsF fm(f);
+        p.setFont(f);
+        if (!texto.total) {
+            p.drawText(fila, Qt::AlignVCenter | Qt::AlignLeft, fm.elidedText(texto.texto, Qt::ElideRight, ancho_));
+            break;
+        }
+        // Totals: the caption and the amount in the right third of the line.
+        const double columna = ancho_ / 6;
+        p.drawText(QRectF(ancho_ - 3 * columna, e.y, 2 * columna - kRelleno, e.alto), Qt::AlignVCenter | Qt::AlignRight,
+                   fm.elidedText(texto.texto, Qt::ElideLeft, 2 * columna - kRelleno));
+        p.drawText(QRectF(ancho_ - columna, e.y, columna, e.alto), Qt::AlignVCenter | Qt::AlignRight,
+                   fm.elidedText(texto.valor, Qt::ElideRight, columna));
+        break;
+    }
+    case Elemento::Imagen: {
+        const QImage imagen = QImage::fromData(tabla_->formulario->imagen);
+        if (!imagen.isNull()) {
+            const QSizeF tam = QSizeF(imagen.size()).scaled(QSizeF(e.alto, e.alto), Qt::KeepAspectRatio);
+            p.drawImage(QRectF(QPointF(0, e.y), tam), imagen);
+        }
+        break;
+    }
     }
 }
 

@@ -37,7 +37,8 @@ public:
     QImage Imagen(int n, double dpi) const;
 
     struct Elemento {
-        enum Clase { Titulo, Encabezado, TituloSeccion, Columnas, Linea };
+        // Forma: a text of a form (indice into its texts); Imagen: its picture.
+        enum Clase { Titulo, Encabezado, TituloSeccion, Columnas, Linea, Forma, Imagen };
         Clase clase = Linea;
         int seccion = 0;      // 0 the report, 1.. its subreports
         int indice = 0;       // header line or line of the section
@@ -54,6 +55,7 @@ private:
     };
     void disponeColumnas(Seccion &s) const;
     void dispone();
+    void disponeFormulario();
     void dibujaElemento(QPainter &p, const Elemento &e) const;
     void dibujaLinea(QPainter &p, const Seccion &s, const LineaReporte &l, double y, double alto) const;
 
@@ -63,4 +65,13 @@ private:
     QVector<QVector<Elemento>> paginas_;
     double ancho_ = 0, alto_ = 0;     // printable area, in units
     double altoFila_ = 0;
+    // A form's texts in the order they are laid out: the page header and the
+    // document's data (left), the totals (right, bold) and the footer.
+    struct TextoForma {
+        QString texto;
+        QString valor;        // totals: the amount, right-aligned after the caption
+        bool total = false;
+    };
+    QVector<TextoForma> textosForma_;
+    int textosCabecera_ = 0;  // how many of them make the page header
 };

@@ -103,7 +103,9 @@ QString DefinicionDeArchivoReporte(const QString &archivo)
 QString RutaDefinicionFormulario(const QString &archivo)
 {
     if (archivo.trimmed().isEmpty()) return {};
-    const QString definicion = DefinicionDeArchivoReporte(archivo);
+    QString definicion = DefinicionDeArchivoReporte(archivo);
+    // A relative folder lies in the report folder, as the suite's lie in its program folder.
+    if (QDir::isRelativePath(definicion)) definicion = CarpetaFormularios() + definicion;
     const QFileInfo info(definicion);
     if (info.isFile()) return info.absoluteFilePath();
     // The suite writes its forms in any letter case.

@@ -137,15 +137,19 @@ void ImprimirComprobante(const QString &TC, const QString &IdComprobante, const 
                     if (imp.Destino == imp.DestinoImpresora) verifica(destino.impresora);
                     const bool saltea = !es(TC, {"T3", "LQ"}) && imp.Destino == imp.DestinoPantalla &&
                                         !ultimo.trimmed().isEmpty() && archivo == ultimo;
-                    if (!ExisteFormulario(archivo)) {
-                        falta(archivo);
+                    // A retention certificate prints the report its kind names: that is the form that must exist
+                    // (the slots of a payment order printed with a retention kind stay blank).
+                    const bool retencion = es(tipoPedido, {"RETIGAN", "RETIBR", "RETIVA", "RETSUSS", "STK5CLIENTE"});
+                    const QString impreso = retencion && archivo.trimmed().isEmpty() ? TipoImpresion : archivo;
+                    if (!ExisteFormulario(impreso)) {
+                        falta(impreso);
                     } else if (!saltea) {
                         const QString etiqueta = EtiquetaCopia(copia);
                         if (es(TC, {"T3", "LQ"})) {
                             imprime(copia, archivo, formulas.conjuntoEmpresa(), {});
                         } else if (es(TC, {"RMC", "OC", "FCC", "NCCP", "NCC", "LNCC", "NDC", "LNDC", "FPC"})) {
                             imprime(copia, archivo, {}, subCompras);
-                        } else if (es(tipoPedido, {"RETIGAN", "RETIBR", "RETIVA", "RETSUSS", "STK5CLIENTE"})) {
+                        } else if (retencion) {
                             imprime(copia, TipoImpresion, {}, {});
                         } else if (es(TC, {"OPG", "PG"})) {
                             const bool sub = Cfg(QStringLiteral("ImpresionPagosConSubReporte")).trimmed() ==

@@ -7,6 +7,9 @@
 #include "printing/voucher_print/destino_comprobante.h"
 #include "printing/voucher_print/formulas_comprobante.h"
 
+#include <QFileInfo>
+#include <QRegularExpression>
+
 namespace {
 
 QString condiciones(const QString &lista, const QString &campo, QStringList &valores)
@@ -21,6 +24,20 @@ QString condiciones(const QString &lista, const QString &campo, QStringList &val
 }
 
 } // namespace
+
+QString ArchivoDeSector(const QString &archivo, const QString &clave)
+{
+    QString sector = clave.trimmed();
+    if (sector.startsWith(QStringLiteral("NPS_IMPRESION_"), Qt::CaseInsensitive)) sector = sector.mid(14);
+    // Only letters, digits, "-" and "_" reach the file name.
+    static const QRegularExpression otros(QStringLiteral("[^A-Za-z0-9_-]"));
+    sector.replace(otros, QStringLiteral("_"));
+    if (archivo.isEmpty() || sector.isEmpty()) return archivo;
+    const QFileInfo f(archivo);
+    const QString sufijo = f.suffix();
+    const QString base = sufijo.isEmpty() ? archivo : archivo.left(archivo.size() - sufijo.size() - 1);
+    return base + u'-' + sector + (sufijo.isEmpty() ? QString() : u'.' + sufijo);
+}
 
 QString CondicionSector(const QString &ValorAux, QStringList &valores)
 {
@@ -41,7 +58,7 @@ bool ImprimeSectoresNotaPedido(DLL_BaseDatos &base, DLL_Print &impresion, const 
                                const std::optional<QList<ImpresoraInstalada>> &instaladas)
 {
     struct Sector {
-        QString valorAux, impresora;
+        QString valorAux, impresora, clave;
     };
     QList<Sector> sectores;
     {
@@ -50,7 +67,8 @@ bool ImprimeSectoresNotaPedido(DLL_BaseDatos &base, DLL_Print &impresion, const 
             LanzaErrorBase(base);
         for (; !rs.Eof(); rs.MoveNext())
             sectores << Sector{DLL_Utilidades::ValorNoNulo(rs.valor(QStringLiteral("ValorAux"))).toString(),
-                               DLL_Utilidades::ValorNoNulo(rs.valor(QStringLiteral("valor"))).toString()};
+                               DLL_Utilidades::ValorNoNulo(rs.valor(QStringLiteral("valor"))).toString(),
+                               DLL_Utilidades::ValorNoNulo(rs.valor(QStringLiteral("CLAVE"))).toString()};
     }
     for (const Sector &s : sectores) {
         QStringList valores;
@@ -71,8 +89,9 @@ bool ImprimeSectoresNotaPedido(DLL_BaseDatos &base, DLL_Print &impresion, const 
         // Only lines with an article: a blank one would select the print's other rows.
         QStringList articulos;
         for (; !rs.Eof(); rs.MoveNext()) {
-            const QString articulo = DLL_Utilidades::ValorNoNulo(rs.valor(QStringLiteral("IDARTICULO"))).toString().trimmed();
-            if (!articulo.isEmpty())
+            // The code as stored: the print rows keep a code's leading blanks.
+            const QString articulo = DLL_Utilidades::ValorNoNulo(rs.valor(QStringLiteral("IDARTICULO"))).toString();
+            if (!articulo.trimmed().isEmpty())
                 articulos << QStringLiteral(" {AUX_MV_CPTE.IDARTICULO}='") + QString(articulo).replace(u'\'', QStringLiteral("''")) +
                                  QStringLiteral("' ");
         }
@@ -81,9 +100,20 @@ bool ImprimeSectoresNotaPedido(DLL_BaseDatos &base, DLL_Print &impresion, const 
         QString nombre, puerto;
         PartesImpresora(s.impresora, nombre, puerto);
         if (!VerificaImpresoraComprobante(nombre, puerto, impresion, instaladas)) return false;
-        impresion.Imprime(base, ArchivoReporte, OrdenRegistros,
-                          Seleccion + QStringLiteral(" and (") + articulos.join(QStringLiteral(" or ")) + u')',
-                          LineasEtiqueta(Etiqueta), {});
+        // To a file, each department's copy in a file of its own beside the voucher's.
+        const QVariant archivo = impresion.propiedad(QStringLiteral("PrintFileName"));
+        const bool aArchivo = impresion.Destino == DLL_Print::DestinoArchivo;
+        if (aArchivo)
+            impresion.AsignaPropiedad(QStringLiteral("PrintFileName"), ArchivoDeSector(archivo.toString(), s.clave));
+        try {
+            impresion.Imprime(base, ArchivoReporte, OrdenRegistros,
+                              Seleccion + QStringLiteral(" and (") + articulos.join(QStringLiteral(" or ")) + u')',
+                              LineasEtiqueta(Etiqueta), {});
+        } catch (...) {
+            if (aArchivo) impresion.AsignaPropiedad(QStringLiteral("PrintFileName"), archivo);
+            throw;
+        }
+        if (aArchivo) impresion.AsignaPropiedad(QStringLiteral("PrintFileName"), archivo);
     }
     return true;
 }

@@ -21,6 +21,11 @@ class DLL_Print;
 // and business units " unegocio=?"; empty when the setting names none.
 QString CondicionSector(const QString &ValorAux, QStringList &valores);
 
+// The file of a department's copy when printing to a file: the copy's file
+// with the department's name (its setting after "NPS_IMPRESION_", letters,
+// digits, "-" and "_" only) before the extension.
+QString ArchivoDeSector(const QString &archivo, const QString &clave);
+
 // Prints the department copies of one copy of the order (its report file
 // and label). False when the operator cancelled at a printer box, which
 // ends the whole print.
