@@ -164,13 +164,13 @@ public:
     };
     struct OpcionesHojas {
         int filasPorHoja = 0;     // 0: no sheets
+        // Told as each sheet is complete and, once more, when the page ends
+        // (with `completa` set, and no sheets for a page of one).
+        std::function<void(const Hojas &)> aviso;
         // The rows of the first sheet, when fewer (0: as the others): the
         // pane lays out a few hundred rows in a fraction of a second, so a
         // short first sheet puts the page's first rows on screen sooner.
         int filasPrimeraHoja = 0;
-        // Told as each sheet is complete and, once more, when the page ends
-        // (with `completa` set, and no sheets for a page of one).
-        std::function<void(const Hojas &)> aviso;
     };
     // For the pages opened after it.
     void PonHojas(const OpcionesHojas &opciones) { opcionesHojas_ = opciones; }

@@ -50,7 +50,7 @@ int FilasPorHojaPaginas();
 // The rows of a long page's first sheet, shown while the rest is written:
 // "FilasPrimeraHoja" of the same section, kFilasPrimeraHoja when it is not
 // there (or not a number); 0 makes it as long as the others.
-inline constexpr int kFilasPrimeraHoja = 200;
+inline constexpr int kFilasPrimeraHoja = 100;
 int FilasPrimeraHojaPaginas();
 
 // ---- account levels ---------------------------------------------------------
