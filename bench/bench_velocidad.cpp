@@ -9,7 +9,10 @@
 //                       its bare query through the sqlite3 API with the
 //                       engine settings the program gives its connections
 //                       (wall clock); CCDET_<n>_PROCESADOR the same in
-//                       processor time; CCDET_<n>_MOTOR_POR_DEFECTO the page
+//                       processor time; CCDET_<n>_CON_SALDO (and its
+//                       _PROCESADOR) the page against that query and the
+//                       account's balance statement, which the page runs
+//                       too; CCDET_<n>_MOTOR_POR_DEFECTO the page
 //                       against the bare query on the engine's defaults. The
 //                       lines ending "_UN_NUCLEO" come from a run of this
 //                       program held to one processor;
@@ -298,14 +301,23 @@ public:
         for (const QVariant &v : plan.sentencia.valores) valores_ << v.toString().toUtf8();
         directa_ = AbreDirecta(ruta);
         comoPrograma_ = AbreDirecta(ruta, true);
+        // The account's current balance, which the page reads beside its
+        // rows (on a connection of its own) to close the account's group.
+        sqlSaldo_ = DialectoSql(Motor::Sqlite)
+                        .prepara(QStringLiteral("select sum(Importe) as Importe,cuenta from VT_ASIENTOS_MONEDA where "
+                                                "cuenta=? group by cuenta "),
+                                 &error)
+                        .toUtf8();
+        saldo_ = AbreDirecta(ruta, true);
         salida_ = carpeta_.filePath(QStringLiteral("shell.html"));
     }
     ~PaginaCuenta()
     {
         sqlite3_close(directa_);
         sqlite3_close(comoPrograma_);
+        sqlite3_close(saldo_);
     }
-    bool valida() const { return directa_ && comoPrograma_ && !sql_.isEmpty(); }
+    bool valida() const { return directa_ && comoPrograma_ && saldo_ && !sql_.isEmpty() && !sqlSaldo_.isEmpty(); }
 
     // The page as the program writes it; the file goes at once (not timed
     // apart: removing it is a small part of a page).
@@ -329,6 +341,18 @@ public:
             for (int c = 0; c < n; ++c) largo += sqlite3_column_bytes(st, c);
         sqlite3_finalize(st);
         benchmark::DoNotOptimize(largo);
+    }
+    // The account's balance as the page reads it, on the program's settings.
+    void saldo()
+    {
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(saldo_, sqlSaldo_.constData(), int(sqlSaldo_.size()), &st, nullptr);
+        const QByteArray cuenta = cuenta_.toUtf8();
+        sqlite3_bind_text(st, 1, cuenta.constData(), int(cuenta.size()), SQLITE_TRANSIENT);
+        double total = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) total += sqlite3_column_double(st, 0);
+        sqlite3_finalize(st);
+        benchmark::DoNotOptimize(total);
     }
     // What the sqlite3 shell does in its HTML mode: each value's text,
     // escaped, in a <TD>, through the C library's buffered output.
@@ -382,7 +406,8 @@ private:
     EntornoPlanilla entorno_;
     QByteArray sql_;
     QList<QByteArray> valores_;
-    sqlite3 *directa_ = nullptr, *comoPrograma_ = nullptr;
+    sqlite3 *directa_ = nullptr, *comoPrograma_ = nullptr, *saldo_ = nullptr;
+    QByteArray sqlSaldo_;
     QString salida_;
     int filas_ = 0;
 };
@@ -416,6 +441,14 @@ void MidePagina(const QByteArray &nombre, double objetivo, double objetivoProces
                                 .arg(QFileInfo(ruta).fileName());
     Compara(nombre.constData(), objetivo, "pagina", [&] { p.pagina(); }, "consulta", [&] { p.consulta(true); }, detalle,
             objetivoProcesador);
+    // The same yardstick with the balance statement the page also runs: what
+    // the page costs beyond the engine's work.
+    Compara(QByteArray(nombre).append("_CON_SALDO").constData(), objetivo, "pagina", [&] { p.pagina(); },
+            "consulta y saldo", [&] {
+                p.consulta(true);
+                p.saldo();
+            },
+            detalle + QStringLiteral(", la consulta y el saldo de la cuenta"), objetivoProcesador);
     Compara(QByteArray(nombre).append("_MOTOR_POR_DEFECTO").constData(), objetivo, "pagina", [&] { p.pagina(); },
             "consulta", [&] { p.consulta(false); }, detalle + QStringLiteral(", el motor con sus valores por defecto"));
     if (!shell) return;

@@ -9,9 +9,11 @@ std::function<void()> EventosEspaciados()
 {
     auto reloj = std::make_shared<QElapsedTimer>();
     reloj->start();
-    return [reloj] {
-        if (reloj->elapsed() < 25) return;
+    auto espacio = std::make_shared<int>(250);
+    return [reloj, espacio] {
+        if (reloj->elapsed() < *espacio) return;
         QCoreApplication::processEvents();
         reloj->restart();
+        *espacio = 25;
     };
 }

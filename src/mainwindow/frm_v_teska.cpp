@@ -802,6 +802,7 @@ EscritorPagina::OpcionesHojas FrmV_TESKA::opcionesHojas()
 {
     EscritorPagina::OpcionesHojas o;
     o.filasPorHoja = FilasPorHojaPaginas();
+    o.filasPrimeraHoja = FilasPrimeraHojaPaginas();
     o.aviso = [this](const EscritorPagina::Hojas &h) {
         if (h.archivos.isEmpty()) return;
         navegador_->NavegaHojas(h.pagina, h.archivos, h.completa);
@@ -997,8 +998,10 @@ void FrmV_TESKA::CmdAcepta_Click()
             if (BusquedaCodigo1 && BusquedaCodigo1->isVisible()) BusquedaCodigo1->hide();
         },
         [&] {
+            // Shown with the run's first round of events: painting the window
+            // (with its pane) costs about a tenth of a second on a machine
+            // without a graphics card, which the first rows would wait for.
             LblEstadoDet->setText(QStringLiteral("Cargando Comprobantes... Espere por favor..."));
-            QCoreApplication::processEvents();
         },
         [&] { clave = ClaveSeleccionada(); },
         [&] {

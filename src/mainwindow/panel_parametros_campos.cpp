@@ -151,6 +151,10 @@ void FrmV_TESKA::txtfields_LostFocus(int Index)
 {
     QWidget *w = txtfields.value(Index);
     if (!w) return;
+    // A field loses the focus as the window closes: that is no leaving of
+    // the field, and its check (a box about the account) would hold the
+    // close up.
+    if (finalizando_ || cerrando_) return;
     // Opening the code search is no leaving of the field: what was typed so
     // far is not tested nor looked up.
     if (BusquedaCodigo1 && dentroDe(QApplication::focusWidget(), BusquedaCodigo1)) return;

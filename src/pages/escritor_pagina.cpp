@@ -460,7 +460,11 @@ void EscritorPagina::FinContextoHoja(const Marcado &cierre)
 void EscritorPagina::InicioFila()
 {
     if (!conHojas_) return;
-    if (filasHoja_ >= opcionesHojas_.filasPorHoja && cabeceraLista_ && retenido_ < 0 && !fallida_ &&
+    const int primera = opcionesHojas_.filasPrimeraHoja;
+    const int limite = hojas_.isEmpty() && primera > 0 && primera < opcionesHojas_.filasPorHoja
+                           ? primera
+                           : opcionesHojas_.filasPorHoja;
+    if (filasHoja_ >= limite && cabeceraLista_ && retenido_ < 0 && !fallida_ &&
         archivo_.isOpen())
         cortaHoja();
     ++filasHoja_;

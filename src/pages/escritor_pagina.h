@@ -148,7 +148,8 @@ public:
     // captions); it ends with that table closed and links to the sheets
     // before and after it. The last sheet ends as the page does. The page
     // file itself is written whole, as it is without sheets; a page of no
-    // more rows than one sheet holds has no sheets: it is shown itself.
+    // more rows than one sheet holds has no sheets: it is shown itself (the
+    // first sheet, when shorter, holds that much less).
     //
     // The page's writer says where its head ends (FinCabeceraHoja), what
     // opens the current table again on a new sheet and what closes it
@@ -166,6 +167,10 @@ public:
         // Told as each sheet is complete and, once more, when the page ends
         // (with `completa` set, and no sheets for a page of one).
         std::function<void(const Hojas &)> aviso;
+        // The rows of the first sheet, when fewer (0: as the others): the
+        // pane lays out a few hundred rows in a fraction of a second, so a
+        // short first sheet puts the page's first rows on screen sooner.
+        int filasPrimeraHoja = 0;
     };
     // For the pages opened after it.
     void PonHojas(const OpcionesHojas &opciones) { opcionesHojas_ = opciones; }

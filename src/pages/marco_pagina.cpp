@@ -48,17 +48,26 @@ QString EscribeHojaEstilo(const QString &carpeta, const QString &nombre, const Q
     return ruta;
 }
 
-int FilasPorHojaPaginas()
+namespace {
+
+// A count of rows of section [Paginas] of hb725lt.ini; `defecto` when it
+// is not there, not a number or negative.
+int FilasDePaginas(const QString &clave, int defecto)
 {
     bool ok = false;
     const int filas = Contexto()
                           .gIni()
-                          .LeeIni(QStringLiteral("hb725lt.ini"), QStringLiteral("Paginas"), QStringLiteral("FilasPorHoja"),
-                                  QString::number(kFilasPorHoja))
+                          .LeeIni(QStringLiteral("hb725lt.ini"), QStringLiteral("Paginas"), clave, QString::number(defecto))
                           .trimmed()
                           .toInt(&ok);
-    return ok && filas >= 0 ? filas : kFilasPorHoja;
+    return ok && filas >= 0 ? filas : defecto;
 }
+
+} // namespace
+
+int FilasPorHojaPaginas() { return FilasDePaginas(QStringLiteral("FilasPorHoja"), kFilasPorHoja); }
+
+int FilasPrimeraHojaPaginas() { return FilasDePaginas(QStringLiteral("FilasPrimeraHoja"), kFilasPrimeraHoja); }
 
 // ---- account levels ---------------------------------------------------------
 

@@ -47,6 +47,11 @@ QString EscribeHojaEstilo(const QString &carpeta, const QString &nombre, const Q
 // is not there (or not a number); 0 shows every page whole.
 inline constexpr int kFilasPorHoja = 1000;
 int FilasPorHojaPaginas();
+// The rows of a long page's first sheet, shown while the rest is written:
+// "FilasPrimeraHoja" of the same section, kFilasPrimeraHoja when it is not
+// there (or not a number); 0 makes it as long as the others.
+inline constexpr int kFilasPrimeraHoja = 100;
+int FilasPrimeraHojaPaginas();
 
 // ---- account levels ---------------------------------------------------------
 

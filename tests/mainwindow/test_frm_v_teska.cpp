@@ -1093,3 +1093,21 @@ TEST_F(CamposParametros, DestruirLaVentanaConElFocoEnUnCampo)
     ventana.reset();
     EXPECT_TRUE(cajas.llamadas.isEmpty()) << mensajes().join(u'|').toStdString();
 }
+
+// Closing the window (its close button, Alt+F4) with the focus in the
+// account box: the box loses the focus as the window goes, which is no
+// leaving of the field. The account is not checked, and no box stops the
+// close with a message about it.
+TEST_F(CamposParametros, CerrarLaVentanaConElFocoEnLaCuenta)
+{
+    abreActiva();
+    enfoca("CODIGO");
+    if (!linea("CODIGO")->hasFocus()) GTEST_SKIP() << "no keyboard focus on this platform";
+    linea("CODIGO")->setText(QStringLiteral("999999"));   // an account that does not exist
+    cajas.llamadas.clear();
+    EXPECT_TRUE(ventana->close());
+    QApplication::processEvents();
+    EXPECT_TRUE(ventana->Finalizando());
+    EXPECT_FALSE(ventana->isVisible());
+    EXPECT_TRUE(cajas.llamadas.isEmpty()) << mensajes().join(u'|').toStdString();
+}

@@ -13,6 +13,8 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 // 25 rows in two groups: N01 to N12 in G1, N13 to N25 in G2.
@@ -56,7 +58,8 @@ struct Escrita {
     QList<EscritorPagina::Hojas> avisos;
 };
 
-Escrita escribe(ContextoPrueba &c, const QString &titulo, const QString &corte, int filasPorHoja)
+Escrita escribe(ContextoPrueba &c, const QString &titulo, const QString &corte, int filasPorHoja,
+                int filasPrimeraHoja = 0)
 {
     Escrita e;
     EstadoPlanilla estado;
@@ -71,6 +74,7 @@ Escrita escribe(ContextoPrueba &c, const QString &titulo, const QString &corte, 
         return 3;
     };
     entorno.hojas.filasPorHoja = filasPorHoja;
+    entorno.hojas.filasPrimeraHoja = filasPrimeraHoja;
     entorno.hojas.aviso = [&e](const EscritorPagina::Hojas &h) { e.avisos << h; };
     QString t = titulo;
     e.pagina = c.db.carpeta() + QStringLiteral("/pagina.html");
@@ -185,6 +189,38 @@ TEST(HojasPlanilla, PaginaCortaNoTieneHojas)
     EXPECT_FALSE(QFile::exists(EscritorPagina::ArchivoHoja(e.pagina, 1)));
     EXPECT_TRUE(PaginasCorrida::Hojas(e.pagina).isEmpty());
     EXPECT_EQ(numeros(lee(e.pagina)), desde(1, 25));
+}
+
+// A shorter first sheet (shown while the rest is written) takes that many
+// rows and the others as many as a sheet holds; a first sheet no shorter
+// than the others changes nothing.
+TEST(HojasPlanilla, PrimeraHojaMasCorta)
+{
+    struct Caso {
+        int porHoja, primera;
+        std::vector<std::pair<int, int>> hojas;   // first and last row of each sheet
+    } casos[] = {
+        {10, 4, {{1, 4}, {5, 14}, {15, 24}, {25, 25}}},
+        {25, 5, {{1, 5}, {6, 25}}},
+        {10, 10, {{1, 10}, {11, 20}, {21, 25}}},
+        {10, 30, {{1, 10}, {11, 20}, {21, 25}}},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(testing::Message() << caso.porHoja << " por hoja, " << caso.primera << " la primera");
+        ContextoPrueba c{Movimientos()};
+        const Escrita e = escribe(c, QStringLiteral("CCDET prueba"), QStringLiteral("Grupo"), caso.porHoja, caso.primera);
+        ASSERT_TRUE(e.resultado.completa);
+        const QStringList hojas = PaginasCorrida::Hojas(e.pagina);
+        ASSERT_EQ(hojas.size(), qsizetype(caso.hojas.size()));
+        for (int i = 0; i < hojas.size(); ++i)
+            EXPECT_EQ(numeros(lee(hojas.at(i))), desde(caso.hojas[size_t(i)].first, caso.hojas[size_t(i)].second)) << i + 1;
+        // Told once the first sheet is done, before the rest is written.
+        ASSERT_FALSE(e.avisos.isEmpty());
+        EXPECT_EQ(e.avisos.first().archivos, hojas.mid(0, 1));
+        EXPECT_FALSE(e.avisos.first().completa);
+        EXPECT_EQ(numeros(lee(e.pagina)), desde(1, 25));
+        EXPECT_TRUE(lee(hojas.last()).contains(QStringLiteral("TOTAL FINAL")));
+    }
 }
 
 }  // namespace

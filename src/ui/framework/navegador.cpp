@@ -55,6 +55,11 @@ QByteArray BanderasChromium(const QByteArray &actuales, bool superusuario)
 void PreparaNavegadorWeb()
 {
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", BanderasChromium(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"), geteuid() == 0));
+    // The browser draws the pages in software (--disable-gpu): the pane's
+    // frames are laid on the window in software too. Through OpenGL, on a
+    // machine without a graphics card, each frame went through an emulated
+    // one, which doubled the wait for a page and the processor it took.
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")) qputenv("QT_QUICK_BACKEND", "software");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
