@@ -193,9 +193,9 @@ public:
             t.texto = texto(e, "texto", lugar);
             t.valor = texto(e, "valor", lugar);
             if (t.texto.isEmpty() && t.valor.trimmed().isEmpty())
-                throw Falla{QStringLiteral("%1 no tiene \"texto\" ni \"valor\"").arg(lugar)};
+                throw FallaSalidaReporteDefinicion{QStringLiteral("%1 no tiene \"texto\" ni \"valor\"").arg(lugar)};
             const std::optional<FormatoCelda> f = formato(texto(e, "formato", lugar));
-            if (!f) throw Falla{QStringLiteral("\"formato\" de %1 es texto, numero, importe, fecha o fechahora").arg(lugar)};
+            if (!f) throw FallaSalidaReporteDefinicion{QStringLiteral("\"formato\" de %1 es texto, numero, importe, fecha o fechahora").arg(lugar)};
             t.formato.formato = *f;
             t.formato.decimales = int(numero(e, "decimales", -1, lugar, 0, 4, true));
             r << t;
@@ -331,17 +331,17 @@ public:
         }
         const QJsonValue vinculos = raiz.value(QLatin1StringView("vinculos"));
         if (!vinculos.isUndefined()) {
-            if (!vinculos.isObject()) throw Falla{QStringLiteral("\"vinculos\" debe ser un objeto de campo y campo del reporte principal")};
+            if (!vinculos.isObject()) throw FallaSalidaReporteDefinicion{QStringLiteral("\"vinculos\" debe ser un objeto de campo y campo del reporte principal")};
             const QJsonObject o = vinculos.toObject();
             for (auto it = o.begin(); it != o.end(); ++it) {
                 if (!it.value().isString() || it.value().toString().trimmed().isEmpty())
-                    throw Falla{QStringLiteral("el vínculo de %1 debe nombrar un campo del reporte principal").arg(it.key())};
+                    throw FallaSalidaReporteDefinicion{QStringLiteral("el vínculo de %1 debe nombrar un campo del reporte principal").arg(it.key())};
                 d.vinculos << qMakePair(it.key(), it.value().toString());
             }
         }
         const QJsonValue formulario = raiz.value(QLatin1StringView("formulario"));
         if (!formulario.isUndefined()) {
-            if (!formulario.isObject()) throw Falla{QStringLiteral("\"formulario\" debe ser un objeto")};
+            if (!formulario.isObject()) throw FallaSalidaReporteDefinicion{QStringLiteral("\"formulario\" debe ser un objeto")};
             d.formulario = leeFormulario(formulario.toObject());
         }
         const QString orientacion = texto(raiz, "orientacion", general).trimmed().toLower();
