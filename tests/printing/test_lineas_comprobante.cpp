@@ -416,8 +416,11 @@ TEST_F(LineasDemo, ApostrofesYCodigosDeArticulo)
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM AUX_MV_CPTE WHERE USUARIO = ? AND TIPO = 'IN' AND IDARTICULO = ?"),
                     {kPuesto, s(in[0], "IDARTICULO")}).toInt(), 1);
     // No other kind of row carries an article code.
-    for (const Fila &r : f)
-        if (r["TIPO"].toString() != u"IN") EXPECT_TRUE(r["IDARTICULO"].isNull()) << r["TIPO"].toString().toStdString();
+    for (const Fila &r : f) {
+        if (r["TIPO"].toString() != u"IN") {
+            EXPECT_TRUE(r["IDARTICULO"].isNull()) << r["TIPO"].toString().toStdString();
+        }
+    }
 }
 
 // ---- the timber layout through the workbench, on a copy with the switch on ------------------

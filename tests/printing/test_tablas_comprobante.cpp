@@ -86,8 +86,11 @@ TEST_F(TablasDemo, SinEncabezadoNiPieYConDosEncabezados)
     QVector<Fila> f = filas();
     ASSERT_EQ(tipos(), (QStringList{"", "3", "M", "3", "IN"}));   // no footer row
     EXPECT_EQ(f[0]["ENCABEZADO"].toString(), QStringLiteral("."));
-    for (const Fila &r : f)
-        if (r["TIPO"].toString() != u"IN") EXPECT_TRUE(r["PIEDEPAGINA"].isNull());
+    for (const Fila &r : f) {
+        if (r["TIPO"].toString() != u"IN") {
+            EXPECT_TRUE(r["PIEDEPAGINA"].isNull());
+        }
+    }
 
     construye("FC", "00000001", "B");
     f = filas();

@@ -103,7 +103,9 @@ TEST_F(DemoConsulta, CadaSentenciaCorreSobreLaDemo)
         EXPECT_GE(l.filas, 0) << c.tc << ": " << mensajes().join(u'|').toStdString();
         for (const QString &id : c.incluye) EXPECT_TRUE(l.comprobantes.contains(id)) << c.tc << " " << id.toStdString();
         for (const QString &id : c.excluye) EXPECT_FALSE(l.comprobantes.contains(id)) << c.tc << " " << id.toStdString();
-        if (c.incluye.isEmpty() && c.variante != 2) EXPECT_GE(l.filas, 0);
+        if (c.incluye.isEmpty() && c.variante != 2) {
+            EXPECT_GE(l.filas, 0);
+        }
     }
     EXPECT_TRUE(cajas.llamadas.isEmpty()) << mensajes().join(u'|').toStdString();
 }
