@@ -221,6 +221,9 @@ int entradaPostear(LlamadaBanco &ll, const EntradaBanco &entrada)
         p.tcOrigen = DLL_Utilidades::ValorNoNulo(campo("TCORIGEN")).toString().trimmed();
         p.cpteOrigen = DLL_Utilidades::ValorNoNulo(campo("COMPROBANTEORIGEN")).toString().trimmed();
     }
+    // The header's read ends here: an open read would keep another
+    // workstation's posting from committing while this one waits to write.
+    cabecera.Close();
     p.deposito = deposito.value(0);
     p.transferencia = !transferencia.isEmpty();
     p.destino = transferencia.value(0);

@@ -40,7 +40,7 @@ TEST_F(FormularioNovedades, ReinicioParaUnaNovedadNueva)
     QStringList usuarios;
     for (int i = 0; i < f.cboUsuarios->count(); ++i) usuarios << f.cboUsuarios->itemText(i);
     EXPECT_EQ(usuarios, (QStringList{QString(), QStringLiteral("ADMIN"), QStringLiteral("OPERADOR"),
-                                     QStringLiteral("VENDEDOR1")}));
+                                     QStringLiteral("SINUNEGOCIO"), QStringLiteral("VENDEDOR1")}));
     EXPECT_EQ(f.cboUsuarios->currentIndex(), 0);
 
     // The status grid: one row per status by description, with its colour.

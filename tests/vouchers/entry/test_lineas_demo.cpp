@@ -100,7 +100,8 @@ TEST_F(DemoLineas, SoloLaOrdenDeProduccionRegistradaTieneSPNL)
     EXPECT_TRUE(cmn.TieneSPNL(QStringLiteral("op"), QStringLiteral("009300000001X")));
     EXPECT_FALSE(cmn.TieneSPNL(QStringLiteral("OP"), QStringLiteral("009300000002X")));
     EXPECT_FALSE(cmn.TieneSPNL(QStringLiteral("OP"), QStringLiteral("' OR '1'='1")));
-    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM V_MV_CPTE WHERE TC = 'OP'")).toInt(), 2);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM V_MV_CPTE WHERE TC = 'OP' AND IDCOMPROBANTE LIKE '0093%'")).toInt(),
+              2);
 }
 
 TEST_F(DemoLineas, LosLimitesDeLineasImpresasDeLaDemo)

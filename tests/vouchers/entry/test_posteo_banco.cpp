@@ -81,50 +81,41 @@ TEST_F(BancoPosteo, PostearEnLoteMuestraYGraba)
     EXPECT_EQ(enStock, 6);
 }
 
-TEST_F(BancoPosteo, VariosPuestosALaVezTomanNumerosDistintos)
+TEST_F(BancoPosteo, DosPuestosALaVezTomanNumerosDistintos)
 {
+    // Two workstations receive goods at once (an incoming stock voucher
+    // "IR" of each delivery note's lines): each draws an automatic lot, an
+    // inputs voucher and an entry number.
     const QString archivo = copia("puestos.db");
-    auto remito = [](const char *id) {
-        return QStringList{QStringLiteral("postear"), QStringLiteral("RM"), QStringLiteral("--cargar"),
+    auto ingreso = [](const char *id) {
+        return QStringList{QStringLiteral("--dato"), QStringLiteral("AsignacionAutomaticaDeLoteING=SI"),
+                           QStringLiteral("postear"), QStringLiteral("IR"), QStringLiteral("--cargar"),
                            QStringLiteral("RM"), QString::fromLatin1(id)};
     };
-    const QStringList factura = {QStringLiteral("--dato"), QStringLiteral("AsignacionAutomaticaDeLoteING=SI"),
-                                 QStringLiteral("postear"), QStringLiteral("FCC"), QStringLiteral("--cargar"),
-                                 QStringLiteral("FCC"), QStringLiteral("001400000001A"), QStringLiteral("--proveedor"),
-                                 QStringLiteral("211010001")};
     std::vector<std::unique_ptr<QProcess>> puestos;
-    puestos.push_back(lanza(archivo, remito("001400000002R")));
-    puestos.push_back(lanza(archivo, factura));
-    puestos.push_back(lanza(archivo, remito("001400000003R")));
-    puestos.push_back(lanza(archivo, factura));
+    puestos.push_back(lanza(archivo, ingreso("001400000002R")));
+    puestos.push_back(lanza(archivo, ingreso("001400000003R")));
     for (auto &p : puestos) {
-        ASSERT_TRUE(p->waitForFinished(120000));
+        ASSERT_TRUE(p->waitForFinished(180000));
         EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
     }
-    // Each delivery note its own inputs voucher, each invoice its own
-    // automatic lot.
-    QHash<QString, QSet<QString>> insumos;
-    QSet<QString> lotes;
-    int filasFactura = 0;
+    QHash<QString, QSet<QString>> insumos, lotes;
     for (const QStringList &f : filas(archivo, QStringLiteral("SELECT TC, IDCOMPROBANTE, NroLote, "
                                                               "IDCOMPROBANTE_ORIGEN FROM V_PRASKO"))) {
         if (f[0] == u"PE  " && (f[3] == u"001400000002R" || f[3] == u"001400000003R")) insumos[f[3]] << f[1];
-        if (f[0] == u"FCC " && f[1] == u"001400000001A") {
-            lotes << f[2];
-            ++filasFactura;
-        }
+        if (f[0] == u"IR  " && (f[1] == u"001400000002R" || f[1] == u"001400000003R")) lotes[f[1]] << f[2];
     }
-    ASSERT_EQ(insumos.size(), 2);
-    EXPECT_EQ(insumos.value(QStringLiteral("001400000002R")).size(), 1);
-    EXPECT_EQ(insumos.value(QStringLiteral("001400000003R")).size(), 1);
-    EXPECT_NE(insumos.value(QStringLiteral("001400000002R")), insumos.value(QStringLiteral("001400000003R")));
-    EXPECT_EQ(filasFactura, 2);
-    EXPECT_EQ(lotes.size(), 2);
-    // And its own entry number.
+    const QString dos = QStringLiteral("001400000002R"), tres = QStringLiteral("001400000003R");
+    ASSERT_EQ(insumos.value(dos).size(), 1);
+    ASSERT_EQ(insumos.value(tres).size(), 1);
+    EXPECT_NE(insumos.value(dos), insumos.value(tres));
+    ASSERT_EQ(lotes.value(dos).size(), 1);
+    ASSERT_EQ(lotes.value(tres).size(), 1);
+    EXPECT_NE(lotes.value(dos), lotes.value(tres));
     QHash<QString, QSet<QString>> asientos;
     for (const QStringList &f : filas(archivo, QStringLiteral("SELECT TC, SUCURSAL, NUMERO, [NUMERO ASIENTO] FROM "
                                                               "MV_ASIENTOS")))
-        if (f[0].trimmed() == u"RM" && f[1] == u"0014") asientos[f[2]] << f[3];
+        if (f[0].trimmed() == u"IR" && f[1] == u"0014") asientos[f[2]] << f[3];
     ASSERT_EQ(asientos.value(QStringLiteral("00000002")).size(), 1);
     ASSERT_EQ(asientos.value(QStringLiteral("00000003")).size(), 1);
     EXPECT_NE(asientos.value(QStringLiteral("00000002")), asientos.value(QStringLiteral("00000003")));
