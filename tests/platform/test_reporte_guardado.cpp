@@ -15,13 +15,13 @@
 
 namespace {
 
-QByteArray lee(const QString &ruta)
+QByteArray leeGuardado(const QString &ruta)
 {
     QFile f(ruta);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-const char *kEsquema =
+const char *kEsquemaGuardado =
     "CREATE TABLE AUX_MAYORES (ID INTEGER PRIMARY KEY, USUARIO VARCHAR(50), CUENTA VARCHAR(15), TC VARCHAR(4), "
     "FECHA DATETIME, [IMPORTE-DEBE] DECIMAL(19,4), DETALLE VARCHAR(255));"
     "INSERT INTO AUX_MAYORES VALUES (1, 'PC|ANA', '1001', 'FC', '2026-01-10 00:00:00', 100.5, 'Factura <uno>');"
@@ -56,7 +56,7 @@ protected:
         return ruta;
     }
 
-    BasePrueba db{QString::fromUtf8(kEsquema)};
+    BasePrueba db{QString::fromUtf8(kEsquemaGuardado)};
     CarpetaReportesPrueba reportes;
     QTemporaryDir dir;
     DLL_Print imp;
@@ -111,18 +111,18 @@ TEST_F(ReporteGuardado, SeLeeIgualQueElReporteLeido)
         const QString directo = imprime(QStringLiteral("directo.") + QLatin1StringView(ext), tipo);
         const QString desdeGuardado = dir.filePath(QStringLiteral("guardado.") + QLatin1StringView(ext));
         ASSERT_TRUE(EscribeTablaReporte(t, formato, desdeGuardado).ok) << ext;
-        if (formato == FormatoSalida::Html) EXPECT_EQ(lee(desdeGuardado), lee(directo));
-        else EXPECT_TRUE(lee(desdeGuardado).startsWith("PK"));
+        if (formato == FormatoSalida::Html) EXPECT_EQ(leeGuardado(desdeGuardado), leeGuardado(directo));
+        else EXPECT_TRUE(leeGuardado(desdeGuardado).startsWith("PK"));
     }
     const QString pdf = dir.filePath(QStringLiteral("p_FC1.PDF"));
     ASSERT_TRUE(EscribeTablaReporte(t, FormatoSalida::Pdf, pdf).ok);
-    EXPECT_TRUE(lee(pdf).startsWith("%PDF"));
+    EXPECT_TRUE(leeGuardado(pdf).startsWith("%PDF"));
 }
 
 TEST_F(ReporteGuardado, DaniadoONoGuardado)
 {
     const QString guardado = imprime(QStringLiteral("m.RPT"), kTipoArchivoReporteGuardado);
-    QByteArray texto = lee(guardado);
+    QByteArray texto = leeGuardado(guardado);
     struct Caso {
         const char *nombre;
         QByteArray contenido;

@@ -37,8 +37,8 @@ namespace C = ColArticulo;
 const QString kRutina = QStringLiteral("ActualizaStock");
 const QChar kMarca(0xFF);   // joins a lot and its serial in one item
 
-bool igual(const QString &a, const char *b) { return a.trimmed().compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
-bool esSi(const char *clave) { return igual(Cfg(QString::fromLatin1(clave)), "SI"); }
+bool igualPosteo(const QString &a, const char *b) { return a.trimmed().compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
+bool esSi(const char *clave) { return igualPosteo(Cfg(QString::fromLatin1(clave)), "SI"); }
 bool blanco(const QString &t) { return t.trimmed().isEmpty(); }
 QString ajusta(const QString &t, int ancho) { return U::FormateaCodigo(t, ancho); }
 QString sinApostrofes(QString t) { return t.remove(u'\''); }
@@ -271,10 +271,10 @@ void Posteo::preambulo()
     // taken from every line.
     QString &tcO = *TcOrigen, &cpteO = *ComprobanteOrigen;
     tcO = ajusta(tcO.trimmed(), 4);
-    esOP_ = igual(TC, "OP");
+    esOP_ = igualPosteo(TC, "OP");
     spnl_ = esOP_ && cmn_.TieneSPNL(TC, SucNroLetra);
     QString tipoOrigen;
-    if (igual(tcO, "ELDELGRID")) {
+    if (igualPosteo(tcO, "ELDELGRID")) {
         marcaTc_ = true;
     } else if (blanco(tcO)) {
         tcO = QStringLiteral("NULL");
@@ -282,7 +282,7 @@ void Posteo::preambulo()
         tipoOrigen = tcO;
         tcO = u'\'' + tcO + u'\'';
     }
-    if (igual(cpteO, "ELDELGRID")) {
+    if (igualPosteo(cpteO, "ELDELGRID")) {
         marcaCpte_ = true;
     } else if (blanco(cpteO)) {
         cpteO = QStringLiteral("NULL");
@@ -293,8 +293,8 @@ void Posteo::preambulo()
 
     // The reception date of the purchase order the goods come from, once.
     const QString requerido = Cfg(QStringLiteral("IR_Oblig"));
-    const bool recepcionObligatoria = !(blanco(requerido) || igual(requerido, "NO"));
-    if ((igual(TC, "FCC") || igual(TC, "RMC")) && igual(tipoOrigen, "OC") && !recepcionObligatoria
+    const bool recepcionObligatoria = !(blanco(requerido) || igualPosteo(requerido, "NO"));
+    if ((igualPosteo(TC, "FCC") || igualPosteo(TC, "RMC")) && igualPosteo(tipoOrigen, "OC") && !recepcionObligatoria
         && cpteOrigen_.isValid()) {
         if (!base_.EjecutaSQL(QStringLiteral("UPDATE C_MV_CPTE SET FechaRecepcion = ? WHERE TC = ? AND IDCOMPROBANTE "
                                              "= ? AND FechaRecepcion IS NULL"),
@@ -310,12 +310,12 @@ void Posteo::preambulo()
     const QString sistema =
         base_.ObtieneValorCampo(QStringLiteral("V_TA_CPTE"), TC, QStringLiteral("SISTEMA"), QStringLiteral("Codigo"), 8)
             .toString();
-    compras_ = igual(sistema, "COMPRAS");
-    maderera_ = MasUsadas().gMaderera && igual(sistema, "VENTAS");
+    compras_ = igualPosteo(sistema, "COMPRAS");
+    maderera_ = MasUsadas().gMaderera && igualPosteo(sistema, "VENTAS");
 
     // The warehouse: the one given, or the default one, or none.
     QString &dep = *IdDeposito;
-    if (igual(dep, "ELDELGRID")) {
+    if (igualPosteo(dep, "ELDELGRID")) {
         depositoDeGrilla_ = true;
     } else {
         QString codigo = dep.trimmed();
@@ -329,7 +329,7 @@ void Posteo::preambulo()
     }
     // The motive: the one given (its apostrophes out), or the default one.
     QString &mot = *IdMotivoStock;
-    if (igual(mot, "ELDELGRID")) {
+    if (igualPosteo(mot, "ELDELGRID")) {
         marcaMotivo_ = true;
     } else {
         QString codigo = sinApostrofes(mot).trimmed();
@@ -672,7 +672,7 @@ void Posteo::columnasValorizacion(int r)
     const qint64 exento = redondeoPar(moneda(r, C::EsExento).aDouble());
     numero("IVARI", (tasa == Currency{} && exento != -1) ? QVariant(cmn_.porcentajeIVA()) : QVariant::fromValue(tasa));
     numero("IVARNI", QVariant::fromValue(moneda(r, C::IvaRni)));
-    if (!igual(IdTecnico, "NULL")) texto("IdTecnico", ajusta(IdTecnico.trimmed(), 4));
+    if (!igualPosteo(IdTecnico, "NULL")) texto("IdTecnico", ajusta(IdTecnico.trimmed(), 4));
     if (celda(r, C::Coeficiente).isEmpty()) g_.setTextMatrix(r, C::Coeficiente, QStringLiteral("1"));
     numero("EQUIV_UDBASE", numeroCelda(celda(r, C::Coeficiente)));
     numero("IDINSERT", numeroCelda(celda(r, C::IdInsert)));
@@ -702,12 +702,12 @@ void Posteo::columnasValorizacion(int r)
 void Posteo::columnaCuenta(const QString &articulo)
 {
     QString cuenta = Cuenta.trimmed();
-    if (igual(cuenta, "PorDefault")) {
+    if (igualPosteo(cuenta, "PorDefault")) {
         cuenta = deArticulo(articulo, "CUENTAPROVEEDOR", "IDARTICULO").trimmed();
         if (cuenta.isEmpty()) cuenta = QStringLiteral("NULL");
     }
     cuenta_ = cuenta;
-    if (!igual(cuenta, "NULL")) texto("CuentaProveedor", cuenta);
+    if (!igualPosteo(cuenta, "NULL")) texto("CuentaProveedor", cuenta);
 }
 
 // A field of the article's row (V_DESKORA); empty when there is none.
@@ -765,8 +765,8 @@ void Posteo::escribe(int r)
 void Posteo::descarga()
 {
     if (esOP_ && spnl_) return;
-    if (igual(TC, "SPL") || igual(TC, "AJP") || igual(TC, "AJN")) return;
-    if (!esOP_ && cargaInsumos_ && igual(Contexto().sesion.gNombrePrograma, "V_RASTEL")) return;
+    if (igualPosteo(TC, "SPL") || igualPosteo(TC, "AJP") || igualPosteo(TC, "AJN")) return;
+    if (!esOP_ && cargaInsumos_ && igualPosteo(Contexto().sesion.gNombrePrograma, "V_RASTEL")) return;
     if (esSi("DescargaInsumosProduccion")) return;
     if (esOP_) return;
 
@@ -781,7 +781,7 @@ void Posteo::descarga()
         if (porcentaje && moneda(r, C::CantidadBase) > Currency{}) q = moneda(r, C::CantidadBase).aDouble();
         const QString articulo = celda(r, C::Codigo).trimmed();
         const QString procedencia = deArticulo(articulo, "PROCEDENCIA", "IDARTICULO");
-        if (igual(procedencia, "PRODUCCION")) continue;
+        if (igualPosteo(procedencia, "PRODUCCION")) continue;
         QVector<LoteDisponible> componentes;
         if (!IdArticuloTieneInsumos(articulo, componentes, false)) continue;
         if (blanco(idInsumos_)) {
@@ -944,7 +944,7 @@ void Posteo::numeroInsumos()
 void Posteo::asientoFinal()
 {
     const QString origen = U::LimpiaTexto(*TcOrigen).trimmed();
-    auto es = [&](const char *t) { return igual(TC, t); };
+    auto es = [&](const char *t) { return igualPosteo(TC, t); };
     auto origenEs = [&](const char *t) { return origen.compare(QLatin1String(t), Qt::CaseInsensitive) == 0; };
     const QString ctroDist = Cfg(QStringLiteral("CuentaCtroDist")).trimmed();
     int tipo = 0;
