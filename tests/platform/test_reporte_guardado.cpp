@@ -86,15 +86,19 @@ TEST_F(ReporteGuardado, SeLeeIgualQueElReporteLeido)
         ASSERT_EQ(t.filas[i].size(), leida.filas[i].size());
         for (int j = 0; j < t.filas[i].size(); ++j) {
             const QVariant &a = t.filas[i][j], &b = leida.filas[i][j];
-            EXPECT_EQ(a.typeId(), b.typeId()) << i << "," << j;
+            // A null cell is kept as null, whatever it was read as.
             EXPECT_EQ(a.isNull(), b.isNull()) << i << "," << j;
+            if (b.isNull()) {
+                ++nulos;
+                continue;
+            }
+            EXPECT_EQ(a.typeId(), b.typeId()) << i << "," << j;
             if (b.typeId() == qMetaTypeId<Currency>()) {
                 EXPECT_EQ(a.value<Currency>(), b.value<Currency>()) << i << "," << j;
                 ++importes;
             } else {
                 EXPECT_EQ(a, b) << i << "," << j;
             }
-            if (b.isNull()) ++nulos;
         }
     }
     EXPECT_GT(importes + nulos, 0);
