@@ -59,10 +59,11 @@ void datosMailAutomatico(sqlite3 *db, Avisos &avisos)
                     "WHERE TC = 'PG' AND SUCURSAL = '0092' AND NUMERO = '00000002' AND LETRA = 'X' AND CUENTA = '" +
                         proveedor + "'");
     }
-    // The report files of the payment orders and of the certificates.
+    // The report files of the payments and of the certificates (the payment
+    // orders' row, with its two copies, comes with the voucher forms).
     {
         Insercion q(db, "TA_REPORTES", {"NOMBRE", "Archivo", "Archivo2", "Archivo3", "Archivo4"}, avisos);
-        for (const char *n : {"OPG-X", "PG-X", "RETIGAN", "RETIVA", "RETIBR"})
+        for (const char *n : {"PG-X", "RETIGAN", "RETIVA", "RETIBR"})
             q.t(n).t(std::string(n) + ".rpt").n().n().n().fin();
     }
 }
