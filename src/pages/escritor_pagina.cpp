@@ -206,6 +206,16 @@ void EscritorPagina::Cierra()
         }
     }
     if (fallida_ && contenido_ == Contenido::Pagina) terminaIncompleta();
+    // A page cut early for its short first sheet that ended within one
+    // sheet's rows has no sheets after all: it is shown whole, as any page
+    // of one sheet.
+    const int primera = opcionesHojas_.filasPrimeraHoja;
+    const bool retira = hoja_.isOpen() && !fallida_ && hojas_.size() == 1 && primera > 0 &&
+                        primera < opcionesHojas_.filasPorHoja && primera + filasHoja_ <= opcionesHojas_.filasPorHoja;
+    if (retira) {
+        dejaHojas();
+        PaginasCorrida::RegistraHojas(archivo_.fileName(), {});
+    }
     if (hoja_.isOpen()) {
         // The last sheet ends as the page does.
         if (fallida_) cierraHoja(avisoIncompleta(motivoIncompleta_));

@@ -745,10 +745,9 @@ void Planilla::fila(int filasLeidas)
     cantPorcGrupo_ += aporteCant_;
     // The status bar is repainted a few times a second at most (a repaint of
     // the window with its pane costs about a tenth of a second without a
-    // graphics card): its text is made every 250 ms, not for every row,
-    // and first after the first 250 ms, which a short page never takes.
-    if (!relojProgreso_.isValid()) relojProgreso_.start();
-    if (!detalle_.isEmpty() && ent_.estado && relojProgreso_.hasExpired(250)) {
+    // graphics card): its text is made for the first row and then every
+    // 250 ms, not for every row.
+    if (!detalle_.isEmpty() && ent_.estado && (!relojProgreso_.isValid() || relojProgreso_.hasExpired(250))) {
         relojProgreso_.start();
         progreso(QStringLiteral("Leyendo, %1 espere... ").arg(filasLeidas) + TextoNoNulo(rs_.valor(detalle_.first())));
     }

@@ -192,18 +192,22 @@ TEST(HojasPlanilla, PaginaCortaNoTieneHojas)
 }
 
 // A shorter first sheet (shown while the rest is written) takes that many
-// rows and the others as many as a sheet holds; a first sheet no shorter
-// than the others changes nothing.
+// rows and the others as many as a sheet holds; a page that ends within one
+// sheet's rows has no sheets after all (its first is withdrawn); a first
+// sheet no shorter than the others changes nothing.
 TEST(HojasPlanilla, PrimeraHojaMasCorta)
 {
     struct Caso {
         int porHoja, primera;
         std::vector<std::pair<int, int>> hojas;   // first and last row of each sheet
+        bool avisoPrevio;                         // a sheet was told before the page ended
     } casos[] = {
-        {10, 4, {{1, 4}, {5, 14}, {15, 24}, {25, 25}}},
-        {25, 5, {{1, 5}, {6, 25}}},
-        {10, 10, {{1, 10}, {11, 20}, {21, 25}}},
-        {10, 30, {{1, 10}, {11, 20}, {21, 25}}},
+        {10, 4, {{1, 4}, {5, 14}, {15, 24}, {25, 25}}, true},
+        {20, 5, {{1, 5}, {6, 25}}, true},
+        {25, 5, {}, true},
+        {10, 10, {{1, 10}, {11, 20}, {21, 25}}, true},
+        {10, 30, {{1, 10}, {11, 20}, {21, 25}}, true},
+        {30, 0, {}, false},
     };
     for (const Caso &caso : casos) {
         SCOPED_TRACE(testing::Message() << caso.porHoja << " por hoja, " << caso.primera << " la primera");
@@ -214,12 +218,24 @@ TEST(HojasPlanilla, PrimeraHojaMasCorta)
         ASSERT_EQ(hojas.size(), qsizetype(caso.hojas.size()));
         for (int i = 0; i < hojas.size(); ++i)
             EXPECT_EQ(numeros(lee(hojas.at(i))), desde(caso.hojas[size_t(i)].first, caso.hojas[size_t(i)].second)) << i + 1;
-        // Told once the first sheet is done, before the rest is written.
         ASSERT_FALSE(e.avisos.isEmpty());
-        EXPECT_EQ(e.avisos.first().archivos, hojas.mid(0, 1));
-        EXPECT_FALSE(e.avisos.first().completa);
+        // The first sheet is told once written, before the rest is.
+        EXPECT_EQ(e.avisos.size() > 1, caso.avisoPrevio);
+        if (caso.avisoPrevio) {
+            EXPECT_EQ(e.avisos.first().archivos, QStringList{EscritorPagina::ArchivoHoja(e.pagina, 1)});
+            EXPECT_FALSE(e.avisos.first().completa);
+        }
+        // The last notice has every sheet left, or none: the page is shown whole.
+        EXPECT_TRUE(e.avisos.last().completa);
+        EXPECT_EQ(e.avisos.last().archivos, hojas);
+        if (hojas.isEmpty()) {
+            EXPECT_FALSE(QFile::exists(EscritorPagina::ArchivoHoja(e.pagina, 1)));
+            EXPECT_FALSE(QFile::exists(EscritorPagina::ArchivoHoja(e.pagina, 2)));
+        } else {
+            EXPECT_TRUE(lee(hojas.last()).contains(QStringLiteral("TOTAL FINAL")));
+        }
         EXPECT_EQ(numeros(lee(e.pagina)), desde(1, 25));
-        EXPECT_TRUE(lee(hojas.last()).contains(QStringLiteral("TOTAL FINAL")));
+        EXPECT_TRUE(lee(e.pagina).contains(QStringLiteral("TOTAL FINAL")));
     }
 }
 
