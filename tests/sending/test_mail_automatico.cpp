@@ -34,7 +34,7 @@ const QString kUsuario = QStringLiteral("admin@teska.com.ar");   // ADMIN's addr
 const QString kClave = QStringLiteral("envios-demo");            // the company's password
 
 // The forms the demo's vouchers print with: a title and one line per row of the print tables.
-const char *const kFormularios[] = {"FC-A", "FC-B", "CB-X", "OPG-X", "LiqOPG", "RETIGAN", "RETIVA", "RETIBR", "PR-X"};
+const char *const kFormularios[] = {"FC-A", "FC-B", "CB-X", "OPG-X", "LiqOPG", "OPGSR", "RETIGAN", "RETIVA", "RETIBR", "PR-X"};
 
 QByteArray formulario(const char *nombre)
 {
