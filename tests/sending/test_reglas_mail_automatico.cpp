@@ -37,7 +37,7 @@ TEST(FormatoAdjunto, ExtensionTipoYConversion)
         EXPECT_EQ(s(f.extension), c.extension) << c.setting;
         EXPECT_EQ(f.tipoArchivo, c.tipo) << c.setting;
         EXPECT_EQ(f.convierteAPdf, c.convierte) << c.setting;
-        if (c.convierte) EXPECT_EQ(s(f.extensionPdf), c.pdf) << c.setting;
+        if (c.convierte) { EXPECT_EQ(s(f.extensionPdf), c.pdf) << c.setting; }
     }
 }
 

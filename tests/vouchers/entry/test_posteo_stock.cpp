@@ -400,10 +400,10 @@ TEST_F(PosteoDemo, UnidadesDeLasFilas)
         bool tiene = false;
         f.valor(QStringLiteral("CantidadUD"), &tiene);
         EXPECT_EQ(tiene, c.segunda.isValid()) << c.nombre;
-        if (tiene) EXPECT_DOUBLE_EQ(numero(f, "CantidadUD"), c.segunda.toDouble()) << c.nombre;
+        if (tiene) { EXPECT_DOUBLE_EQ(numero(f, "CantidadUD"), c.segunda.toDouble()) << c.nombre; }
         f.valor(QStringLiteral("IdUnidadBase"), &tiene);
         EXPECT_EQ(tiene, c.unidadBase != nullptr) << c.nombre;
-        if (c.unidadBase) EXPECT_EQ(texto(f, "IdUnidadBase"), QString::fromLatin1(c.unidadBase)) << c.nombre;
+        if (c.unidadBase) { EXPECT_EQ(texto(f, "IdUnidadBase"), QString::fromLatin1(c.unidadBase)) << c.nombre; }
     }
 }
 
@@ -499,7 +499,7 @@ TEST_F(PosteoDemo, DescargaDeInsumos)
         EXPECT_EQ(numero(x, "Secuencia"), i + 1);
         EXPECT_EQ(texto(x, "IdArticulo").trimmed(), QString::fromLatin1(e.articulo)) << i;
         EXPECT_EQ(texto(x, "NroLote").trimmed(), QString::fromLatin1(e.lote ? e.lote : "")) << i;
-        if (e.descripcion) EXPECT_EQ(texto(x, "Descripcion"), QString::fromLatin1(e.descripcion)) << i;
+        if (e.descripcion) { EXPECT_EQ(texto(x, "Descripcion"), QString::fromLatin1(e.descripcion)) << i; }
         EXPECT_DOUBLE_EQ(numero(x, "Cantidad"), e.cantidad) << i;
         EXPECT_DOUBLE_EQ(numero(x, "CantidadUd"), e.cantidadUd) << i;
         EXPECT_DOUBLE_EQ(numero(x, "equiv_udbase"), e.equiv) << i;
