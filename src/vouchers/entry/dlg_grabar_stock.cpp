@@ -25,15 +25,15 @@ DlgGrabarStock::DlgGrabarStock(const QString &TC, Postea postea, QWidget *parent
         return e;
     };
     tc_ = campo(QStringLiteral("Tipo de comprobante"), "tc", TC.trimmed());
-    id_ = campo(QStringLiteral("Comprobante (sucursal, numero, letra)"), "id");
+    id_ = campo(QStringLiteral("Comprobante (sucursal, número, letra)"), "id");
     complemento_ = campo(QStringLiteral("Complemento"), "complemento", QStringLiteral("0"));
     fecha_ = campo(QStringLiteral("Fecha"), "fecha", QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
-    deposito_ = campo(QStringLiteral("Deposito (vacio: el de cada linea o el por defecto)"), "deposito");
-    transferencia_ = new QCheckBox(QStringLiteral("Transferencia entre depositos"), this);
+    deposito_ = campo(QStringLiteral("Depósito (vacío: el de cada línea o el por defecto)"), "deposito");
+    transferencia_ = new QCheckBox(QStringLiteral("Transferencia entre depósitos"), this);
     transferencia_->setObjectName(QStringLiteral("transferencia"));
     form->addRow(QString(), transferencia_);
-    destino_ = campo(QStringLiteral("Deposito destino"), "destino");
-    motivo_ = campo(QStringLiteral("Motivo de stock (vacio: el por defecto)"), "motivo");
+    destino_ = campo(QStringLiteral("Depósito destino"), "destino");
+    motivo_ = campo(QStringLiteral("Motivo de stock (vacío: el por defecto)"), "motivo");
     tcOrigen_ = campo(QStringLiteral("Tipo del comprobante de origen"), "tcOrigen");
     cpteOrigen_ = campo(QStringLiteral("Comprobante de origen"), "cpteOrigen");
     auto *modos = new QHBoxLayout;
@@ -97,7 +97,7 @@ bool DlgGrabarStock::Grabar()
     grabar_->setEnabled(false);
     const bool ok = postea_(pedido(), texto);
     grabar_->setEnabled(true);
-    texto_->setPlainText(ok ? texto : QStringLiteral("No se grabo el stock."));
+    texto_->setPlainText(ok ? texto : QStringLiteral("No se grabó el stock."));
     return ok;
 }
 
