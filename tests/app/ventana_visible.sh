@@ -52,12 +52,14 @@ abre() {
     sleep 0.1
   done
   [ -n "$ventana" ] || falla "no main window"
-  # The window settles once its place stops changing.
-  local antes="" ahora=""
+  # The window settles once its place (and, under a window manager, its
+  # frame, which a busy manager may still be putting on) stops changing.
+  local antes="" ahora="" marco=""
   for _ in $(seq 50); do
     sleep 0.4
-    ahora=$(xwininfo -id "$ventana" | grep -E 'Absolute|Width|Height' | tr -s ' ' | tr '\n' ' ')
-    [ "$ahora" = "$antes" ] && break
+    marco=$(xprop -id "$ventana" _NET_FRAME_EXTENTS 2>/dev/null | grep -o '= [0-9, ]*$' || true)
+    ahora=$(xwininfo -id "$ventana" | grep -E 'Absolute|Width|Height' | tr -s ' ' | tr '\n' ' ')"$marco"
+    if [ "$ahora" = "$antes" ] && { [ "$1" = "sin gestor" ] || [ -n "$marco" ]; }; then break; fi
     antes=$ahora
   done
   local x y w h
