@@ -163,11 +163,7 @@ void datosComandera(sqlite3 *db, const std::string &carpeta, Avisos &avisos)
     }
 
     // Invoices settled by receipts with several means of payment.
-    Insercion asi(db, "MV_ASIENTOS",
-                  {"TC", "SUCURSAL", "NUMERO", "LETRA", "SECUENCIA", "CUENTA", "FECHA", "FECHASUBDIARIO", "DETALLE",
-                   "IMPORTE", "DEBE-HABER", "MONEDA", "COTIZACION", "Tipo_Reg", "Mes_Operativo", "NUMERO ASIENTO",
-                   "PERIODO", "UNEGOCIO", "ESRESUMEN", "ES_SALDO_APERTURA", "EsCierre", "CABCUENTA", "CABNOMBRE",
-                   "CABIMPORTE", "conciliado", "FechaHora_Grabacion", "USUARIO_LOGEADO"},
+    Insercion asi(db, "MV_ASIENTOS", ColumnasLineaAsiento(),
                   avisos);
     Insercion apl(db, "MV_APLICACION",
                   {"TC", "SUCURSAL", "NUMERO", "LETRA", "IDCOMPROBANTE", "TCO_ORIGEN", "SUCURSAL_ORIGEN",

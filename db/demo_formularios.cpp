@@ -74,11 +74,7 @@ void datosFormularios(sqlite3 *db, Avisos &avisos)
 
     // An accounting voucher "RN" with its entry of two lines.
     {
-        Insercion asi(db, "MV_ASIENTOS",
-                      {"TC", "SUCURSAL", "NUMERO", "LETRA", "SECUENCIA", "CUENTA", "FECHA", "FECHASUBDIARIO", "DETALLE",
-                       "IMPORTE", "DEBE-HABER", "MONEDA", "COTIZACION", "Tipo_Reg", "Mes_Operativo", "NUMERO ASIENTO",
-                       "PERIODO", "UNEGOCIO", "ESRESUMEN", "ES_SALDO_APERTURA", "EsCierre", "CABCUENTA", "CABNOMBRE",
-                       "CABIMPORTE", "conciliado", "FechaHora_Grabacion", "USUARIO_LOGEADO"},
+        Insercion asi(db, "MV_ASIENTOS", ColumnasLineaAsiento(),
                       avisos);
         const int64_t numero = consultaEntero(db, "SELECT IFNULL(MAX([NUMERO ASIENTO]), 0) + 1 FROM MV_ASIENTOS "
                                                   "WHERE PERIODO = 2025 AND Mes_Operativo = 5 AND Tipo_Reg = 'CO'");

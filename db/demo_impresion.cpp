@@ -70,11 +70,7 @@ void datosImpresion(sqlite3 *db, const std::string &carpeta, Avisos &avisos)
     Insercion obs(db, "V_MV_CPTE_OBSERV", {"TC", "IDCOMPROBANTE", "IDCOMPLEMENTO", "TIPO_OBS", "OBSERVACION", "IMPORTE"},
                   avisos);
     Insercion cae(db, "V_MV_CPTE_ELECTRONICOS", {"TC", "IDCOMPROBANTE", "Fecha_CPTE", "CAE"}, avisos);
-    Insercion asi(db, "MV_ASIENTOS",
-                  {"TC", "SUCURSAL", "NUMERO", "LETRA", "SECUENCIA", "CUENTA", "FECHA", "FECHASUBDIARIO", "DETALLE",
-                   "IMPORTE", "DEBE-HABER", "MONEDA", "COTIZACION", "Tipo_Reg", "Mes_Operativo", "NUMERO ASIENTO",
-                   "PERIODO", "UNEGOCIO", "ESRESUMEN", "ES_SALDO_APERTURA", "EsCierre", "CABCUENTA", "CABNOMBRE",
-                   "CABIMPORTE", "conciliado", "FechaHora_Grabacion", "USUARIO_LOGEADO"},
+    Insercion asi(db, "MV_ASIENTOS", ColumnasLineaAsiento(),
                   avisos);
     const std::string articulo = consultaTexto(db, "SELECT IDARTICULO FROM MA_ARTICULOS ORDER BY IDARTICULO LIMIT 1");
     const std::string descripcion =

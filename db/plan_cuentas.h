@@ -1,5 +1,8 @@
 #pragma once
-// Account codes of the demo chart that the vouchers post to.
+#include <string>
+#include <vector>
+// Account codes of the demo chart that the vouchers post to, and the
+// columns of the entry lines they post.
 
 namespace teska::demo::cta {
 
@@ -33,3 +36,17 @@ inline constexpr long kPrimerCliente = 112010001;
 inline constexpr long kPrimerProveedor = 211010001;
 
 } // namespace teska::demo::cta
+
+namespace teska::demo {
+
+// The columns of an entry line (MV_ASIENTOS) as the demo's own vouchers
+// insert their entries.
+inline std::vector<std::string> ColumnasLineaAsiento()
+{
+    return {"TC", "SUCURSAL", "NUMERO", "LETRA", "SECUENCIA", "CUENTA", "FECHA", "FECHASUBDIARIO", "DETALLE",
+            "IMPORTE", "DEBE-HABER", "MONEDA", "COTIZACION", "Tipo_Reg", "Mes_Operativo", "NUMERO ASIENTO",
+            "PERIODO", "UNEGOCIO", "ESRESUMEN", "ES_SALDO_APERTURA", "EsCierre", "CABCUENTA", "CABNOMBRE",
+            "CABIMPORTE", "conciliado", "FechaHora_Grabacion", "USUARIO_LOGEADO"};
+}
+
+} // namespace teska::demo
