@@ -1,6 +1,7 @@
 // teska_banco: the developer workbench (see banco.h).
 
 #include "banco/banco.h"
+#include "core/locale_numeros.h"
 #include "core/sesion.h"
 #include "ui/framework/navegador.h"
 #include "ui/framework/servicios_ventanas.h"
@@ -15,6 +16,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("V_TESKA"));
     CargaTraduccionesQt(app);
+    // Numbers as the program writes them; es_AR where the workstation names no locale.
+    FijaLocaleNumeros();
 
     ContextoAplicacion contexto;
     FijaContexto(&contexto);
