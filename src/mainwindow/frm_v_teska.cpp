@@ -662,12 +662,17 @@ void FrmV_TESKA::ArmarTreeCRM()
                  [](const ErrorEjecucion &e) { return MuestraError(e, QStringLiteral("ArmarTreeCRM")); });
     TreeView1->clear();
     QHash<QString, QTreeWidgetItem *> items;
+    // One icon per picture: the style reads and decodes its image files
+    // again at every request, a cost the start showed.
+    QHash<QString, QIcon> iconos;
     for (const NodoReporte &n : arbol.nodos()) {
         QTreeWidgetItem *padre = items.value(n.padre.toUpper());
         auto *item = padre ? new QTreeWidgetItem(padre) : new QTreeWidgetItem(TreeView1);
         item->setText(0, n.texto);
         item->setData(0, kRolClave, n.clave);
-        item->setIcon(0, iconoImagen(style(), n.imagen));
+        auto icono = iconos.constFind(n.imagen);
+        if (icono == iconos.cend()) icono = iconos.insert(n.imagen, iconoImagen(style(), n.imagen));
+        item->setIcon(0, *icono);
         item->setToolTip(0, n.texto);   // the whole caption where the tree is narrower
         items.insert(n.clave.toUpper(), item);
     }

@@ -60,6 +60,10 @@ void PreparaNavegadorWeb()
     // machine without a graphics card, each frame went through an emulated
     // one, which doubled the wait for a page and the processor it took.
     if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")) qputenv("QT_QUICK_BACKEND", "software");
+    // Nothing then draws through OpenGL, but Qt still opened an OpenGL
+    // context for the browser at the start, loading the system's OpenGL
+    // driver: about a tenth of a second of every start on X11, for nothing.
+    if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION")) qputenv("QT_XCB_GL_INTEGRATION", "none");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
