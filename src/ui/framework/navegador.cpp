@@ -52,6 +52,20 @@ QByteArray BanderasChromium(const QByteArray &actuales, bool superusuario)
     return r;
 }
 
+namespace {
+
+QtMessageHandler gManejadorAnteriorNavegador = nullptr;
+
+// The platform's notice that it opened no OpenGL context, when none was
+// wanted, is left unsaid; every other message goes on as before.
+void CallaAvisoSinOpenGL(QtMsgType tipo, const QMessageLogContext &contexto, const QString &mensaje)
+{
+    if (tipo == QtWarningMsg && mensaje.startsWith(u"QXcbIntegration: Cannot create platform OpenGL context")) return;
+    if (gManejadorAnteriorNavegador) gManejadorAnteriorNavegador(tipo, contexto, mensaje);
+}
+
+}  // namespace
+
 void PreparaNavegadorWeb()
 {
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", BanderasChromium(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"), geteuid() == 0));
@@ -63,7 +77,10 @@ void PreparaNavegadorWeb()
     // Nothing then draws through OpenGL, but Qt still opened an OpenGL
     // context for the browser at the start, loading the system's OpenGL
     // driver: about a tenth of a second of every start on X11, for nothing.
-    if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION")) qputenv("QT_XCB_GL_INTEGRATION", "none");
+    if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION")) {
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
+        if (!gManejadorAnteriorNavegador) gManejadorAnteriorNavegador = qInstallMessageHandler(CallaAvisoSinOpenGL);
+    }
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
