@@ -715,6 +715,57 @@ TEST_F(CamposParametros, CuentaDeOtroVendedor)
     }
 }
 
+// A key as the window system hands it over: to the widget that has the
+// focus when the key's turn comes, not when it was pressed.
+class TeclaAlFoco : public QEvent {
+public:
+    explicit TeclaAlFoco(QChar c) : QEvent(QEvent::User), c_(c) {}
+    static void escribe(const QString &texto)
+    {
+        for (const QChar c : texto) QCoreApplication::postEvent(qApp, new TeclaAlFoco(c));
+    }
+    static bool entrega(QEvent *e)
+    {
+        auto *t = dynamic_cast<TeclaAlFoco *>(e);
+        if (!t) return false;
+        if (QWidget *w = QApplication::focusWidget()) {
+            const auto tecla = Qt::Key(Qt::Key_0 + t->c_.digitValue());
+            QKeyEvent pulsa(QEvent::KeyPress, tecla, Qt::NoModifier, QString(t->c_));
+            QCoreApplication::sendEvent(w, &pulsa);
+            QKeyEvent suelta(QEvent::KeyRelease, tecla, Qt::NoModifier, QString(t->c_));
+            QCoreApplication::sendEvent(w, &suelta);
+        }
+        return true;
+    }
+
+private:
+    QChar c_;
+};
+
+class EntregaTeclas : public QObject {
+public:
+    bool eventFilter(QObject *o, QEvent *e) override { return o == qApp && TeclaAlFoco::entrega(e); }
+};
+
+// Digits typed faster than the search opens (a fast typist, a code reader):
+// the first opens the search, whose first opening reads the settings; the
+// others, waiting their turn meanwhile, all reach the search's box.
+TEST_F(CamposParametros, BusquedaNoPierdeTeclasAlAbrirse)
+{
+    abreActiva();
+    EntregaTeclas entrega;
+    qApp->installEventFilter(&entrega);
+    BusquedaCodigo &b = *ventana->BusquedaCodigo1;
+    enfoca("CODIGO");
+    TeclaAlFoco::escribe(QStringLiteral("112010002"));
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    qApp->removeEventFilter(&entrega);
+    ASSERT_TRUE(b.isVisible());
+    EXPECT_EQ(b.TxtBusqueda->text(), QStringLiteral("112010002"));
+    ASSERT_EQ(b.LstBusqueda->count(), 1);
+    EXPECT_TRUE(b.LstBusqueda->item(0)->text().contains(QStringLiteral("112010002")));
+}
+
 TEST_F(CamposParametros, BusquedaMientrasSeEscribe)
 {
     abreActiva();

@@ -249,7 +249,9 @@ QString BusquedaCodigo::sp_Cfg(const QString &Campo, QString *ValorAux)
 {
     if (ValorAux) ValorAux->clear();
     if (!cnn_) return {};
-    QApplication::processEvents();
+    // No events are let through here: the settings are read as the search
+    // opens under a key, and the keys typed meanwhile would reach the field
+    // before the search took the focus, and be lost.
     Recordset rs;
     QString valor, aux;
     const bool completo = EjecutaPasos(
