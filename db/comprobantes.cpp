@@ -214,8 +214,11 @@ void Generador::escribeLineasVenta(const Cpte &c, int64_t porFacturar)
     for (const Linea &l : c.lineas) {
         const Articulo &a = articulos_[l.articulo];
         ++sec;
+        // The line's cost in the voucher's currency, as its price.
+        const int64_t costo =
+            c.moneda != 1 ? std::max<int64_t>(1, (a.costo * 10000 + c.cotizacion / 2) / c.cotizacion) : a.costo;
         q.t(c.tc).t(c.id).i(0).t(a.codigo).t(a.descripcion).t(cod4(a.unidad)).d(double(l.cantidad))
-            .m(a.costo).m(l.precio).m(l.total).m(l.total).d(l.ivaBp / 100.0).m(l.precio).m(0).d(0).m(0)
+            .m(costo).m(l.precio).m(l.total).m(l.total).d(l.ivaBp / 100.0).m(l.precio).m(0).d(0).m(0)
             .b(l.ivaBp == 0).d(0).tn(l.lote.empty() ? "" : "|" + l.lote + "|").d(double(l.cantidad))
             .t(cod4(a.unidad)).d(1).d(double(l.cantidad)).d(c.tc == "NP" ? double(l.cantidad) : 0.0)
             .d(porFacturar ? double(l.cantidad) : 0.0).i(sec).t(cod4(clientes_[c.cuenta].lista))
