@@ -25,6 +25,13 @@ struct Generador::LineaAsiento {
 
 namespace {
 
+// An amount in pesos in the voucher's currency, at its rate (at least one
+// cent when not in pesos).
+int64_t enMonedaDelComprobante(const Cpte &c, int64_t centavos)
+{
+    return c.moneda != 1 ? std::max<int64_t>(1, (centavos * 10000 + c.cotizacion / 2) / c.cotizacion) : centavos;
+}
+
 // Hundredths of a percent applied to cents, rounded half up.
 int64_t aplicaTasa(int64_t centavos, int bp)
 {
@@ -146,8 +153,7 @@ void Generador::armaLineas(Cpte &c, int cuantas, bool compra)
             precio = precio * 90 / 100;
         if (c.tc == "ND" || c.tc == "NDC")
             precio = (2000 + int64_t(azar_.menorQue(48000))) * 100;
-        if (c.moneda != 1)
-            precio = std::max<int64_t>(1, (precio * 10000 + c.cotizacion / 2) / c.cotizacion);
+        precio = enMonedaDelComprobante(c, precio);
         l.precio = precio;
         l.total = precio * l.cantidad;
         l.ivaBp = a.ivaBp;
@@ -215,8 +221,7 @@ void Generador::escribeLineasVenta(const Cpte &c, int64_t porFacturar)
         const Articulo &a = articulos_[l.articulo];
         ++sec;
         // The line's cost in the voucher's currency, as its price.
-        const int64_t costo =
-            c.moneda != 1 ? std::max<int64_t>(1, (a.costo * 10000 + c.cotizacion / 2) / c.cotizacion) : a.costo;
+        const int64_t costo = enMonedaDelComprobante(c, a.costo);
         q.t(c.tc).t(c.id).i(0).t(a.codigo).t(a.descripcion).t(cod4(a.unidad)).d(double(l.cantidad))
             .m(costo).m(l.precio).m(l.total).m(l.total).d(l.ivaBp / 100.0).m(l.precio).m(0).d(0).m(0)
             .b(l.ivaBp == 0).d(0).tn(l.lote.empty() ? "" : "|" + l.lote + "|").d(double(l.cantidad))

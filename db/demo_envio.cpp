@@ -4,6 +4,25 @@
 
 namespace teska::demo {
 
+ContactosDemo::ContactosDemo(sqlite3 *db, Avisos &avisos)
+    : id_(consultaEntero(db, "SELECT ifnull(MAX(IdContacto), 0) FROM MA_CONTACTOS")),
+      contactos_(db, "MA_CONTACTOS",
+                 {"IdContacto", "Nombre_y_Apellido", "Domicilio", "Localidad", "Telefono", "Cargo", "CELULAR", "email",
+                  "CuentaRel", "mailPGCB", "MAILOT", "MAILOC"},
+                 avisos),
+      vinculos_(db, "MA_CONTACTOS_CUENTAS", {"IDCONTACTO", "CUENTA"}, avisos)
+{
+}
+
+void ContactosDemo::agrega(const std::string &cuenta, const char *nombre, const char *telefono, const char *cargo,
+                           const char *celular, const char *email, bool pagos, bool ordenesTrabajo, bool ordenesCompra)
+{
+    ++id_;
+    contactos_.i(id_).t(nombre).t("").t("").t(telefono).t(cargo).t(celular).t(email).t(cuenta).b(pagos)
+        .b(ordenesTrabajo).b(ordenesCompra).fin();
+    vinculos_.i(id_).t(cuenta).fin();
+}
+
 void datosEnvio(sqlite3 *db, Avisos &avisos)
 {
     // The company's sending account (the company's name, which signs an
@@ -56,12 +75,7 @@ void datosEnvio(sqlite3 *db, Avisos &avisos)
         const std::string cliente2 = consultaTexto(
             db, "SELECT a.CODIGO FROM MA_CUENTASADIC a JOIN MA_CUENTAS c ON c.CODIGO = a.CODIGO "
                 "WHERE c.TIPOVISTA = 'CL' AND ifnull(a.Mail, '') <> '' ORDER BY a.CODIGO LIMIT 1 OFFSET 1");
-        int64_t id = consultaEntero(db, "SELECT ifnull(MAX(IdContacto), 0) FROM MA_CONTACTOS");
-        Insercion con(db, "MA_CONTACTOS",
-                      {"IdContacto", "Nombre_y_Apellido", "Domicilio", "Localidad", "Telefono", "Cargo", "CELULAR",
-                       "email", "CuentaRel", "mailPGCB", "MAILOT", "MAILOC"},
-                      avisos);
-        Insercion lnk(db, "MA_CONTACTOS_CUENTAS", {"IDCONTACTO", "CUENTA"}, avisos);
+        ContactosDemo alta(db, avisos);
         struct Contacto {
             const std::string &cuenta;
             const char *nombre, *telefono, *cargo, *celular, *email;
@@ -72,13 +86,8 @@ void datosEnvio(sqlite3 *db, Avisos &avisos)
             {cliente2, "Lucia Ferreyra", "0351 422-3344", "Administracion", "351 555-7788", "lferreyra@correo.com.ar"},
             {presupuesto, "Carla Medina", "011 4777-2100", "Compras", "+54 9 11 6020-3040", "cmedina@correo.com.ar"},
         };
-        for (const Contacto &k : contactos) {
-            if (k.cuenta.empty()) continue;
-            ++id;
-            con.i(id).t(k.nombre).t("").t("").t(k.telefono).t(k.cargo).t(k.celular).t(k.email).t(k.cuenta)
-                .b(true).b(false).b(false).fin();
-            lnk.i(id).t(k.cuenta).fin();
-        }
+        for (const Contacto &k : contactos)
+            if (!k.cuenta.empty()) alta.agrega(k.cuenta, k.nombre, k.telefono, k.cargo, k.celular, k.email, true, false, false);
     }
 
     // Mails received into the company's box, two still unanswered.

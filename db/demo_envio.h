@@ -8,9 +8,25 @@
 
 #include "lote_sqlite.h"
 
+#include <string>
+
 namespace teska::demo {
 
 // Writes the rows on the open connection, after the rest of the demo data.
 void datosEnvio(sqlite3 *db, Avisos &avisos);
+
+// Contacts of demo accounts: each with the next contact number and its link
+// to the account. Texts are literals (they outlive the rows).
+class ContactosDemo {
+public:
+    ContactosDemo(sqlite3 *db, Avisos &avisos);
+    // The contact's mail switches: payments and receipts, work orders, purchase orders.
+    void agrega(const std::string &cuenta, const char *nombre, const char *telefono, const char *cargo,
+                const char *celular, const char *email, bool pagos, bool ordenesTrabajo, bool ordenesCompra);
+
+private:
+    int64_t id_;
+    Insercion contactos_, vinculos_;
+};
 
 } // namespace teska::demo

@@ -1,5 +1,7 @@
 #include "demo_mail_automatico.h"
 
+#include "demo_envio.h"
+
 #include <string>
 
 namespace teska::demo {
@@ -39,18 +41,11 @@ void datosMailAutomatico(sqlite3 *db, Avisos &avisos)
     const std::string proveedor = consultaTexto(
         db, "SELECT CUENTA FROM V_MV_CPTE WHERE TC = 'OPG' AND IDCOMPROBANTE = '009200000002X'");
     if (!proveedor.empty()) {
-        int64_t id = consultaEntero(db, "SELECT ifnull(MAX(IdContacto), 0) FROM MA_CONTACTOS");
-        Insercion con(db, "MA_CONTACTOS",
-                      {"IdContacto", "Nombre_y_Apellido", "Domicilio", "Localidad", "Telefono", "Cargo", "CELULAR",
-                       "email", "CuentaRel", "mailPGCB", "MAILOT", "MAILOC"},
-                      avisos);
-        Insercion lnk(db, "MA_CONTACTOS_CUENTAS", {"IDCONTACTO", "CUENTA"}, avisos);
-        con.i(++id).t("Rosa Quiroga").t("").t("").t("011 4999-1200").t("Cuentas a pagar").t("11 6444-1200")
-            .t("rquiroga@proveedor.com.ar").t(proveedor).b(true).b(false).b(true).fin();
-        lnk.i(id).t(proveedor).fin();
-        con.i(++id).t("Diego Salas").t("").t("").t("011 4999-1201").t("Ventas").t("").t("dsalas@proveedor.com.ar")
-            .t(proveedor).b(false).b(false).b(false).fin();
-        lnk.i(id).t(proveedor).fin();
+        ContactosDemo alta(db, avisos);
+        alta.agrega(proveedor, "Rosa Quiroga", "011 4999-1200", "Cuentas a pagar", "11 6444-1200",
+                    "rquiroga@proveedor.com.ar", true, false, true);
+        alta.agrega(proveedor, "Diego Salas", "011 4999-1201", "Ventas", "", "dsalas@proveedor.com.ar", false, false,
+                    false);
 
         // Income-tax and VAT withholdings on the supplier's line of the
         // payment PG 0092-00000002-X: its certificates GAN and IVA (no
