@@ -222,12 +222,14 @@ void datosCtaCte(sqlite3 *db, int64_t hasta, Avisos &avisos)
     w.aplica(opg, fcc, 2420000, p);
     w.aplica(pgfp, fpc, 800000, p);
 
-    // Settings the statement reports read: the title accounts above the
-    // customers and the suppliers.
+    // Settings the statement reports read: the heading codes of the customers'
+    // and the suppliers' accounts, at the level that heads them in the chart
+    // (levels 1-1-1-2-4: "11201" is completed to "112019999" as the upper
+    // end of a range, and so covers every customer's account).
     {
         Insercion cfg(db, "TA_CONFIGURACION", {"GRUPO", "CLAVE", "VALOR", "VALORAUX", "PoliticaNegocio"}, avisos);
         const std::pair<const char *, const char *> valores[] = {
-            {"TITULOCLIENTES", "112010000"}, {"TITULOPROVEEDORES", "211010000"}};
+            {"TITULOCLIENTES", "11201"}, {"TITULOPROVEEDORES", "21101"}};
         for (const auto &[clave, valor] : valores)
             if (consultaEntero(db, std::string("SELECT COUNT(*) FROM TA_CONFIGURACION WHERE CLAVE = '") + clave + "'") == 0)
                 cfg.t("DATOS").t(clave).t(valor).n().b(false).fin();

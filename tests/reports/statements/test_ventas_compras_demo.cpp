@@ -418,6 +418,47 @@ TEST_F(VentasComprasDemo, CuentaCorrienteConDetalleYConRemitos)
     EXPECT_EQ(formula(7), QStringLiteral("RM = '1'"));
 }
 
+TEST_F(VentasComprasDemo, SinCuentaCubreTodosLosClientes)
+{
+    // No account typed: the range runs from the customers' heading code to
+    // that code completed with nines, and so covers every customer's account.
+    FormularioVC f = formulario(0, QString(), QString());
+    f.ChkImputacion = 1;
+    f.ChkTipo0 = 1;
+    f.campo(CampoVC::FechaDesde) = QStringLiteral("01/01/2025");
+    f.campo(CampoVC::FechaHasta) = QStringLiteral("30/06/2025");
+    const ResultadoCorridaVC r = corre(f);
+    ASSERT_TRUE(r.corrio) << s(mensajes());
+    const QString titulo = Cfg(QStringLiteral("TituloClientes")).trimmed();
+    EXPECT_EQ(r.CuentaHasta.trimmed(), titulo + QStringLiteral("9999"));
+
+    // The work table holds every customer account that moved in the period.
+    const QString movidas =
+        QStringLiteral("FROM MV_ASIENTOS a JOIN MA_CUENTAS c ON c.CODIGO = a.CUENTA WHERE c.TIPOVISTA IN ('CL', 'CM', 'CB') "
+                       "AND a.FECHA >= '2025-01-01' AND a.FECHA <= '2025-06-30 23:59:59'");
+    ASSERT_GT(entero(QStringLiteral("SELECT COUNT(DISTINCT a.CUENTA) ") + movidas), 10);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(DISTINCT a.CUENTA) ") + movidas +
+                         QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM AUX_MAYORES m WHERE m.USUARIO = ? AND m.CUENTA = a.CUENTA)"),
+                     {id}),
+              0);
+
+    // The statement's delivery-note subreport lists every customer's pending notes.
+    f = formulario(0, QString(), QString());
+    f.ChkTipo0 = 1;
+    f.campo(CampoVC::FechaDesde) = QStringLiteral("01/01/2025");
+    f.campo(CampoVC::FechaHasta) = QStringLiteral("30/06/2025");
+    ASSERT_TRUE(corre(f).corrio) << s(mensajes());
+    TablaReporte t;
+    total(QStringLiteral("Saldo"), &t);
+    ASSERT_EQ(t.subreportes.size(), 1u);
+    const int pendientes = entero(QStringLiteral("SELECT COUNT(*) FROM V_REMITOSPENDIENTES WHERE FECHA >= '2025-01-01' "
+                                                 "AND FECHA <= '2025-06-30 23:59:59'"));
+    const int deClientes = entero(QStringLiteral("SELECT COUNT(DISTINCT CUENTA) FROM V_REMITOSPENDIENTES WHERE FECHA >= '2025-01-01' "
+                                                 "AND FECHA <= '2025-06-30 23:59:59'"));
+    ASSERT_GT(deClientes, 1);
+    EXPECT_EQ(int(t.subreportes.front().filas.size()), pendientes);
+}
+
 TEST_F(VentasComprasDemo, FinesAnticipadosDejanLaCorridaLibre)
 {
     // A vendor range on the statement: told, no report.
