@@ -1,0 +1,3 @@
+#pragma once
+#include "pages/b.h"
+#include "core/a.h"
