@@ -188,16 +188,6 @@ int entradaPostear(LlamadaBanco &ll, const EntradaBanco &entrada)
         return 1;
     }
 
-    // A production order brings in the articles made of inputs and takes
-    // out the rest.
-    if (args[0].trimmed().compare(QStringLiteral("OP"), Qt::CaseInsensitive) == 0)
-        for (int r = 1; r < articulos.Rows(); ++r) {
-            QVector<LoteDisponible> insumos;
-            if (EsLineaUsada(articulos, r)
-                && IdArticuloTieneInsumos(articulos.TextMatrix(r, ColArticulo::Codigo).trimmed(), insumos, true))
-                articulos.setTextMatrix(r, ColArticulo::CantidadInsumo, QStringLiteral("-1"));
-        }
-
     PedidoPosteo p;
     p.TC = args[0];
     p.SucNroLetra = carga[1];

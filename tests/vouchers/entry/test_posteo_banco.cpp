@@ -64,13 +64,14 @@ TEST_F(BancoPosteo, PostearEnLoteMuestraYGraba)
     ASSERT_TRUE(p->waitForFinished(60000));
     const QString salida = QString::fromUtf8(p->readAllStandardOutput());
     EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
-    // The two lines, the four input rows, the number and the entry.
+    // The two lines, the three input rows (labour, a free-text component,
+    // moves no stock), the number and the entry.
     EXPECT_EQ(salida.count(QStringLiteral("INSERT INTO V_PRASKO(TC,IdComprobante,IdComplemento,Secuencia,Fecha,IdCaja,")),
               2)
         << salida.toStdString();
     EXPECT_EQ(salida.count(QStringLiteral("INSERT INTO V_PRASKO(TC,IdComprobante,IdComplemento,Secuencia,Fecha,"
                                           "IdDeposito,IdArticulo,")),
-              4);
+              3);
     EXPECT_TRUE(salida.contains(QStringLiteral("UPDATE V_TA_CPTE SET X_ULTIMO_NRO = ")));
     EXPECT_EQ(salida.count(QStringLiteral("INSERT INTO MV_ASIENTOS")), 2);
     EXPECT_TRUE(salida.endsWith(QStringLiteral("Sentencias grabadas en una transaccion.\n")));
@@ -78,7 +79,7 @@ TEST_F(BancoPosteo, PostearEnLoteMuestraYGraba)
     for (const QStringList &f : filas(archivo, QStringLiteral("SELECT TC, IDCOMPROBANTE, TC_ORIGEN, IDCOMPROBANTE_ORIGEN "
                                                               "FROM V_PRASKO")))
         if ((f[0] == u"RM  " && f[1] == u"001400000002R") || (f[0] == u"PE  " && f[3] == u"001400000002R")) ++enStock;
-    EXPECT_EQ(enStock, 6);
+    EXPECT_EQ(enStock, 5);
 }
 
 TEST_F(BancoPosteo, DosPuestosALaVezTomanNumerosDistintos)

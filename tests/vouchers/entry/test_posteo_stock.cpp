@@ -478,14 +478,13 @@ TEST_F(PosteoDemo, DescargaDeInsumos)
         double cantidad, cantidadUd, equiv;
     };
     // The board from its lots, water by the kilogram (2 per unit of the
-    // line), labour as free text; the floor cleaner's own row and its
-    // components by percentage of the 10 in its base unit, in units that have
-    // no equivalence with the line's boxes.
+    // line); labour, a free-text component, moves no stock; the floor
+    // cleaner's own row and its components by percentage of the 10 in its
+    // base unit, in units that have no equivalence with the line's boxes.
     const Esperada esperadas[] = {
         {"ZP011", "T-01", "Tabla para mesa", -5, -5, 1},
         {"ZP011", "T-02", "Tabla para mesa", -3, -3, 1},
         {"A00001", nullptr, nullptr, -6, -3, 2},
-        {"*", nullptr, "Mano de obra de armado", -2, -2, 1},
         {"A00021", nullptr, "Limpiador", -10, 3, 1},
         {"A00018", nullptr, nullptr, -3, -3, 0},
         {"A00019", nullptr, nullptr, -7, -7, 0},
@@ -575,7 +574,7 @@ TEST_F(PosteoDemo, InmediatoGrabaFilasAsientoYNumeroDeInsumos)
     ASSERT_FALSE(ll.hayError);
     EXPECT_TRUE(ll.detalle.grabado);
     EXPECT_EQ(filasDe(QStringLiteral("RM"), ll.id), 2);
-    EXPECT_EQ(filasDe(QStringLiteral("PE"), ll.detalle.idInsumos), 3);
+    EXPECT_EQ(filasDe(QStringLiteral("PE"), ll.detalle.idInsumos), 2);
     // One entry line pair per grid row, the amounts added to the first.
     ASSERT_EQ(ll.detalle.asientos.size(), 2);
     const auto [debe, haber] = sumas(QStringLiteral("RM"), QStringLiteral("00000009"));
@@ -618,7 +617,8 @@ TEST_F(PosteoDemo, UnaFilaQueFallaNoDejaNada)
     EXPECT_FALSE(ll.detalle.grabado);
     ASSERT_EQ(cajas.llamadas.size(), 1);
     EXPECT_EQ(cajas.llamadas[0].titulo, QStringLiteral("Aviso al operador"));
-    EXPECT_EQ(cajas.llamadas[0].estilo, EstiloCaja::Critico);
+    // Told once the transaction is rolled back: it may be tried again.
+    EXPECT_EQ(cajas.llamadas[0].estilo, EstiloCaja::Critico + EstiloCaja::ReintentarCancelar + 256);
     EXPECT_TRUE(cajas.llamadas[0].mensaje.contains(QStringLiteral("fila de stock rechazada")));
     EXPECT_EQ(cuenta(QStringLiteral("V_PRASKO")), filas);
     EXPECT_EQ(cuenta(QStringLiteral("MV_ASIENTOS")), asientos);
@@ -662,26 +662,36 @@ TEST_F(PosteoDemo, RecepcionDeLaOrdenDeCompraUnaVez)
                                     "'001400000001X'"));
     };
     ASSERT_TRUE(recepcion().isNull());
-    Llamada ll;
-    ll.tc = QStringLiteral("FCC");
-    ll.id = QStringLiteral("001400000001A");
-    ll.tcOrigen = QStringLiteral("OC");
-    ll.cpteOrigen = QStringLiteral("001400000001X");
+    auto factura = [](const char *id, const char *fecha) {
+        Llamada ll;
+        ll.tc = QStringLiteral("FCC");
+        ll.id = QString::fromLatin1(id);
+        ll.tcOrigen = QStringLiteral("OC");
+        ll.cpteOrigen = QStringLiteral("001400000001X");
+        ll.fecha = QString::fromLatin1(fecha);
+        return ll;
+    };
+    // In batch mode the reception is the batch's first statement: written
+    // with the rows, not before them.
+    Llamada ll = factura("001400000001A", "15/06/2025");
     postea(*g, ll);
     ASSERT_FALSE(ll.hayError);
+    EXPECT_TRUE(recepcion().isNull());
+    EXPECT_TRUE(ll.sql.startsWith(QStringLiteral("X\rUPDATE C_MV_CPTE SET FechaRecepcion = '2025-06-15 00:00:00' WHERE "
+                                                 "TC = 'OC' AND IDCOMPROBANTE = '001400000001X' AND FechaRecepcion IS "
+                                                 "NULL\rINSERT INTO V_PRASKO(")))
+        << ll.sql.toStdString();
+    ASSERT_TRUE(GrabaPosteoEnLote(*cmn, ll.detalle));
     EXPECT_EQ(asiento::FechaDeValor(recepcion()), QDateTime(QDate(2025, 6, 15), QTime(0, 0)));
     // Purchase rows carry no complement.
     bool tiene = true;
     ll.detalle.filas[0].valor(QStringLiteral("IdComplemento"), &tiene);
     EXPECT_FALSE(tiene);
-    // Kept once received.
-    Llamada otra;
-    otra.tc = QStringLiteral("FCC");
-    otra.id = QStringLiteral("001400000001A");
-    otra.tcOrigen = QStringLiteral("OC");
-    otra.cpteOrigen = QStringLiteral("001400000001X");
-    otra.fecha = QStringLiteral("20/06/2025");
+    // Kept once received: the next invoice of the order, immediate mode.
+    Llamada otra = factura("001400000002A", "20/06/2025");
+    otra.lote = false;
     postea(*g, otra);
+    ASSERT_FALSE(otra.hayError);
     EXPECT_EQ(asiento::FechaDeValor(recepcion()), QDateTime(QDate(2025, 6, 15), QTime(0, 0)));
 }
 
