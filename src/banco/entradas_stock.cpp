@@ -188,28 +188,11 @@ int entradaPostear(LlamadaBanco &ll, const EntradaBanco &entrada)
         return 1;
     }
 
-    PedidoPosteo p;
-    p.TC = args[0];
-    p.SucNroLetra = carga[1];
-    p.IdComplemento = complemento.value(0, QStringLiteral("0"));
-    const bool conCabecera = !numeracion::SinFilas(cabecera);
-    auto campo = [&](const char *nombre) {
-        const int i = conCabecera ? cabecera.indiceCampo(QString::fromLatin1(nombre)) : -1;
-        return i < 0 ? QVariant() : cabecera.valor(i);
-    };
-    if (!fecha.isEmpty()) {
-        p.fecha = fecha[0];
-    } else {
-        QDateTime f = asiento::FechaDeValor(campo("FECHA"));
-        if (!f.isValid()) f = QDateTime::currentDateTime();
-        p.fecha = f.toString(QStringLiteral("dd/MM/yyyy"));
-    }
+    PedidoPosteo p = PedidoDelComprobante(args[0], carga[1], complemento.value(0, QStringLiteral("0")), cabecera);
+    if (!fecha.isEmpty()) p.fecha = fecha[0];
     if (!origen.isEmpty()) {
         p.tcOrigen = origen[0];
         p.cpteOrigen = origen[1];
-    } else {
-        p.tcOrigen = DLL_Utilidades::ValorNoNulo(campo("TCORIGEN")).toString().trimmed();
-        p.cpteOrigen = DLL_Utilidades::ValorNoNulo(campo("COMPROBANTEORIGEN")).toString().trimmed();
     }
     // The header's read ends here: an open read would keep another
     // workstation's posting from committing while this one waits to write.

@@ -5,6 +5,7 @@
 #include "vouchers/entry/cls_cmn_cptes.h"
 #include "vouchers/entry/columnas_lineas.h"
 #include "vouchers/entry/escritura_diferida.h"
+#include "vouchers/entry/lbc_asiento_valores.h"
 #include "vouchers/entry/modulo_stock.h"
 #include "vouchers/numbering/numeracion.h"
 #include "vouchers/numbering/trampa.h"
@@ -259,6 +260,26 @@ QString LineasDeLote(const QString &sqlTemp)
     for (const QString &l : t.split(u'\r'))
         if (!l.trimmed().isEmpty()) lineas << l;
     return lineas.join(u'\n') + (lineas.isEmpty() ? QString() : QStringLiteral("\n"));
+}
+
+PedidoPosteo PedidoDelComprobante(const QString &TC, const QString &SucNroLetra, const QString &IdComplemento,
+                                  const Recordset &cabecera)
+{
+    PedidoPosteo p;
+    p.TC = TC;
+    p.SucNroLetra = SucNroLetra;
+    p.IdComplemento = IdComplemento.isEmpty() ? QStringLiteral("0") : IdComplemento;
+    const bool conCabecera = !numeracion::SinFilas(cabecera);
+    auto campo = [&](const char *nombre) {
+        const int i = conCabecera ? cabecera.indiceCampo(QString::fromLatin1(nombre)) : -1;
+        return i < 0 ? QVariant() : cabecera.valor(i);
+    };
+    QDateTime f = asiento::FechaDeValor(campo("FECHA"));
+    if (!f.isValid()) f = QDateTime::currentDateTime();
+    p.fecha = f.toString(QStringLiteral("dd/MM/yyyy"));
+    p.tcOrigen = DLL_Utilidades::ValorNoNulo(campo("TCORIGEN")).toString().trimmed();
+    p.cpteOrigen = DLL_Utilidades::ValorNoNulo(campo("COMPROBANTEORIGEN")).toString().trimmed();
+    return p;
 }
 
 bool PosteaPedido(ClsCmnCptes &cmn, GrillaLineas &articulos, const PedidoPosteo &p, DetallePosteo &detalle,

@@ -37,6 +37,7 @@
 class CartelEspera;
 class ClsCmnCptes;
 class GrillaLineas;
+class Recordset;
 class DLL_BaseDatos;
 
 // One column of a stock row: its name, its value (invalid: NULL) and how
@@ -158,7 +159,15 @@ struct PedidoPosteo {
     bool muestraCartel = true;
 };
 
-// Posts the articles grid as asked. Batch mode then runs the statements
+// The request for a stored voucher loaded into the articles grid
+// (ClsCmnCptes::AsignarDatosComprobante with its header): posted under TC
+// with the voucher's id and complement, on the voucher's date ("dd/mm/yyyy";
+// today when the header has none) and from its origin voucher.
+PedidoPosteo PedidoDelComprobante(const QString &TC, const QString &SucNroLetra, const QString &IdComplemento,
+                                  const Recordset &cabecera);
+
+// Posts the articles grid as asked (a production order's produced lines
+// marked first, MarcaLineasProducidas). Batch mode then runs the statements
 // (GrabaPosteoEnLote). `texto` receives the batch text (one statement a
 // line) or the listing of the rows and entry written. False when the
 // posting ended on an error put to the operator.
