@@ -204,10 +204,21 @@ int entradaPostear(LlamadaBanco &ll, const EntradaBanco &entrada)
     p.lote = lote;
     DetallePosteo detalle;
     QString texto;
-    const bool ok = PosteaPedido(cmn, articulos, p, detalle, texto);
-    ll.salida << texto;
+    // Batch mode: the statements are shown before they run; once written,
+    // the numbers drawn inside the transaction when they differ.
+    QString mostrado;
+    const bool ok = PosteaPedido(cmn, articulos, p, detalle, texto, [&](const QString &lote) {
+        mostrado = lote;
+        ll.salida << lote;
+        ll.salida.flush();
+    });
+    if (!lote || mostrado.isEmpty()) ll.salida << texto;
     if (!ok) return 1;
-    if (lote) ll.salida << "Sentencias grabadas en una transaccion.\n";
+    if (lote) {
+        if (detalle.numerosCambiados)
+            ll.salida << "Grabado con los numeros tomados en la transaccion:\n" << texto;
+        ll.salida << "Sentencias grabadas en una transaccion.\n";
+    }
     return 0;
 }
 

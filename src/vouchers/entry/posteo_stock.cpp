@@ -164,6 +164,12 @@ bool escribeLote(ClsCmnCptes &cmn, DetallePosteo &d, DLL_BaseDatos &base)
     return true;
 }
 
+bool numerosDistintos(const DetallePosteo &a, const DetallePosteo &b)
+{
+    const long na = a.asiento ? a.asiento->NumeroAsiento : 0, nb = b.asiento ? b.asiento->NumeroAsiento : 0;
+    return a.idInsumos != b.idInsumos || a.loteAutomatico != b.loteAutomatico || na != nb;
+}
+
 } // namespace
 
 bool GrabaPosteoEnLote(ClsCmnCptes &cmn, DetallePosteo &detalle)
@@ -176,6 +182,7 @@ bool GrabaPosteoEnLote(ClsCmnCptes &cmn, DetallePosteo &detalle)
     });
     if (!grabado) detalle = preliminar;
     detalle.grabado = grabado;
+    detalle.numerosCambiados = grabado && numerosDistintos(preliminar, detalle);
     return grabado;
 }
 
@@ -283,7 +290,7 @@ PedidoPosteo PedidoDelComprobante(const QString &TC, const QString &SucNroLetra,
 }
 
 bool PosteaPedido(ClsCmnCptes &cmn, GrillaLineas &articulos, const PedidoPosteo &p, DetallePosteo &detalle,
-                  QString &texto)
+                  QString &texto, const std::function<void(const QString &)> &alLote)
 {
     QString deposito = p.deposito, destino = p.destino, motivo = p.motivo, tcOrigen = p.tcOrigen,
             cpteOrigen = p.cpteOrigen, sql, loteFijo;
@@ -298,6 +305,7 @@ bool PosteaPedido(ClsCmnCptes &cmn, GrillaLineas &articulos, const PedidoPosteo 
     if (hayError) return false;
     if (p.lote) {
         texto = LineasDeLote(sql);
+        if (alLote) alLote(texto);
         if (!GrabaPosteoEnLote(cmn, detalle)) return false;
         // What was written, with the numbers drawn as it was.
         texto = LineasDeLote(detalle.textoGrabado);

@@ -32,6 +32,7 @@
 #include <QVariant>
 #include <QVector>
 
+#include <functional>
 #include <optional>
 
 class CartelEspera;
@@ -126,8 +127,9 @@ struct DetallePosteo {
     QString loteAutomatico;
     // Batch mode, once GrabaPosteoEnLote ran: what it wrote, as the batch
     // text (CR before every statement), with the numbers drawn inside its
-    // transaction.
+    // transaction, and whether those numbers differ from the preview's.
     QString textoGrabado;
+    bool numerosCambiados = false;
 };
 
 // Runs a batch posting's statements and stores its entry in one write
@@ -171,8 +173,9 @@ PedidoPosteo PedidoDelComprobante(const QString &TC, const QString &SucNroLetra,
 // (GrabaPosteoEnLote). `texto` receives the batch text (one statement a
 // line) or the listing of the rows and entry written. False when the
 // posting ended on an error put to the operator.
+// `alLote`, when given, receives the batch text (as `texto`) before it runs.
 bool PosteaPedido(ClsCmnCptes &cmn, GrillaLineas &articulos, const PedidoPosteo &pedido, DetallePosteo &detalle,
-                  QString &texto);
+                  QString &texto, const std::function<void(const QString &)> &alLote = {});
 
 // The batch text as lines: every CR (and CR LF) of it a line break, blank
 // lines left out.
