@@ -2,6 +2,7 @@
 
 #include "core/sesion.h"
 #include "platform/basedatos.h"
+#include "vouchers/numbering/trampa.h"
 
 #include <QSqlError>
 
@@ -94,6 +95,13 @@ bool EjecutaEnEscritura(DLL_BaseDatos &base, const QString &rutina, const std::f
                 error = e;
             } catch (const std::exception &e) {
                 error = ErrorEjecucion(NumeroError::LlamadaInvalida, QString::fromLocal8Bit(e.what()));
+            } catch (const numeracion::Abandono &) {
+                ok = false;   // left from an error trap: its box is kept
+            } catch (const SalidaRutina &) {
+                ok = false;
+            } catch (...) {
+                base.conexion().RollbackTrans();
+                throw;
             }
             pedidas = diferidas.cajas().pedidas;
         }
