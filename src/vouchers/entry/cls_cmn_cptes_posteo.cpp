@@ -307,7 +307,7 @@ void Posteo::preambulo()
     const bool recepcionObligatoria = !(blanco(requerido) || igualPosteo(requerido, "NO"));
     if ((igualPosteo(TC, "FCC") || igualPosteo(TC, "RMC")) && igualPosteo(tipoOrigen, "OC") && !recepcionObligatoria
         && cpteOrigen_.isValid()) {
-        // Part of the posting: written with its rows, or not at all.
+        // It belongs to the posting: written with its rows, or not at all.
         const QVariantList valores{fechaValor_, tipoOrigen.trimmed(), cpteOrigen_.toString().trimmed()};
         const SentenciaSQL recepcion{QStringLiteral("UPDATE C_MV_CPTE SET FechaRecepcion = ? WHERE TC = ? AND "
                                                     "IDCOMPROBANTE = ? AND FechaRecepcion IS NULL"),
