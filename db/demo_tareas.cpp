@@ -117,21 +117,22 @@ void datosTareas(sqlite3 *db, int64_t hasta, Avisos &avisos)
             .t("ADMIN").fin();
     }
 
-    // The open work order's tasks and its task log.
+    // The open work order's tasks and its task log, described for this job:
+    // other work orders' rows of the same tasks describe theirs.
     const std::string ot = id(1, 'X');
     {
         Insercion t(db, "V_MV_CPTETAREAS",
                     {"TC", "IDCOMPROBANTE", "IDCOMPLEMENTO", "IDTAREA", "DESCRIPCION", "HORAS", "DESCRIPCIONADICIONAL",
                      "IDTECNICO", "USUARIO"},
                     avisos);
-        t.t("OT").t(ot).i(0).t(cod4(6)).t("Mantenimiento preventivo").i(135)
+        t.t("OT").t(ot).i(0).t(cod4(6)).t("Mantenimiento preventivo de los 20.000 km").i(135)
             .t("Limpieza, ajuste y prueba de funcionamiento.\r\nCambio de filtros segun manual del fabricante.")
             .t(cod4(1)).t("ADMIN").fin();
         Insercion d(db, "V_MV_DIARIOS",
                     {"TC", "IDCOMPROBANTE", "IDCOMPLEMENTO", "IDTAREA", "DESCRIPCION", "OBSERVACIONES", "MINUTOS",
                      "IDTECNICO", "FECHA", "CUENTA", "MATRICULA", "TiempoEstimado"},
                     avisos);
-        d.t("OT").t(ot).i(0).t(cod4(7)).t("Reparacion").t("Se cambio la bomba de agua (pieza del cliente's stock)")
+        d.t("OT").t(ot).i(0).t(cod4(7)).t("Reparacion de la bomba de agua").t("Se cambio la bomba de agua (pieza del cliente's stock)")
             .i(90).t(cod4(2)).t(fechaIso(hasta - 2, 10 * 3600)).t(cliente).t("AC 456 ZT").t("01:30").fin();
         d.t("OT").t(ot).i(0).t(cod4(5)).t("Instalacion electrica").t("Revisar tablero y puesta a tierra.").i(45)
             .t(cod4(3)).t(fechaIso(hasta - 1, 15 * 3600)).t(cliente).t("AC 456 ZT").t("00:45").fin();

@@ -70,14 +70,11 @@ int entradaLineas(LlamadaBanco &ll, const EntradaBanco &entrada)
         if (ejemplo)
             LlenaLineasEjemplo(ventana->grillaTareas(), ventana->grillaArticulos(), ventana->grillaOtros());
         if (carga) {
-            ClsCmnCptes cmn;
-            qint16 reparto = 0;
+            // Kept by the window: "Grabar stock…" opens with this voucher.
             QString letra = carga->letra;
-            cmn.AsignarDatosComprobante(carga->tc, carga->id, carga->compras ? QString() : carga->complemento,
-                                        ventana->grillaTareas(), ventana->grillaArticulos(), ventana->grillaOtros(),
-                                        {}, nullptr, carga->compras, carga->proveedor, &reparto, carga->convertir, {},
-                                        args[0], &letra, carga->modificacion, {});
-            for (const QString &r : cmn.LineasReparadas) ll.salida << "Corregida: " << r << "\n";
+            ventana->CargaComprobante(carga->tc, carga->id, carga->complemento, carga->compras, carga->proveedor,
+                                      carga->convertir, &letra, carga->modificacion);
+            for (const QString &r : ventana->servicios().LineasReparadas) ll.salida << "Corregida: " << r << "\n";
             ll.salida << "Tareas: " << CuentaLineasUsadas(&ventana->grillaTareas())
                       << ", articulos: " << CuentaLineasUsadas(&ventana->grillaArticulos())
                       << ", otros conceptos: " << CuentaLineasUsadas(&ventana->grillaOtros()) << "\n";

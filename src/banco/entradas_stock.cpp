@@ -188,38 +188,11 @@ int entradaPostear(LlamadaBanco &ll, const EntradaBanco &entrada)
         return 1;
     }
 
-    // A production order brings in the articles made of inputs and takes
-    // out the rest.
-    if (args[0].trimmed().compare(QStringLiteral("OP"), Qt::CaseInsensitive) == 0)
-        for (int r = 1; r < articulos.Rows(); ++r) {
-            QVector<LoteDisponible> insumos;
-            if (EsLineaUsada(articulos, r)
-                && IdArticuloTieneInsumos(articulos.TextMatrix(r, ColArticulo::Codigo).trimmed(), insumos, true))
-                articulos.setTextMatrix(r, ColArticulo::CantidadInsumo, QStringLiteral("-1"));
-        }
-
-    PedidoPosteo p;
-    p.TC = args[0];
-    p.SucNroLetra = carga[1];
-    p.IdComplemento = complemento.value(0, QStringLiteral("0"));
-    const bool conCabecera = !numeracion::SinFilas(cabecera);
-    auto campo = [&](const char *nombre) {
-        const int i = conCabecera ? cabecera.indiceCampo(QString::fromLatin1(nombre)) : -1;
-        return i < 0 ? QVariant() : cabecera.valor(i);
-    };
-    if (!fecha.isEmpty()) {
-        p.fecha = fecha[0];
-    } else {
-        QDateTime f = asiento::FechaDeValor(campo("FECHA"));
-        if (!f.isValid()) f = QDateTime::currentDateTime();
-        p.fecha = f.toString(QStringLiteral("dd/MM/yyyy"));
-    }
+    PedidoPosteo p = PedidoDelComprobante(args[0], carga[1], complemento.value(0, QStringLiteral("0")), cabecera);
+    if (!fecha.isEmpty()) p.fecha = fecha[0];
     if (!origen.isEmpty()) {
         p.tcOrigen = origen[0];
         p.cpteOrigen = origen[1];
-    } else {
-        p.tcOrigen = DLL_Utilidades::ValorNoNulo(campo("TCORIGEN")).toString().trimmed();
-        p.cpteOrigen = DLL_Utilidades::ValorNoNulo(campo("COMPROBANTEORIGEN")).toString().trimmed();
     }
     // The header's read ends here: an open read would keep another
     // workstation's posting from committing while this one waits to write.
@@ -231,10 +204,21 @@ int entradaPostear(LlamadaBanco &ll, const EntradaBanco &entrada)
     p.lote = lote;
     DetallePosteo detalle;
     QString texto;
-    const bool ok = PosteaPedido(cmn, articulos, p, detalle, texto);
-    ll.salida << texto;
+    // Batch mode: the statements are shown before they run; once written,
+    // the numbers drawn inside the transaction when they differ.
+    QString mostrado;
+    const bool ok = PosteaPedido(cmn, articulos, p, detalle, texto, [&](const QString &lote) {
+        mostrado = lote;
+        ll.salida << lote;
+        ll.salida.flush();
+    });
+    if (!lote || mostrado.isEmpty()) ll.salida << texto;
     if (!ok) return 1;
-    if (lote) ll.salida << "Sentencias grabadas en una transaccion.\n";
+    if (lote) {
+        if (detalle.numerosCambiados)
+            ll.salida << "Grabado con los numeros tomados en la transaccion:\n" << texto;
+        ll.salida << "Sentencias grabadas en una transaccion.\n";
+    }
     return 0;
 }
 

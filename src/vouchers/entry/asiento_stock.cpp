@@ -1,6 +1,7 @@
 #include "vouchers/entry/asiento_stock.h"
 
 #include "platform/basedatos.h"
+#include "core/errores.h"
 #include "platform/utilidades.h"
 
 namespace {
@@ -56,14 +57,27 @@ QString nombres(const QVector<Columna> &c)
     return l.join(u',');
 }
 
-// The condition of a stored line of the voucher, account and side.
-const char *const kCondicionLinea =
-    " WHERE TC = ? AND SUCURSAL = ? AND NUMERO = ? AND LETRA = ? AND CUENTA = ? AND [DEBE-HABER] = ?";
+// The condition of the stored lines of the entry (its voucher, number,
+// month, period and register), and of one of them by account and side.
+const char *const kCondicionAsiento =
+    " WHERE TC = ? AND SUCURSAL = ? AND NUMERO = ? AND LETRA = ? AND [NUMERO ASIENTO] = ? AND MES_OPERATIVO = ?"
+    " AND PERIODO = ? AND TIPO_REG = ?";
+const char *const kCondicionLinea = " AND CUENTA = ? AND [DEBE-HABER] = ?";
+
+QVariantList valoresAsiento(const AsientoStock &a)
+{
+    return {DLL_Utilidades::FormateaCodigo(a.TC, 4), a.Sucursal, a.Numero, a.Letra, qlonglong(a.NumeroAsiento),
+            a.MesOperativo, a.Periodo, a.TipoReg};
+}
 
 QVariantList valoresCondicion(const AsientoStock &a, const LineaAsientoStock &l)
 {
-    return {DLL_Utilidades::FormateaCodigo(a.TC, 4), a.Sucursal, a.Numero, a.Letra, l.Cuenta, l.DebeHaber};
+    return valoresAsiento(a) + QVariantList{l.Cuenta, l.DebeHaber};
 }
+
+// The names of the condition's values, in order, for the text form.
+const char *const kNombresCondicion[] = {"TC", "SUCURSAL", "NUMERO", "LETRA", "[NUMERO ASIENTO]", "MES_OPERATIVO",
+                                         "PERIODO", "TIPO_REG", "CUENTA", "[DEBE-HABER]"};
 
 } // namespace
 
@@ -72,7 +86,8 @@ QVector<SentenciaSQL> AsientoStock::Sentencias() const
     QVector<SentenciaSQL> r;
     for (const LineaAsientoStock &l : Lineas) {
         if (l.Suma) {
-            r.append({QStringLiteral("UPDATE MV_ASIENTOS SET IMPORTE = IMPORTE + ?") + QLatin1StringView(kCondicionLinea),
+            r.append({QStringLiteral("UPDATE MV_ASIENTOS SET IMPORTE = IMPORTE + ?") + QLatin1StringView(kCondicionAsiento)
+                          + QLatin1StringView(kCondicionLinea),
                       QVariantList{QVariant::fromValue(l.Importe)} + valoresCondicion(*this, l)});
             continue;
         }
@@ -99,11 +114,13 @@ QString AsientoStock::Texto(const DLL_BaseDatos &base) const
         if (l.Suma) {
             const QVariantList v = valoresCondicion(*this, l);
             texto += QStringLiteral("UPDATE MV_ASIENTOS SET IMPORTE = IMPORTE + ")
-                     + base.FormatoSQL(QVariant::fromValue(l.Importe), bare) + QStringLiteral(" WHERE TC = ")
-                     + base.FormatoSQL(v[0], comilla) + QStringLiteral(" AND SUCURSAL = ") + base.FormatoSQL(v[1], comilla)
-                     + QStringLiteral(" AND NUMERO = ") + base.FormatoSQL(v[2], comilla) + QStringLiteral(" AND LETRA = ")
-                     + base.FormatoSQL(v[3], comilla) + QStringLiteral(" AND CUENTA = ") + base.FormatoSQL(v[4], comilla)
-                     + QStringLiteral(" AND [DEBE-HABER] = ") + base.FormatoSQL(v[5], comilla);
+                     + base.FormatoSQL(QVariant::fromValue(l.Importe), bare);
+            for (int i = 0; i < v.size(); ++i) {
+                const bool numero = v[i].typeId() == QMetaType::Int || v[i].typeId() == QMetaType::LongLong;
+                texto += (i == 0 ? QStringLiteral(" WHERE ") : QStringLiteral(" AND "))
+                         + QLatin1StringView(kNombresCondicion[i]) + QStringLiteral(" = ")
+                         + base.FormatoSQL(v[i], numero ? bare : comilla);
+            }
             continue;
         }
         const QVector<Columna> c = columnas(*this, l);
@@ -114,3 +131,25 @@ QString AsientoStock::Texto(const DLL_BaseDatos &base) const
     }
     return texto;
 }
+
+int AsientoStock::LineaGuardada(DLL_BaseDatos &base, const LineaAsientoStock &linea, bool sinBloqueo) const
+{
+    Recordset rs;
+    const QString sql = QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS")
+                        + (sinBloqueo ? QStringLiteral("  with(nolock) ") : QString())
+                        + QLatin1StringView(kCondicionAsiento) + QLatin1StringView(kCondicionLinea);
+    if (!base.AbreRecordset(sql, rs, Cursor::SoloAdelante, Bloqueo::SoloLectura, valoresCondicion(*this, linea)))
+        LanzaErrorBase(base);
+    return rs.estaAbierto() && !rs.Eof() ? rs.valor(0).toInt() : 0;
+}
+
+int AsientoStock::UltimaSecuenciaGuardada(DLL_BaseDatos &base) const
+{
+    Recordset rs;
+    if (!base.AbreRecordset(QStringLiteral("SELECT MAX(SECUENCIA) FROM MV_ASIENTOS") + QLatin1StringView(kCondicionAsiento),
+                            rs, Cursor::SoloAdelante, Bloqueo::SoloLectura, valoresAsiento(*this)))
+        LanzaErrorBase(base);
+    return rs.estaAbierto() && !rs.Eof() ? rs.valor(0).toInt() : 0;
+}
+
+QString RegistroPorDefecto() { return QString(QChar(0xFF)) + QStringLiteral("RS"); }

@@ -28,7 +28,7 @@ struct LineaAsientoStock {
     int Secuencia = 0;
     QString DebeHaber;       // "D" or "H"
     Currency Importe;        // never negative
-    // Entry by rows: the voucher already holds a line of this account and
+    // Entry by rows: the entry already holds a line of this account and
     // side, to which the statement adds the amount.
     bool Suma = false;
 };
@@ -71,4 +71,17 @@ public:
     // The same statements as text, each preceded by CR LF; empty for an
     // entry without lines.
     QString Texto(const DLL_BaseDatos &base) const;
+
+    // The stored lines of this entry (its voucher, number, month, period
+    // and register) with the line's account and side; `sinBloqueo` reads
+    // without locks. Failures reach the caller.
+    int LineaGuardada(DLL_BaseDatos &base, const LineaAsientoStock &linea, bool sinBloqueo) const;
+    // The highest sequence of the entry's stored lines of its voucher (0:
+    // none). Failures reach the caller.
+    int UltimaSecuenciaGuardada(DLL_BaseDatos &base) const;
 };
+
+// The register type of the entries of a voucher type that no sub-journal
+// records: the default register (the character 255 and "RS"), counted by the
+// default register's numbering with the entries of an empty type.
+QString RegistroPorDefecto();

@@ -63,9 +63,12 @@ QString ResumenAsientoStock(const AsientoStock &a)
     if (a.CostoMercaderia)
         l << QStringLiteral("Costo de mercaderia vendida del comprobante %1 %2")
                  .arg(a.TcOrigen.trimmed(), a.CpteOrigen);
-    l << QStringLiteral("Asiento %1  Registro %2  Periodo %3")
-             .arg(numeroAsiento(a.MesOperativo, a.NumeroAsiento), a.TipoReg.trimmed().isEmpty() ? QStringLiteral("General")
-                                                                                               : a.TipoReg.trimmed())
+    // Until it is stored the number is the one it would take: storing takes it.
+    const bool general = a.TipoReg.trimmed().isEmpty() || a.TipoReg == RegistroPorDefecto();
+    l << QStringLiteral("Asiento %1%2  Registro %3  Periodo %4")
+             .arg(numeroAsiento(a.MesOperativo, a.NumeroAsiento),
+                  a.NumeroTomado ? QString() : QStringLiteral(" (se toma al grabar)"),
+                  general ? QStringLiteral("General") : a.TipoReg.trimmed())
              .arg(a.Periodo);
     l << QStringLiteral("Motivo %1 - %2  Contracuenta %3").arg(a.Motivo.trimmed(), a.Detalle.trimmed(), a.Contracuenta);
     l << QStringLiteral("Sec  Cuenta           D/H         Importe");

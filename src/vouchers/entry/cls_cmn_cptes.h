@@ -83,14 +83,20 @@ public:
     // (a "CMV" voucher with its own number: TC, Suc, Nro and Letra come back
     // as its), any other by the voucher type. A grid named "MSFlexGridDif"
     // (the differences grid) keeps the caller's motive and reverses the
-    // sides. SoloRegistro n builds the entry of grid row n only (lines
-    // already stored for the voucher get their amount added); Secuencia
-    // gives the first line's sequence and receives the next free one.
-    // EsDebito receives whether the counter-account is on the debit side.
-    // Empty with the setting AsientosXStock off, for voucher types that
-    // take no stock entry, without a motive or account; a voucher already
-    // posted and a type without register are refused (routine
-    // "GenerarAsientoStock"). Nothing is written (GrabaAsientoStock).
+    // sides. SoloRegistro n builds the entry of grid row n only: the first
+    // row of a voucher makes a new entry; the rows after it (the instance
+    // holds the entry by rows it stored last, for the same voucher) go into
+    // that entry, their lines of an account and side it already has adding
+    // their amount. Secuencia gives the first line's sequence and receives
+    // the next free one. EsDebito receives whether the counter-account is on
+    // the debit side. The number is the one the entry would take: nothing
+    // is drawn here; storing the entry (GrabaAsientoStock,
+    // EscribeAsientoStock) takes its number inside its transaction. A voucher
+    // type that no sub-journal records takes the default register
+    // (RegistroPorDefecto). Empty with the setting AsientosXStock off, for
+    // voucher types that take no stock entry, without a motive or account;
+    // a voucher already posted and a type without register are refused
+    // (routine "GenerarAsientoStock"). Nothing is written.
     AsientoStock GeneraAsientoStock(const GrillaLineas &Grid, QString &eMotivoStock, QString &TC, QString &Suc,
                                     QString &Nro, QString &Letra, const QString &fecha, bool &EsDebito, int TipoMov,
                                     qint32 SoloRegistro = 0, int *Secuencia = nullptr);
@@ -288,12 +294,17 @@ public:
 
     // Stores the entry in one write transaction of its own: its entry number
     // (and the CMV voucher's number for the cost of goods sold) is taken
-    // again inside it, so that two workstations never store the same one,
-    // and the entry takes it; a whole-grid entry of a voucher already posted
-    // meanwhile is refused. True when the lines were stored.
+    // inside it, so that two workstations never store the same one, and the
+    // entry takes it; a whole-grid entry of a voucher already posted
+    // meanwhile is refused. The rows of an entry by rows after its first
+    // keep its number; their lines of an account and side the entry holds
+    // add their amount to it (matching the entry's number), the others take
+    // the sequences after the entry's last. No box while the transaction is
+    // open (escritura_diferida.h). True when the lines were stored.
     bool GrabaAsientoStock(AsientoStock &asiento);
     // The same inside a write transaction that the caller opened and ends
-    // (the stock posting's); false when the caller must roll back.
+    // (the stock posting's); false when the caller must roll back (a box
+    // asked for is the caller's to show after its rollback).
     bool EscribeAsientoStock(AsientoStock &asiento);
 
     // ---- what later operations read ---------------------------------------
@@ -302,15 +313,23 @@ public:
     double porcentajeIVA() const { return PorcentajeIVA; }
     bool asientosXStockActivo() const { return AsientosXStockActivo; }
     bool entregadoMostradorActivo() const { return EntregadoMostradorActivo; }
-    // The last stock accounting entry number drawn, advanced or stored.
+    // The last stock accounting entry number stored.
     long ultimoNroAsientoStock() const { return long(UltimoNroAsientoStock); }
 
 private:
     double PorcentajeIVA = 0;               // setting PIVA
     bool AsientosXStockActivo = false;      // setting AsientosXStock = "SI"
     bool EntregadoMostradorActivo = false;  // setting entregado_mostrador = "SI"
-    // The last stock accounting entry number drawn or advanced by this instance.
+    // The last stock accounting entry number this instance stored.
     double UltimoNroAsientoStock = 0;
+    // The entry by rows this instance stored last (a posting's rows after
+    // its first go into it): its voucher (type in its 4-character form) and
+    // number; 0 when none.
+    struct AsientoPorFilas {
+        QString TC, Sucursal, Numero, Letra;
+        long NumeroAsiento = 0;
+    };
+    AsientoPorFilas asientoPorFilas_;
 };
 
 // A used line: a row from 1 on whose column 0, trimmed, is not empty.

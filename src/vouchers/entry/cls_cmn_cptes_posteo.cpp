@@ -4,6 +4,7 @@
 #include "vouchers/entry/cls_cmn_cptes.h"
 
 #include "vouchers/entry/columnas_lineas.h"
+#include "vouchers/entry/escritura_diferida.h"
 #include "vouchers/entry/lbc_asiento_valores.h"
 #include "vouchers/entry/modulo_stock.h"
 #include "vouchers/entry/posteo_stock.h"
@@ -127,8 +128,11 @@ public:
     float SecuenciaFija = 0;
     Currency ArtCotizacion;
 
-    // True when the posting ended on an error put to the operator.
-    bool ejecuta();
+    // Posts the grid: true when the posting went through to its end; false
+    // when it stopped on something it put to the operator. A database error
+    // it does not trap reaches the caller. Immediate mode runs it inside the
+    // caller's write transaction.
+    bool corre();
 
 private:
     QString celda(int r, int c) const { return g_.TextMatrix(r, c); }
@@ -168,7 +172,9 @@ private:
                     double qi, const LoteDisponible *lote, const QString &unidadLinea, bool porcentaje);
     void numeroInsumos();
     void asientoFinal();
-    void falla(const QString &mensaje);
+    // Tells the operator and stops the posting; a statement that failed can
+    // be tried again (the whole posting, in a new transaction).
+    [[noreturn]] void falla(const QString &mensaje, bool reintentable = false);
 
     ClsCmnCptes &cmn_;
     GrillaLineas &g_;
@@ -200,27 +206,41 @@ private:
     bool talle_ = false, serieF_ = false, loteF_ = false;
     FilaStock fila_;
     QString idInsumos_;
+    // The lot for items that carry none is the automatic one; the item's
+    // lot came from it.
+    bool loteAutomatico_ = false, loteDeFijo_ = false;
 };
 
-void Posteo::falla(const QString &mensaje)
+void Posteo::falla(const QString &mensaje, bool reintentable)
 {
-    Cajas().Muestra(mensaje, EstiloCaja::Critico, QStringLiteral("Aviso al operador"));
+    Cajas().Muestra(mensaje, EstiloCaja::Critico + (reintentable ? EstiloCaja::ReintentarCancelar : EstiloCaja::Aceptar),
+                    QStringLiteral("Aviso al operador"));
     throw Detenido{};
 }
 
-bool Posteo::ejecuta()
+bool Posteo::corre()
 {
-    const EstadoSesion &sesion = Contexto().sesion;
-    if (blanco(sesion.gUNegocio)) {
-        Cajas().Muestra(QStringLiteral("ERROR EN ASIGNACION DE UNIDAD DE NEGOCIO\r\nVerifique si el usuario tiene "
-                                       "asignado una unidad de negocio"),
-                        EstiloCaja::Critico, QStringLiteral("Atencion!"));
-        return true;
-    }
     cartel_ = d_.cartel ? d_.cartel : &gDisplay();
     inmediato_ = !GeneraSentenciaSQL;
-    if (inmediato_ && !numeracion::IniciaEscritura(base_, kRutina)) return true;
+    auto cierra = [&] {
+        if (cartelAbierto_) cartel_->CartelCerrar();
+        cartelAbierto_ = false;
+    };
     try {
+        // A voucher posts once: a second posting is refused, here inside the
+        // transaction that would write it (and again when a batch runs).
+        compras_ = igualPosteo(base_.ObtieneValorCampo(QStringLiteral("V_TA_CPTE"), TC, QStringLiteral("SISTEMA"),
+                                                       QStringLiteral("Codigo"), 8)
+                                   .toString(),
+                               "COMPRAS");
+        const ClaveStockComprobante clave{TC, SucNroLetra, IdComplemento, compras_, Cuenta};
+        d_.clave = clave;
+        const int yaGrabadas = FilasDeStockDelComprobante(base_, clave, inmediato_);
+        if (yaGrabadas > 0) {
+            Cajas().Muestra(MensajeStockYaGrabado(TC, SucNroLetra, yaGrabadas), EstiloCaja::Exclamacion,
+                            QStringLiteral("Aviso al operador"));
+            return false;
+        }
         preambulo();
         pasadas();
         pendientes();
@@ -228,29 +248,20 @@ bool Posteo::ejecuta()
         // were discharged when they were made.
         pasada_ = nPasadas_ + 1;
         if (!EsTransferencia) descarga();
-        if (cartelAbierto_) cartel_->CartelCerrar();
-        cartelAbierto_ = false;
+        cierra();
         if (!inmediato_) asientoFinal();
         pendientes();
     } catch (const Detenido &) {
-        if (cartelAbierto_) cartel_->CartelCerrar();
-        if (inmediato_) numeracion::DeshaceEscritura(base_);
-        return true;
-    } catch (const ErrorEjecucion &e) {
-        if (cartelAbierto_) cartel_->CartelCerrar();
-        if (inmediato_) numeracion::DeshaceEscritura(base_);
-        MuestraError(e, kRutina);
-        return true;
+        cierra();
+        return false;
     } catch (const numeracion::Abandono &) {
-        if (cartelAbierto_) cartel_->CartelCerrar();
-        if (inmediato_) numeracion::DeshaceEscritura(base_);
-        return true;
+        cierra();
+        return false;
+    } catch (...) {
+        cierra();
+        throw;
     }
-    if (inmediato_) {
-        if (!numeracion::ConfirmaEscritura(base_, kRutina)) return true;
-        d_.grabado = true;
-    }
-    return false;
+    return true;
 }
 
 void Posteo::preambulo()
@@ -296,15 +307,27 @@ void Posteo::preambulo()
     const bool recepcionObligatoria = !(blanco(requerido) || igualPosteo(requerido, "NO"));
     if ((igualPosteo(TC, "FCC") || igualPosteo(TC, "RMC")) && igualPosteo(tipoOrigen, "OC") && !recepcionObligatoria
         && cpteOrigen_.isValid()) {
-        if (!base_.EjecutaSQL(QStringLiteral("UPDATE C_MV_CPTE SET FechaRecepcion = ? WHERE TC = ? AND IDCOMPROBANTE "
-                                             "= ? AND FechaRecepcion IS NULL"),
-                              {fechaValor_, tipoOrigen.trimmed(), cpteOrigen_.toString().trimmed()}))
-            LanzaErrorBase(base_);
+        // It belongs to the posting: written with its rows, or not at all.
+        const QVariantList valores{fechaValor_, tipoOrigen.trimmed(), cpteOrigen_.toString().trimmed()};
+        const SentenciaSQL recepcion{QStringLiteral("UPDATE C_MV_CPTE SET FechaRecepcion = ? WHERE TC = ? AND "
+                                                    "IDCOMPROBANTE = ? AND FechaRecepcion IS NULL"),
+                                     valores};
+        if (inmediato_) {
+            if (!base_.EjecutaSQL(recepcion.texto, recepcion.parametros)) LanzaErrorBase(base_);
+        } else {
+            *SqlTemp += u'\r' + TextoSentenciaStock(base_, recepcion);
+            d_.sentencias.append(recepcion);
+            d_.recepcion = recepcion;
+        }
     }
 
     signo_ = SignoRemota != 0 ? SignoRemota : cmn_.ObtieneSignoComprobante(TC, false);
     if (signo_ == 0) signo_ = -1;
-    if (((esOP_ && autoLoteOP_) || autoLote_) && signo_ == 1) *LoteFijo = cmn_.ObtieneLoteAutomatico(inmediato_);
+    if (((esOP_ && autoLoteOP_) || autoLote_) && signo_ == 1) {
+        *LoteFijo = cmn_.ObtieneLoteAutomatico(inmediato_);
+        loteAutomatico_ = true;
+        d_.loteAutomatico = *LoteFijo;
+    }
     pendientes();
 
     const QString sistema =
@@ -375,8 +398,11 @@ void Posteo::linea(int r)
 {
     if ((moneda(r, C::Cantidad) == Currency{} && moneda(r, C::CantidadBl) == Currency{}) || blanco(celda(r, C::Codigo)))
         return;
+    // A free-text item ("*": labour, a service) is no stock.
+    if (EsTextoLibre(celda(r, C::Codigo))) return;
     lote_.clear();
     serie_.clear();
+    loteDeFijo_ = false;
     if (esOP_) {
         const bool marcada = celda(r, C::CantidadInsumo).trimmed() == u"-1";
         if (pasada_ == 1 && !marcada) return;
@@ -460,9 +486,13 @@ void Posteo::loteYSerieEntrada(int r, int j)
     lote_ = ajusta(item(r, C::NroLote, j).trimmed(), 25);
     serie_ = ajusta(item(r, C::NroSerie, j).trimmed(), 25);
     const QString fijo = *LoteFijo;
+    auto delFijo = [&] {
+        lote_ = ajusta(fijo.trimmed(), 25);
+        loteDeFijo_ = true;
+    };
     if (bandera(celda(r, C::Perecedero))) {
         lote_ = ajusta(celda(r, C::NroLote).trimmed(), 25);
-        if (blanco(lote_) && !blanco(fijo)) lote_ = ajusta(fijo.trimmed(), 25);
+        if (blanco(lote_) && !blanco(fijo)) delFijo();
         return;
     }
     if (talle_) {
@@ -475,7 +505,7 @@ void Posteo::loteYSerieEntrada(int r, int j)
         return;
     }
     if (!blanco(lote_) && lote_.contains(kMarca)) lote_ = ajusta(lote_.chopped(1).trimmed(), 25);
-    if (blanco(lote_) && !blanco(fijo)) lote_ = ajusta(fijo.trimmed(), 25);
+    if (blanco(lote_) && !blanco(fijo)) delFijo();
     if (serieF_) {
         const QString t = item(r, EsTransferencia ? C::NroLote : C::NroSerie, j);
         if (!blanco(t)) {
@@ -483,6 +513,7 @@ void Posteo::loteYSerieEntrada(int r, int j)
             if (k >= 0) {
                 lote_ = t.left(k);
                 serie_ = t.mid(k + 1);
+                loteDeFijo_ = false;
             }
             lote_ = ajusta(lote_.trimmed(), 25);
             serie_ = ajusta(serie_.trimmed(), 25);
@@ -727,13 +758,14 @@ void Posteo::agregaFila()
         return;
     }
     const SentenciaSQL s = fila_.Sentencia();
-    if (!base_.EjecutaSQL(s.texto, s.parametros)) falla(base_.Errors().Item(0).Description);
+    if (!base_.EjecutaSQL(s.texto, s.parametros)) falla(base_.Errors().Item(0).Description, true);
 }
 
 void Posteo::escribe(int r)
 {
     fila_ = FilaStock{};
     fila_.filaGrilla = r;
+    fila_.loteAutomatico = loteAutomatico_ && loteDeFijo_ && !blanco(lote_);
     columnasIdentidad(r);
     columnasUnidades(r);
     columnasValorizacion(r);
@@ -775,6 +807,7 @@ void Posteo::descarga()
     const int filas = g_.Rows();
     for (int r = 1; r < filas; ++r) {
         if (moneda(r, C::Cantidad) == Currency{} || blanco(celda(r, C::Codigo))) continue;
+        if (EsTextoLibre(celda(r, C::Codigo))) continue;
         double q = moneda(r, C::Cantidad).aDouble();
         const QString c71 = celda(r, C::InsumosPorPorcentaje);
         const bool porcentaje = c71.isEmpty() ? false : bandera(c71);
@@ -796,11 +829,8 @@ void Posteo::descarga()
         for (const LoteDisponible &c : componentes) {
             QString codigo = DecodificaListaDelimitada(c.NroLote);
             if (codigo.isEmpty()) continue;
-            QString libre;
-            if (codigo.size() > 1 && codigo.startsWith(u'*')) {
-                libre = codigo.mid(1);
-                codigo = QStringLiteral("*");
-            }
+            // A free-text component (labour, "*" and its text) moves no stock.
+            if (EsTextoLibre(codigo)) continue;
             const double qi = porcentaje ? q * c.Cantidad / 100 : q * c.Cantidad;
             if (codigo != u"*") {
                 std::unique_ptr<Recordset> rs;
@@ -818,10 +848,10 @@ void Posteo::descarga()
             if (conLotes) {
                 for (const LoteDisponible &l : lotes) {
                     if (l.vacio()) continue;
-                    filaInsumo(r, false, codigo, libre, &c, qi, &l, unidadLinea, porcentaje);
+                    filaInsumo(r, false, codigo, QString(), &c, qi, &l, unidadLinea, porcentaje);
                 }
             } else {
-                filaInsumo(r, false, codigo, libre, &c, qi, nullptr, unidadLinea, porcentaje);
+                filaInsumo(r, false, codigo, QString(), &c, qi, nullptr, unidadLinea, porcentaje);
             }
         }
     }
@@ -981,32 +1011,76 @@ void ClsCmnCptes::ActualizaStock(GrillaLineas &MSFlexGrid2, const QString &TC, c
 {
     DetallePosteo propio;
     DetallePosteo &d = detalle ? *detalle : propio;
-    Posteo p(*this, MSFlexGrid2, d);
-    p.TC = TC;
-    p.SucNroLetra = SucNroLetra;
-    p.IdComplemento = IdComplemento;
-    p.fecha = fecha;
-    p.IdDeposito = &IdDeposito;
-    p.IdDepositoDestino = &IdDepositoDestino;
-    p.IdMotivoStock = &IdMotivoStock;
-    p.TcOrigen = &TcOrigen;
-    p.ComprobanteOrigen = &ComprobanteOrigen;
-    p.SqlTemp = &SqlTemp;
-    p.LoteFijo = &LoteFijo;
-    p.EsTransferencia = EsTransferencia;
-    p.GeneraSentenciaSQL = GeneraSentenciaSQL;
-    p.MuestraCartel = MuestraCartel;
-    p.Cuenta = Cuenta;
-    p.IdTecnico = IdTecnico;
-    p.Aduana = Aduana;
-    p.LoteOrigen = LoteOrigen;
-    p.IdVendedor = IdVendedor;
-    p.ArtMoneda = ArtMoneda;
-    p.SignoRemota = SignoRemota;
-    p.SecuenciaFija = SecuenciaFija;
-    p.ArtCotizacion = ArtCotizacion;
+    HayError = false;
+    if (blanco(Contexto().sesion.gUNegocio)) {
+        Cajas().Muestra(QStringLiteral("ERROR EN ASIGNACION DE UNIDAD DE NEGOCIO\r\nVerifique si el usuario tiene "
+                                       "asignado una unidad de negocio"),
+                        EstiloCaja::Critico, QStringLiteral("Atencion!"));
+        HayError = true;
+        return;
+    }
+    // Every attempt starts from the caller's values: the posting rewrites them.
+    const QString deposito = IdDeposito, destino = IdDepositoDestino, motivo = IdMotivoStock, tcOrigen = TcOrigen,
+                  cpteOrigen = ComprobanteOrigen, sqlTemp = SqlTemp, loteFijo = LoteFijo;
+    CartelEspera *const cartel = d.cartel;
     const double ultimo = UltimoNroAsientoStock;
-    HayError = p.ejecuta();
-    // Nothing of a failed immediate posting stays, its entry numbers neither.
-    if (HayError && !GeneraSentenciaSQL) UltimoNroAsientoStock = ultimo;
+    const AsientoPorFilas enCurso = asientoPorFilas_;
+    auto intento = [&] {
+        IdDeposito = deposito;
+        IdDepositoDestino = destino;
+        IdMotivoStock = motivo;
+        TcOrigen = tcOrigen;
+        ComprobanteOrigen = cpteOrigen;
+        SqlTemp = sqlTemp;
+        LoteFijo = loteFijo;
+        d = DetallePosteo{};
+        d.cartel = cartel;
+        UltimoNroAsientoStock = ultimo;
+        // The posting's rows make one entry of their own.
+        asientoPorFilas_ = AsientoPorFilas{};
+        Posteo p(*this, MSFlexGrid2, d);
+        p.TC = TC;
+        p.SucNroLetra = SucNroLetra;
+        p.IdComplemento = IdComplemento;
+        p.fecha = fecha;
+        p.IdDeposito = &IdDeposito;
+        p.IdDepositoDestino = &IdDepositoDestino;
+        p.IdMotivoStock = &IdMotivoStock;
+        p.TcOrigen = &TcOrigen;
+        p.ComprobanteOrigen = &ComprobanteOrigen;
+        p.SqlTemp = &SqlTemp;
+        p.LoteFijo = &LoteFijo;
+        p.EsTransferencia = EsTransferencia;
+        p.GeneraSentenciaSQL = GeneraSentenciaSQL;
+        p.MuestraCartel = MuestraCartel;
+        p.Cuenta = Cuenta;
+        p.IdTecnico = IdTecnico;
+        p.Aduana = Aduana;
+        p.LoteOrigen = LoteOrigen;
+        p.IdVendedor = IdVendedor;
+        p.ArtMoneda = ArtMoneda;
+        p.SignoRemota = SignoRemota;
+        p.SecuenciaFija = SecuenciaFija;
+        p.ArtCotizacion = ArtCotizacion;
+        return p.corre();
+    };
+    if (GeneraSentenciaSQL) {
+        // Batch mode writes nothing: its statements run in the caller's
+        // transaction (GrabaPosteoEnLote), so boxes may show here.
+        try {
+            HayError = !intento();
+        } catch (const ErrorEjecucion &e) {
+            MuestraError(e, kRutina);
+            HayError = true;
+        }
+        return;
+    }
+    // Immediate mode: everything in one write transaction, the numbers drawn
+    // inside it; nothing of a failed posting stays, its entry numbers neither.
+    d.grabado = EjecutaEnEscritura(Contexto().gBase(), kRutina, intento);
+    HayError = !d.grabado;
+    if (HayError) {
+        UltimoNroAsientoStock = ultimo;
+        asientoPorFilas_ = enCurso;
+    }
 }

@@ -4,6 +4,7 @@
 #include "vouchers/entry/cls_cmn_cptes.h"
 
 #include "vouchers/entry/columnas_lineas.h"
+#include "vouchers/entry/escritura_diferida.h"
 #include "vouchers/entry/lbc_asiento_valores.h"
 #include "vouchers/numbering/asientos.h"
 #include "vouchers/numbering/numeracion.h"
@@ -191,6 +192,11 @@ AsientoStock ClsCmnCptes::GeneraAsientoStock(const GrillaLineas &Grid, QString &
     const int mes = dia.month();
     const QString periodo = QString::number(sesion.gPeriodo).trimmed();
     const bool porFila = SoloRegistro != 0;
+    // A row after the first of the entry by rows being written goes into it.
+    const bool continua = porFila && asientoPorFilas_.NumeroAsiento != 0
+                          && asientoPorFilas_.TC == DLL_Utilidades::FormateaCodigo(TC, 4)
+                          && asientoPorFilas_.Sucursal == Suc && asientoPorFilas_.Numero == Nro
+                          && asientoPorFilas_.Letra == Letra;
     if (!porFila) {
         QString existente;
         if (ExisteAsientoComprobante(base, TC, Suc, Nro, Letra, existente, QString(), true)) {
@@ -199,21 +205,15 @@ AsientoStock ClsCmnCptes::GeneraAsientoStock(const GrillaLineas &Grid, QString &
         }
     }
     const QString tipoReg = ObtieneTipoRegCont(base, TC);
-    const long retenido = long(UltimoNroAsientoStock);
     long numero = 0;
-    bool numeroTomado = false;
-    if (porFila && SoloRegistro != 1 && retenido != 0) {
-        // The other rows of an entry by rows: the entry's number.
-        numero = retenido;
-        numeroTomado = true;
+    if (continua) {
+        numero = asientoPorFilas_.NumeroAsiento;
     } else {
+        // What the number would be: only storing the entry takes one, inside
+        // its write transaction, so that a preview takes none.
         numero = ProximoNroAsiento(base, mes, periodo, tipoReg);
-        // A whole-grid entry after one of this instance: after that one, and
-        // never on a number the ledger already holds.
-        if (numero > 0 && !porFila && retenido != 0) numero = std::max(numero, retenido + 1);
     }
     if (numero <= 0) return AsientoStock{};   // the error was put to the operator
-    UltimoNroAsientoStock = double(numero);
     if (tipoReg.isEmpty()) {
         rechaza(QStringLiteral("No se ha informado El Tipo de Registro que generara el Asiento, corrija esto desde "
                                "configuracion y vuelva a intentarlo"));
@@ -280,7 +280,9 @@ AsientoStock ClsCmnCptes::GeneraAsientoStock(const GrillaLineas &Grid, QString &
     a.Fecha = dia;
     a.MesOperativo = mes;
     a.Periodo = sesion.gPeriodo;
-    a.TipoReg = tipoReg;
+    // A voucher type of no sub-journal: the default register, which its
+    // numbering already counts and a sub-journal listing can name.
+    a.TipoReg = tipoReg.trimmed().isEmpty() ? RegistroPorDefecto() : tipoReg;
     a.NumeroAsiento = numero;
     a.Detalle = detalle;
     a.Contracuenta = contracuenta;
@@ -290,7 +292,7 @@ AsientoStock ClsCmnCptes::GeneraAsientoStock(const GrillaLineas &Grid, QString &
     if (!sesion.gCaja.trimmed().isEmpty()) a.Caja = DLL_Utilidades::FormateaCodigo(sesion.gCaja.trimmed(), 4);
     a.Grabacion = FechaServidor();
     a.PorFila = porFila;
-    a.NumeroTomado = numeroTomado;
+    a.NumeroTomado = continua;
     for (const TotalCuenta &c : cuentas) a.Total += c.total;
 
     // The lines: the counter-account first, then one per account; a line of
@@ -302,14 +304,9 @@ AsientoStock ClsCmnCptes::GeneraAsientoStock(const GrillaLineas &Grid, QString &
     if (Secuencia) *Secuencia = secuencia + 1;
     for (LineaAsientoStock &l : lineas) {
         if (l.Importe == Currency{}) continue;
-        if (porFila) {
-            Recordset rs;
-            AbreOLanza(base,
-                       QStringLiteral("SELECT * FROM MV_ASIENTOS  with(nolock)  WHERE TC = ? AND SUCURSAL = ? AND"
-                                      " NUMERO = ? AND LETRA = ? AND CUENTA = ? AND [DEBE-HABER] = ?"),
-                       rs, {DLL_Utilidades::FormateaCodigo(TC, 4), Suc, Nro, Letra, l.Cuenta, l.DebeHaber});
-            l.Suma = !SinFilas(rs);
-        }
+        // A line of the entry being written that has this account and side
+        // takes the amount; a new entry has none yet.
+        if (continua) l.Suma = a.LineaGuardada(base, l, true) > 0;
         a.Lineas.append(l);
     }
     return a;
@@ -343,9 +340,22 @@ bool ClsCmnCptes::EscribeAsientoStock(AsientoStock &asiento)
             }
         }
         if (!asiento.NumeroTomado) {
-            const long n = TomaNroAsientoEnEscritura(base, asiento.MesOperativo, asiento.Periodo, asiento.TipoReg);
+            // The number, taken here inside the write transaction: exactly
+            // the next one of the month, period and register.
+            const QString registro = asiento.TipoReg == RegistroPorDefecto() ? QString() : asiento.TipoReg;
+            const long n = TomaNroAsientoEnEscritura(base, asiento.MesOperativo, asiento.Periodo, registro);
             if (n <= 0) return false;
-            asiento.NumeroAsiento = std::max(asiento.NumeroAsiento, n);
+            asiento.NumeroAsiento = n;
+        }
+        if (asiento.PorFila) {
+            // The rows of one entry: a stored line of the account and side
+            // takes the amount, a new line the sequence after the entry's last.
+            int ultima = asiento.UltimaSecuenciaGuardada(base);
+            for (LineaAsientoStock &l : asiento.Lineas) {
+                l.Suma = asiento.LineaGuardada(base, l, false) > 0;
+                if (!l.Suma && ultima > 0) l.Secuencia = ++ultima;
+                else if (!l.Suma) ultima = std::max(ultima, l.Secuencia);
+            }
         }
         asiento.Grabacion = FechaServidor();
         for (const SentenciaSQL &s : asiento.Sentencias())
@@ -355,6 +365,11 @@ bool ClsCmnCptes::EscribeAsientoStock(AsientoStock &asiento)
         return false;
     }
     UltimoNroAsientoStock = double(asiento.NumeroAsiento);
+    if (asiento.PorFila)
+        asientoPorFilas_ = {DLL_Utilidades::FormateaCodigo(asiento.TC, 4), asiento.Sucursal, asiento.Numero,
+                            asiento.Letra, asiento.NumeroAsiento};
+    else
+        asientoPorFilas_ = AsientoPorFilas{};
     return true;
 }
 
@@ -362,17 +377,21 @@ bool ClsCmnCptes::GrabaAsientoStock(AsientoStock &asiento)
 {
     if (asiento.vacio()) return false;
     DLL_BaseDatos &base = Contexto().gBase();
-    const QString rutina = QStringLiteral("GrabaAsientoStock");
     const double anterior = UltimoNroAsientoStock;
-    if (!numeracion::IniciaEscritura(base, rutina)) return false;
-    if (!EscribeAsientoStock(asiento)) {
-        numeracion::DeshaceEscritura(base);
+    const AsientoPorFilas enCurso = asientoPorFilas_;
+    const AsientoStock preliminar = asiento;
+    // No box while the transaction is open: a refusal or an error is told
+    // once it is rolled back ("Reintentar" stores it again).
+    const bool grabado = EjecutaEnEscritura(base, QStringLiteral("GrabaAsientoStock"), [&] {
+        asiento = preliminar;
         UltimoNroAsientoStock = anterior;
-        return false;
-    }
-    if (!numeracion::ConfirmaEscritura(base, rutina)) {
+        asientoPorFilas_ = enCurso;
+        return EscribeAsientoStock(asiento);
+    });
+    if (!grabado) {
+        asiento = preliminar;
         UltimoNroAsientoStock = anterior;
-        return false;
+        asientoPorFilas_ = enCurso;
     }
-    return true;
+    return grabado;
 }

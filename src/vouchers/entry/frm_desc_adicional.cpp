@@ -99,32 +99,35 @@ void FrmDescAdicional::Cancelar()
     if (isModal()) done(QDialog::Rejected);
 }
 
-bool FrmDescAdicional::Imprimir()
+std::optional<PaginaTextoTarea> LeePaginaTextoTarea(DLL_BaseDatos &base, const QString &tabla, const QString &id,
+                                                    const QString &texto, QString *error)
 {
-    DLL_BaseDatos &base = Contexto().gBase();
-    const auto avisa = [this](const QString &m) {
-        Cajas().Muestra(m, EstiloCaja::Aceptar + EstiloCaja::Exclamacion, windowTitle());
-        return false;
+    auto falla = [&](const QString &m) -> std::optional<PaginaTextoTarea> {
+        if (error) *error = m;
+        return std::nullopt;
     };
-    const std::optional<TablaTextoTarea> t = TablaTextoTareaDe(Tabla);
+    const std::optional<TablaTextoTarea> t = TablaTextoTareaDe(tabla);
     bool idOk = false;
     const qint64 n = id.trimmed().toLongLong(&idOk);
-    if (!t || !idOk) return avisa(QStringLiteral("No se puede imprimir: la tarea no es valida."));
+    if (!t || !idOk) return falla(QStringLiteral("No se puede imprimir: la tarea no es valida."));
 
     PaginaTextoTarea p;
     {
+        // The task's description is the row's own: another work order's row
+        // of the same task may describe another job.
         Recordset rs;
-        if (!base.AbreRecordset(QStringLiteral("SELECT idcomprobante, IdTecnico, IdTarea FROM %1 WHERE ID = ?")
+        if (!base.AbreRecordset(QStringLiteral("SELECT idcomprobante, IdTecnico, IdTarea, descripcion FROM %1 WHERE ID = ?")
                                     .arg(t->tabla),
                                 rs, Cursor::SoloAdelante, Bloqueo::SoloLectura, {n})) {
             const QString m = base.Errors().descripciones();
             base.Errors().Clear();
-            return avisa(QStringLiteral("No se pudo leer la tarea: ") + m);
+            return falla(QStringLiteral("No se pudo leer la tarea: ") + m);
         }
-        if (rs.vacio()) return avisa(QStringLiteral("No se encontro la tarea %1 para imprimir.").arg(id));
+        if (rs.vacio()) return falla(QStringLiteral("No se encontro la tarea %1 para imprimir.").arg(id));
         p.ordenTrabajo = DLL_Utilidades::ValorNoNulo(rs.valor(0)).toString();
         p.tecnico = DLL_Utilidades::ValorNoNulo(rs.valor(1)).toString();
         p.tarea = DLL_Utilidades::ValorNoNulo(rs.valor(2)).toString();
+        p.descripcionTarea = DLL_Utilidades::ValorNoNulo(rs.valor(3)).toString();
     }
     const auto busca = [&base](const QString &sql, const QString &clave) {
         Recordset rs;
@@ -136,10 +139,24 @@ bool FrmDescAdicional::Imprimir()
     };
     p.nombreTecnico = busca(QStringLiteral("SELECT Nombre FROM v_ta_tecnicos WHERE LTRIM(RTRIM(idtecnico)) = ?"),
                             p.tecnico.trimmed());
-    p.descripcionTarea =
-        busca(QStringLiteral("SELECT TOP 1 descripcion FROM %1 WHERE LTRIM(RTRIM(idtarea)) = ?").arg(t->tabla),
-              p.tarea.trimmed());
-    p.texto = txtAdic->toPlainText();
+    if (p.descripcionTarea.trimmed().isEmpty())
+        p.descripcionTarea = busca(QStringLiteral("SELECT descripcion FROM V_TA_TAREAS WHERE LTRIM(RTRIM(idtarea)) = ?"),
+                                   p.tarea.trimmed());
+    p.texto = texto;
+    return p;
+}
+
+bool FrmDescAdicional::Imprimir()
+{
+    DLL_BaseDatos &base = Contexto().gBase();
+    const auto avisa = [this](const QString &m) {
+        Cajas().Muestra(m, EstiloCaja::Aceptar + EstiloCaja::Exclamacion, windowTitle());
+        return false;
+    };
+    QString error;
+    const std::optional<PaginaTextoTarea> pagina = LeePaginaTextoTarea(base, Tabla, id, txtAdic->toPlainText(), &error);
+    if (!pagina) return avisa(error);
+    const PaginaTextoTarea &p = *pagina;
 
     QVector<LineaImpresa> lineas;
     const QStringList textos = LineasImpresasTarea(p);

@@ -5,11 +5,14 @@
 // sets `id` and `Tabla`, puts the text into txtAdic and shows it modally;
 // afterwards Cancelado tells a cancel. Accept stores the text (bound, as
 // typed) and hides the dialog; print prints the work order, technician,
-// task and the text, on the default printer or, with none installed, to a
-// PDF file in the documents folder.
+// task (of the row itself: its work order's own task) and the text, on the
+// default printer or, with none installed, to a PDF file in the documents
+// folder.
 
 #include <QDialog>
 #include <QString>
+
+#include <optional>
 
 class QPlainTextEdit;
 class QPushButton;
@@ -51,3 +54,12 @@ struct PaginaTextoTarea {
     QString texto;   // the box's text
 };
 QStringList LineasImpresasTarea(const PaginaTextoTarea &p);
+
+// The page of the task row `id` of the task table: its work order,
+// technician (with the technician's name) and task with the description
+// the row itself carries (the task's own one, V_TA_TAREAS, when the row has
+// none), and `texto`. Empty, with the reason in `error`, when the row
+// cannot be read or does not exist.
+class DLL_BaseDatos;
+std::optional<PaginaTextoTarea> LeePaginaTextoTarea(DLL_BaseDatos &base, const QString &tabla, const QString &id,
+                                                    const QString &texto, QString *error);

@@ -8,6 +8,7 @@
 
 #include "core/errores.h"
 
+#include <QDate>
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -149,6 +150,35 @@ DlgAsientoStock *FrmLineasComprobante::AsientoDeStock()
     return dialogo;
 }
 
+void FrmLineasComprobante::CargaComprobante(const QString &TC, const QString &SucNroLetra,
+                                            const QString &IdComplemento, bool compras, const QString &proveedor,
+                                            bool convertir, QString *letra, bool modificacion)
+{
+    qint16 reparto = 0;
+    QString letraDestino = letra ? *letra : QString();
+    Recordset cabecera;
+    cmn_.AsignarDatosComprobante(TC, SucNroLetra, compras ? QString() : IdComplemento, tareas_, articulos_, otros_, {},
+                                 &cabecera, compras, proveedor, &reparto, convertir, {}, tc_, &letraDestino,
+                                 modificacion, {});
+    if (letra) *letra = letraDestino;
+    PedidoPosteo p = PedidoDelComprobante(tc_.trimmed(), SucNroLetra, IdComplemento, cabecera);
+    // Read to its end: an open read would hold back another workstation's
+    // posting.
+    cabecera.Close();
+    cargado_ = p;
+    barra_->setTextoPanel(1, QStringLiteral("Comprobante %1 %2-%3").arg(TC.trimmed(), SucNroLetra.left(4),
+                                                                          SucNroLetra.mid(4)));
+}
+
+PedidoPosteo FrmLineasComprobante::PedidoInicial() const
+{
+    if (cargado_) return *cargado_;
+    PedidoPosteo p;
+    p.TC = tc_.trimmed();
+    p.fecha = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    return p;
+}
+
 DlgGrabarStock *FrmLineasComprobante::GrabarStock()
 {
     auto *dialogo = new DlgGrabarStock(
@@ -158,6 +188,7 @@ DlgGrabarStock *FrmLineasComprobante::GrabarStock()
             return PosteaStock(p, d, texto);
         },
         this);
+    dialogo->setPedido(PedidoInicial());
     dialogo->setAttribute(Qt::WA_DeleteOnClose);
     dialogo->show();
     return dialogo;

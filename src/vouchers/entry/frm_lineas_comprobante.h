@@ -9,15 +9,18 @@
 // limit of a letter; menu "Stock": "Unidades de la fila" writes the current
 // article line's quantity in the reference units (M3, Bl/Pq, KG) and
 // "Asiento de stock…" opens the stock accounting entry of the article lines;
-// "Grabar stock…" posts the article lines to stock.
+// "Grabar stock…" posts the article lines to stock, opening with the voucher
+// loaded (its key, date and origin).
 // A window of the developer workbench.
 
 #include "vouchers/entry/cls_cmn_cptes.h"
 #include "vouchers/entry/grilla_lineas.h"
+#include "vouchers/entry/posteo_stock.h"
 
 #include <QMainWindow>
 
 #include <memory>
+#include <optional>
 
 class QLineEdit;
 class QTabWidget;
@@ -27,8 +30,6 @@ class PestanasQt;
 class EditorCeldaQt;
 class DlgAsientoStock;
 class DlgGrabarStock;
-struct DetallePosteo;
-struct PedidoPosteo;
 
 // The operator's message about the printed-lines check of a letter.
 QString MensajeLineasImpresas(const QString &TC, const QString &letra, bool cabe, int limite, int usadas);
@@ -49,6 +50,16 @@ public:
     QTabWidget *pestanas() const { return pestanas_; }
     VistaGrilla *vista(int pestana) const;
     QLineEdit *editor(int pestana) const;
+
+    // Loads a stored voucher into the grids (ClsCmnCptes::AsignarDatosComprobante,
+    // with the window's type as the destination) and keeps its key, date and
+    // origin for "Grabar stock…". Failures go to the operator.
+    void CargaComprobante(const QString &TC, const QString &SucNroLetra, const QString &IdComplemento,
+                          bool compras = false, const QString &proveedor = {}, bool convertir = false,
+                          QString *letra = nullptr, bool modificacion = false);
+    // What "Grabar stock…" opens with: the voucher loaded, posted under the
+    // window's type, or the window's type alone.
+    PedidoPosteo PedidoInicial() const;
 
     // Menu commands.
     void Totales(bool porRubro, bool porTipo);
@@ -80,6 +91,7 @@ protected:
 private:
     void muestraDetalle(int pestana);
     QString tc_;
+    std::optional<PedidoPosteo> cargado_;
     GrillaMemoria tareas_, articulos_, otros_, totales_;
     ClsCmnCptes cmn_;
     QTabWidget *pestanas_ = nullptr;

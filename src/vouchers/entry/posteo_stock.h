@@ -11,12 +11,18 @@
 // values; Texto() writes the same statement for the batch text (apostrophes
 // doubled, "." decimals, dates as the engine reads them).
 //
+// A voucher posts once: a posting of a voucher that already has stock rows
+// is refused, inside the transaction that would write it. Free-text items
+// ("*": labour, a service) move no stock.
+//
 // Immediate mode writes everything in one write transaction: the inputs
 // voucher's id, the automatic lot and the entry numbers are drawn inside
 // it, and a failure leaves nothing of the posting. Batch mode writes
-// nothing (but the receipt date of a purchase order) and hands back the
-// statements, kept with their values, and their text; GrabaPosteoEnLote
-// runs them in one write transaction.
+// nothing and hands back the statements, kept with their values, and their
+// text; GrabaPosteoEnLote runs them in one write transaction, drawing the
+// inputs voucher's id, the automatic lot and the entry number again inside
+// it (the batch text shows what a preview drew). No box is shown while
+// either transaction is open (escritura_diferida.h).
 
 #include "vouchers/entry/asiento_stock.h"
 
@@ -26,11 +32,13 @@
 #include <QVariant>
 #include <QVector>
 
+#include <functional>
 #include <optional>
 
 class CartelEspera;
 class ClsCmnCptes;
 class GrillaLineas;
+class Recordset;
 class DLL_BaseDatos;
 
 // One column of a stock row: its name, its value (invalid: NULL) and how
@@ -48,6 +56,7 @@ struct FilaStock {
     QVector<CampoStock> campos;
     bool insumo = false;       // a row of the inputs voucher
     int filaGrilla = 0;        // the grid row it comes from
+    bool loteAutomatico = false;   // its lot is the posting's automatic lot
 
     // "INSERT INTO V_PRASKO(cols) VALUES (?,...)" with the values.
     SentenciaSQL Sentencia() const;
@@ -58,6 +67,34 @@ struct FilaStock {
     QVariant valor(const QString &nombre, bool *tiene = nullptr) const;
     QStringList nombres() const;
 };
+
+// The stock voucher a posting writes: type, id, complement (not on a
+// purchase voucher's rows) and, for a purchase voucher, the supplier
+// account the rows carry ("PorDefault" or NULL: any).
+struct ClaveStockComprobante {
+    QString TC, SucNroLetra, IdComplemento;
+    bool compras = false;
+    QString cuenta;
+};
+
+// The rows V_PRASKO holds of the voucher (0: not posted yet). `enEscritura`:
+// read inside the write transaction that would post it (update locks on
+// the servers). Failures reach the caller.
+int FilasDeStockDelComprobante(DLL_BaseDatos &base, const ClaveStockComprobante &clave, bool enEscritura);
+// The operator's message for a voucher whose stock is already posted.
+QString MensajeStockYaGrabado(const QString &TC, const QString &SucNroLetra, int filas);
+
+// A statement with its values written in as literals (FormatoSQL, "'"):
+// what the batch text shows of it.
+QString TextoSentenciaStock(const DLL_BaseDatos &base, const SentenciaSQL &s);
+
+// A free-text item of a grid or a component list: its code begins with "*".
+bool EsTextoLibre(const QString &codigo);
+
+// A production order's lines that bring an article in: those whose article
+// is made of inputs get the mark "-1" in column 31 (their quantity goes into
+// stock; the others go out). The marks the grid already has stay.
+void MarcaLineasProducidas(GrillaLineas &articulos);
 
 // What a posting gives besides its parameters, and the banner it shows.
 struct DetallePosteo {
@@ -81,11 +118,26 @@ struct DetallePosteo {
     QString cuenta;
     // Immediate mode: the posting was written (committed).
     bool grabado = false;
+
+    // The voucher posted.
+    ClaveStockComprobante clave;
+    // Batch mode: the purchase order's reception date, the batch's first
+    // statement; the automatic lot the preview drew (empty: none).
+    std::optional<SentenciaSQL> recepcion;
+    QString loteAutomatico;
+    // Batch mode, once GrabaPosteoEnLote ran: what it wrote, as the batch
+    // text (CR before every statement), with the numbers drawn inside its
+    // transaction, and whether those numbers differ from the preview's.
+    QString textoGrabado;
+    bool numerosCambiados = false;
 };
 
-// Runs a batch posting's statements and stores its entry (its number taken
-// again) in one write transaction. False, after telling the operator, when
-// nothing was written.
+// Runs a batch posting's statements and stores its entry in one write
+// transaction: the voucher must not be posted yet; the purchase order's
+// reception, the rows (with the inputs voucher's id and the automatic lot
+// drawn again), the inputs voucher's number and the entry (its number drawn
+// again). False, after telling the operator (once the transaction is rolled
+// back), when nothing was written; "Reintentar" runs it again.
 bool GrabaPosteoEnLote(ClsCmnCptes &cmn, DetallePosteo &detalle);
 
 // The stored rows of a posting, one line each: sequence, warehouses,
@@ -109,12 +161,21 @@ struct PedidoPosteo {
     bool muestraCartel = true;
 };
 
-// Posts the articles grid as asked. Batch mode then runs the statements
+// The request for a stored voucher loaded into the articles grid
+// (ClsCmnCptes::AsignarDatosComprobante with its header): posted under TC
+// with the voucher's id and complement, on the voucher's date ("dd/mm/yyyy";
+// today when the header has none) and from its origin voucher.
+PedidoPosteo PedidoDelComprobante(const QString &TC, const QString &SucNroLetra, const QString &IdComplemento,
+                                  const Recordset &cabecera);
+
+// Posts the articles grid as asked (a production order's produced lines
+// marked first, MarcaLineasProducidas). Batch mode then runs the statements
 // (GrabaPosteoEnLote). `texto` receives the batch text (one statement a
 // line) or the listing of the rows and entry written. False when the
 // posting ended on an error put to the operator.
+// `alLote`, when given, receives the batch text (as `texto`) before it runs.
 bool PosteaPedido(ClsCmnCptes &cmn, GrillaLineas &articulos, const PedidoPosteo &pedido, DetallePosteo &detalle,
-                  QString &texto);
+                  QString &texto, const std::function<void(const QString &)> &alLote = {});
 
 // The batch text as lines: every CR (and CR LF) of it a line break, blank
 // lines left out.

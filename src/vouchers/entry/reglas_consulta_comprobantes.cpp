@@ -510,17 +510,11 @@ std::optional<FilaConsulta> ArmaFilaConsulta(const TipoConsulta &tipo, const Lec
             if (tcFila && igualReglasConsultaComprobantes(tcFila->toString(), QStringLiteral("NP")) && (!prep || prep->isNull()))
                 return std::nullopt;
         }
-        // The recording time, or the date.
-        const auto grab = leer(QStringLiteral("FechaHora_Grabacion"));
-        if (grab && !grab->isNull() && !grab->toString().trimmed().isEmpty()) {
-            const QDateTime dt = grab->metaType().id() == QMetaType::QDateTime
-                                     ? grab->toDateTime()
-                                     : QDateTime::fromString(grab->toString().trimmed(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-            if (dt.isValid()) f.celda(dt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")), dt);
-            else f.celda(grab->toString());
-        } else {
-            f.fecha("fecha");
-        }
+        // The voucher's date, in the one form of the column, as the other
+        // layouts show it: the statement orders the rows by it (the
+        // recording time, shown instead on some rows only, followed another
+        // order and another form).
+        f.fecha("fecha");
         f.texto("idcomprobante");
         if (es("OT") || es("FC") || es("NP")) f.texto("IdComplemento");
         else f.celda({});

@@ -85,7 +85,9 @@ TEST_F(AsientoStockDemo, LaGrillaEnteraComoTexto)
     EXPECT_FALSE(debito_);
     EXPECT_EQ(secuencia, 4);
     EXPECT_EQ(motivo_, QStringLiteral("2"));
-    EXPECT_EQ(cmn.ultimoNroAsientoStock(), numero);
+    // The number the entry would take; a preview takes none.
+    EXPECT_EQ(a.NumeroAsiento, numero);
+    EXPECT_EQ(cmn.ultimoNroAsientoStock(), 0);
     const QString n = QString::number(numero);
     auto linea = [&](const char *cuenta, const char *sec, const char *lado, const char *importe) {
         return insercion({QStringLiteral("'%1'").arg(QLatin1StringView(cuenta)), QStringLiteral("'%1'").arg(QLatin1StringView(sec)),
@@ -317,8 +319,7 @@ TEST_F(AsientoStockDemo, RechazosDelAsiento)
         << mostradas[0].mensaje.toStdString();
     EXPECT_TRUE(mostradas[0].titulo.contains(QStringLiteral("GenerarAsientoStock")));
 
-    // A voucher type whose register type is empty: refused after its number
-    // was drawn.
+    // A voucher type whose register type is empty: refused, no number taken.
     ejecuta(QStringLiteral("INSERT INTO MA_SUBDIARIOS (CODIGO, DESCRIPCION) VALUES ('', 'Sin codigo')"));
     ejecuta(QStringLiteral("INSERT INTO MA_SUBDIARIOSCOMPROBANTES (TC, SUBDIARIO) VALUES ('ZZ', '')"));
     ClsCmnCptes otro;
@@ -328,7 +329,7 @@ TEST_F(AsientoStockDemo, RechazosDelAsiento)
     EXPECT_TRUE(mostradas[0].mensaje.endsWith(QStringLiteral("No se ha informado El Tipo de Registro que generara el "
                                                              "Asiento, corrija esto desde configuracion y vuelva a "
                                                              "intentarlo")));
-    EXPECT_EQ(otro.ultimoNroAsientoStock(), ProximoNroAsiento(base(), 6, QStringLiteral("2025"), QString()));
+    EXPECT_EQ(otro.ultimoNroAsientoStock(), 0);
 
     // The same entry stored twice: the second is refused in the transaction.
     ClsCmnCptes dos;
@@ -348,14 +349,14 @@ TEST_F(AsientoStockDemo, NumerosDeAsiento)
     const long n = proximo();
     ClsCmnCptes cmn;
     EXPECT_EQ(genera(cmn, *g, QStringLiteral("AJP"), QStringLiteral("00009601"), QStringLiteral("2"), 0).NumeroAsiento, n);
-    // Again on the same instance: the previous number plus one.
+    // Again on the same instance: a preview took no number, none is skipped.
     AsientoStock segundo = genera(cmn, *g, QStringLiteral("AJP"), QStringLiteral("00009602"), QStringLiteral("2"), 0);
-    EXPECT_EQ(segundo.NumeroAsiento, n + 1);
-    EXPECT_EQ(cmn.ultimoNroAsientoStock(), n + 1);
+    EXPECT_EQ(segundo.NumeroAsiento, n);
+    EXPECT_EQ(cmn.ultimoNroAsientoStock(), 0);
 
-    // Another workstation stores numbers n and n + 1 meanwhile: the next
-    // whole-grid entry of this instance never takes a number the ledger
-    // holds, and storing takes the number again.
+    // Another workstation stores numbers n and n + 1 meanwhile: storing
+    // takes the number again, inside its transaction, so the previews'
+    // numbers are never stored twice.
     ClsCmnCptes otro;
     AsientoStock a = genera(otro, *g, QStringLiteral("AJP"), QStringLiteral("00009603"), QStringLiteral("2"), 0);
     AsientoStock b = genera(otro, *g, QStringLiteral("AJP"), QStringLiteral("00009604"), QStringLiteral("2"), 0);
@@ -363,10 +364,11 @@ TEST_F(AsientoStockDemo, NumerosDeAsiento)
     ASSERT_TRUE(otro.GrabaAsientoStock(b));
     EXPECT_EQ(a.NumeroAsiento, n);
     EXPECT_EQ(b.NumeroAsiento, n + 1);
+    EXPECT_EQ(otro.ultimoNroAsientoStock(), n + 1);
     AsientoStock tercero = genera(cmn, *g, QStringLiteral("AJP"), QStringLiteral("00009605"), QStringLiteral("2"), 0);
     EXPECT_EQ(tercero.NumeroAsiento, n + 2);
     ASSERT_TRUE(cmn.GrabaAsientoStock(segundo));
-    EXPECT_EQ(segundo.NumeroAsiento, n + 2);   // taken again: n + 1 is stored
+    EXPECT_EQ(segundo.NumeroAsiento, n + 2);   // taken again: n and n + 1 are stored
     ASSERT_TRUE(cmn.GrabaAsientoStock(tercero));
     EXPECT_EQ(tercero.NumeroAsiento, n + 3);
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(DISTINCT [NUMERO ASIENTO]) FROM MV_ASIENTOS WHERE TC = 'AJP' AND "
@@ -402,11 +404,16 @@ TEST_F(AsientoStockDemo, PorFilaInsertaYLuegoSuma)
     EXPECT_TRUE(fila2.Lineas[0].Suma);
     EXPECT_TRUE(fila2.Lineas[1].Suma);
     EXPECT_EQ(fila2.NumeroAsiento, numero);
+    // The update adds to the line of this entry only.
+    const QString entrada = QStringLiteral(" WHERE TC = 'RM  ' AND SUCURSAL = '0001' AND NUMERO = '00009701' AND LETRA = "
+                                           "'X' AND [NUMERO ASIENTO] = %1 AND MES_OPERATIVO = 6 AND PERIODO = 2025 AND "
+                                           "TIPO_REG = 'DG'")
+                                .arg(numero);
     EXPECT_EQ(fila2.Texto(base()),
-              QStringLiteral("\r\nUPDATE MV_ASIENTOS SET IMPORTE = IMPORTE + 100.0000 WHERE TC = 'RM  ' AND SUCURSAL = "
-                             "'0001' AND NUMERO = '00009701' AND LETRA = 'X' AND CUENTA = '511010001' AND [DEBE-HABER] = 'D'"
-                             "\r\nUPDATE MV_ASIENTOS SET IMPORTE = IMPORTE + 100.0000 WHERE TC = 'RM  ' AND SUCURSAL = "
-                             "'0001' AND NUMERO = '00009701' AND LETRA = 'X' AND CUENTA = '114010001' AND [DEBE-HABER] = 'H'"));
+              QStringLiteral("\r\nUPDATE MV_ASIENTOS SET IMPORTE = IMPORTE + 100.0000") + entrada
+                  + QStringLiteral(" AND CUENTA = '511010001' AND [DEBE-HABER] = 'D'")
+                  + QStringLiteral("\r\nUPDATE MV_ASIENTOS SET IMPORTE = IMPORTE + 100.0000") + entrada
+                  + QStringLiteral(" AND CUENTA = '114010001' AND [DEBE-HABER] = 'H'"));
     ASSERT_TRUE(cmn.GrabaAsientoStock(fila2));
 
     // The third row brings a new account: its line is inserted.

@@ -11,6 +11,7 @@
 #include "vouchers/entry/consulta_comprobantes.h"
 
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -133,6 +134,26 @@ TEST_F(DemoConsulta, LasFilasMuestranLasColumnasDeSuTipo)
     // A search that holds an apostrophe is a value, not a piece of SQL.
     l = lista(QStringLiteral("FC"), {}, QStringLiteral("' OR 1=1 --"));
     EXPECT_EQ(l.filas, 0);
+}
+
+TEST_F(DemoConsulta, UnaFormaDeFechaEnElOrdenDeLaSentencia)
+{
+    // Vouchers some with a recording time and some without: every row shows
+    // its date in the same form; where the statement orders them by date,
+    // newest first, the dates shown run in that order.
+    const std::pair<const char *, bool> casos[] = {{"NP", true}, {"RM", true}, {"FC", true}, {"OT", false}};
+    for (const auto &[tc, porFecha] : casos) {
+        const Lista l = lista(QString::fromLatin1(tc));
+        ASSERT_GT(l.filas, 1) << tc;
+        const QRegularExpression forma(QStringLiteral("^\\d\\d/\\d\\d/\\d\\d$"));
+        QDate anterior;
+        for (const QStringList &f : l.celdas) {
+            EXPECT_TRUE(forma.match(f.value(0)).hasMatch()) << tc << " " << f.value(0).toStdString();
+            const QDate d = QDate::fromString(f.value(0), FormatoFecha()).addYears(100);
+            if (porFecha && anterior.isValid()) { EXPECT_LE(d, anterior) << tc << " " << f.value(0).toStdString(); }
+            anterior = d;
+        }
+    }
 }
 
 TEST_F(DemoConsulta, LaVigenciaDeLosPresupuestos)

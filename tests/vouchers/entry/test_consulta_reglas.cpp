@@ -260,9 +260,10 @@ TEST(ReglasConsulta, LasCeldasDeUnaFila)
         {"FC", {{"fecha", fecha}, {"idcomprobante", "0002A"}, {"IdComplemento", 0}, {"Nombre", "Gomez"},
                 {"comentarios", ""}, {"Observaciones", "Obs"}, {"Importe", QVariant::fromValue(importe)}},
          {f, "0002A", "0", "Gomez", "Obs", imp}},
-        {"RM", {{"fecha", fecha}, {"FechaHora_Grabacion", QDateTime(QDate(2025, 6, 3), QTime(9, 5, 7))},
+        // The voucher's date, as every row shows it, whatever its recording time.
+        {"RM", {{"fecha", fecha}, {"FechaHora_Grabacion", QDateTime(QDate(2025, 6, 4), QTime(9, 5, 7))},
                 {"idcomprobante", "0003R"}, {"Nombre", "Ruiz"}, {"Importe", QVariant::fromValue(importe)}},
-         {"03/06/2025 09:05:07", "0003R", "", "Ruiz", "", imp}},
+         {f, "0003R", "", "Ruiz", "", imp}},
         {"ND", {{"fecha", fecha}, {"idcomprobante", "0004A"}, {"Nombre", "Diaz"}, {"Importe", QVariant::fromValue(importe)}},
          {f, "0004A", "", "Diaz", imp, ""}},
         {"FCC", {{"fecha", fecha}, {"idcomprobante", "0005A"}, {"Cuenta", "211"}, {"Nombre", "Prov"},

@@ -62,7 +62,8 @@ TEST_F(BancoLotes, LasVentanasMuestranSuGrilla)
                                      QStringLiteral("20"), QStringLiteral("1"), QStringLiteral("--lote")},
                                     6);
     EXPECT_TRUE(posiciones.contains(QStringLiteral("P-2 | LP1 |    4 | 5 | 5\n"))) << posiciones.toStdString();
-    EXPECT_TRUE(posiciones.contains(QStringLiteral("DEPOSITO 1 |  |  | 100 | 0\n"))) << posiciones.toStdString();
+    // The 100 kilograms outside positions, in bags as the column counts.
+    EXPECT_TRUE(posiciones.contains(QStringLiteral("DEPOSITO 1 |  |    4 | 2 | 0\n"))) << posiciones.toStdString();
 }
 
 } // namespace

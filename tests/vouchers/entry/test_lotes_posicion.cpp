@@ -51,7 +51,9 @@ TEST_F(PosicionLote, SaldosEnLaUnidadDeLaLineaYFilaDelDeposito)
     // Lot order, then storage order (P-2 before P-1).
     EXPECT_EQ(columna(m.grilla, 0), (QStringList{"P-2", "P-1", "B-01", "DEPOSITO 1"}));
     EXPECT_EQ(columna(m.grilla, 1), (QStringList{"LP1", "LP1", "LP2", ""}));
-    EXPECT_EQ(columna(m.grilla, 3), (QStringList{"5", "10", "20", "100"}));
+    // The 100 kilograms outside positions are 2 bags, as the column counts.
+    EXPECT_EQ(columna(m.grilla, 3), (QStringList{"5", "10", "20", "2"}));
+    EXPECT_EQ(columna(m.grilla, 2), (QStringList{"   4", "   4", "   4", "   4"}));
     EXPECT_EQ(columna(m.grilla, 4), (QStringList{"5", "10", "5", "0"}));
     EXPECT_EQ(m.FilaDeposito(), 4);
     EXPECT_EQ(m.grilla.Row(), 4);
@@ -59,6 +61,30 @@ TEST_F(PosicionLote, SaldosEnLaUnidadDeLaLineaYFilaDelDeposito)
     ASSERT_TRUE(m.Aceptar());
     EXPECT_EQ(m.Posiciones, QStringLiteral("|P-2*5|P-1*10|B-01*5|"));
     EXPECT_EQ(m.Lotes, QStringLiteral("|LP1|LP1|LP2|"));
+}
+
+TEST_F(PosicionLote, NoSeRepartenMasDeLoQueHay)
+{
+    // 40 bags asked, 37 held: the proposal takes all there is, no more.
+    ModeloPosicionLote m = modelo(40);
+    m.CargaDatos();
+    EXPECT_EQ(columna(m.grilla, 4), (QStringList{"5", "10", "20", "2"}));
+    // The warehouse row takes 2 bags, not 100.
+    m.grilla.setRow(4);
+    m.grilla.setCol(4);
+    EXPECT_FALSE(m.CampoValida(QStringLiteral("Cantidad"), QStringLiteral("3")));
+    EXPECT_EQ(mensajes(), QStringList{QStringLiteral("No hay disponible para esa posicion")});
+    EXPECT_TRUE(m.CampoValida(QStringLiteral("Cantidad"), QStringLiteral("2")));
+    // A quantity copied down beyond a row's stock is refused on acceptance.
+    m.grilla.setRow(3);
+    m.LlenarAbajo();
+    m.MostrarForm = true;
+    EXPECT_FALSE(m.Aceptar());
+    const QStringList dichos = mensajes();
+    ASSERT_EQ(dichos.size(), 1);
+    EXPECT_TRUE(dichos[0].startsWith(QStringLiteral("La cantidad de DEPOSITO 1 (20) supera lo disponible (2)")))
+        << dichos[0].toStdString();
+    EXPECT_EQ(m.Posiciones, QString());
 }
 
 TEST_F(PosicionLote, SinFilaDelDepositoNadaDaPosicionVacia)
@@ -102,8 +128,8 @@ TEST_F(PosicionLote, SoloPosicionesYUnaSolaFila)
     EXPECT_EQ(m.Caption, QStringLiteral("Posiciones (Deposito: 2)"));
     EXPECT_EQ(m.grilla.TextMatrix(0, 1), QString());
     EXPECT_EQ(m.grilla.ColWidth(1), 0);
-    // The only row takes the whole quantity, above its balance.
-    EXPECT_EQ(columna(m.grilla, 4), QStringList{"600"});
+    // The only row takes what it holds (200 kilograms), not the 600 asked.
+    EXPECT_EQ(columna(m.grilla, 4), QStringList{"200"});
 }
 
 TEST_F(PosicionLote, PropuestaYChequeos)

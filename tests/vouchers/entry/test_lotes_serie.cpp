@@ -45,10 +45,12 @@ protected:
 
 TEST_F(SerieLote, EntradaUnaFilaPorUnidad)
 {
+    // The heading row and one per unit: the quantity plus one, rounded,
+    // halves to the even number.
     struct Caso {
         double cantidad;
         int filas;
-    } casos[] = {{3, 4}, {2.5, 3}, {3.5, 5}, {0, 1}, {-4, 1}};
+    } casos[] = {{3, 4}, {0.5, 2}, {1.5, 2}, {2.5, 4}, {3.5, 4}, {0.4, 1}, {0, 1}, {-4, 1}};
     for (const Caso &c : casos) {
         ModeloSerieLote m;
         m.EsSerie = true;
@@ -131,6 +133,47 @@ TEST_F(SerieLote, EntradaAceptaRellenandoYConAsterisco)
     s.grilla.setTextMatrix(2, 1, QStringLiteral("S02*1"));
     ASSERT_TRUE(s.Aceptar());
     EXPECT_EQ(s.Series, QStringLiteral("|S01*2|S02*1|"));
+}
+
+TEST_F(SerieLote, UnNumeroDeSerieRepetidoSeRechaza)
+{
+    struct Caso {
+        const char *nombre;
+        bool lote, talle, asterisco;
+        QStringList celdas;
+        bool acepta;
+    };
+    const Caso casos[] = {
+        {"serie sola", false, false, false, {"NB-1", "nb-1 ", "NB-3"}, false},
+        {"serie y lote", true, false, false, {"S1", "S2", "S1"}, false},
+        {"una sola vez cada una", false, false, false, {"NB-1", "NB-2", "NB-3"}, true},
+        // Left blank, a unit takes the first one's: repeated as well.
+        {"en blanco", false, false, false, {"NB-1", "", "NB-3"}, false},
+        {"con cantidad", false, false, true, {"S1*2", "S1 * 1", "S3*1"}, false},
+        // Sizes repeat: they are no serials.
+        {"talles", false, true, false, {"40", "40", "42"}, true},
+    };
+    for (const Caso &c : casos) {
+        ctx.sesion.gDatosFijados.insert(QStringLiteral("ART_FORMATOSERIEASTERISCO"),
+                                        c.asterisco ? QStringLiteral("SI") : QStringLiteral("NO"));
+        ModeloSerieLote m;
+        m.EsSerie = true;
+        m.EsLote = c.lote;
+        m.EsTalle = c.talle;
+        m.Cantidad = 3;
+        ASSERT_TRUE(m.CargaDatos());
+        const int col = m.EsSerieYLote ? 3 : 1;
+        for (int f = 0; f < c.celdas.size(); ++f) m.grilla.setTextMatrix(f + 1, col, c.celdas[f]);
+        cajas.llamadas.clear();
+        EXPECT_EQ(m.Aceptar(), c.acepta) << c.nombre;
+        if (c.acepta) {
+            EXPECT_TRUE(cajas.llamadas.isEmpty()) << c.nombre;
+            continue;
+        }
+        ASSERT_EQ(cajas.llamadas.size(), 1) << c.nombre;
+        EXPECT_TRUE(cajas.llamadas[0].mensaje.contains(QStringLiteral("esta repetido"))) << c.nombre;
+        EXPECT_TRUE(m.Series.isEmpty()) << c.nombre;
+    }
 }
 
 TEST_F(SerieLote, ConsultaDescuentaLaGrillaYPropone)

@@ -1,10 +1,17 @@
 // The workbench's "postear", run as a person runs it on copies of a demo
-// database: a batch posting printed and run, and several workstations
-// posting at once.
+// database: a batch posting printed and run, several workstations posting
+// at once (immediate and batch, round after round), and a batch posting
+// killed in the middle. The rows are then read as an accountant reads them.
 
 #include "banco_demo_prueba.h"
 
+#include "platform/sqlite_funciones.h"
+
+#include <sqlite3.h>
+
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <QSqlDatabase>
@@ -14,6 +21,65 @@
 #include <memory>
 
 namespace {
+
+// The test's own connection to a copy: the program's collation and server
+// functions, and no waiting for a lock (busy at once).
+class ConexionPosteoPrueba {
+public:
+    explicit ConexionPosteoPrueba(const QString &archivo)
+    {
+        sqlite3_open_v2(archivo.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+        teska::registraExtensionesSqlite(db_);
+        sqlite3_busy_timeout(db_, 0);
+    }
+    ~ConexionPosteoPrueba() { sqlite3_close_v2(db_); }
+    ConexionPosteoPrueba(const ConexionPosteoPrueba &) = delete;
+    ConexionPosteoPrueba &operator=(const ConexionPosteoPrueba &) = delete;
+
+    int ejecuta(const QString &sql) { return sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, nullptr); }
+    QString error() const { return QString::fromUtf8(sqlite3_errmsg(db_)); }
+    QList<QStringList> filas(const QString &sql)
+    {
+        QList<QStringList> r;
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(db_, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
+            ADD_FAILURE() << sql.toStdString() << ": " << error().toStdString();
+            return r;
+        }
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            QStringList f;
+            for (int i = 0; i < sqlite3_column_count(st); ++i)
+                f << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i)));
+            r << f;
+        }
+        sqlite3_finalize(st);
+        return r;
+    }
+    QString valor(const QString &sql) { return filas(sql).value(0).value(0); }
+    // The columns of a table but its row id.
+    QStringList columnas(const char *tabla)
+    {
+        QStringList c;
+        for (const QStringList &f : filas(QStringLiteral("PRAGMA table_info(%1)").arg(QLatin1StringView(tabla))))
+            if (f.value(1).compare(QStringLiteral("ID"), Qt::CaseInsensitive) != 0) c << u'[' + f.value(1) + u']';
+        return c;
+    }
+    // A copy of the delivery note `origen` (header and lines) under `id`.
+    void copiaRemito(const QString &origen, const QString &id)
+    {
+        for (const char *tabla : {"V_MV_CPTE", "V_MV_CPTEINSUMOS"}) {
+            const QStringList c = columnas(tabla);
+            QStringList valores = c;
+            valores.replace(int(c.indexOf(QStringLiteral("[IDCOMPROBANTE]"))), u'\'' + id + u'\'');
+            const QString sql = QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 WHERE TC = 'RM' AND IDCOMPROBANTE = '%4'")
+                                    .arg(QLatin1StringView(tabla), c.join(u','), valores.join(u','), origen);
+            ASSERT_EQ(ejecuta(sql), SQLITE_OK) << sql.toStdString() << ": " << error().toStdString();
+        }
+    }
+
+private:
+    sqlite3 *db_ = nullptr;
+};
 
 class BancoPosteo : public BancoDemo {
 protected:
@@ -32,6 +98,88 @@ protected:
         p->start(QStringLiteral(TESKA_BANCO), QStringList{QStringLiteral("--base"), archivo} + entrada);
         return p;
     }
+    // Two workstations receive goods at once, round after round: each
+    // posting (an incoming "IR" of a delivery note's lines) draws an
+    // automatic lot, an inputs voucher and an entry number. Every number is
+    // drawn once, every entry balances, no row is stored twice.
+    void dosPuestosEnRondas(bool lote, int primero)
+    {
+        const QString archivo = copia(lote ? "rondas_lote.db" : "rondas.db");
+        constexpr int kRondas = 20;
+        QStringList todos;
+        {
+            ConexionPosteoPrueba c(archivo);
+            for (int i = 0; i < 2 * kRondas; ++i) {
+                const QString id = QStringLiteral("0014%1R").arg(primero + i, 8, 10, QChar(u'0'));
+                c.copiaRemito(QStringLiteral("001400000002R"), id);
+                todos << id;
+            }
+        }
+        auto ingreso = [&](const QString &id) {
+            QStringList e{QStringLiteral("--dato"), QStringLiteral("AsignacionAutomaticaDeLoteING=SI"),
+                          QStringLiteral("postear"), QStringLiteral("IR"), QStringLiteral("--cargar"),
+                          QStringLiteral("RM"), id};
+            if (lote) e << QStringLiteral("--lote");
+            return lanza(archivo, e);
+        };
+        for (int r = 0; r < kRondas; ++r) {
+            auto a = ingreso(todos[2 * r]), b = ingreso(todos[2 * r + 1]);
+            for (auto *p : {a.get(), b.get()}) {
+                ASSERT_TRUE(p->waitForFinished(120000));
+                ASSERT_EQ(p->exitCode(), 0) << "ronda " << r << ": " << p->readAllStandardError().toStdString();
+            }
+        }
+
+        ConexionPosteoPrueba c(archivo);
+        QSet<QString> lotes, insumos, asientos;
+        for (const QString &id : todos) {
+            const QList<QStringList> filasIr = c.filas(
+                QStringLiteral("SELECT SECUENCIA, NroLote FROM V_PRASKO WHERE TC = 'IR' AND IDCOMPROBANTE = '%1'").arg(id));
+            ASSERT_EQ(filasIr.size(), 2) << id.toStdString();
+            EXPECT_EQ(filasIr[0][1], filasIr[1][1]) << id.toStdString();
+            EXPECT_FALSE(filasIr[0][1].trimmed().isEmpty());
+            lotes << filasIr[0][1];
+            const QList<QStringList> pe = c.filas(QStringLiteral("SELECT DISTINCT IDCOMPROBANTE FROM V_PRASKO WHERE TC = "
+                                                                 "'PE' AND TC_ORIGEN = 'IR' AND IDCOMPROBANTE_ORIGEN = '%1'")
+                                                      .arg(id));
+            ASSERT_EQ(pe.size(), 1) << id.toStdString();
+            insumos << pe[0][0];
+            const QList<QStringList> as = c.filas(
+                QStringLiteral("SELECT DISTINCT PERIODO, MES_OPERATIVO, TIPO_REG, [NUMERO ASIENTO] FROM MV_ASIENTOS "
+                               "WHERE TC = 'IR' AND SUCURSAL = '0014' AND NUMERO = '%1' AND LETRA = 'R'")
+                    .arg(id.mid(4, 8)));
+            ASSERT_EQ(as.size(), 1) << id.toStdString();
+            asientos << as[0].join(u'|');
+        }
+        EXPECT_EQ(lotes.size(), todos.size());
+        EXPECT_EQ(insumos.size(), todos.size());
+        EXPECT_EQ(asientos.size(), todos.size());
+        // Each entry, as an accountant adds it up: debits equal credits, one
+        // sequence per line, whoever else wrote lines of that number.
+        const QList<QStringList> sumas = c.filas(QStringLiteral(
+            "SELECT PERIODO, MES_OPERATIVO, TIPO_REG, [NUMERO ASIENTO], "
+            "ROUND(SUM(CASE WHEN [DEBE-HABER] = 'D' THEN IMPORTE ELSE 0 END), 4), "
+            "ROUND(SUM(CASE WHEN [DEBE-HABER] = 'H' THEN IMPORTE ELSE 0 END), 4), COUNT(*), COUNT(DISTINCT SECUENCIA) "
+            "FROM MV_ASIENTOS WHERE TC = 'IR' AND SUCURSAL = '0014' GROUP BY PERIODO, MES_OPERATIVO, TIPO_REG, "
+            "[NUMERO ASIENTO]"));
+        EXPECT_EQ(sumas.size(), todos.size());
+        for (const QStringList &f : sumas) {
+            EXPECT_EQ(f[4], f[5]) << f.join(u' ').toStdString();
+            EXPECT_NE(f[4].toDouble(), 0.0);
+            EXPECT_EQ(f[6], f[7]) << f.join(u' ').toStdString();
+        }
+        // No stock row twice, in the whole table.
+        EXPECT_TRUE(c.filas(QStringLiteral("SELECT TC, IDCOMPROBANTE, IDCOMPLEMENTO, SECUENCIA FROM V_PRASKO GROUP BY "
+                                           "TC, IDCOMPROBANTE, IDCOMPLEMENTO, SECUENCIA HAVING COUNT(*) > 1"))
+                        .isEmpty());
+        // The inputs vouchers' block holds the number after the last used.
+        EXPECT_EQ(c.valor(QStringLiteral("SELECT X_ULTIMO_NRO FROM V_TA_CPTE WHERE CODIGO = 'PE'")).toInt(),
+                  c.valor(QStringLiteral("SELECT MAX(CAST(SUBSTR(IDCOMPROBANTE, 5, 8) AS INTEGER)) FROM V_PRASKO WHERE "
+                                         "TC = 'PE'"))
+                          .toInt()
+                      + 1);
+    }
+
     // The rows of a query on the file (no condition on text columns: their
     // collation is the program's).
     static QList<QStringList> filas(const QString &archivo, const QString &sql)
@@ -64,13 +212,14 @@ TEST_F(BancoPosteo, PostearEnLoteMuestraYGraba)
     ASSERT_TRUE(p->waitForFinished(60000));
     const QString salida = QString::fromUtf8(p->readAllStandardOutput());
     EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
-    // The two lines, the four input rows, the number and the entry.
+    // The two lines, the three input rows (labour, a free-text component,
+    // moves no stock), the number and the entry.
     EXPECT_EQ(salida.count(QStringLiteral("INSERT INTO V_PRASKO(TC,IdComprobante,IdComplemento,Secuencia,Fecha,IdCaja,")),
               2)
         << salida.toStdString();
     EXPECT_EQ(salida.count(QStringLiteral("INSERT INTO V_PRASKO(TC,IdComprobante,IdComplemento,Secuencia,Fecha,"
                                           "IdDeposito,IdArticulo,")),
-              4);
+              3);
     EXPECT_TRUE(salida.contains(QStringLiteral("UPDATE V_TA_CPTE SET X_ULTIMO_NRO = ")));
     EXPECT_EQ(salida.count(QStringLiteral("INSERT INTO MV_ASIENTOS")), 2);
     EXPECT_TRUE(salida.endsWith(QStringLiteral("Sentencias grabadas en una transaccion.\n")));
@@ -78,7 +227,7 @@ TEST_F(BancoPosteo, PostearEnLoteMuestraYGraba)
     for (const QStringList &f : filas(archivo, QStringLiteral("SELECT TC, IDCOMPROBANTE, TC_ORIGEN, IDCOMPROBANTE_ORIGEN "
                                                               "FROM V_PRASKO")))
         if ((f[0] == u"RM  " && f[1] == u"001400000002R") || (f[0] == u"PE  " && f[3] == u"001400000002R")) ++enStock;
-    EXPECT_EQ(enStock, 6);
+    EXPECT_EQ(enStock, 5);
 }
 
 TEST_F(BancoPosteo, DosPuestosALaVezTomanNumerosDistintos)
@@ -119,4 +268,120 @@ TEST_F(BancoPosteo, DosPuestosALaVezTomanNumerosDistintos)
     ASSERT_EQ(asientos.value(QStringLiteral("00000002")).size(), 1);
     ASSERT_EQ(asientos.value(QStringLiteral("00000003")).size(), 1);
     EXPECT_NE(asientos.value(QStringLiteral("00000002")), asientos.value(QStringLiteral("00000003")));
+}
+
+TEST_F(BancoPosteo, DosPuestosEnVeinteRondasInmediatas) { dosPuestosEnRondas(false, 1001); }
+
+TEST_F(BancoPosteo, DosPuestosEnVeinteRondasPorLote) { dosPuestosEnRondas(true, 3001); }
+
+TEST_F(BancoPosteo, UnSegundoPosteoSeRechazaYNoCambiaNada)
+{
+    const QString archivo = copia("dos_veces.db");
+    auto postea = [&](bool lote) {
+        QStringList e{QStringLiteral("postear"), QStringLiteral("RM"), QStringLiteral("--cargar"), QStringLiteral("RM"),
+                      QStringLiteral("001400000001R")};
+        if (lote) e << QStringLiteral("--lote");
+        auto p = lanza(archivo, e);
+        EXPECT_TRUE(p->waitForFinished(60000));
+        return std::make_pair(p->exitCode(), QString::fromUtf8(p->readAllStandardError()));
+    };
+    ASSERT_EQ(postea(false).first, 0);
+    const QString estado = QStringLiteral(
+        "SELECT (SELECT COUNT(*) FROM V_PRASKO), (SELECT TOTAL(CANTIDAD) FROM V_PRASKO WHERE IDCOMPROBANTE = "
+        "'001400000001R'), (SELECT COUNT(*) FROM MV_ASIENTOS), (SELECT TOTAL(IMPORTE) FROM MV_ASIENTOS WHERE TC = 'RM' "
+        "AND SUCURSAL = '0014' AND NUMERO = '00000001'), (SELECT X_ULTIMO_NRO FROM V_TA_CPTE WHERE CODIGO = 'PE')");
+    QStringList antes;
+    {
+        ConexionPosteoPrueba c(archivo);
+        antes = c.filas(estado).value(0);
+        EXPECT_EQ(c.valor(QStringLiteral("SELECT COUNT(*) FROM V_PRASKO WHERE TC = 'RM' AND IDCOMPROBANTE = "
+                                         "'001400000001R'")),
+                  QStringLiteral("5"));
+    }
+    for (bool lote : {false, true}) {
+        const auto [codigo, errores] = postea(lote);
+        EXPECT_EQ(codigo, 1) << lote;
+        EXPECT_TRUE(errores.contains(QStringLiteral("El comprobante RM 0014-00000001R ya tiene su stock grabado (5 filas)")))
+            << errores.toStdString();
+        ConexionPosteoPrueba c(archivo);
+        EXPECT_EQ(c.filas(estado).value(0), antes) << lote;
+    }
+    // Nor can the schema store a doubled row.
+    ConexionPosteoPrueba c(archivo);
+    EXPECT_NE(c.ejecuta(QStringLiteral("INSERT INTO V_PRASKO (TC, IDCOMPROBANTE, IDCOMPLEMENTO, SECUENCIA, IDARTICULO) "
+                                       "VALUES ('RM  ', '001400000001R', 0, 3, 'ZP002')")),
+              SQLITE_OK);
+    EXPECT_TRUE(c.error().contains(QStringLiteral("UNIQUE"))) << c.error().toStdString();
+}
+
+TEST_F(BancoPosteo, UnLoteMatadoAMitadNoDejaNada)
+{
+    // The purchase invoice of an order's goods, in batch mode with an
+    // automatic lot: the order's reception, the row and the lot are one
+    // transaction. A trigger holds the row's insert (a count that takes
+    // minutes), so the batch stops in the middle, the reception written; it
+    // is killed there.
+    const QString archivo = copia("matado.db");
+    const QString estado = QStringLiteral(
+        "SELECT (SELECT COUNT(*) FROM V_PRASKO), (SELECT COUNT(*) FROM V_PRASKO WHERE TC = 'FCC'), "
+        "(SELECT FECHARECEPCION IS NULL FROM C_MV_CPTE WHERE TC = 'OC' AND IDCOMPROBANTE = '001400000001X'), "
+        "(SELECT COUNT(*) FROM MV_ASIENTOS), (SELECT MAX(NroLote) FROM V_PRASKO WHERE NroLote LIKE ' %')");
+    QStringList antes;
+    {
+        ConexionPosteoPrueba c(archivo);
+        antes = c.filas(estado).value(0);
+        ASSERT_EQ(antes.value(2), QStringLiteral("1"));
+        ASSERT_EQ(c.ejecuta(QStringLiteral("CREATE TABLE LENTO (X INTEGER)")), SQLITE_OK);
+        ASSERT_EQ(c.ejecuta(QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < "
+                                           "3000) INSERT INTO LENTO SELECT x FROM n")),
+                  SQLITE_OK);
+        ASSERT_EQ(c.ejecuta(QStringLiteral("CREATE TRIGGER DEMORA_STOCK BEFORE INSERT ON V_PRASKO WHEN NEW.IDARTICULO "
+                                           "LIKE 'ZP003%' BEGIN SELECT COUNT(*) FROM LENTO a, LENTO b, LENTO c; END")),
+                  SQLITE_OK)
+            << c.error().toStdString();
+    }
+    const QStringList factura{QStringLiteral("--dato"),       QStringLiteral("AsignacionAutomaticaDeLoteING=SI"),
+                              QStringLiteral("postear"),      QStringLiteral("FCC"),
+                              QStringLiteral("--cargar"),     QStringLiteral("FCC"),
+                              QStringLiteral("001400000001A"), QStringLiteral("--proveedor"),
+                              QStringLiteral("211010001"),    QStringLiteral("--origen"),
+                              QStringLiteral("OC"),           QStringLiteral("001400000001X"),
+                              QStringLiteral("--lote")};
+    auto p = lanza(archivo, factura);
+    // The batch text is shown before it runs.
+    QByteArray salida;
+    while (!salida.contains("INSERT INTO V_PRASKO") && p->state() != QProcess::NotRunning && p->waitForReadyRead(60000))
+        salida += p->readAllStandardOutput();
+    ASSERT_TRUE(salida.contains("UPDATE C_MV_CPTE SET FechaRecepcion")) << salida.toStdString();
+    // In the middle: its transaction holds the file (no other can write)
+    // and has written (the reception) into its journal.
+    QElapsedTimer reloj;
+    reloj.start();
+    bool enMedio = false;
+    while (!enMedio && reloj.elapsed() < 60000 && p->state() == QProcess::Running) {
+        ConexionPosteoPrueba sonda(archivo);
+        const bool ocupada = sonda.ejecuta(QStringLiteral("BEGIN IMMEDIATE")) == SQLITE_BUSY;
+        if (!ocupada) sonda.ejecuta(QStringLiteral("ROLLBACK"));
+        enMedio = ocupada && QFileInfo(archivo + QStringLiteral("-journal")).size() > 0;
+        if (!enMedio) p->waitForFinished(5);
+    }
+    ASSERT_TRUE(enMedio) << p->readAllStandardError().toStdString();
+    p->kill();
+    ASSERT_TRUE(p->waitForFinished(30000));
+    EXPECT_EQ(p->exitStatus(), QProcess::CrashExit);
+
+    // Nothing of it: no row, the order not received, no lot, no entry.
+    ConexionPosteoPrueba c(archivo);
+    EXPECT_EQ(c.filas(estado).value(0), antes);
+    // And it posts whole once the insert runs.
+    ASSERT_EQ(c.ejecuta(QStringLiteral("DROP TRIGGER DEMORA_STOCK")), SQLITE_OK) << c.error().toStdString();
+    auto otra = lanza(archivo, factura);
+    ASSERT_TRUE(otra->waitForFinished(60000));
+    EXPECT_EQ(otra->exitCode(), 0) << otra->readAllStandardError().toStdString();
+    EXPECT_EQ(c.valor(QStringLiteral("SELECT COUNT(*) FROM V_PRASKO WHERE TC = 'FCC' AND IDCOMPROBANTE = "
+                                     "'001400000001A'")),
+              QStringLiteral("1"));
+    EXPECT_EQ(c.valor(QStringLiteral("SELECT FECHARECEPCION IS NULL FROM C_MV_CPTE WHERE TC = 'OC' AND IDCOMPROBANTE "
+                                     "= '001400000001X'")),
+              QStringLiteral("0"));
 }

@@ -12,6 +12,12 @@
 
 #include <QSqlQuery>
 
+#include "platform/sqlite_funciones.h"
+
+#include <sqlite3.h>
+
+#include <functional>
+
 void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
@@ -478,14 +484,13 @@ TEST_F(PosteoDemo, DescargaDeInsumos)
         double cantidad, cantidadUd, equiv;
     };
     // The board from its lots, water by the kilogram (2 per unit of the
-    // line), labour as free text; the floor cleaner's own row and its
-    // components by percentage of the 10 in its base unit, in units that have
-    // no equivalence with the line's boxes.
+    // line); labour, a free-text component, moves no stock; the floor
+    // cleaner's own row and its components by percentage of the 10 in its
+    // base unit, in units that have no equivalence with the line's boxes.
     const Esperada esperadas[] = {
         {"ZP011", "T-01", "Tabla para mesa", -5, -5, 1},
         {"ZP011", "T-02", "Tabla para mesa", -3, -3, 1},
         {"A00001", nullptr, nullptr, -6, -3, 2},
-        {"*", nullptr, "Mano de obra de armado", -2, -2, 1},
         {"A00021", nullptr, "Limpiador", -10, 3, 1},
         {"A00018", nullptr, nullptr, -3, -3, 0},
         {"A00019", nullptr, nullptr, -7, -7, 0},
@@ -575,7 +580,7 @@ TEST_F(PosteoDemo, InmediatoGrabaFilasAsientoYNumeroDeInsumos)
     ASSERT_FALSE(ll.hayError);
     EXPECT_TRUE(ll.detalle.grabado);
     EXPECT_EQ(filasDe(QStringLiteral("RM"), ll.id), 2);
-    EXPECT_EQ(filasDe(QStringLiteral("PE"), ll.detalle.idInsumos), 3);
+    EXPECT_EQ(filasDe(QStringLiteral("PE"), ll.detalle.idInsumos), 2);
     // One entry line pair per grid row, the amounts added to the first.
     ASSERT_EQ(ll.detalle.asientos.size(), 2);
     const auto [debe, haber] = sumas(QStringLiteral("RM"), QStringLiteral("00000009"));
@@ -618,7 +623,8 @@ TEST_F(PosteoDemo, UnaFilaQueFallaNoDejaNada)
     EXPECT_FALSE(ll.detalle.grabado);
     ASSERT_EQ(cajas.llamadas.size(), 1);
     EXPECT_EQ(cajas.llamadas[0].titulo, QStringLiteral("Aviso al operador"));
-    EXPECT_EQ(cajas.llamadas[0].estilo, EstiloCaja::Critico);
+    // Told once the transaction is rolled back: it may be tried again.
+    EXPECT_EQ(cajas.llamadas[0].estilo, EstiloCaja::Critico + EstiloCaja::ReintentarCancelar + 256);
     EXPECT_TRUE(cajas.llamadas[0].mensaje.contains(QStringLiteral("fila de stock rechazada")));
     EXPECT_EQ(cuenta(QStringLiteral("V_PRASKO")), filas);
     EXPECT_EQ(cuenta(QStringLiteral("MV_ASIENTOS")), asientos);
@@ -627,6 +633,199 @@ TEST_F(PosteoDemo, UnaFilaQueFallaNoDejaNada)
     EXPECT_EQ(cartel.eventos.last(), QStringLiteral("cerrar"));
     // The connection is free again.
     EXPECT_TRUE(base().EjecutaSQL(QStringLiteral("DELETE FROM V_PRASKO WHERE 1 = 0")));
+}
+
+TEST_F(PosteoDemo, OrdenDeProduccionConLaProducidaFueraDeLaPrimeraFila)
+{
+    // Soda (its own inventory account) out on row 1, the table made on row
+    // 2, its boards out on row 3: the produced line posts first.
+    auto g = vacia(3);
+    linea(*g, 1, "A00002", "Soda", "3", "10", "8.2645", "10");
+    linea(*g, 2, "ZP010", "Mesa armada", "1", "500", "413.2231", "100");
+    linea(*g, 3, "ZP011", "Tabla para mesa", "4", "30", "24.7934", "12");
+    g->setTextMatrix(2, ColArticulo::CantidadInsumo, QStringLiteral("-1"));
+    Llamada ll;
+    ll.tc = QStringLiteral("OP");
+    ll.id = QStringLiteral("001400000009X");
+    ll.lote = false;
+    postea(*g, ll);
+    ASSERT_FALSE(ll.hayError);
+    ASSERT_EQ(ll.detalle.filas.size(), 3);
+    EXPECT_EQ(texto(ll.detalle.filas[0], "IdArticulo").trimmed(), QStringLiteral("ZP010"));
+    // One entry, every line of it in its own sequence, debits equal to
+    // credits, on both inventory accounts.
+    Recordset rs;
+    ASSERT_TRUE(base().AbreRecordset(QStringLiteral("SELECT [NUMERO ASIENTO], SECUENCIA, CUENTA, [DEBE-HABER], IMPORTE "
+                                                    "FROM MV_ASIENTOS WHERE TC = 'OP' AND SUCURSAL = '0014' AND NUMERO "
+                                                    "= '00000009' AND LETRA = 'X' ORDER BY SECUENCIA"),
+                                     rs, Cursor::Estatico));
+    QSet<qlonglong> numeros;
+    QSet<int> secuencias;
+    Currency debe, haber;
+    QMap<QString, Currency> porCuenta;
+    int lineas = 0;
+    for (; !rs.Eof(); rs.MoveNext(), ++lineas) {
+        numeros << rs.valor(0).toLongLong();
+        secuencias << rs.valor(1).toInt();
+        const Currency importe = Currency::desdeVariant(rs.valor(4));
+        (rs.valor(3).toString() == u"D" ? debe : haber) += importe;
+        porCuenta[rs.valor(2).toString().trimmed()] += importe;
+    }
+    rs.Close();
+    EXPECT_EQ(numeros.size(), 1);
+    EXPECT_EQ(secuencias.size(), lineas);
+    EXPECT_EQ(lineas, 3);
+    EXPECT_EQ(debe, haber);
+    EXPECT_EQ(debe, Currency::desdeEntero(3 * 10 + 100 + 4 * 12));
+    EXPECT_EQ(porCuenta.value(QStringLiteral("114010002")), Currency::desdeEntero(30));
+    EXPECT_EQ(porCuenta.value(QStringLiteral("114010001")), Currency::desdeEntero(148));
+    // The voucher type has no sub-journal: its entry is in the default
+    // register, numbered with it.
+    EXPECT_EQ(valor(QStringLiteral("SELECT DISTINCT TIPO_REG FROM MV_ASIENTOS WHERE TC = 'OP' AND NUMERO = "
+                                   "'00000009'"))
+                  .toString(),
+              RegistroPorDefecto());
+}
+
+namespace {
+
+// Boxes that do something as they are shown (another workstation at work),
+// then answer from a script.
+class CajasDeOtroPuesto : public CajaMensajesGuionada {
+public:
+    using CajaMensajesGuionada::CajaMensajesGuionada;
+    int Muestra(const QString &mensaje, int estilo, const QString &titulo) override
+    {
+        if (alMostrar) alMostrar();
+        return CajaMensajesGuionada::Muestra(mensaje, estilo, titulo);
+    }
+    std::function<void()> alMostrar;
+};
+
+// Another workstation's connection to the file: it never waits for a lock.
+struct OtroPuesto {
+    explicit OtroPuesto(const QString &archivo)
+    {
+        sqlite3_open_v2(archivo.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        teska::registraExtensionesSqlite(db);
+        sqlite3_busy_timeout(db, 0);
+    }
+    ~OtroPuesto() { sqlite3_close_v2(db); }
+    int ejecuta(const QString &sql) { return sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr); }
+    // A write of its own, at once or not at all.
+    bool escribe()
+    {
+        return ejecuta(QStringLiteral("BEGIN IMMEDIATE; CREATE TABLE IF NOT EXISTS OTRO_PUESTO (X INTEGER); INSERT INTO "
+                                      "OTRO_PUESTO VALUES (1); COMMIT")) == SQLITE_OK;
+    }
+    sqlite3 *db = nullptr;
+};
+
+} // namespace
+
+TEST_F(PosteoDemo, UnaCajaDuranteElPosteoNoDetieneAOtroPuesto)
+{
+    // A row that fails on the first attempt: the operator is told once the
+    // transaction is rolled back (another workstation writes meanwhile, at
+    // once), and "Reintentar" posts everything in a new transaction.
+    OtroPuesto otro(archivo());
+    ASSERT_EQ(otro.ejecuta(QStringLiteral("CREATE TRIGGER falla_una_vez BEFORE INSERT ON V_PRASKO WHEN NEW.IDARTICULO "
+                                          "LIKE 'ZP003%' BEGIN SELECT RAISE(ABORT, 'deposito en inventario'); END")),
+              SQLITE_OK);
+    ctx.sesion.gDatosFijados.insert(QStringLiteral("ASIGNACIONAUTOMATICADELOTEING"), QStringLiteral("SI"));
+    CajasDeOtroPuesto cajasPuesto({Respuesta::Reintentar});
+    QList<bool> escribio;
+    cajasPuesto.alMostrar = [&] {
+        escribio << otro.escribe();
+        otro.ejecuta(QStringLiteral("DROP TRIGGER IF EXISTS falla_una_vez"));
+    };
+    ctx.cajaMensajes = &cajasPuesto;
+    auto g = vacia(2);
+    linea(*g, 1, "ZP010", "Mesa armada", "1", "500", "413.2231", "100");
+    linea(*g, 2, "ZP003", "Bandeja", "2", "40", "33.0579", "15");
+    Llamada ll;
+    ll.lote = false;
+    ll.signo = 1;
+    postea(*g, ll);
+    ctx.cajaMensajes = &cajas;
+    EXPECT_FALSE(ll.hayError);
+    EXPECT_TRUE(ll.detalle.grabado);
+    ASSERT_EQ(cajasPuesto.llamadas.size(), 1);
+    EXPECT_TRUE(cajasPuesto.llamadas[0].mensaje.contains(QStringLiteral("deposito en inventario")));
+    EXPECT_EQ(cajasPuesto.llamadas[0].estilo & 7, EstiloCaja::ReintentarCancelar);
+    EXPECT_EQ(escribio, QList<bool>{true});
+    EXPECT_EQ(filasDe(QStringLiteral("RM"), ll.id), 2);
+    const auto [debe, haber] = sumas(QStringLiteral("RM"), QStringLiteral("00000009"));
+    EXPECT_EQ(debe, haber);
+    EXPECT_EQ(debe, Currency::desdeEntero(100 + 2 * 15));
+}
+
+TEST_F(PosteoDemo, UnLoteTomaSusNumerosEnSuTransaccion)
+{
+    // A batch posting previewed; meanwhile another workstation takes the
+    // inputs voucher id and the automatic lot the preview shows, and a row
+    // fails: told after the rollback (the other workstation writes at
+    // once), "Reintentar" writes it all with numbers of its own.
+    ctx.sesion.gDatosFijados.insert(QStringLiteral("ASIGNACIONAUTOMATICADELOTEING"), QStringLiteral("SI"));
+    auto g = vacia(2);
+    linea(*g, 1, "ZP010", "Mesa armada", "1", "500", "413.2231", "100");
+    linea(*g, 2, "ZP003", "Bandeja", "2", "40", "33.0579", "15");
+    Llamada ll;
+    ll.signo = 1;
+    postea(*g, ll);
+    ASSERT_FALSE(ll.hayError);
+    const QString idPrevio = ll.detalle.idInsumos, lotePrevio = ll.detalle.loteAutomatico;
+    ASSERT_FALSE(idPrevio.isEmpty());
+    ASSERT_FALSE(lotePrevio.isEmpty());
+    const long asientoPrevio = ll.detalle.asiento->NumeroAsiento;
+    EXPECT_EQ(filasDe(QStringLiteral("RM"), ll.id), 0);
+
+    OtroPuesto otro(archivo());
+    const QString lote25 = DLL_Utilidades::FormateaCodigo(lotePrevio, 25);
+    ASSERT_EQ(otro.ejecuta(QStringLiteral("INSERT INTO V_PRASKO (TC, IDCOMPROBANTE, IDCOMPLEMENTO, SECUENCIA, IDARTICULO, "
+                                          "NroLote, CANTIDAD) VALUES ('PE  ', '%1', 0, 1, 'ZP011', '%2', 1)")
+                               .arg(idPrevio, lote25)),
+              SQLITE_OK);
+    ASSERT_EQ(otro.ejecuta(QStringLiteral("INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, SECUENCIA, CUENTA, "
+                                          "[DEBE-HABER], IMPORTE, Tipo_Reg, Mes_Operativo, [NUMERO ASIENTO], PERIODO) "
+                                          "VALUES ('AJP', '0001', '00000077', 'X', 1, '114010001', 'D', 0, '%1', %2, %3, "
+                                          "%4)")
+                               .arg(ll.detalle.asiento->TipoReg)
+                               .arg(ll.detalle.asiento->MesOperativo)
+                               .arg(asientoPrevio)
+                               .arg(ll.detalle.asiento->Periodo)),
+              SQLITE_OK);
+    ASSERT_EQ(otro.ejecuta(QStringLiteral("CREATE TRIGGER falla_una_vez BEFORE INSERT ON V_PRASKO WHEN NEW.IDARTICULO "
+                                          "LIKE 'ZP003%' BEGIN SELECT RAISE(ABORT, 'deposito en inventario'); END")),
+              SQLITE_OK);
+    CajasDeOtroPuesto cajasPuesto({Respuesta::Reintentar});
+    QList<bool> escribio;
+    cajasPuesto.alMostrar = [&] {
+        escribio << otro.escribe();
+        otro.ejecuta(QStringLiteral("DROP TRIGGER IF EXISTS falla_una_vez"));
+    };
+    ctx.cajaMensajes = &cajasPuesto;
+    const bool grabado = GrabaPosteoEnLote(*cmn, ll.detalle);
+    ctx.cajaMensajes = &cajas;
+    ASSERT_TRUE(grabado);
+    ASSERT_EQ(cajasPuesto.llamadas.size(), 1);
+    EXPECT_TRUE(cajasPuesto.llamadas[0].mensaje.contains(QStringLiteral("deposito en inventario")));
+    EXPECT_EQ(escribio, QList<bool>{true});
+    // Numbers of its own, drawn as it wrote.
+    EXPECT_NE(ll.detalle.idInsumos, idPrevio);
+    EXPECT_NE(ll.detalle.loteAutomatico, lotePrevio);
+    EXPECT_TRUE(ll.detalle.numerosCambiados);
+    EXPECT_EQ(ll.detalle.asiento->NumeroAsiento, asientoPrevio + 1);
+    EXPECT_EQ(filasDe(QStringLiteral("RM"), ll.id), 2);
+    EXPECT_EQ(filasDe(QStringLiteral("PE"), ll.detalle.idInsumos), 2);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM V_PRASKO WHERE TC = 'RM' AND IDCOMPROBANTE = ? AND NroLote = ?"),
+                    {ll.id, DLL_Utilidades::FormateaCodigo(ll.detalle.loteAutomatico, 25)})
+                  .toInt(),
+              2);
+    EXPECT_TRUE(ll.detalle.textoGrabado.contains(ll.detalle.idInsumos));
+    const auto [debe, haber] = sumas(QStringLiteral("RM"), QStringLiteral("00000009"));
+    EXPECT_EQ(debe, haber);
+    EXPECT_EQ(debe, Currency::desdeEntero(100 + 2 * 15));
 }
 
 TEST_F(PosteoDemo, SinUnidadDeNegocioNoSeGrabaNada)
@@ -662,26 +861,36 @@ TEST_F(PosteoDemo, RecepcionDeLaOrdenDeCompraUnaVez)
                                     "'001400000001X'"));
     };
     ASSERT_TRUE(recepcion().isNull());
-    Llamada ll;
-    ll.tc = QStringLiteral("FCC");
-    ll.id = QStringLiteral("001400000001A");
-    ll.tcOrigen = QStringLiteral("OC");
-    ll.cpteOrigen = QStringLiteral("001400000001X");
+    auto factura = [](const char *id, const char *fecha) {
+        Llamada ll;
+        ll.tc = QStringLiteral("FCC");
+        ll.id = QString::fromLatin1(id);
+        ll.tcOrigen = QStringLiteral("OC");
+        ll.cpteOrigen = QStringLiteral("001400000001X");
+        ll.fecha = QString::fromLatin1(fecha);
+        return ll;
+    };
+    // In batch mode the reception is the batch's first statement: written
+    // with the rows, not before them.
+    Llamada ll = factura("001400000001A", "15/06/2025");
     postea(*g, ll);
     ASSERT_FALSE(ll.hayError);
+    EXPECT_TRUE(recepcion().isNull());
+    EXPECT_TRUE(ll.sql.startsWith(QStringLiteral("X\rUPDATE C_MV_CPTE SET FechaRecepcion = '2025-06-15 00:00:00' WHERE "
+                                                 "TC = 'OC' AND IDCOMPROBANTE = '001400000001X' AND FechaRecepcion IS "
+                                                 "NULL\rINSERT INTO V_PRASKO(")))
+        << ll.sql.toStdString();
+    ASSERT_TRUE(GrabaPosteoEnLote(*cmn, ll.detalle));
     EXPECT_EQ(asiento::FechaDeValor(recepcion()), QDateTime(QDate(2025, 6, 15), QTime(0, 0)));
     // Purchase rows carry no complement.
     bool tiene = true;
     ll.detalle.filas[0].valor(QStringLiteral("IdComplemento"), &tiene);
     EXPECT_FALSE(tiene);
-    // Kept once received.
-    Llamada otra;
-    otra.tc = QStringLiteral("FCC");
-    otra.id = QStringLiteral("001400000001A");
-    otra.tcOrigen = QStringLiteral("OC");
-    otra.cpteOrigen = QStringLiteral("001400000001X");
-    otra.fecha = QStringLiteral("20/06/2025");
+    // Kept once received: the next invoice of the order, immediate mode.
+    Llamada otra = factura("001400000002A", "20/06/2025");
+    otra.lote = false;
     postea(*g, otra);
+    ASSERT_FALSE(otra.hayError);
     EXPECT_EQ(asiento::FechaDeValor(recepcion()), QDateTime(QDate(2025, 6, 15), QTime(0, 0)));
 }
 

@@ -13,12 +13,7 @@
 TEST_F(DemoStock, GrabarStockDesdeLaVentanaDeLineas)
 {
     FrmLineasComprobante ventana(QStringLiteral("RM"));
-    qint16 reparto = 0;
-    QString letra;
-    ventana.servicios().AsignarDatosComprobante(QStringLiteral("RM"), QStringLiteral("001400000001R"),
-                                                QStringLiteral("0"), ventana.grillaTareas(), ventana.grillaArticulos(),
-                                                ventana.grillaOtros(), {}, nullptr, false, {}, &reparto, false, {},
-                                                QStringLiteral("RM"), &letra, true, {});
+    ventana.CargaComprobante(QStringLiteral("RM"), QStringLiteral("001400000001R"), QStringLiteral("0"));
     ASSERT_EQ(CuentaLineasUsadas(&ventana.grillaArticulos()), 3);
     // The dialog asks, the window posts with itself disabled.
     bool habilitadaAlPostear = true;
@@ -31,14 +26,19 @@ TEST_F(DemoStock, GrabarStockDesdeLaVentanaDeLineas)
         ventana.setEnabled(true);
         return ventana.PosteaStock(p, d, texto);
     });
+    // It opens with the voucher loaded and its date.
+    dialogo.setPedido(ventana.PedidoInicial());
     PedidoPosteo p = dialogo.pedido();
     EXPECT_EQ(p.TC, QStringLiteral("RM"));
+    EXPECT_EQ(p.SucNroLetra, QStringLiteral("001400000001R"));
+    EXPECT_EQ(p.IdComplemento, QStringLiteral("0"));
+    const QDate fecha = valor(QStringLiteral("SELECT FECHA FROM V_MV_CPTE WHERE TC = 'RM' AND IDCOMPROBANTE = "
+                                             "'001400000001R'"))
+                            .toDateTime()
+                            .date();
+    ASSERT_TRUE(fecha.isValid());
+    EXPECT_EQ(p.fecha, fecha.toString(QStringLiteral("dd/MM/yyyy")));
     EXPECT_FALSE(p.lote);
-    p.SucNroLetra = QStringLiteral("001400000001R");
-    p.fecha = QStringLiteral("15/06/2025");
-    p.deposito = QStringLiteral("1");
-    p.motivo = QStringLiteral("5");
-    dialogo.setPedido(p);
     EXPECT_TRUE(dialogo.Grabar());
     EXPECT_FALSE(habilitadaAlPostear);
     EXPECT_TRUE(ventana.isEnabled());
@@ -46,13 +46,80 @@ TEST_F(DemoStock, GrabarStockDesdeLaVentanaDeLineas)
     EXPECT_TRUE(texto.contains(QStringLiteral("lote V-2025-02"))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("serie NB-0002")));
     EXPECT_TRUE(texto.contains(QStringLiteral("Asiento:")));
-    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM V_PRASKO WHERE TC = 'RM' AND IDCOMPROBANTE = '001400000001R'"))
-                  .toInt(),
-              5);
+    const QString filas = QStringLiteral("SELECT COUNT(*) FROM V_PRASKO WHERE TC = 'RM' AND IDCOMPROBANTE = "
+                                         "'001400000001R'");
+    EXPECT_EQ(valor(filas).toInt(), 5);
+    EXPECT_EQ(valor(QStringLiteral("SELECT MIN(FECHA) FROM V_PRASKO WHERE TC = 'RM' AND IDCOMPROBANTE = "
+                                   "'001400000001R'"))
+                  .toDateTime()
+                  .date(),
+              fecha);
 
-    // Opened from the menu it goes when closed.
+    // Again, in either mode: refused, told, the rows as they were.
+    for (bool lote : {false, true}) {
+        cajas.llamadas.clear();
+        p.lote = lote;
+        dialogo.setPedido(p);
+        EXPECT_FALSE(dialogo.Grabar());
+        ASSERT_EQ(cajas.llamadas.size(), 1) << lote;
+        EXPECT_TRUE(cajas.llamadas[0].mensaje.contains(QStringLiteral("ya tiene su stock grabado (5 filas)")))
+            << cajas.llamadas[0].mensaje.toStdString();
+        EXPECT_EQ(valor(filas).toInt(), 5);
+        EXPECT_EQ(dialogo.textoMostrado(), QStringLiteral("No se grabó el stock."));
+    }
+
+    // Opened from the menu it goes when closed, with the voucher loaded.
     DlgGrabarStock *desdeMenu = ventana.GrabarStock();
     ASSERT_NE(desdeMenu, nullptr);
     EXPECT_EQ(desdeMenu->pedido().TC, QStringLiteral("RM"));
+    EXPECT_EQ(desdeMenu->pedido().SucNroLetra, QStringLiteral("001400000001R"));
     desdeMenu->close();
+}
+
+TEST_F(DemoStock, GrabarStockDeUnaOrdenDeProduccionYSinTextoLibre)
+{
+    // A production order loaded: its table (made of inputs) comes in, its
+    // boards and water go out, as "postear" posts them.
+    FrmLineasComprobante orden(QStringLiteral("OP"));
+    orden.CargaComprobante(QStringLiteral("OP"), QStringLiteral("001400000001X"), QStringLiteral("0"));
+    QString texto;
+    DetallePosteo d;
+    ASSERT_TRUE(orden.PosteaStock(orden.PedidoInicial(), d, texto)) << texto.toStdString();
+    Recordset rs;
+    ASSERT_TRUE(base().AbreRecordset(QStringLiteral("SELECT IDARTICULO, CANTIDAD FROM V_PRASKO WHERE TC = 'OP' AND "
+                                                    "IDCOMPROBANTE = '001400000001X' ORDER BY SECUENCIA"),
+                                     rs));
+    QStringList movidos;
+    for (; !rs.Eof(); rs.MoveNext())
+        movidos << rs.valor(0).toString().trimmed() + u' ' + QString::number(rs.valor(1).toDouble());
+    EXPECT_EQ(movidos, (QStringList{"ZP010 2", "ZP011 -8", "A00001 -6"}));
+
+    // A delivery note with a free-text line: labour moves no stock, nor does
+    // the table's labour component.
+    FrmLineasComprobante remito(QStringLiteral("RM"));
+    remito.CargaComprobante(QStringLiteral("RM"), QStringLiteral("001400000002R"), QStringLiteral("0"));
+    GrillaMemoria &g = remito.grillaArticulos();
+    const int f = g.Rows();
+    g.setRows(f + 1);
+    g.setTextMatrix(f, ColArticulo::Codigo, QStringLiteral("*"));
+    g.setTextMatrix(f, ColArticulo::Descripcion, QStringLiteral("Flete y armado"));
+    g.setTextMatrix(f, ColArticulo::Cantidad, QStringLiteral("1"));
+    g.setTextMatrix(f, ColArticulo::Costo, QStringLiteral("300"));
+    DetallePosteo dr;
+    ASSERT_TRUE(remito.PosteaStock(remito.PedidoInicial(), dr, texto)) << texto.toStdString();
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM V_PRASKO WHERE TC = 'RM' AND IDCOMPROBANTE = '001400000002R'"))
+                  .toInt(),
+              2);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM V_PRASKO WHERE IDCOMPROBANTE_ORIGEN = '001400000002R' AND "
+                                   "LTRIM(IDARTICULO) LIKE '*%'"))
+                  .toInt(),
+              0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM V_PRASKO WHERE TC = 'PE' AND IDCOMPROBANTE = ?"),
+                    {dr.idInsumos})
+                  .toInt(),
+              3);
+    // Every entry balances.
+    const auto [debe, haber] = sumas(QStringLiteral("RM"), QStringLiteral("00000002"));
+    EXPECT_EQ(debe, haber);
+    EXPECT_GT(debe, Currency{});
 }

@@ -297,6 +297,53 @@ TEST_F(DemoTareasForm, ElTextoDeLaTareaSeGuardaYSeImprime)
     EXPECT_TRUE(t.Cancelado);
 }
 
+TEST_F(DemoTareasForm, SeImprimeLaTareaDeLaOrdenMostrada)
+{
+    // The open work order's rows, and before them another customer's rows of
+    // the same tasks describing another job.
+    ASSERT_TRUE(ctx.gBase().EjecutaSQL(
+        QStringLiteral("INSERT INTO V_MV_CPTETAREAS (ID, TC, IDCOMPROBANTE, IDCOMPLEMENTO, IDTAREA, DESCRIPCION) VALUES "
+                       "(0, 'OT', '009400000002X', 0, '   6', 'Mantenimiento del tablero de otro cliente')")));
+    ASSERT_TRUE(ctx.gBase().EjecutaSQL(
+        QStringLiteral("INSERT INTO V_MV_DIARIOS (ID, TC, IDCOMPROBANTE, IDCOMPLEMENTO, IDTAREA, DESCRIPCION) VALUES "
+                       "(0, 'OT', '009400000002X', 0, '   7', 'Reparacion del porton de otro cliente')")));
+    struct Caso {
+        const char *tabla;
+        const char *descripcion;
+    };
+    const Caso casos[] = {{"V_MV_CPTETAREAS", "Mantenimiento preventivo de los 20.000 km"},
+                          {"V_MV_DIARIOS", "Reparacion de la bomba de agua"}};
+    for (const Caso &c : casos) {
+        const QString tabla = QString::fromLatin1(c.tabla);
+        Recordset rs;
+        ASSERT_TRUE(ctx.gBase().AbreRecordset(QStringLiteral("SELECT ID, IDTAREA FROM %1 WHERE IDCOMPROBANTE = "
+                                                             "'009400000001X' AND DESCRIPCION = ?")
+                                                  .arg(tabla),
+                                              rs, Cursor::SoloAdelante, Bloqueo::SoloLectura,
+                                              {QString::fromLatin1(c.descripcion)}));
+        ASSERT_FALSE(rs.vacio()) << c.tabla;
+        const QString id = rs.valor(0).toString(), tarea = rs.valor(1).toString();
+        rs.Close();
+        ASSERT_NE(consulta(QStringLiteral("SELECT MIN(ID) FROM %1 WHERE IDTAREA = ?").arg(tabla), {tarea}).toString(), id)
+            << c.tabla;
+        QString error;
+        const auto p = LeePaginaTextoTarea(ctx.gBase(), tabla, id, QStringLiteral("Texto"), &error);
+        ASSERT_TRUE(p.has_value()) << error.toStdString();
+        EXPECT_EQ(p->ordenTrabajo, QStringLiteral("009400000001X"));
+        EXPECT_EQ(p->descripcionTarea, QString::fromLatin1(c.descripcion)) << c.tabla;
+        EXPECT_TRUE(LineasImpresasTarea(*p)[2].endsWith(QStringLiteral(" - ") + QString::fromLatin1(c.descripcion)));
+    }
+    // A row without a description of its own: the task's.
+    ASSERT_TRUE(ctx.gBase().EjecutaSQL(QStringLiteral("UPDATE V_MV_DIARIOS SET DESCRIPCION = NULL WHERE "
+                                                      "IDCOMPROBANTE = '009400000001X' AND IDTAREA = '   5'")));
+    const QString id = consulta(QStringLiteral("SELECT ID FROM V_MV_DIARIOS WHERE IDCOMPROBANTE = '009400000001X' AND "
+                                               "IDTAREA = '   5'"))
+                           .toString();
+    const auto p = LeePaginaTextoTarea(ctx.gBase(), QStringLiteral("V_MV_DIARIOS"), id, {}, nullptr);
+    ASSERT_TRUE(p.has_value());
+    EXPECT_EQ(p->descripcionTarea, QStringLiteral("Instalacion electrica"));
+}
+
 TEST_F(DemoTareasForm, UnaActualizacionFallidaSeInforma)
 {
     ASSERT_TRUE(ctx.gBase().EjecutaSQL(QStringLiteral("ALTER TABLE V_MV_DIARIOS RENAME TO OTRA_TABLA")));

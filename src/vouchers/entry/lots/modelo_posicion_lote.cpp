@@ -11,6 +11,7 @@
 #include "core/sesion.h"
 #include "platform/utilidades.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace celdas_lotes;
@@ -90,18 +91,28 @@ void ModeloPosicionLote::CargaSaldos(bool conLotes)
 
 void ModeloPosicionLote::FilaDelDeposito()
 {
+    // The stock outside positions, in the line's unit as the positions'
+    // balances are (each record converted from its own base unit): the
+    // column counts one unit, and the operator may not spread more than it.
     Recordset rs;
     numeracion::AbreOLanza(Contexto().gBase(),
-                           QStringLiteral("SELECT (ISNULL(SALDO,0)) AS SALDO FROM AC_SALDOSLAYOUT WHERE IDDEPOSITO=? AND "
-                                          "IDARTICULO=? and idposicion is null"),
+                           QStringLiteral("SELECT (ISNULL(SALDO,0)) AS SALDO, IDUNIDADBASE FROM AC_SALDOSLAYOUT WHERE "
+                                          "IDDEPOSITO=? AND IDARTICULO=? and idposicion is null"),
                            rs,
                            {DLL_Utilidades::FormateaCodigo(Deposito, 4), DLL_Utilidades::FormateaCodigo(Articulo, 25)});
     if (numeracion::SinFilas(rs)) return;
+    double saldo = 0;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        QString base = DLL_Utilidades::FormateaCodigo(
+            DLL_Utilidades::ValorNoNulo(rs.valor(QStringLiteral("IdUnidadBase"))).toString(), 4);
+        saldo += ConvertirCantidadEquivalencia(
+            Articulo, base, DLL_Utilidades::ValorNoNulo(rs.valor(QStringLiteral("Saldo"))).toDouble(), IUNIDAD);
+    }
     const int f = grilla.Rows();
     grilla.setRows(f + 1);
     grilla.setTextMatrix(f, 0, QStringLiteral("DEPOSITO ") + Deposito);
-    grilla.setTextMatrix(f, kColDisponible,
-                         Texto(DLL_Utilidades::ValorNoNulo(rs.valor(QStringLiteral("Saldo"))).toDouble()));
+    grilla.setTextMatrix(f, 2, IUNIDAD);
+    grilla.setTextMatrix(f, kColDisponible, Texto(saldo));
     grilla.setTextMatrix(f, kColCantidad, QStringLiteral("0"));
     filaDeposito_ = f;
 }
@@ -143,7 +154,9 @@ void ModeloPosicionLote::ProponerCantidades()
 {
     double r = Cantidad1;
     if (grilla.Rows() == 2) {
-        grilla.setTextMatrix(1, kColCantidad, Texto(r));
+        // The only row takes what is asked, never more than it holds.
+        const double d = Numero(grilla.TextMatrix(1, kColDisponible));
+        grilla.setTextMatrix(1, kColCantidad, Texto(std::max(0.0, std::min(r, d))));
         return;
     }
     for (int f = 1; f < grilla.Rows(); ++f) {
@@ -177,6 +190,19 @@ QString ModeloPosicionLote::Lista(int columna, bool conCantidad) const
 
 bool ModeloPosicionLote::Aceptar()
 {
+    // No row gives more than it holds (a quantity copied down, say).
+    for (int f = 1; f < grilla.Rows(); ++f) {
+        const double q = Numero(grilla.TextMatrix(f, kColCantidad)),
+                     d = Numero(grilla.TextMatrix(f, kColDisponible));
+        if (q <= d + kToleranciaCantidad) continue;
+        Cajas().Muestra(QStringLiteral("La cantidad de %1 (%2) supera lo disponible (%3): no se puede repartir mas de "
+                                       "lo que hay.")
+                            .arg(grilla.TextMatrix(f, 0).trimmed(), Texto(q), Texto(d)),
+                        EstiloCaja::Aceptar + EstiloCaja::Critico, kTituloAviso);
+        grilla.setRow(f);
+        grilla.setCol(kColCantidad);
+        return false;
+    }
     if (!ValidaCantidadCantidadPedida()
         && !ConfirmaSuma(SumaFilas(-1), Cantidad1, MostrarForm,
                          QStringLiteral("La suma de cantidades informadas es Menor a la cantidad solicitada ")))

@@ -2,8 +2,10 @@
 // The position and lot dialog without its window: the quantity of one
 // voucher line spread over the warehouse positions (and lots) that hold the
 // article, the balances shown in the line's unit, and the warehouse's stock
-// outside any position on a last row of its own (the warehouse row, marked
-// here: only it gives an empty position or lot to the results).
+// outside any position, in the line's unit as well, on a last row of its own
+// (the warehouse row, marked here: only it gives an empty position or lot
+// to the results). No row takes more than it holds: the cell check, the
+// proposal and the acceptance refuse it.
 //
 // The caller sets the inputs, calls CargaDatos (which proposes a spread when
 // the line brings no earlier choice), lets the operator edit, and reads

@@ -12,6 +12,8 @@
 #include "core/sesion.h"
 #include "platform/utilidades.h"
 
+#include <QHash>
+
 #include <cmath>
 
 using namespace celdas_lotes;
@@ -74,8 +76,10 @@ void ModeloSerieLote::InicializaGrid()
         grilla.setColAlignment(1, AlineacionColumna::IzquierdaCentro);
         return;
     }
-    // One row per unit (halves to the even number); none for a negative quantity.
-    const double unidades = Cantidad > 0 ? std::nearbyint(Cantidad) : 0;
+    // The heading row and one row per unit: the quantity plus one, rounded
+    // (halves to the even number: 2.5 gives 4 rows, 1.5 gives 2); none for a
+    // negative quantity.
+    const double unidades = Cantidad > 0 ? std::nearbyint(Cantidad + 1) - 1 : 0;
     if (unidades > kMaximoFilas) {
         sinCargar_ = true;
         grilla.setRows(1);
@@ -274,6 +278,30 @@ bool ModeloSerieLote::Aceptar()
                                            "\r\nVerifique la configuracion del sistema - Stock / Otros"),
                             EstiloCaja::Aceptar, QString());
             return false;
+        }
+    }
+    if (EsSerie && !EsTalle) {
+        // A serial number names one unit: typed twice, one of them is wrong
+        // (sizes repeat: they are no serials).
+        const int columna = EsSerieYLote ? 3 : 1;
+        QHash<QString, int> vistas;
+        for (int f = 1; f < grilla.Rows(); ++f) {
+            QString t = grilla.TextMatrix(f, columna).trimmed();
+            if (FormatoSerieAsterisco && t.contains(u'*')) t = t.left(t.indexOf(u'*')).trimmed();
+            if (t.isEmpty()) continue;
+            const QString clave = t.toUpper();
+            if (vistas.contains(clave)) {
+                Cajas().Muestra(QStringLiteral("El numero de serie %1 esta repetido (filas %2 y %3): cada unidad lleva "
+                                               "su propio numero de serie.")
+                                    .arg(t)
+                                    .arg(vistas.value(clave))
+                                    .arg(f),
+                                EstiloCaja::Aceptar + EstiloCaja::Exclamacion, kTituloAviso);
+                grilla.setRow(f);
+                grilla.setCol(columna);
+                return false;
+            }
+            vistas.insert(clave, f);
         }
     }
     if (EsSerieYLote) {
