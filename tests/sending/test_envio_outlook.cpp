@@ -2,7 +2,8 @@
 // the test's) that records its arguments and the body file, writes on both
 // outputs, and then exits with a chosen code or sleeps: the command, the
 // body file, the run log, the outcomes on the form and in the send log, the
-// time-out that ends only its own child, and the missing program.
+// time-out that ends only its own program and what that program started
+// (and removes the body file), and the missing program.
 
 #include "platform/basedatos.h"
 #include "sending/cuenta_correo.h"
@@ -31,7 +32,11 @@ done
 echo "linea uno"
 echo "linea dos"
 echo "un aviso" >&2
-if [ -f "$d/dormir" ]; then exec sleep 60; fi
+if [ -f "$d/dormir" ]; then
+  sleep 60 &
+  echo $! >> "$d/hijos.txt"
+  exec sleep 60
+fi
 exit "$(cat "$d/codigo" 2>/dev/null || echo 0)"
 )SH";
 
@@ -52,7 +57,14 @@ QStringList entradas(const QString &log)
     return r;
 }
 
-bool vive(qint64 pid) { return pid > 0 && ::kill(pid_t(pid), 0) == 0; }
+// A process that has ended but not been waited for yet (a zombie) is not alive.
+bool vive(qint64 pid)
+{
+    if (pid <= 0 || ::kill(pid_t(pid), 0) != 0) return false;
+    const QByteArray estado = lee(QStringLiteral("/proc/%1/stat").arg(pid));
+    const qsizetype cierre = estado.lastIndexOf(')');
+    return cierre < 0 || estado.mid(cierre + 2, 1) != "Z";
+}
 
 class EnvioOutlook : public EntornoEnvio {
 protected:
@@ -241,8 +253,17 @@ TEST_F(EnvioOutlook, TiempoAgotadoTerminaSoloSuPrograma)
     EXPECT_FALSE(vive(pids().last()));
     EXPECT_TRUE(vive(ajeno));
     EXPECT_EQ(otra.state(), QProcess::Running);
+    // The program's own child ended with it (its whole group); the other
+    // copy's child lives on.
+    QList<qint64> hijos;
+    for (const QByteArray &l : lee(en(QStringLiteral("hijos.txt"))).split('\n'))
+        if (!l.trimmed().isEmpty()) hijos << l.trimmed().toLongLong();
+    ASSERT_EQ(hijos.size(), 2);
+    EXPECT_TRUE(vive(hijos[0]));
+    EXPECT_FALSE(vive(hijos[1]));
     otra.kill();
     otra.waitForFinished();
+    ::kill(pid_t(hijos[0]), SIGKILL);
 
     ASSERT_EQ(cajas.llamadas.size(), 1);
     EXPECT_EQ(cajas.llamadas[0].titulo, QStringLiteral(" No se enviar el correo. "));
@@ -251,9 +272,10 @@ TEST_F(EnvioOutlook, TiempoAgotadoTerminaSoloSuPrograma)
     EXPECT_EQ(filasLog(), filas);
     const QStringList e = entradas(log);
     EXPECT_EQ(e.last(), QStringLiteral("TIMEOUT esperando EXE. Se intenta taskkill."));
-    // The body file stays after a time-out.
+    // The body file goes after a time-out too.
     const QString cuerpo = e.first().mid(QStringLiteral("INICIO - bodyFile=").size());
-    EXPECT_TRUE(QFileInfo::exists(cuerpo));
+    EXPECT_FALSE(cuerpo.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(cuerpo));
     EXPECT_FALSE(f.Enviando());
 }
 
