@@ -103,8 +103,10 @@ qint64 LimiteAdjuntosDe(const QString &valor)
 
 QString TextoTamano(qint64 bytes)
 {
+    // One decimal below 10 MB, unless it is a whole number.
     const double mb = double(bytes) / 1024 / 1024;
-    QString t = QString::number(mb, 'f', mb < 10 && std::fmod(mb, 1.0) != 0 ? 1 : 0);
+    const double redondo = mb < 10 ? std::round(mb * 10) / 10 : std::round(mb);
+    QString t = QString::number(redondo, 'f', redondo == std::floor(redondo) ? 0 : 1);
     t.replace(u'.', u',');
     return t + QStringLiteral(" MB");
 }

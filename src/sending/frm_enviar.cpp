@@ -82,15 +82,20 @@ QRect tw(const QRectF &r) { return Twips::APixeles(r); }
 // shortened, not lengthened.
 class LimiteTecleo : public QValidator {
 public:
-    LimiteTecleo(QLineEdit *campo, int maximo) : QValidator(campo), campo_(campo), maximo_(maximo) {}
+    LimiteTecleo(QLineEdit *campo, int maximo) : QValidator(campo), maximo_(maximo)
+    {
+        // The length the box held before the change being checked (the box
+        // already shows the change while it is checked).
+        connect(campo, &QLineEdit::textChanged, this, [this](const QString &t) { antes_ = t.size(); });
+    }
     State validate(QString &texto, int &) const override
     {
-        return texto.size() <= std::max<qsizetype>(maximo_, campo_->text().size()) ? Acceptable : Invalid;
+        return texto.size() <= std::max<qsizetype>(maximo_, antes_) ? Acceptable : Invalid;
     }
 
 private:
-    QLineEdit *campo_;
     int maximo_;
+    qsizetype antes_ = 0;
 };
 
 bool es(const QString &a, const char *b) { return a.trimmed().compare(QLatin1StringView(b), Qt::CaseInsensitive) == 0; }

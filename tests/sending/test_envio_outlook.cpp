@@ -301,3 +301,44 @@ TEST_F(EnvioOutlook, ProgramaQueFaltaYDestinatarioVacio)
     EXPECT_EQ(filasLog(), filas + 1);
     EXPECT_TRUE(argumentos().isEmpty());
 }
+
+// A bad member of the recipients or of the attachments: nothing is handed to
+// the program, the box names it, no row, the form stays to mend the list.
+TEST_F(EnvioOutlook, UnMiembroMaloNoLlegaAlPrograma)
+{
+    const QString pdf = dir.filePath(QStringLiteral("a.pdf"));
+    QFile(pdf).open(QIODevice::WriteOnly);
+    struct Caso {
+        const char *nombre;
+        QString para, adjuntos, miembro;
+    };
+    const Caso casos[] = {
+        {"destinatario", QStringLiteral("a@correo.com.ar;sin arroba;b@correo.com.ar"), pdf,
+         QStringLiteral("La direccion \"sin arroba\" no es valida")},
+        {"adjunto", QStringLiteral("a@correo.com.ar"), pdf + QStringLiteral(";/no/esta.pdf"),
+         QStringLiteral("No se encuentra el archivo /no/esta.pdf")},
+        {"dispositivo", QStringLiteral("a@correo.com.ar"), QStringLiteral("/dev/zero;") + pdf,
+         QStringLiteral("/dev/zero no es un archivo comun")},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        FrmEnviar::Descarta();
+        cajas.llamadas.clear();
+        const int filas = filasLog();
+        FrmEnviar &f = escribe(c.para, QStringLiteral("Hola"), QStringLiteral("Texto"), c.adjuntos);
+        f.cmdSend_Click();
+        ASSERT_EQ(cajas.llamadas.size(), 1);
+        EXPECT_TRUE(cajas.llamadas[0].mensaje.startsWith(QStringLiteral("No se envio el mensaje:")));
+        EXPECT_TRUE(cajas.llamadas[0].mensaje.contains(c.miembro)) << cajas.llamadas[0].mensaje.toStdString();
+        EXPECT_TRUE(argumentos().isEmpty());
+        EXPECT_EQ(filasLog(), filas);
+        EXPECT_TRUE(f.Cargado());
+    }
+    // A page and its style sheet make the body: they are not attachments to check.
+    FrmEnviar::Descarta();
+    cajas.llamadas.clear();
+    escribe(QStringLiteral("a@correo.com.ar"), QStringLiteral("Hola"), QStringLiteral("Texto"),
+            pdf + QStringLiteral(";/no/esta.htm")).cmdSend_Click();
+    EXPECT_TRUE(cajas.llamadas.isEmpty());
+    EXPECT_FALSE(argumentos().isEmpty());
+}
