@@ -244,9 +244,10 @@ void FrmEnviar::creaControles()
             w = mensaje_;
         } else {
             auto *le = new QLineEdit(fraDatos);
-            // The recipients: a list an opener fills (all the account's
-            // addresses) goes whole; only typing is held to the limit.
-            if (i == kPara) le->setValidator(new LimiteTecleo(le, kCampos[i].longitud));
+            // The recipients and the subject: what an opener fills (all the
+            // account's addresses, a rule's subject) goes whole; only typing
+            // is held to the limit.
+            if (i == kPara || i == kAsunto) le->setValidator(new LimiteTecleo(le, kCampos[i].longitud));
             else FijaLongitudMaxima(le, kCampos[i].longitud);
             w = le;
         }

@@ -423,3 +423,63 @@ TEST_F(EntornoFtp, ElDescriptorSoloDeUnArchivoPrivado)
     EXPECT_EQ(d, QStringLiteral("DOWNLOAD=NO;SERVER=x;"));
     EXPECT_FALSE(LeeDescriptorDeArchivo(local(QStringLiteral("no-esta.txt")), d, error));
 }
+
+// A list whose second file is cut when the server dies: the run fails
+// ("Falla: SI"), however the first file went, and says why.
+class TransferenciaCortada : public EntornoFtp {};
+
+TEST_F(TransferenciaCortada, UnaListaConSuSegundoArchivoCortadoFalla)
+{
+    auto servidor = std::make_unique<ServidorFtpPrueba>(kUsuarioFtp, kClaveFtp);
+    ASSERT_TRUE(servidor->arrancado()) << servidor->error().toStdString();
+    const quint16 puerto = servidor->puerto();
+    constexpr int kGrande = 16 * 1024 * 1024;
+    escribe(local(QStringLiteral("a.pdf")), bytes(500));
+    escribe(local(QStringLiteral("b.pdf")), bytes(kGrande));
+    escribe(local(QStringLiteral("ComandosI.txt")), "a.pdf\nb.pdf\n");
+
+    // The server dies at the first report of the second file's progress.
+    struct AvisosQueCortan : AvisosGrabados {
+        std::function<void(qint64, qint64)> alAvanzar;
+        void ProgresoNotificacion(qint64 maximo, qint64 valor) override
+        {
+            AvisosGrabados::ProgresoNotificacion(maximo, valor);
+            if (alAvanzar) alAvanzar(maximo, valor);
+        }
+    };
+    struct Pantalla : PantallaTransferencia {
+        void Textos(const QString &, const QString &, const QString &info) override { registro << info; }
+        void Ubica(int) override {}
+        void MuestraClienteFtp() override {}
+        void DescargaClienteFtp() override {}
+        AvisosFtp *Avisos() override { return &avisos; }
+        QStringList registro;
+        AvisosQueCortan avisos;
+    } pantalla;
+    bool cortado = false;
+    pantalla.avisos.alAvanzar = [&](qint64 maximo, qint64 valor) {
+        if (cortado || maximo != kGrande || valor <= 0 || valor >= maximo) return;
+        cortado = true;
+        servidor.reset();
+    };
+
+    DescriptorFtp d;
+    d.DOWNLOAD = QStringLiteral("NO");
+    d.PUERTO = QString::number(puerto);
+    d.SERVER = QStringLiteral("127.0.0.1");
+    d.USUARIO = kUsuarioFtp;
+    d.PASSWORD = kClaveFtp;
+    d.ARCHIVO = QStringLiteral("ComandosI.txt");
+    d.DIRWEB = QStringLiteral("Clientes/123/202405/");
+    d.DIRDESTINO = local();
+    OpcionesTransferenciaFtp opciones;
+    opciones.limites.conexionMs = 2000;
+    bool falla = false;
+    QString carpeta = local(), motivo;
+    TransferirFTP(d, falla, carpeta, pantalla, opciones, &motivo);
+    ASSERT_TRUE(cortado);
+    EXPECT_TRUE(falla);
+    EXPECT_TRUE(motivo.startsWith(QStringLiteral("b.pdf: "))) << motivo.toStdString();
+    EXPECT_EQ(pantalla.registro, (QStringList{"Subiendo a.pdf", "Subiendo b.pdf", "** FALLO  b.pdf"}));
+    EXPECT_TRUE(cajas.llamadas.isEmpty());
+}
