@@ -24,6 +24,11 @@ namespace {
 const char kPrograma[] = R"SH(#!/bin/sh
 d="$(dirname "$0")"
 echo $$ >> "$d/pids.txt"
+if [ -f "$d/dormir" ]; then
+  sleep 60 &
+  echo $! >> "$d/hijos.txt"
+  exec sleep 60
+fi
 for a in "$@"; do printf '%s\n' "$a" >> "$d/argumentos.txt"; done
 while [ $# -gt 0 ]; do
   if [ "$1" = "--body-file" ]; then cp "$2" "$d/cuerpo.html"; fi
@@ -32,11 +37,6 @@ done
 echo "linea uno"
 echo "linea dos"
 echo "un aviso" >&2
-if [ -f "$d/dormir" ]; then
-  sleep 60 &
-  echo $! >> "$d/hijos.txt"
-  exec sleep 60
-fi
 exit "$(cat "$d/codigo" 2>/dev/null || echo 0)"
 )SH";
 
@@ -239,8 +239,16 @@ TEST_F(EnvioOutlook, TiempoAgotadoTerminaSoloSuPrograma)
     ASSERT_TRUE(otra.waitForStarted());
     QElapsedTimer reloj;
     reloj.start();
-    while (pids().isEmpty() && reloj.elapsed() < 10000) otra.waitForFinished(20);
+    const auto hijos = [this] {
+        QList<qint64> r;
+        for (const QByteArray &l : lee(en(QStringLiteral("hijos.txt"))).split('\n'))
+            if (!l.trimmed().isEmpty()) r << l.trimmed().toLongLong();
+        return r;
+    };
+    // Until the other copy has started its own child.
+    while (hijos().isEmpty() && reloj.elapsed() < 10000) otra.waitForFinished(20);
     ASSERT_EQ(pids().size(), 1);
+    ASSERT_EQ(hijos().size(), 1);
     const qint64 ajeno = pids().first();
 
     // Long enough for the program to start on a loaded machine.
@@ -255,15 +263,17 @@ TEST_F(EnvioOutlook, TiempoAgotadoTerminaSoloSuPrograma)
     EXPECT_EQ(otra.state(), QProcess::Running);
     // The program's own child ended with it (its whole group); the other
     // copy's child lives on.
-    QList<qint64> hijos;
-    for (const QByteArray &l : lee(en(QStringLiteral("hijos.txt"))).split('\n'))
-        if (!l.trimmed().isEmpty()) hijos << l.trimmed().toLongLong();
-    ASSERT_EQ(hijos.size(), 2);
-    EXPECT_TRUE(vive(hijos[0]));
-    EXPECT_FALSE(vive(hijos[1]));
+    const QList<qint64> h = hijos();
+    ASSERT_EQ(h.size(), 2);
+    // A signalled process takes a moment to be gone.
+    QElapsedTimer fin;
+    fin.start();
+    while (vive(h[1]) && fin.elapsed() < 10000) otra.waitForFinished(10);
+    EXPECT_FALSE(vive(h[1]));
+    EXPECT_TRUE(vive(h[0]));
     otra.kill();
     otra.waitForFinished();
-    ::kill(pid_t(hijos[0]), SIGKILL);
+    ::kill(pid_t(h[0]), SIGKILL);
 
     ASSERT_EQ(cajas.llamadas.size(), 1);
     EXPECT_EQ(cajas.llamadas[0].titulo, QStringLiteral(" No se enviar el correo. "));
