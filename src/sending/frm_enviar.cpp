@@ -977,8 +977,13 @@ void FrmEnviar::EnviarKoMail()
         if (cajas()) Cajas().Muestra(texto, estilo, titulo);
     };
     try {
-        if (!EsPrograma(s.gNombrePrograma, ProgramaEnvio::QuintaRosa))
-            GuardaCuerpo(s.gUsuarioSistema, s.gNombrePrograma, Texto(QStringLiteral("Mensaje")));
+        // The user's default body is what the user wrote: never a page being
+        // sent (its HTML, or the text a viewer's page put in the box), which
+        // would open the next message.
+        const QString escrito = Texto(QStringLiteral("Mensaje"));
+        const bool esPagina = mensaje_->isHidden() || (!paginaMensaje_.isEmpty() && escrito == textoPaginaMensaje_);
+        if (!EsPrograma(s.gNombrePrograma, ProgramaEnvio::QuintaRosa) && !esPagina)
+            GuardaCuerpo(s.gUsuarioSistema, s.gNombrePrograma, escrito);
         QString email;
         GrabarContacto(email, QString(), QString());
         const int puertoConfigurado = PuertoConfigurado(CfgCorreo(ClaveCorreo::Puerto));

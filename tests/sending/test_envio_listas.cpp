@@ -272,12 +272,14 @@ TEST_F(EnvioListas, ElDestinatarioNoCortaUnaListaLarga)
 
 // From a viewer: the box shows what the page reads; the mail carries the
 // page as one document and that text; a message the operator rewrote goes
-// as typed.
+// as typed. Only what the user wrote becomes the default body.
 TEST_F(EnvioListas, LaPaginaDeUnVisorVaComoUnDocumentoConSuTexto)
 {
     const QString ruta = pagina("<HTML><HEAD><TITLE>Comprobante</TITLE></HEAD>\r\n<BODY><TABLE>\r\n"
                                 "<TR><TD>Factura</TD><TD>0001-00000042</TD></TR>\r\n<TR><TD>Total</TD><TD>1.234,56</TD></TR>"
                                 "\r\n</TABLE></BODY></HTML>\r\n");
+    const QString cuerpo = CuerpoGuardado(QStringLiteral("ADMIN"), QStringLiteral("V_TESKA"));
+    ASSERT_FALSE(cuerpo.isEmpty());
     FrmEnviar &f = form();
     f.EnviarMail_Especial(QString(), ruta);
     const QString texto = f.Texto(QStringLiteral("Mensaje"));
@@ -294,6 +296,8 @@ TEST_F(EnvioListas, LaPaginaDeUnVisorVaComoUnDocumentoConSuTexto)
     EXPECT_EQ(html, LeePaginaUnida(ruta));
     EXPECT_EQ(html.count(QStringLiteral("<HTML"), Qt::CaseInsensitive), 1);
     EXPECT_EQ(m[QStringLiteral("texto")].toString(), texto);
+    // A page is not the user's default body: the next message does not open with it.
+    EXPECT_EQ(CuerpoGuardado(QStringLiteral("ADMIN"), QStringLiteral("V_TESKA")), cuerpo);
 
     // Rewritten by the operator: a typed message.
     f.EnviarMail_Especial(QString(), ruta);
@@ -305,6 +309,18 @@ TEST_F(EnvioListas, LaPaginaDeUnVisorVaComoUnDocumentoConSuTexto)
     m = sumidero->mensajes()[1];
     EXPECT_EQ(m[QStringLiteral("texto")].toString(), QStringLiteral("Le adjunto el comprobante."));
     EXPECT_EQ(m[QStringLiteral("html")].toString(), QStringLiteral("<HTML><BODY>Le adjunto el comprobante.</BODY></HTML>"));
+    EXPECT_EQ(CuerpoGuardado(QStringLiteral("ADMIN"), QStringLiteral("V_TESKA")), QStringLiteral("Le adjunto el comprobante."));
+
+    // From the main window (the page previewed, its HTML in the hidden box): not stored either.
+    const QString estilo = pagina("body {}", QStringLiteral("Style_VedeROZO.css"));
+    f.EnviarPaginaPrincipal(ruta, kUsuarioListas, QStringLiteral("cliente@correo.com.ar"), LeePaginaUnida(ruta),
+                            ruta + u';' + estilo);
+    f.PonTexto(QStringLiteral("Asunto"), QStringLiteral("Comprobante"));
+    f.cmdSend_Click();
+    ASSERT_EQ(sumidero->mensajes().size(), 3) << aTexto(mensajes().join(u'|'));
+    EXPECT_EQ(CuerpoGuardado(QStringLiteral("ADMIN"), QStringLiteral("V_TESKA")), QStringLiteral("Le adjunto el comprobante."));
+    f.Carga();
+    EXPECT_EQ(f.Texto(QStringLiteral("Mensaje")), QStringLiteral("Le adjunto el comprobante."));
 }
 
 // The contact boxes are wide enough for their placeholders, in the form's
