@@ -41,14 +41,11 @@ void datosEnvio(sqlite3 *db, Avisos &avisos)
             {"EMAIL_OUTLOOK", "NO"},
             {"EMAIL_SERVERHOTMAIL", "smtp-mail.outlook.com"},
             {"EMAIL_SERVERGMAIL", "smtp.gmail.com"},
-            // Documents sent as links: an FTP server and an HTTPS server on this
-            // machine serving the same folder (for instance pyftpdlib on 2121 and
-            // a TLS web server on 8443), and the budget page beside them.
-            {"DOC_FTP_SERVIDOR", "127.0.0.1"},
-            {"DOC_FTP_PUERTO", "2121"},
-            {"DOC_FTP_USUARIO", "rizezaz"},
-            {"DOC_FTP_PASSWORD", "docs-demo"},
-            {"DOC_WEB_SERVIDOR", "127.0.0.1:8443"},
+            // Documents are not published as links in the demo: nothing starts a
+            // document server with it (DOC_FTP_SERVIDOR, DOC_FTP_PUERTO,
+            // DOC_FTP_USUARIO, DOC_FTP_PASSWORD and DOC_WEB_SERVIDOR name one),
+            // so a page goes as its attachment. The budget page of the links
+            // written into a budget's message:
             {"LINK_PRESUPUESTO_SERVIDOR", "127.0.0.1:8443"},
             {"GENERALINKPRESPUESTO", "SI"},
         };

@@ -1170,8 +1170,10 @@ CREATE TABLE V_MA_EMAIL (
 CREATE TABLE V_MA_EMAILMOV (
     ID INTEGER PRIMARY KEY AUTOINCREMENT,
     De VARCHAR(255) COLLATE SERVIDOR,
-    Para VARCHAR(1000) COLLATE SERVIDOR,
-    Asunto VARCHAR(255) COLLATE SERVIDOR,
+    -- Every recipient a send was handed to, and its subject, whole (a long
+    -- list of an account's addresses, a rule's long subject).
+    Para TEXT COLLATE SERVIDOR,
+    Asunto TEXT COLLATE SERVIDOR,
     mensaje TEXT COLLATE SERVIDOR,
     Adjunto TEXT COLLATE SERVIDOR,
     CodigoActivador VARCHAR(255) COLLATE SERVIDOR,

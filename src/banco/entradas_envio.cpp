@@ -170,9 +170,11 @@ int subirDocumento(LlamadaBanco &ll)
     QString extension = ll.argumentos.value(2, QFileInfo(ll.argumentos[0]).suffix());
     bool mantener = false;
     QString link;
+    QString motivo;
     SubeDocumentoWeb(QFileInfo(ll.argumentos[0]).absoluteFilePath(), nombre, extension, mantener, false, false, link,
-                     EntornoSubidaConfigurado(false));
+                     EntornoSubidaConfigurado(false), &motivo);
     ll.salida << "Link: " << link << "\n";
+    if (!motivo.isEmpty()) ll.salida << "Motivo: " << motivo << "\n";
     ll.salida.flush();
     return link.isEmpty() || EsErrorSubida(link) ? 1 : 0;
 }

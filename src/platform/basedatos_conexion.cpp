@@ -364,6 +364,7 @@ QString DLL_BaseDatos::registraError(const QSqlError &err, const QString &sql)
     e.Description = texto;
     if (conexion_.motor() == Motor::Sqlite && e.NativeError == ErrorNativo::TiempoBloqueoAgotado)
         e.Description = mensajeOcupada(conexion_.timeout_);
+    if (conexion_.motor() == Motor::Sqlite && e.NativeError == ErrorNativo::SinEspacio) e.Description = mensajeSinEspacio();
     e.Source = QStringLiteral("DLL_BaseDatos");
     conexion_.Errors().agrega(e);
     return texto;

@@ -43,6 +43,7 @@ inline constexpr int ColumnaInexistente = 207;     // invalid column name
 inline constexpr int SintaxisIncorrecta = 102;     // incorrect syntax
 inline constexpr int NoSoportado = 50001;          // construct the engine cannot carry over
 inline constexpr int TiempoBloqueoAgotado = 1222;  // another process held the lock past the timeout
+inline constexpr int SinEspacio = 1105;            // no room left: the database's file or the disk is full
 }
 
 // ---- the connection -------------------------------------------------------

@@ -14,6 +14,12 @@ qint64 msAhora()
 
 bool esOcupada(int codigo) { return (codigo & 0xff) == SQLITE_BUSY || (codigo & 0xff) == SQLITE_LOCKED; }
 
+QString mensajeSinEspacio()
+{
+    return QStringLiteral("No queda espacio para la base de datos (el disco o el archivo de la base están llenos): "
+                          "libere espacio y vuelva a intentarlo.");
+}
+
 QString mensajeOcupada(int segundos)
 {
     return QStringLiteral("La base de datos está ocupada por otro proceso y no se liberó en %1 segundos. "
@@ -24,6 +30,7 @@ QString mensajeOcupada(int segundos)
 int mapeaErrorSqlite(int codigo, const QString &texto)
 {
     if (esOcupada(codigo)) return ErrorNativo::TiempoBloqueoAgotado;
+    if ((codigo & 0xff) == SQLITE_FULL) return ErrorNativo::SinEspacio;
     switch (codigo) {
     case SQLITE_CONSTRAINT_PRIMARYKEY:
     case SQLITE_CONSTRAINT_UNIQUE:
@@ -44,6 +51,7 @@ int mapeaErrorSqlite(int codigo, const QString &texto)
         return ErrorNativo::ConflictoRestriccion;
     if (texto.contains(QStringLiteral("NOT NULL constraint failed"), Qt::CaseInsensitive)) return ErrorNativo::ValorNuloNoPermitido;
     if (texto.contains(QStringLiteral("database is locked"), Qt::CaseInsensitive)) return ErrorNativo::TiempoBloqueoAgotado;
+    if (texto.contains(QStringLiteral("database or disk is full"), Qt::CaseInsensitive)) return ErrorNativo::SinEspacio;
     if (texto.contains(QStringLiteral("no such table"), Qt::CaseInsensitive)) return ErrorNativo::ObjetoInexistente;
     if (texto.contains(QStringLiteral("no such column"), Qt::CaseInsensitive)) return ErrorNativo::ColumnaInexistente;
     if (texto.contains(QStringLiteral("syntax error"), Qt::CaseInsensitive)) return ErrorNativo::SintaxisIncorrecta;

@@ -97,6 +97,8 @@ qint64 msAhora();
 bool esOcupada(int codigo);
 // The operator's message for a lock not freed within the time-out.
 QString mensajeOcupada(int segundos);
+// The text of a write that found no room (the disk or the database's file full).
+QString mensajeSinEspacio();
 // The suite's native error number of an engine's code and message.
 int mapeaErrorSqlite(int codigo, const QString &texto);
 // The engine's handle of a connection of the Qt driver; null elsewhere.

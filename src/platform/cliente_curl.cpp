@@ -101,6 +101,16 @@ void TransferenciaCurl::enviaDesde(const QByteArray *datos)
     curl_easy_setopt(curl_, CURLOPT_INFILESIZE_LARGE, curl_off_t(datos ? datos->size() : 0));
 }
 
+void TransferenciaCurl::enviaDesde(LeeCurl lee, qint64 total)
+{
+    if (!curl_) return;
+    origen_ = nullptr;
+    lee_ = std::move(lee);
+    curl_easy_setopt(curl_, CURLOPT_READFUNCTION, &TransferenciaCurl::lee);
+    curl_easy_setopt(curl_, CURLOPT_READDATA, this);
+    curl_easy_setopt(curl_, CURLOPT_INFILESIZE_LARGE, curl_off_t(total));
+}
+
 void TransferenciaCurl::lista(CURLoption opcion, const QList<QByteArray> &elementos)
 {
     if (!curl_) return;
@@ -120,6 +130,10 @@ size_t TransferenciaCurl::escribe(char *datos, size_t tamano, size_t cuantos, vo
 size_t TransferenciaCurl::lee(char *destino, size_t tamano, size_t cuantos, void *yo)
 {
     auto *t = static_cast<TransferenciaCurl *>(yo);
+    if (t->lee_) {
+        const qsizetype n = t->lee_(destino, qsizetype(tamano * cuantos));
+        return n < 0 ? CURL_READFUNC_ABORT : size_t(n);
+    }
     if (!t->origen_) return 0;
     const qsizetype quedan = t->origen_->size() - t->leido_;
     const qsizetype n = std::min<qsizetype>(quedan, qsizetype(tamano * cuantos));
@@ -133,7 +147,7 @@ int TransferenciaCurl::avance(void *yo, curl_off_t totalBaja, curl_off_t baja, c
 {
     auto *t = static_cast<TransferenciaCurl *>(yo);
     if (!t->progreso_) return 0;
-    const bool subida = t->origen_ != nullptr;
+    const bool subida = t->origen_ != nullptr || bool(t->lee_);
     // What goes up may grow on the way (a mail's lines starting with a point
     // are doubled): never more than the whole.
     const bool sigue = subida ? t->progreso_(qint64(totalSube > 0 ? std::min(sube, totalSube) : sube), qint64(totalSube))

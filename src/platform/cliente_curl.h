@@ -36,6 +36,10 @@ struct LimitesCurl {
 // down when nothing goes up. False stops the transfer.
 using ProgresoCurl = std::function<bool(qint64 hecho, qint64 total)>;
 
+// What goes up, handed to libcurl as it asks for it: `lee` fills up to
+// `maximo` bytes and gives how many (0 at the end, -1 stops the transfer).
+using LeeCurl = std::function<qsizetype(char *destino, qsizetype maximo)>;
+
 struct ResultadoCurl {
     bool ok = false;
     int codigo = 0;         // libcurl's result (CURLcode)
@@ -66,6 +70,9 @@ public:
     // What goes up (an upload or a mail), read from here; it must live until
     // ejecuta() returns.
     void enviaDesde(const QByteArray *datos);
+    // What goes up, read by `lee` while the transfer runs (`total` bytes;
+    // -1 when unknown): nothing of it is held whole in memory.
+    void enviaDesde(LeeCurl lee, qint64 total);
     // Keeps a list of texts for an option that takes a curl_slist (headers,
     // mail recipients) for as long as the transfer lives.
     void lista(CURLoption opcion, const QList<QByteArray> &elementos);
@@ -82,6 +89,7 @@ private:
     char detalle_[CURL_ERROR_SIZE] = {};
     QByteArray *destino_ = nullptr;
     const QByteArray *origen_ = nullptr;
+    LeeCurl lee_;
     qsizetype leido_ = 0;
     ProgresoCurl progreso_;
     QList<curl_slist *> listas_;

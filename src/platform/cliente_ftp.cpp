@@ -176,7 +176,6 @@ struct SesionFtp::Transferencia {
     // What a listing receives, or who receives a file; who fills an upload.
     QByteArray datos;
     const Recibe *recibe = nullptr;
-    const Lee *lee = nullptr;
 
     void linea(QByteArray l)
     {
@@ -210,14 +209,6 @@ struct SesionFtp::Transferencia {
         if (x->recibe) return (*x->recibe)(d, largo) ? t * n : 0;
         x->datos.append(d, largo);
         return t * n;
-    }
-    static size_t lee_(char *destino, size_t t, size_t n, void *yo)
-    {
-        auto *x = static_cast<Transferencia *>(yo);
-        if (!x->lee) return 0;
-        const qsizetype r = (*x->lee)(destino, qsizetype(t * n));
-        if (r < 0) return CURL_READFUNC_ABORT;
-        return size_t(r);
     }
 };
 
@@ -397,18 +388,17 @@ ResultadoFtp SesionFtp::Baja(const QString &archivo, bool ascii, const Recibe &r
     return ejecuta(*t);
 }
 
-ResultadoFtp SesionFtp::Sube(const QString &archivo, bool ascii, qint64 tamano, const Lee &lee)
+ResultadoFtp SesionFtp::Sube(const QString &archivo, bool ascii, qint64 tamano, const Lee &lee, ProgresoCurl progreso)
 {
     if (!abierta_) return sinSesion();
     const QByteArray url = UrlFtp(servidor_, archivo, false);
     if (url.isEmpty()) return direccionInvalida();
     auto t = prepara(url, true);
-    t->lee = &lee;
     CURL *h = t->curl.handle();
     curl_easy_setopt(h, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(h, CURLOPT_READFUNCTION, &Transferencia::lee_);
-    curl_easy_setopt(h, CURLOPT_READDATA, t.get());
-    curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, curl_off_t(tamano));
+    // libcurl asks for as much as its buffer takes: the file moves at its speed.
+    t->curl.enviaDesde(lee, tamano);
+    if (progreso) t->curl.progreso(std::move(progreso));
     curl_easy_setopt(h, CURLOPT_TRANSFERTEXT, ascii ? 1L : 0L);
     return ejecuta(*t);
 }

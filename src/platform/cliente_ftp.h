@@ -106,8 +106,9 @@ public:
     ResultadoFtp Baja(const QString &archivo, bool ascii, const Recibe &recibe);
     // Stores a remote file of `tamano` bytes: `lee` fills up to `maximo`
     // bytes and gives how many (0 at the end, -1 to stop the transfer).
+    // `progreso`, when given, follows the bytes libcurl has sent.
     using Lee = std::function<qsizetype(char *destino, qsizetype maximo)>;
-    ResultadoFtp Sube(const QString &archivo, bool ascii, qint64 tamano, const Lee &lee);
+    ResultadoFtp Sube(const QString &archivo, bool ascii, qint64 tamano, const Lee &lee, ProgresoCurl progreso = {});
 
 private:
     struct Transferencia;

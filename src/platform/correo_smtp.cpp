@@ -88,8 +88,10 @@ ResultadoCurl PruebaSmtp(const ServidorSmtp &s)
     return t.ejecuta();
 }
 
-ResultadoCurl EnviaSmtp(const ServidorSmtp &s, const QString &remitente, const QStringList &destinatarios,
-                        const QByteArray &mensaje, ProgresoCurl progreso)
+namespace {
+
+ResultadoCurl enviaSmtp(const ServidorSmtp &s, const QString &remitente, const QStringList &destinatarios,
+                        const std::function<void(TransferenciaCurl &)> &origen, ProgresoCurl progreso)
 {
     TransferenciaCurl t(UrlSmtp(s), "smtp,smtps");
     if (t.valida()) {
@@ -100,9 +102,24 @@ ResultadoCurl EnviaSmtp(const ServidorSmtp &s, const QString &remitente, const Q
         for (const QString &d : destinatarios) para << sobre(d);
         t.lista(CURLOPT_MAIL_RCPT, para);
         curl_easy_setopt(t.handle(), CURLOPT_UPLOAD, 1L);
-        t.enviaDesde(&mensaje);
+        origen(t);
         if (progreso) t.progreso(std::move(progreso));
-        return t.ejecuta();
     }
     return t.ejecuta();
+}
+
+} // namespace
+
+ResultadoCurl EnviaSmtp(const ServidorSmtp &s, const QString &remitente, const QStringList &destinatarios,
+                        const QByteArray &mensaje, ProgresoCurl progreso)
+{
+    return enviaSmtp(s, remitente, destinatarios, [&](TransferenciaCurl &t) { t.enviaDesde(&mensaje); },
+                     std::move(progreso));
+}
+
+ResultadoCurl EnviaSmtp(const ServidorSmtp &s, const QString &remitente, const QStringList &destinatarios,
+                        LeeCurl lee, qint64 total, ProgresoCurl progreso)
+{
+    return enviaSmtp(s, remitente, destinatarios, [&](TransferenciaCurl &t) { t.enviaDesde(std::move(lee), total); },
+                     std::move(progreso));
 }

@@ -51,3 +51,7 @@ ResultadoCurl PruebaSmtp(const ServidorSmtp &s);
 // follows the bytes of the message.
 ResultadoCurl EnviaSmtp(const ServidorSmtp &s, const QString &remitente, const QStringList &destinatarios,
                         const QByteArray &mensaje, ProgresoCurl progreso = {});
+// The same, the message read by `lee` as it goes (`total` bytes): a message
+// with large attachments is never held whole in memory.
+ResultadoCurl EnviaSmtp(const ServidorSmtp &s, const QString &remitente, const QStringList &destinatarios,
+                        LeeCurl lee, qint64 total, ProgresoCurl progreso = {});

@@ -11,12 +11,10 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
-#include <array>
-#include <cstring>
+#include <algorithm>
 
 namespace {
 
-constexpr qint64 kBloque = 255;
 constexpr int kErrorArchivo = 75;   // path or file access error
 
 class AvisosVentanas : public AvisosFtp {
@@ -372,49 +370,46 @@ bool cFTP::FTPUploadFile(QString &sLocal, QString &sRemote)
     const qint64 tamano = local.size();
     if (OcultarMsg) avisos_->ProgresoNotificacion(tamano, 0);
 
-    const qint64 completos = tamano / kBloque;
-    const qint64 resto = tamano % kBloque;
-    qint64 hechos = 0, cuenta = 0;
-    bool restoDado = false, fallaLocal = false;
-    std::array<char, kBloque> bloque{};
+    // libcurl takes the file as fast as it can send it; the progress follows
+    // what it reports sent, and the window's events run at each report.
+    qint64 leidos = 0, avisado = 0;
+    bool pedido = false, fallaLocal = false;
     const SesionFtp::Lee lee = [&](char *destino, qsizetype maximo) -> qsizetype {
-        if (hechos < completos) {
-            if (maximo < kBloque || local.read(bloque.data(), kBloque) != kBloque) {
-                fallaLocal = true;
-                return -1;
-            }
-            std::memcpy(destino, bloque.data(), kBloque);
-            ++hechos;
-            QCoreApplication::processEvents();
-            cuenta += kBloque;
-            if (OcultarMsg) {
-                avisos_->ProgresoNotificacion(tamano, cuenta);
-                avisos_->TextoNotificacion(MuestraMB(cuenta, tamano));
-            }
-            emit FileTransferProgress(cuenta, tamano);
-            return kBloque;
-        }
-        if (restoDado) return 0;
-        restoDado = true;
-        if (resto == 0) return 0;   // the write of nothing: the end
-        if (maximo < resto || local.read(bloque.data(), resto) != resto) {
+        pedido = true;
+        const qint64 quedan = tamano - leidos;
+        if (quedan <= 0) return 0;
+        const qint64 n = local.read(destino, std::min<qint64>(maximo, quedan));
+        if (n <= 0) {
             fallaLocal = true;
             return -1;
         }
-        std::memcpy(destino, bloque.data(), size_t(resto));
-        return qsizetype(resto);
+        leidos += n;
+        return qsizetype(n);
     };
-    const ResultadoFtp r = sesion_.Sube(ResuelveRutaFtp(actual_, sRemote), ascii_, tamano, lee);
+    const ProgresoCurl progreso = [&](qint64 hecho, qint64) {
+        // The whole file is told once the server has taken it.
+        if (hecho > avisado && hecho < tamano) {
+            avisado = hecho;
+            QCoreApplication::processEvents();
+            if (OcultarMsg) {
+                avisos_->ProgresoNotificacion(tamano, hecho);
+                avisos_->TextoNotificacion(MuestraMB(hecho, tamano));
+            }
+            emit FileTransferProgress(hecho, tamano);
+        }
+        return true;
+    };
+    const ResultadoFtp r = sesion_.Sube(ResuelveRutaFtp(actual_, sRemote), ascii_, tamano, lee, progreso);
     local.close();
     if (!r.ok) {
+        const QString rutina = leidos < tamano ? QStringLiteral("InternetWriteFile") : QStringLiteral("InternetWriteFile2");
         if (fallaLocal)
-            registraError(restoDado ? QStringLiteral("InternetWriteFile2") : QStringLiteral("InternetWriteFile"),
-                          CURLE_READ_ERROR, QStringLiteral("No se pudo leer el archivo local ") + sLocal);
-        else if (hechos == 0 && !restoDado) registraError(r, QStringLiteral("FtpOpenFile:PutFile"));
-        else registraError(r, restoDado ? QStringLiteral("InternetWriteFile2") : QStringLiteral("InternetWriteFile"));
+            registraError(rutina, CURLE_READ_ERROR, QStringLiteral("No se pudo leer el archivo local ") + sLocal);
+        else if (!pedido || (leidos == 0 && tamano > 0)) registraError(r, QStringLiteral("FtpOpenFile:PutFile"));
+        else registraError(r, rutina);
         return false;
     }
-    cuenta += resto;
+    if (OcultarMsg) avisos_->ProgresoNotificacion(tamano, tamano);
     emit FileTransferProgress(tamano, tamano);
     avisos_->TextoNotificacion(MuestraMB(tamano, tamano));
     return true;
@@ -438,35 +433,29 @@ bool cFTP::bajaEntera(const QString &sLocal, const QString &sRemote, bool bloque
             return false;
         }
     }
-    const qint64 completos = tamano / kBloque;
-    qint64 hechos = 0, cuenta = 0;
+    // What libcurl receives is written as it comes; the progress follows it.
+    qint64 cuenta = 0;
     bool recibio = false, fallaLocal = false;
-    QByteArray pendiente;
     const SesionFtp::Recibe recibe = [&](const char *datos, qsizetype largo) {
         recibio = true;
-        if (!bloques) {
-            if (local.write(datos, largo) != largo) fallaLocal = true;
-            return !fallaLocal;
+        if (local.write(datos, largo) != largo) {
+            fallaLocal = true;
+            return false;
         }
-        pendiente.append(datos, largo);
-        while (hechos < completos && pendiente.size() >= kBloque) {
-            if (local.write(pendiente.constData(), kBloque) != kBloque) {
-                fallaLocal = true;
-                return false;
-            }
-            pendiente.remove(0, kBloque);
-            ++hechos;
+        cuenta += largo;
+        if (bloques && cuenta < tamano) {
             QCoreApplication::processEvents();
-            cuenta += kBloque;
             emit FileTransferProgress(cuenta, tamano);
             if (OcultarMsg) avisos_->ProgresoNotificacion(tamano, cuenta);
         }
         return true;
     };
     const ResultadoFtp r = sesion_.Baja(ResuelveRutaFtp(actual_, sRemote), ascii_, recibe);
-    if (r.ok && !pendiente.isEmpty() && local.write(pendiente) != pendiente.size()) fallaLocal = true;
     if (r.ok && !fallaLocal && local.commit()) {
-        if (bloques) emit FileTransferProgress(tamano, tamano);
+        if (bloques) {
+            if (OcultarMsg) avisos_->ProgresoNotificacion(tamano, tamano);
+            emit FileTransferProgress(tamano, tamano);
+        }
         return true;
     }
     local.cancelWriting();
@@ -479,7 +468,7 @@ bool cFTP::bajaEntera(const QString &sLocal, const QString &sRemote, bool bloque
     } else if (!recibio) {
         registraError(r, rutinaAbrir);
     } else {
-        registraError(r, hechos < completos ? QStringLiteral("InternetReadFile") : QStringLiteral("InternetReadFile2"));
+        registraError(r, cuenta < tamano ? QStringLiteral("InternetReadFile") : QStringLiteral("InternetReadFile2"));
     }
     return false;
 }

@@ -1,9 +1,9 @@
 #pragma once
 // cFTP, the program's FTP client, over the platform's FTP session
 // (platform/cliente_ftp.h, libcurl): at most one server connection, a
-// current remote folder, files moved in blocks of 255 bytes with a progress
-// event per block, the remote folder commands, a folder listing kept as a
-// cDirList of cDirItem, and the text of the last failure.
+// current remote folder, files moved at libcurl's speed with progress events
+// as libcurl reports the bytes moved, the remote folder commands, a folder
+// listing kept as a cDirList of cDirItem, and the text of the last failure.
 //
 // A failed operation never raises an error to the caller: it returns its
 // failure value and keeps the failure's text in GetLastErrorMessage:
@@ -13,8 +13,8 @@
 // is also written into the file line of FrmMsg.
 //
 // The client runs on the user-interface thread and lets window events run
-// after every block; it takes one operation at a time: while a transfer
-// runs, any other operation is refused (it fails with the reason).
+// at every progress report; it takes one operation at a time: while a
+// transfer runs, any other operation is refused (it fails with the reason).
 
 #include "platform/cliente_ftp.h"
 
@@ -149,9 +149,10 @@ public:
     // Closes the connection there is, then connects and logs in; the current
     // folder becomes the one the server puts the user in.
     bool OpenConnection(const QString &sServer, const QString &sUser, const QString &sPassword, const QString &sPort);
-    // Both paths are trimmed (the caller's variables too). Blocks of 255
-    // bytes, then the rest (a write of nothing when there is no rest); one
-    // event per block and a last one with the size.
+    // Both paths are trimmed (the caller's variables too). An event each
+    // time libcurl reports more bytes sent (counts below the size, rising),
+    // and a last one with the size once the server has the whole file (an
+    // empty file: that one only).
     bool FTPUploadFile(QString &sLocal, QString &sRemote);
     // Fails, touching no local file, when the remote file is empty or
     // missing. A local file already there is replaced only when the whole

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cmath>
+
 namespace {
 const QString kOrigen = QStringLiteral("ComponenteCorreo");
 }
@@ -77,28 +79,88 @@ bool ComponenteCorreo::Crear()
     MensajeHTML.clear();
     destinatarios_.clear();
     adjuntos_.clear();
-    mensaje_.clear();
+    bytesAdjuntos_ = 0;
     return true;
 }
 
 bool ComponenteCorreo::AgregarDestinatario(const QString &direccion)
 {
-    if (!creado_ || !DireccionValida(direccion)) return false;
+    if (!creado_) return false;
+    if (!DireccionValida(direccion)) {
+        ultimoError_ = QStringLiteral("La direccion \"%1\" no es valida").arg(direccion.trimmed());
+        return false;
+    }
     destinatarios_ << direccion.trimmed();
     return true;
 }
 
+qint64 LimiteAdjuntosDe(const QString &valor)
+{
+    bool ok = false;
+    const int mb = valor.trimmed().toInt(&ok);
+    return qint64(ok && mb >= 1 ? mb : kLimiteAdjuntosMbPorDefecto) * 1024 * 1024;
+}
+
+QString TextoTamano(qint64 bytes)
+{
+    // One decimal below 10 MB, unless it is a whole number.
+    const double mb = double(bytes) / 1024 / 1024;
+    const double redondo = mb < 10 ? std::round(mb * 10) / 10 : std::round(mb);
+    QString t = QString::number(redondo, 'f', redondo == std::floor(redondo) ? 0 : 1);
+    t.replace(u'.', u',');
+    return t + QStringLiteral(" MB");
+}
+
 bool ComponenteCorreo::Adjuntar(const QString &ruta)
 {
-    if (!creado_ || ruta.trimmed().isEmpty()) return false;
-    QFile f(ruta.trimmed());
-    if (QFileInfo(f).isDir() || !f.open(QIODevice::ReadOnly)) {
-        ultimoError_ = QStringLiteral("No se pudo leer el archivo %1").arg(ruta.trimmed());
+    if (!creado_) return false;
+    const QString r = ruta.trimmed();
+    if (r.isEmpty()) {
+        ultimoError_ = QStringLiteral("Falta la ruta del archivo");
         return false;
     }
-    const QString nombre = QFileInfo(ruta.trimmed()).fileName();
-    adjuntos_ << AdjuntoMime{nombre, TipoDeArchivo(nombre), f.readAll()};
+    // Looked at without opening it: a pipe or a device never hangs the send.
+    const QFileInfo info(r);
+    if (!info.exists()) {
+        ultimoError_ = QStringLiteral("No se encuentra el archivo %1").arg(r);
+        return false;
+    }
+    if (!info.isFile()) {
+        ultimoError_ = QStringLiteral("%1 no es un archivo comun (es una carpeta, un dispositivo o una tuberia)").arg(r);
+        return false;
+    }
+    QFile f(r);
+    if (!f.open(QIODevice::ReadOnly)) {
+        ultimoError_ = QStringLiteral("No se pudo leer el archivo %1: %2").arg(r, f.errorString());
+        return false;
+    }
+    const qint64 tamano = f.size();
+    f.close();
+    if (LimiteAdjuntos > 0 && bytesAdjuntos_ + tamano > LimiteAdjuntos) {
+        ultimoError_ = bytesAdjuntos_ == 0
+                           ? QStringLiteral("El archivo %1 pesa %2: los adjuntos pueden pesar hasta %3 (%4)")
+                                 .arg(r, TextoTamano(tamano), TextoTamano(LimiteAdjuntos), kClaveLimiteAdjuntos)
+                           : QStringLiteral("Con el archivo %1 (%2) los adjuntos pesan %3: pueden pesar hasta %4 (%5)")
+                                 .arg(r, TextoTamano(tamano), TextoTamano(bytesAdjuntos_ + tamano),
+                                      TextoTamano(LimiteAdjuntos), kClaveLimiteAdjuntos);
+        return false;
+    }
+    const QString nombre = info.fileName();
+    AdjuntoMime a;
+    a.nombre = nombre;
+    a.tipo = TipoDeArchivo(nombre);
+    a.ruta = info.absoluteFilePath();
+    a.tamano = tamano;
+    adjuntos_ << a;
+    bytesAdjuntos_ += tamano;
     return true;
+}
+
+QStringList ComponenteCorreo::RutasAdjuntas() const
+{
+    QStringList r;
+    for (const AdjuntoMime &a : adjuntos_) r << a.ruta;
+    return r;
 }
 
 bool ComponenteCorreo::Enviar()
@@ -117,13 +179,19 @@ bool ComponenteCorreo::Enviar()
     m.html = MensajeHTML;
     m.adjuntos = adjuntos_;
     m.fecha = fecha.isValid() ? fecha : QDateTime::currentDateTime();
-    mensaje_ = EscribeMime(m);
     const ServidorSmtp s = servidor_;
     const QString remitente = Remitente;
     const QStringList para = destinatarios_;
-    const QByteArray mensaje = mensaje_;
     const ProgresoCurl p = progreso;
-    const ResultadoCurl r = ejecuta([&] { return EnviaSmtp(s, remitente, para, mensaje, p); });
-    if (!r.ok) ultimoError_ = r.error;
+    // The attachments are read and encoded as the message goes, where the work runs.
+    QString errorLectura;
+    const ResultadoCurl r = ejecuta([&] {
+        LectorMime lector(m);
+        const ResultadoCurl resultado =
+            EnviaSmtp(s, remitente, para, [&](char *d, qsizetype n) { return lector.lee(d, n); }, lector.tamano(), p);
+        errorLectura = lector.error();
+        return resultado;
+    });
+    if (!r.ok) ultimoError_ = errorLectura.isEmpty() ? r.error : errorLectura;
     return r.ok;
 }

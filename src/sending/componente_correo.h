@@ -18,6 +18,12 @@
 // when the session cannot be secured (Otro, with the reason). Enviar gives
 // false when the server refuses the message or a recipient; the reason is
 // in UltimoError().
+//
+// Adjuntar takes only a regular file that can be read, and only while the
+// attachments together stay within LimiteAdjuntos; a pipe, a device or a
+// folder is refused at once, without being opened. The file is not read
+// then: Enviar reads and encodes it as the message goes (on the thread of
+// the Ejecutor), so a large file never sits whole in memory.
 
 #include "platform/correo_smtp.h"
 #include "sending/mensaje_mime.h"
@@ -52,8 +58,11 @@ public:
     // The recipients and files taken.
     const QStringList &Destinatarios() const { return destinatarios_; }
     const QList<AdjuntoMime> &Adjuntos() const { return adjuntos_; }
-    // The message as Enviar hands it over (after Enviar).
-    const QByteArray &MensajeEnviado() const { return mensaje_; }
+    // The files taken, their paths as given.
+    QStringList RutasAdjuntas() const;
+
+    // The attachments' bytes together at most (0: no limit).
+    qint64 LimiteAdjuntos = 0;
 
     // Set before Conectar: the certificates file of the settings, the
     // time-outs, who runs the network work, who follows the bytes sent, and
@@ -71,10 +80,18 @@ private:
     bool creado_ = false;
     QStringList destinatarios_;
     QList<AdjuntoMime> adjuntos_;
-    QByteArray mensaje_;
+    qint64 bytesAdjuntos_ = 0;
     QString ultimoError_;
 };
 
 // True for a single address that can be handed to a server: text@text, no
 // blank, no line break, no angle bracket, comma or semicolon.
 bool DireccionValida(const QString &direccion);
+
+// The attachments' limit, the setting EMAIL_ADJUNTOS_MAXIMO_MB (whole
+// megabytes; blank, not a number or below 1: 25).
+inline const QString kClaveLimiteAdjuntos = QStringLiteral("EMAIL_ADJUNTOS_MAXIMO_MB");
+inline constexpr int kLimiteAdjuntosMbPorDefecto = 25;
+qint64 LimiteAdjuntosDe(const QString &valor);
+// "25 MB", "1,5 MB": a size for the operator.
+QString TextoTamano(qint64 bytes);

@@ -94,12 +94,18 @@ QString LinkDocumento(const QString &host, const QString &codigo, bool EsContrat
     return QStringLiteral("https://") + host + QStringLiteral("/Clientes/") + codigo + u'/' + anioMes(hoy) + u'/' + copia;
 }
 
-QString DescriptorDocumento(const ServidorDocumentos &s, const QString &carpetaRemota, const QString &carpetaLocal)
+DescriptorFtp DescriptorDocumento(const ServidorDocumentos &s, const QString &carpetaRemota, const QString &carpetaLocal)
 {
-    return QStringLiteral("DOWNLOAD=NO;PUERTO=") + s.puerto + QStringLiteral(";SERVER=") + s.host +
-           QStringLiteral(";USUARIO=") + s.usuario + QStringLiteral(";PASSWORD=") + s.clave + QStringLiteral(";ARCHIVO=") +
-           kListaComandos + QStringLiteral(";DIRWEB=") + carpetaRemota + QStringLiteral(";DIRDESTINO=") + carpetaLocal +
-           u';';
+    DescriptorFtp d;
+    d.DOWNLOAD = QStringLiteral("NO");
+    d.PUERTO = s.puerto;
+    d.SERVER = s.host;
+    d.USUARIO = s.usuario;
+    d.PASSWORD = s.clave;
+    d.ARCHIVO = kListaComandos;
+    d.DIRWEB = carpetaRemota;
+    d.DIRDESTINO = carpetaLocal;
+    return d;
 }
 
 bool EsErrorSubida(const QString &link) { return link.startsWith(kErrorSubida); }
@@ -111,15 +117,18 @@ EntornoSubida EntornoSubidaConfigurado(bool silencioso)
     EntornoSubida e;
     e.servidor = ServidorDocumentosConfigurado();
     e.silencioso = silencioso;
-    e.transferir = [](const QString &descriptor, bool &falla, QString &carpetaLista) {
-        TransferirFTP(descriptor, falla, carpetaLista);
+    e.transferir = [](const DescriptorFtp &valores, bool &falla, QString &carpetaLista, QString &motivo) {
+        TransferirFTP(valores, falla, carpetaLista, PantallaTransferenciaVentanas(), OpcionesTransferenciaConfiguradas(),
+                      &motivo);
     };
     return e;
 }
 
 void SubeDocumentoWeb(const QString &archivoOriginal, QString &nombreArchivo, QString &Ext, bool &MantenerNombre,
-                      bool EsContrato, bool EsPresupuesto, QString &LinkAdjuntoWeb, const EntornoSubida &entorno)
+                      bool EsContrato, bool EsPresupuesto, QString &LinkAdjuntoWeb, const EntornoSubida &entorno,
+                      QString *motivo)
 {
+    if (motivo) motivo->clear();
     const auto caja = [&](const QString &texto) {
         if (!entorno.silencioso) Cajas().Muestra(texto, EstiloCaja::Informacion, QStringLiteral("Aviso"));
     };
@@ -148,14 +157,26 @@ void SubeDocumentoWeb(const QString &archivoOriginal, QString &nombreArchivo, QS
         cede();
         crearArchivo(lista, copia, false);
         bool falla = true;
-        QString carpetaLista = carpetaLocal;
-        entorno.transferir(DescriptorDocumento(entorno.servidor, carpetaRemota, carpetaLocal), falla, carpetaLista);
+        QString carpetaLista = carpetaLocal, razon;
+        entorno.transferir(DescriptorDocumento(entorno.servidor, carpetaRemota, carpetaLocal), falla, carpetaLista, razon);
         LinkAdjuntoWeb = LinkDocumento(entorno.servidor.hostWeb(), codigo, EsContrato, EsPresupuesto,
                                        QDate::currentDate(), copia);
-        const bool existe = ExisteArchivoHTTPS(LinkAdjuntoWeb, entorno.servidor.certificados);
+        // A file that did not arrive is not looked for: a copy left there
+        // by an earlier upload would pass for this one.
+        bool existe = false;
+        if (falla) {
+            if (razon.isEmpty()) razon = QStringLiteral("no se pudo subir el archivo al servidor de documentos");
+        } else {
+            existe = ExisteArchivoHTTPS(LinkAdjuntoWeb, entorno.servidor.certificados);
+            if (!existe) razon = QStringLiteral("el servidor web de documentos no muestra el archivo subido");
+        }
         cede();
-        if (!existe) LinkAdjuntoWeb = kErrorSubida + copia;
-        else if (!mismaRuta) QFile::remove(rutaCopia);
+        if (!existe) {
+            LinkAdjuntoWeb = kErrorSubida + copia;
+            if (motivo) *motivo = razon;
+        } else if (!mismaRuta) {
+            QFile::remove(rutaCopia);
+        }
         cede();
     } else {
         caja(QStringLiteral("No esta configurado el servidor de documentos (DOC_FTP_SERVIDOR, DOC_FTP_USUARIO), "
@@ -169,9 +190,9 @@ bool ExisteArchivoHTTPS(const QString &sURL, const QString &certificados)
     TransferenciaCurl t(sURL, "https");
     if (!t.valida()) return false;
     LimitesCurl l;
-    l.conexionMs = 10000;   // resolution and connection
+    l.conexionMs = 5000;    // resolution and connection, TLS included
     l.respuestaMs = 0;
-    l.totalMs = 30000;      // the four limits together
+    l.totalMs = 10000;      // a server that does not answer fails within seconds
     l.sinAvanceSeg = 0;
     t.limites(l);
     t.certificados(certificados);

@@ -13,6 +13,7 @@
 // live in the user's data folder ("documentos_web").
 
 #include "platform/cliente_curl.h"
+#include "sending/transferencia_ftp.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -64,8 +65,9 @@ QString CarpetaRemotaDocumento(const QString &codigo, bool EsContrato, bool EsPr
 // for contracts and budgets, as they are for the rest).
 QString LinkDocumento(const QString &host, const QString &codigo, bool EsContrato, bool EsPresupuesto, const QDate &hoy,
                       const QString &copia);
-// The batch transfer's descriptor of one upload of the list file.
-QString DescriptorDocumento(const ServidorDocumentos &s, const QString &carpetaRemota, const QString &carpetaLocal);
+// The batch transfer's values of one upload of the list file: the server's
+// settings as they are (never written into a descriptor text and read back).
+DescriptorFtp DescriptorDocumento(const ServidorDocumentos &s, const QString &carpetaRemota, const QString &carpetaLocal);
 inline const QString kErrorSubida = QStringLiteral("** Error al subir el archivo ");
 // True when a link text is the upload's error text.
 bool EsErrorSubida(const QString &link);
@@ -75,22 +77,25 @@ bool EsErrorSubida(const QString &link);
 struct EntornoSubida {
     ServidorDocumentos servidor;
     bool silencioso = false;   // no message boxes
-    // The batch transfer (TransferirFTP by default).
-    std::function<void(const QString &descriptor, bool &falla, QString &carpetaLista)> transferir;
+    // The batch transfer (TransferirFTP by default): the values, the failure
+    // flag, the list's folder and why it failed.
+    std::function<void(const DescriptorFtp &valores, bool &falla, QString &carpetaLista, QString &motivo)> transferir;
     QString carpetaLocal;      // empty: CarpetaDocumentosWeb()
 };
 EntornoSubida EntornoSubidaConfigurado(bool silencioso);
 
 // The whole upload. `LinkAdjuntoWeb` receives the public link, or
-// kErrorSubida and the copy's name when the server does not serve it; it is
-// left as it was when the upload stops before the transfer (no customer code,
-// no document server configured: a box says so, unless silent).
+// kErrorSubida and the copy's name when the transfer failed or the server
+// does not serve it (`motivo`, when given, says why); it is left as it was
+// when the upload stops before the transfer (no customer code, no document
+// server configured: a box says so, unless silent).
 void SubeDocumentoWeb(const QString &archivoOriginal, QString &nombreArchivo, QString &Ext, bool &MantenerNombre,
-                      bool EsContrato, bool EsPresupuesto, QString &LinkAdjuntoWeb, const EntornoSubida &entorno);
+                      bool EsContrato, bool EsPresupuesto, QString &LinkAdjuntoWeb, const EntornoSubida &entorno,
+                      QString *motivo = nullptr);
 
 // True when a HEAD request for the address answers 200 to 299 (5 s to
-// resolve, 5 s to connect, 10 s to send and 10 s to receive; the server's
-// certificate checked, against `certificados` when given).
+// resolve and connect, 10 s in all; the server's certificate checked,
+// against `certificados` when given).
 bool ExisteArchivoHTTPS(const QString &sURL, const QString &certificados = {});
 // Posts a file as the form field "archivo" to sURL + "?ruta_destino=" and
 // the encoded destination; boxes for a missing file, a refusal and a failure.

@@ -66,7 +66,9 @@ GrupoDocumentos GrupoDocumentosDe(const QString &TC)
 QString SeleccionInicialEnvio(const QString &TC, const QString &Cuenta)
 {
     if (esUno(TC, {"FCC", "NCC", "LNCC", "NDC", "LNDC", "RMC", "FPC", "NCCP"}))
-        return QStringLiteral("{C_MV_CPTE.CUENTA}= '") + Cuenta.trimmed() + u'\'';
+        // A quote of the account doubled: the formula's text, bound as one value.
+        return QStringLiteral("{C_MV_CPTE.CUENTA}= '") + QString(Cuenta.trimmed()).replace(u'\'', QStringLiteral("''")) +
+               u'\'';
     return {};
 }
 

@@ -15,6 +15,10 @@
 #include <QProcess>
 #include <QRandomGenerator>
 
+#include <csignal>
+#include <sys/types.h>
+#include <unistd.h>
+
 namespace {
 
 const QString kCrLfEnvioOutlook = QStringLiteral("\r\n");
@@ -245,6 +249,9 @@ SalidaOutlook EjecutaEnvioOutlook(const PedidoOutlook &pedido)
     p.setProgram(c.programa);
     p.setArguments(c.argumentos);
     p.setStandardInputFile(QProcess::nullDevice());
+    // The program leads a process group of its own: a time-out ends it with
+    // every process it started, and nothing else.
+    p.setChildProcessModifier([] { ::setpgid(0, 0); });
     p.start();
     if (!p.waitForStarted(30000))
         return fallaInicio(53, QStringLiteral("No se pudo iniciar ") + pedido.programa + QStringLiteral(": ") +
@@ -262,9 +269,12 @@ SalidaOutlook EjecutaEnvioOutlook(const PedidoOutlook &pedido)
         if (p.state() == QProcess::NotRunning) break;
         if (reloj.elapsed() > pedido.esperaMs) {
             AppendLogFile(s.log, QStringLiteral("TIMEOUT esperando EXE. Se intenta taskkill."));
-            // Only the program this send started ends (not other copies of it).
+            // The program this send started ends with its own children (not other copies of it).
+            const qint64 grupo = p.processId();
+            if (grupo > 0) ::kill(-pid_t(grupo), SIGKILL);
             p.kill();
             p.waitForFinished(5000);
+            QFile::remove(s.cuerpo);
             s.estado = Estado::TiempoAgotado;
             s.descripcion = DescripcionTiempoAgotado(s.log);
             s.salida = lineasConCrLf(salida);

@@ -11,7 +11,9 @@
 // Each send keeps a run log in the user's temporary folder
 // ("orvanet_outlook_send_<date>_<time>_<n>.log"): the start, the command as
 // text, the exit code, what the program wrote on its outputs and the
-// outcome. The body file lives only for the send.
+// outcome. The body file lives only for the send: it is removed however the
+// send ends, a time-out included. The program runs as the leader of a
+// process group of its own; a time-out ends that whole group.
 
 #include <QString>
 #include <QStringList>
@@ -103,14 +105,14 @@ struct SalidaOutlook {
     };
     Estado estado = Estado::SinPrograma;
     int codigoSalida = 0;
-    QString log, cuerpo;           // the run log and the body file (removed but after a time-out)
+    QString log, cuerpo;           // the run log and the body file (removed when the send ends)
     QString salida, errores;       // the program's standard output and error, line by line (CR LF)
     QString comando;               // the command line as logged
     QString descripcion;           // the error's text, for the failed states
 };
 
 // The whole road: body file, log, start, wait, outcome lines. It ends only
-// the program it started.
+// the program it started and the processes that program started.
 SalidaOutlook EjecutaEnvioOutlook(const PedidoOutlook &pedido);
 
 // The texts of the failed states' errors.

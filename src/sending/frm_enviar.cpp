@@ -38,8 +38,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTime>
+#include <QValidator>
 
 #include <thread>
 
@@ -74,6 +76,27 @@ QPointer<FrmEnviar> &ranura()
 }
 
 QRect tw(const QRectF &r) { return Twips::APixeles(r); }
+
+// A length limit on what is typed into a box that never cuts a longer text
+// an opener puts there (a list of recipients): such a text can still be
+// shortened, not lengthened.
+class LimiteTecleo : public QValidator {
+public:
+    LimiteTecleo(QLineEdit *campo, int maximo) : QValidator(campo), maximo_(maximo)
+    {
+        // The length the box held before the change being checked (the box
+        // already shows the change while it is checked).
+        connect(campo, &QLineEdit::textChanged, this, [this](const QString &t) { antes_ = t.size(); });
+    }
+    State validate(QString &texto, int &) const override
+    {
+        return texto.size() <= std::max<qsizetype>(maximo_, antes_) ? Acceptable : Invalid;
+    }
+
+private:
+    int maximo_;
+    qsizetype antes_ = 0;
+};
 
 bool es(const QString &a, const char *b) { return a.trimmed().compare(QLatin1StringView(b), Qt::CaseInsensitive) == 0; }
 
@@ -221,7 +244,11 @@ void FrmEnviar::creaControles()
             w = mensaje_;
         } else {
             auto *le = new QLineEdit(fraDatos);
-            FijaLongitudMaxima(le, kCampos[i].longitud);
+            // The recipients and the subject: what an opener fills (all the
+            // account's addresses, a rule's subject) goes whole; only typing
+            // is held to the limit.
+            if (i == kPara || i == kAsunto) le->setValidator(new LimiteTecleo(le, kCampos[i].longitud));
+            else FijaLongitudMaxima(le, kCampos[i].longitud);
             w = le;
         }
         w->setObjectName(QStringLiteral("txtfields_%1").arg(i));
@@ -417,7 +444,33 @@ void FrmEnviar::Form_Load()
             bool plano = true;
             AplicarEstiloFormulario(this, plano, -1);
         },
+        // The contact boxes sized to their placeholders in the form's font.
+        [&] { ubicaContactos(); },
     });
+}
+
+void FrmEnviar::ubicaContactos()
+{
+    // Right of the recipient, each box at least its designed width and wide
+    // enough for its placeholder; the recipient takes what is left.
+    const int derecha = tw(QRectF(9800, 0, 0, 0)).x();
+    const int separacion = px(50);
+    const auto ancho = [this](QLineEdit *le, double twips) {
+        const int marco = le->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, le);
+        const QMargins m = le->textMargins();
+        const int texto = le->fontMetrics().horizontalAdvance(le->placeholderText());
+        return std::max(px(twips), texto + 2 * marco + m.left() + m.right() + 4 + px(90));
+    };
+    int x = derecha;
+    for (auto [le, twips] : {std::pair{TxtTelefono, 1400.0}, std::pair{TxtCargo, 1200.0}, std::pair{TxtNombre, 1900.0}}) {
+        const int w = ancho(le, twips);
+        x -= w;
+        le->setGeometry(x, le->y(), w, le->height());
+        x -= separacion;
+    }
+    QWidget *para = txtfields[kPara];
+    const int izquierda = para->x();
+    para->setGeometry(izquierda, para->y(), std::max(px(2000), x - px(50) - izquierda), para->height());
 }
 
 void FrmEnviar::exportaReporteAdjunto()
@@ -529,6 +582,8 @@ void FrmEnviar::Descarga()
     cargado_ = false;
     hide();
     vaciaControles();
+    paginaMensaje_.clear();
+    textoPaginaMensaje_.clear();
 }
 
 void FrmEnviar::closeEvent(QCloseEvent *evento)
@@ -598,7 +653,11 @@ void FrmEnviar::EnviarMail_Especial(const QString &CuentaMail, const QString &Ar
     const QString texto = LeePaginaUnida(Arch);
     EjecutaIgnorandoErrores({[&] { EscribirEstiloVedeRozo(carpetaTemporal_); }});
     PonTexto(QStringLiteral("Adjunto"), Arch + u';');
-    PonTexto(QStringLiteral("Mensaje"), texto);
+    // The box shows what the page reads; the page itself is the mail's HTML
+    // part while that text is left as it is.
+    PonTexto(QStringLiteral("Mensaje"), TextoDePagina(texto));
+    paginaMensaje_ = texto;
+    textoPaginaMensaje_ = Texto(QStringLiteral("Mensaje"));
     PonTexto(QStringLiteral("Para"), para);
     MostrarModeless();
 }
@@ -842,10 +901,11 @@ void FrmEnviar::RegistrarEnvio(bool HayError, const QString &TextoError, const Q
         f = FilaEnvioWhatsapp(s.gUsuarioSistema, numeroWhatsapp_, mensajeWhatsapp_);
     } else {
         f.De = TextoControl(txtfields[kDe]);
-        f.Para = TextoControl(txtfields[kPara]);
+        // What the server was handed, when the send got that far.
+        f.Para = enviadoPara_.value_or(TextoControl(txtfields[kPara]));
         f.Asunto = TextoControl(txtfields[kAsunto]);
         f.mensaje = conCrLf(mensaje_->toPlainText());
-        f.Adjunto = txtAttach->text();
+        f.Adjunto = enviadoAdjunto_.value_or(txtAttach->text());
         f.CuentaEmail = CuentaCorreo_.Usuario;
     }
     f.CodigoActivador = CodigoActivador;
@@ -873,6 +933,7 @@ std::unique_ptr<ComponenteCorreo> FrmEnviar::getKoMail()
     if (!SmtpDisponible()) return nullptr;
     auto c = std::make_unique<ComponenteCorreo>();
     c->certificados = CfgCorreo(ClaveCorreo::Certificados);
+    c->LimiteAdjuntos = LimiteAdjuntosDe(CfgCorreo(kClaveLimiteAdjuntos));
     c->ejecutor = EjecutaAparte;
     QPointer<FrmEnviar> yo(this);
     c->progreso = [yo](qint64 hecho, qint64 total) {
@@ -916,8 +977,13 @@ void FrmEnviar::EnviarKoMail()
         if (cajas()) Cajas().Muestra(texto, estilo, titulo);
     };
     try {
-        if (!EsPrograma(s.gNombrePrograma, ProgramaEnvio::QuintaRosa))
-            GuardaCuerpo(s.gUsuarioSistema, s.gNombrePrograma, Texto(QStringLiteral("Mensaje")));
+        // The user's default body is what the user wrote: never a page being
+        // sent (its HTML, or the text a viewer's page put in the box), which
+        // would open the next message.
+        const QString escrito = Texto(QStringLiteral("Mensaje"));
+        const bool esPagina = mensaje_->isHidden() || (!paginaMensaje_.isEmpty() && escrito == textoPaginaMensaje_);
+        if (!EsPrograma(s.gNombrePrograma, ProgramaEnvio::QuintaRosa) && !esPagina)
+            GuardaCuerpo(s.gUsuarioSistema, s.gNombrePrograma, escrito);
         QString email;
         GrabarContacto(email, QString(), QString());
         const int puertoConfigurado = PuertoConfigurado(CfgCorreo(ClaveCorreo::Puerto));
@@ -980,27 +1046,47 @@ void FrmEnviar::EnviarKoMail()
         correo->Remitente = r.remitente;
         correo->ResponderA = r.responderA;
 
+        // Every recipient reaches the server, or nothing is sent and the
+        // operator is told which one is wrong.
+        const QString textoDestinatarios =
+            QStringLiteral("No se ha podido agregar los destinatarios el correo con los parametros indicados, "
+                           "verifiquelo y vuelva a intentarlo");
         const QString para = Texto(QStringLiteral("Para"));
         const QStringList &elegidos = s.gDestinatariosSeleccionados;
-        if (para.trimmed().compare(kSeleccionMultiple, Qt::CaseInsensitive) == 0 && elegidos.size() > 1) {
-            // The addresses picked in the lookup, which the field stands for.
-            for (qsizetype i = 1; i < elegidos.size(); ++i) correo->AgregarDestinatario(elegidos.at(i));
-        } else if (para.trimmed().contains(u';')) {
-            for (const QString &d : PiezasLista(para)) correo->AgregarDestinatario(d);
+        QStringList destinatarios;
+        const bool multiple = para.trimmed().compare(kSeleccionMultiple, Qt::CaseInsensitive) == 0 && elegidos.size() > 1;
+        if (multiple || para.trimmed().contains(u';')) {
+            // The addresses picked in the lookup, which the field stands for, or the list.
+            const QStringList piezas = multiple ? elegidos.mid(1) : PiezasLista(para);
+            for (const QString &d : piezas) {
+                if (d.trimmed().isEmpty()) continue;   // "a;b;": the empty piece is nobody
+                if (!correo->AgregarDestinatario(d)) {
+                    caja(textoDestinatarios + QStringLiteral("\n\n") + correo->UltimoError() +
+                             QStringLiteral(".\nNo se envio el mensaje a ningun destinatario."),
+                         EstiloCaja::Critico, kAviso);
+                    return;
+                }
+                destinatarios << d.trimmed();
+            }
+            if (destinatarios.isEmpty()) {
+                caja(textoDestinatarios, EstiloCaja::Critico, kAviso);
+                return;
+            }
         } else if (!correo->AgregarDestinatario(para)) {
-            caja(QStringLiteral("No se ha podido agregar los destinatarios el correo con los parametros indicados, "
-                                "verifiquelo y vuelva a intentarlo"),
-                 EstiloCaja::Critico, kAviso);
+            caja(textoDestinatarios, EstiloCaja::Critico, kAviso);
             return;
+        } else {
+            destinatarios << para.trimmed();
         }
         correo->Motivo = MotivoDeAsunto(Texto(QStringLiteral("Asunto")));
-        const QString mensaje = Texto(QStringLiteral("Mensaje"));
+        const QString mensaje = mensajeAEnviar();
         CuerpoHTML = CuerpoHTMLDe(mensaje);
         Cuerpos cuerpos;
         if (!mensaje_->isHidden()) {
             cuerpos = CuerposMensajeEscrito(mensaje);
         } else {
-            const bool comoEnlace = EnviaPaginaComoEnlace(CuentaCorreo_, servidores);
+            const bool comoEnlace = EnviaPaginaComoEnlace(CuentaCorreo_, servidores) &&
+                                    entornoSubida()(pSilencioso).servidor.configurado();
             if (comoEnlace) {
                 publicaPaginaComoEnlace(PiezasLista(txtAttach->text()));
                 // A page that could not be published never goes as the error's text: the
@@ -1008,6 +1094,7 @@ void FrmEnviar::EnviarKoMail()
                 if (EsErrorSubida(LinkAdjuntoWeb)) {
                     caja(QStringLiteral("No se pudo publicar la pagina en el servidor de documentos (") +
                              LinkAdjuntoWeb.mid(kErrorSubida.size()).trimmed() +
+                             (motivoSubida_.isEmpty() ? QString() : QStringLiteral(": ") + motivoSubida_) +
                              QStringLiteral("): el mensaje se envia con la pagina adjunta."),
                          EstiloCaja::Exclamacion, kAviso);
                     LinkAdjuntoWeb.clear();
@@ -1018,18 +1105,35 @@ void FrmEnviar::EnviarKoMail()
         correo->MensajeTexto = cuerpos.texto;
         correo->MensajeHTML = cuerpos.html;
 
+        // Every attachment goes, or nothing does: the operator is told which file and why.
         const QString adjuntos = txtAttach->text();
+        QStringList adjuntados;
         if (!adjuntos.trimmed().isEmpty()) {
-            if (adjuntos.contains(u';')) {
-                for (const QString &a : PiezasLista(adjuntos)) correo->Adjuntar(a);
-            } else if (!correo->Adjuntar(adjuntos)) {
-                caja(QStringLiteral("No se ha podido Adjuntar al correo con los parametros indicados, verifiquelo y "
-                                    "vuelva a intentarlo"),
-                     EstiloCaja::Critico, kAviso);
-                termina();
-                return;
+            const bool lista = adjuntos.contains(u';');
+            for (const QString &a : lista ? PiezasLista(adjuntos) : QStringList{adjuntos}) {
+                if (lista && a.trimmed().isEmpty()) continue;
+                if (!correo->Adjuntar(a)) {
+                    caja(QStringLiteral("No se ha podido Adjuntar al correo con los parametros indicados, verifiquelo y "
+                                        "vuelva a intentarlo") +
+                             QStringLiteral("\n\n") + correo->UltimoError() +
+                             QStringLiteral(".\nNo se envio el mensaje."),
+                         EstiloCaja::Critico, kAviso);
+                    termina();
+                    return;
+                }
+                adjuntados << a.trimmed();
             }
         }
+        enviadoPara_ = destinatarios.join(u';');
+        enviadoAdjunto_ = adjuntados.join(u';');
+        struct Olvida {
+            FrmEnviar &f;
+            ~Olvida()
+            {
+                f.enviadoPara_.reset();
+                f.enviadoAdjunto_.reset();
+            }
+        } olvida{*this};
         if (correo->Enviar()) EnvioCorrecto();
         else EnvioFallido(correo->UltimoError());
         termina();
@@ -1043,6 +1147,13 @@ void FrmEnviar::EnviarKoMail()
         const CajaError b = CajaErrorEnvio(ErrorCorreo::Otro, QString::fromUtf8(e.what()));
         caja(b.texto, EstiloCaja::Critico, b.titulo);
     }
+}
+
+QString FrmEnviar::mensajeAEnviar()
+{
+    const QString texto = Texto(QStringLiteral("Mensaje"));
+    if (!paginaMensaje_.isEmpty() && texto == textoPaginaMensaje_) return paginaMensaje_;
+    return texto;
 }
 
 void FrmEnviar::EnvioCorrecto()

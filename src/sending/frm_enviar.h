@@ -136,6 +136,8 @@ public:
     bool Subiendo() const { return subiendo_; }
     // The number the WhatsApp lookup gave.
     QString NumeroWhatsapp() const { return numeroWhatsapp_; }
+    // Why the last upload failed ("" when it did not, or before the first).
+    QString MotivoSubida() const { return motivoSubida_; }
 
     // ---- state, for reading
     const CuentaCorreo &cuentaCorreo() const { return CuentaCorreo_; }
@@ -251,6 +253,13 @@ private:
     void preparaBarra();
     void EnvioCorrecto();
     void EnvioFallido(const QString &detalle);
+    // The message as the mail carries it: the page an opener put in the
+    // message box while its text is unchanged, else the box's text.
+    QString mensajeAEnviar();
+    // Each member of the recipients (or attachments) field that is not a
+    // plain address (a readable regular file); empty when all are.
+    QString revisaListasOutlook();
+    void ubicaContactos();
     void MostrarErrorEnvio(const QString &TextoError, const QString &detalle = {});
     void finEnvio();
     void cmdSalirWhatsapp();
@@ -277,6 +286,11 @@ private:
     // The WhatsApp mode's number and message, for its log row.
     QString numeroWhatsapp_, mensajeWhatsapp_;
     QString ultimoLogOutlook_;
+    // The page an opener put in the message box as its readable text, and that text.
+    QString paginaMensaje_, textoPaginaMensaje_;
+    // What the last send handed to the server, for its log row (unset: the fields).
+    std::optional<QString> enviadoPara_, enviadoAdjunto_;
+    QString motivoSubida_;
     std::unique_ptr<PanelNavegador> WebBrowser1_;
     QPlainTextEdit *mensaje_ = nullptr;
 };

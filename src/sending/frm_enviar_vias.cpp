@@ -20,6 +20,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QFrame>
 #include <QGroupBox>
@@ -206,14 +207,44 @@ void FrmEnviar::esperaVisible(bool visible)
 
 // ---- the desktop mail program --------------------------------------------------------------------
 
+QString FrmEnviar::revisaListasOutlook()
+{
+    QStringList malos;
+    const QString para = Texto(QStringLiteral("Para"));
+    for (const QString &d : PiezasLista(para))
+        if (!d.trimmed().isEmpty() && !DireccionValida(d))
+            malos << QStringLiteral("La direccion \"%1\" no es valida").arg(d.trimmed());
+    // The list the program is given (a page and its style sheet make the body instead).
+    const QString adjuntos = AdjuntosOutlook(txtAttach->text());
+    if (!adjuntos.isEmpty())
+        for (const QString &a : PiezasLista(adjuntos)) {
+            const QString r = a.trimmed();
+            if (r.isEmpty()) continue;
+            const QFileInfo info(r);
+            if (!info.exists()) malos << QStringLiteral("No se encuentra el archivo %1").arg(r);
+            else if (!info.isFile() || !info.isReadable())
+                malos << QStringLiteral("%1 no es un archivo comun que se pueda leer").arg(r);
+        }
+    return malos.join(u'\n');
+}
+
 void FrmEnviar::EnviarDesdeOutLook()
 {
+    // Every recipient and attachment goes, or nothing does.
+    const QString malos = revisaListasOutlook();
+    if (!malos.isEmpty()) {
+        if (cajas())
+            Cajas().Muestra(QStringLiteral("No se envio el mensaje:\n\n") + malos, EstiloCaja::Critico,
+                            QStringLiteral("Aviso al operador"));
+        // The form stays as the operator left it, to mend the list.
+        SaleDeRutina();
+    }
     PedidoOutlook p;
     p.programa = ProgramaOutlookConfigurado();
     p.para = Texto(QStringLiteral("Para"));
     p.asunto = Texto(QStringLiteral("Asunto"));
     p.adjuntos = txtAttach->text();
-    p.mensaje = Texto(QStringLiteral("Mensaje"));
+    p.mensaje = mensajeAEnviar();
     p.esperaMs = esperaOutlookMs();
     p.alEsperar = [] { QCoreApplication::processEvents(); };
     const SalidaOutlook s = EjecutaEnvioOutlook(p);
@@ -257,7 +288,7 @@ QString FrmEnviar::uploadAdjuntoWeb(const QString &archivoOriginal, QString &nom
         ~Fin() { f = false; }
     } fin{subiendo_};
     SubeDocumentoWeb(archivoOriginal, nombreArchivo, Ext, MantenerNombre, EsContrato, EsPresupuesto, LinkAdjuntoWeb,
-                     entornoSubida()(pSilencioso));
+                     entornoSubida()(pSilencioso), &motivoSubida_);
     return {};
 }
 
@@ -331,7 +362,7 @@ void FrmEnviar::optMetodoEnvio_Click(int Index)
         uploadAdjuntoWeb(s.ruta, nombre, extension, mantener, false, false);
         // A failed upload never goes to the customer as a link.
         if (EsErrorSubida(LinkAdjuntoWeb)) {
-            fallidas << s.ruta;
+            fallidas << s.ruta + (motivoSubida_.isEmpty() ? QString() : QStringLiteral(" (") + motivoSubida_ + u')');
             LinkAdjuntoWeb.clear();
         }
     };
@@ -369,7 +400,13 @@ void FrmEnviar::cmdEnviarWhatsapp_Click()
         Cajas().Muestra(QStringLiteral("Debe informar el mensaje a enviar"), EstiloCaja::Informacion, QStringLiteral("Aviso"));
         return;
     }
-    abreEnlace()(QUrl::fromEncoded(EnlaceWhatsapp(p, m).toLatin1(), QUrl::StrictMode));
+    // Logged only when a browser took the message.
+    if (!abreEnlace()(QUrl::fromEncoded(EnlaceWhatsapp(p, m).toLatin1(), QUrl::StrictMode))) {
+        Cajas().Muestra(QStringLiteral("No se pudo abrir el navegador con WhatsApp Web: el mensaje no se envio.\n"
+                                       "Puede copiarlo con \"Copiar mensaje\" y pegarlo en WhatsApp."),
+                        EstiloCaja::Exclamacion, QStringLiteral("Aviso"));
+        return;
+    }
     numeroWhatsapp_ = p;
     mensajeWhatsapp_ = m;
     RegistrarEnvio(false, QString(), QString(), true);
@@ -511,8 +548,9 @@ void FrmEnviar::GeneraThumb(QString &ruta, const QString &sello)
         // A failed upload leaves no link to append: the operator is told.
         if (EsErrorSubida(LinkAdjuntoWeb)) {
             if (cajas())
-                Cajas().Muestra(QStringLiteral("No se pudo subir la imagen al servidor de documentos: el mensaje no "
-                                               "lleva su link."),
+                Cajas().Muestra(QStringLiteral("No se pudo subir la imagen al servidor de documentos") +
+                                    (motivoSubida_.isEmpty() ? QString() : QStringLiteral(" (") + motivoSubida_ + u')') +
+                                    QStringLiteral(": el mensaje no lleva su link."),
                                 EstiloCaja::Exclamacion, QStringLiteral("Aviso"));
             LinkAdjuntoWeb.clear();
         }

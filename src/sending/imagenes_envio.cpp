@@ -92,8 +92,13 @@ bool CrearMiniatura(const QString &carpeta, const QString &origen, const QString
     const QImage miniatura = imagen.convertToFormat(QImage::Format_RGB32)
                                  .scaled(ancho, alto, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     const QString destino = miniaturas + u'/' + sello + QStringLiteral(".bmp");
+    // An earlier thumbnail of the stamp never passes for this one: a
+    // thumbnail that cannot be written is reported as not made.
     QFile::remove(destino);
-    miniatura.save(destino, "BMP");
+    if (QFileInfo::exists(destino) || !miniatura.save(destino, "BMP")) {
+        QFile::remove(destino);
+        return false;
+    }
     return true;
 }
 

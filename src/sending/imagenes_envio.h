@@ -33,9 +33,10 @@ QString ResolverRutaImagen(const QString &t);
 
 // A thumbnail: the source copied as <folder><stamp>[_<suffix>].<ext> (the
 // out `copia`, relative), then <folder>thumbs5/<stamp>.bmp written at most
-// maxAncho × maxAlto pixels, in proportion. True when the copy is there and
-// the picture has a pixel size (whether the thumbnail could be written is
-// for the caller to look); a failed copy says so in a box.
+// maxAncho × maxAlto pixels, in proportion. True when the copy is there, the
+// picture has a pixel size and its thumbnail was written; a failed copy says
+// so in a box, a thumbnail that could not be written (an earlier one of the
+// stamp that cannot be replaced, a full disk) gives False.
 bool CrearMiniatura(const QString &carpeta, const QString &origen, const QString &sello, int sufijo, QString &copia,
                     int maxAncho, int maxAlto);
 

@@ -1,10 +1,13 @@
 #include "sending/mensaje_mime.h"
 
 #include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
 #include <QMimeDatabase>
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -79,24 +82,116 @@ QByteArray parametroExtendido(const QString &v)
     return "UTF-8''" + v.toUtf8().toPercentEncoding("!#$&+-.^_`|~");
 }
 
-QByteArray parteAdjunto(const AdjuntoMime &a)
+// The pieces of a message being written: literal bytes, and the files that
+// are encoded when their turn comes.
+struct PiezasMime {
+    struct Pieza {
+        QByteArray bytes;
+        QString ruta;
+        qint64 tamano = 0;
+    };
+    QList<Pieza> piezas;
+    void agrega(const QByteArray &b)
+    {
+        if (b.isEmpty()) return;
+        if (piezas.isEmpty() || !piezas.last().ruta.isEmpty()) piezas.append(Pieza{});
+        piezas.last().bytes += b;
+    }
+    void agregaArchivo(const QString &ruta, qint64 tamano) { piezas.append(Pieza{QByteArray(), ruta, tamano}); }
+    void agrega(const PiezasMime &otras)
+    {
+        for (const Pieza &p : otras.piezas) {
+            if (p.ruta.isEmpty()) agrega(p.bytes);
+            else piezas.append(p);
+        }
+    }
+};
+
+PiezasMime parteAdjunto(const AdjuntoMime &a)
 {
     const QString nombre = enUnaLinea(a.nombre).trimmed();
     const QByteArray tipo = a.tipo.isEmpty() ? QByteArray("application/octet-stream") : a.tipo;
     QByteArray r = "Content-Type: " + tipo + ";" + kCrLfMensajeMime + " name=" + entreComillas(ValorEncabezado(nombre)) + kCrLfMensajeMime;
     r += "Content-Disposition: attachment;" + kCrLfMensajeMime + " filename=" + entreComillas(ValorEncabezado(nombre));
     if (!esAsciiImprimible(nombre)) r += ";" + kCrLfMensajeMime + " filename*=" + parametroExtendido(nombre);
-    r += kCrLfMensajeMime + "Content-Transfer-Encoding: base64" + kCrLfMensajeMime + kCrLfMensajeMime + Base64EnLineas(a.datos);
+    r += kCrLfMensajeMime + "Content-Transfer-Encoding: base64" + kCrLfMensajeMime + kCrLfMensajeMime;
+    PiezasMime p;
+    p.agrega(r);
+    if (a.ruta.isEmpty()) p.agrega(Base64EnLineas(a.datos));
+    else p.agregaArchivo(a.ruta, a.tamano);
+    return p;
+}
+
+PiezasMime multiparte(const char *subtipo, const QByteArray &limite, const QList<PiezasMime> &partes)
+{
+    PiezasMime r;
+    r.agrega(QByteArray("Content-Type: multipart/") + subtipo + ";" + kCrLfMensajeMime + " boundary=\"" + limite + "\"" +
+             kCrLfMensajeMime + kCrLfMensajeMime);
+    for (const PiezasMime &p : partes) {
+        r.agrega("--" + limite + kCrLfMensajeMime);
+        r.agrega(p);
+        r.agrega(kCrLfMensajeMime);
+    }
+    r.agrega("--" + limite + "--" + kCrLfMensajeMime);
     return r;
 }
 
-QByteArray multiparte(const char *subtipo, const QByteArray &limite, const QList<QByteArray> &partes)
+PiezasMime deBytes(const QByteArray &b)
 {
-    QByteArray r = QByteArray("Content-Type: multipart/") + subtipo + ";" + kCrLfMensajeMime + " boundary=\"" + limite + "\"" +
-                   kCrLfMensajeMime + kCrLfMensajeMime;
-    for (const QByteArray &p : partes) r += "--" + limite + kCrLfMensajeMime + p + kCrLfMensajeMime;
-    r += "--" + limite + "--" + kCrLfMensajeMime;
-    return r;
+    PiezasMime p;
+    p.agrega(b);
+    return p;
+}
+
+PiezasMime piezasMime(const MensajeMime &m)
+{
+    QByteArray semilla = m.semilla;
+    if (semilla.isEmpty()) {
+        const quint64 azar[2] = {QRandomGenerator::system()->generate64(), QRandomGenerator::system()->generate64()};
+        semilla = QByteArray(reinterpret_cast<const char *>(azar), sizeof azar);
+    }
+    const QByteArray huella = QCryptographicHash::hash(semilla, QCryptographicHash::Sha256).toHex().left(24);
+    const QByteArray mixto = "=_teska_" + huella + "_m";
+    const QByteArray alternativo = "=_teska_" + huella + "_a";
+
+    QByteArray dominio = direccion(m.de);
+    dominio = dominio.contains('@') ? dominio.mid(dominio.lastIndexOf('@') + 1) : QByteArray();
+    if (dominio.isEmpty()) dominio = "teska.localdomain";
+
+    QByteArray r;
+    r += "Date: " + FechaCorreo(m.fecha.isValid() ? m.fecha : QDateTime::currentDateTime()) + kCrLfMensajeMime;
+    r += "From: " + direccion(m.de) + kCrLfMensajeMime;
+    if (!direccion(m.responderA).isEmpty()) r += "Reply-To: " + direccion(m.responderA) + kCrLfMensajeMime;
+    QList<QByteArray> para;
+    for (const QString &p : m.para)
+        if (!direccion(p).isEmpty()) para << direccion(p);
+    if (!para.isEmpty()) r += "To: " + para.join("," + kCrLfMensajeMime + ' ') + kCrLfMensajeMime;
+    r += EncabezadoPlegado("Subject", m.asunto) + kCrLfMensajeMime;
+    r += "Message-ID: <" + huella + '.' + QByteArray::number(QDateTime::currentMSecsSinceEpoch()) + '@' + dominio + '>' +
+         kCrLfMensajeMime;
+    r += "MIME-Version: 1.0" + kCrLfMensajeMime;
+
+    QByteArray cuerpo;
+    if (!m.html.isEmpty() && !m.texto.isEmpty()) {
+        const PiezasMime a = multiparte("alternative", alternativo,
+                                        {deBytes(parteTexto("text/plain", m.texto)), deBytes(parteTexto("text/html", m.html))});
+        cuerpo = a.piezas.value(0).bytes;
+    } else if (!m.html.isEmpty()) {
+        cuerpo = parteTexto("text/html", m.html);
+    } else {
+        cuerpo = parteTexto("text/plain", m.texto);
+    }
+
+    PiezasMime todo;
+    todo.agrega(r);
+    if (m.adjuntos.isEmpty()) {
+        todo.agrega(cuerpo);
+        return todo;
+    }
+    QList<PiezasMime> partes{deBytes(cuerpo)};
+    for (const AdjuntoMime &a : m.adjuntos) partes << parteAdjunto(a);
+    todo.agrega(multiparte("mixed", mixto, partes));
+    return todo;
 }
 
 } // namespace
@@ -126,6 +221,52 @@ QByteArray ValorEncabezado(const QString &valor)
         r += "=?UTF-8?B?" + p.toBase64() + "?=";
     }
     return r;
+}
+
+QByteArray EncabezadoPlegado(const QByteArray &nombre, const QString &valor)
+{
+    constexpr qsizetype kLinea = 78;
+    const QString v = enUnaLinea(valor);
+    const QByteArray inicio = nombre + ": ";
+    if (esAsciiImprimible(v)) {
+        const QByteArray plano = v.toLatin1();
+        if (inicio.size() + plano.size() <= kLinea) return inicio + plano;
+        // Folded before a blank: each line, its leading blank included, fits.
+        QByteArray r = inicio, linea = inicio;
+        bool cabe = true;
+        qsizetype i = 0;
+        while (i < plano.size()) {
+            // The next piece: the blanks before a word and the word.
+            qsizetype j = i;
+            while (j < plano.size() && plano.at(j) == ' ') ++j;
+            while (j < plano.size() && plano.at(j) != ' ') ++j;
+            const QByteArray pieza = plano.mid(i, j - i);
+            if (linea.size() + pieza.size() > kLinea && linea.size() > inicio.size() && pieza.startsWith(' ')) {
+                r += kCrLfMensajeMime;
+                linea.clear();
+            }
+            if (linea.size() + pieza.size() > kLinea) {
+                cabe = false;
+                break;
+            }
+            r += pieza;
+            linea += pieza;
+            i = j;
+        }
+        if (cabe) return r;
+    }
+    // Encoded words, one a line (at most 65 characters each).
+    QByteArray palabras = ValorEncabezado(v);
+    if (!palabras.startsWith("=?")) {
+        // A plain word too long for a line: encoded all the same.
+        QString forzado = v;
+        palabras.clear();
+        for (qsizetype k = 0; k < forzado.size(); k += 39) {
+            if (!palabras.isEmpty()) palabras += kCrLfMensajeMime + ' ';
+            palabras += "=?UTF-8?B?" + forzado.mid(k, 39).toUtf8().toBase64() + "?=";
+        }
+    }
+    return inicio + palabras;
 }
 
 QByteArray Base64EnLineas(const QByteArray &datos)
@@ -165,45 +306,109 @@ QByteArray TipoDeArchivo(const QString &nombre)
     return t.isValid() && !t.isDefault() ? t.name().toLatin1() : QByteArray("application/octet-stream");
 }
 
+qint64 LargoBase64EnLineas(qint64 n)
+{
+    const qint64 b = (n + 2) / 3 * 4;
+    return b + (b + 75) / 76 * 2;
+}
+
+// The file of the attachment being read, and where its reading is.
+struct LectorMime::Archivo {
+    QFile archivo;
+    qint64 leidos = 0;
+};
+
+LectorMime::LectorMime(const MensajeMime &m)
+{
+    for (const PiezasMime::Pieza &p : piezasMime(m).piezas) {
+        tramos_.push_back({p.bytes, p.ruta, p.tamano});
+        tamano_ += p.ruta.isEmpty() ? p.bytes.size() : LargoBase64EnLineas(p.tamano);
+    }
+}
+
+LectorMime::~LectorMime() = default;
+
+bool LectorMime::rellena()
+{
+    // A file's bytes are encoded in pieces of whole lines (57 bytes each).
+    constexpr qint64 kPieza = 57 * 1024;
+    pendiente_.clear();
+    posicion_ = 0;
+    while (actual_ < tramos_.size()) {
+        Tramo &t = tramos_[actual_];
+        if (t.ruta.isEmpty()) {
+            pendiente_ = std::move(t.bytes);
+            t.bytes = QByteArray();
+            ++actual_;
+            if (!pendiente_.isEmpty()) return true;
+            continue;
+        }
+        if (!archivo_) {
+            // Never opened when it is no longer a regular file (a pipe would block).
+            if (!QFileInfo(t.ruta).isFile()) {
+                error_ = QStringLiteral("El adjunto %1 ya no es un archivo").arg(t.ruta);
+                return false;
+            }
+            archivo_ = std::make_unique<Archivo>();
+            archivo_->archivo.setFileName(t.ruta);
+            if (!archivo_->archivo.open(QIODevice::ReadOnly)) {
+                error_ = QStringLiteral("No se pudo leer el adjunto %1: %2").arg(t.ruta, archivo_->archivo.errorString());
+                return false;
+            }
+        }
+        const qint64 quedan = t.tamano - archivo_->leidos;
+        if (quedan <= 0) {
+            archivo_.reset();
+            ++actual_;
+            continue;
+        }
+        const qint64 pide = std::min(quedan, kPieza);
+        QByteArray datos;
+        while (datos.size() < pide) {
+            const QByteArray mas = archivo_->archivo.read(pide - datos.size());
+            if (mas.isEmpty()) break;
+            datos += mas;
+        }
+        if (datos.size() < pide) {
+            error_ = QStringLiteral("El adjunto %1 cambio mientras se enviaba (tiene menos de %2 bytes)")
+                         .arg(t.ruta)
+                         .arg(t.tamano);
+            return false;
+        }
+        archivo_->leidos += datos.size();
+        pendiente_ = Base64EnLineas(datos);
+        return true;
+    }
+    return true;
+}
+
+qsizetype LectorMime::lee(char *destino, qsizetype maximo)
+{
+    if (!error_.isEmpty()) return -1;
+    qsizetype dados = 0;
+    while (dados < maximo) {
+        if (posicion_ >= pendiente_.size()) {
+            if (!rellena()) return -1;
+            if (pendiente_.isEmpty()) break;   // the end
+        }
+        const qsizetype n = std::min<qsizetype>(maximo - dados, pendiente_.size() - posicion_);
+        std::memcpy(destino + dados, pendiente_.constData() + posicion_, size_t(n));
+        posicion_ += n;
+        dados += n;
+    }
+    return dados;
+}
+
 QByteArray EscribeMime(const MensajeMime &m)
 {
-    QByteArray semilla = m.semilla;
-    if (semilla.isEmpty()) {
-        const quint64 azar[2] = {QRandomGenerator::system()->generate64(), QRandomGenerator::system()->generate64()};
-        semilla = QByteArray(reinterpret_cast<const char *>(azar), sizeof azar);
-    }
-    const QByteArray huella = QCryptographicHash::hash(semilla, QCryptographicHash::Sha256).toHex().left(24);
-    const QByteArray mixto = "=_teska_" + huella + "_m";
-    const QByteArray alternativo = "=_teska_" + huella + "_a";
-
-    QByteArray dominio = direccion(m.de);
-    dominio = dominio.contains('@') ? dominio.mid(dominio.lastIndexOf('@') + 1) : QByteArray();
-    if (dominio.isEmpty()) dominio = "teska.localdomain";
-
+    LectorMime lector(m);
     QByteArray r;
-    r += "Date: " + FechaCorreo(m.fecha.isValid() ? m.fecha : QDateTime::currentDateTime()) + kCrLfMensajeMime;
-    r += "From: " + direccion(m.de) + kCrLfMensajeMime;
-    if (!direccion(m.responderA).isEmpty()) r += "Reply-To: " + direccion(m.responderA) + kCrLfMensajeMime;
-    QList<QByteArray> para;
-    for (const QString &p : m.para)
-        if (!direccion(p).isEmpty()) para << direccion(p);
-    if (!para.isEmpty()) r += "To: " + para.join("," + kCrLfMensajeMime + ' ') + kCrLfMensajeMime;
-    r += "Subject: " + ValorEncabezado(m.asunto) + kCrLfMensajeMime;
-    r += "Message-ID: <" + huella + '.' + QByteArray::number(QDateTime::currentMSecsSinceEpoch()) + '@' + dominio + '>' +
-         kCrLfMensajeMime;
-    r += "MIME-Version: 1.0" + kCrLfMensajeMime;
-
-    QByteArray cuerpo;
-    if (!m.html.isEmpty() && !m.texto.isEmpty())
-        cuerpo = multiparte("alternative", alternativo,
-                            {parteTexto("text/plain", m.texto), parteTexto("text/html", m.html)});
-    else if (!m.html.isEmpty())
-        cuerpo = parteTexto("text/html", m.html);
-    else
-        cuerpo = parteTexto("text/plain", m.texto);
-
-    if (m.adjuntos.isEmpty()) return r + cuerpo;
-    QList<QByteArray> partes{cuerpo};
-    for (const AdjuntoMime &a : m.adjuntos) partes << parteAdjunto(a);
-    return r + multiparte("mixed", mixto, partes);
+    r.reserve(qsizetype(lector.tamano()));
+    char pieza[65536];
+    for (;;) {
+        const qsizetype n = lector.lee(pieza, sizeof pieza);
+        if (n <= 0) break;
+        r.append(pieza, n);
+    }
+    return r;
 }

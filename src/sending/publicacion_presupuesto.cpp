@@ -117,7 +117,8 @@ void PublicaPresupuesto(FrmEnviar &f, const QString &Suc, const QString &Nro, co
     if (EsErrorSubida(f.LinkAdjunto()) || !f.LinkAdjunto().endsWith(QStringLiteral("/PRESUPUESTOS") + publicado))
         throw ErrorEjecucion(NumeroError::ArchivoNoEncontrado,
                              QStringLiteral("No se pudo publicar el presupuesto ") + id +
-                                 QStringLiteral(" en el servidor de documentos"),
+                                 QStringLiteral(" en el servidor de documentos") +
+                                 (f.MotivoSubida().isEmpty() ? QString() : QStringLiteral(": ") + f.MotivoSubida()),
                              QStringLiteral("ObtenerLink"));
 
     const QString ancla = AnclaPresupuesto(ObtenerLinkPresupuesto(f.Cuenta, idContacto), f.TC, f.LinkPresupuesto());

@@ -3,6 +3,7 @@
 #include "core/exportar.h"
 #include "core/formato.h"
 #include "platform/utilidades.h"
+#include "sending/lectura_pagina.h"
 
 #include <cmath>
 
@@ -121,6 +122,8 @@ Remitencia RemitenteYRespuesta(const QString &de, const QString &emailDe, const 
 
 Cuerpos CuerposMensajeEscrito(const QString &mensaje)
 {
+    // A message that is itself a page goes as that page, and its text as what it reads.
+    if (EsPaginaHtml(mensaje)) return CuerposPagina(mensaje, false, QString());
     return {DLL_Utilidades::LimpiaTexto(mensaje, false), DLL_Utilidades::LimpiaTexto(CuerpoHTMLDe(mensaje), false)};
 }
 
@@ -128,10 +131,12 @@ QString TextoEnlaceAdjunto(const QString &enlace) { return QStringLiteral("Adjun
 
 Cuerpos CuerposPagina(const QString &pagina, bool comoEnlace, const QString &enlace)
 {
-    if (!comoEnlace) return {pagina, pagina};
-    if (enlace.trimmed().isEmpty()) return CuerposMensajeEscrito(pagina);
-    const QString t = TextoEnlaceAdjunto(enlace);
-    return {t, t};
+    if (comoEnlace && !enlace.trimmed().isEmpty()) {
+        const QString t = TextoEnlaceAdjunto(enlace);
+        return {t, t};
+    }
+    // The page is the HTML part, one document as it stands; the text part is what it reads.
+    return {DLL_Utilidades::LimpiaTexto(TextoDePagina(pagina), false), pagina};
 }
 
 EleccionDestinatarios DestinatariosElegidos(const QStringList &elegidos)

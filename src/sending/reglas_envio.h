@@ -108,11 +108,12 @@ Remitencia RemitenteYRespuesta(const QString &de, const QString &emailDe, const 
 struct Cuerpos {
     QString texto, html;
 };
-// A typed message (the message box shown): the text cleaned, and its HTML cleaned.
+// A typed message (the message box shown): the text cleaned, and its HTML
+// cleaned; a message that is a whole page ("<html") goes as a page.
 Cuerpos CuerposMensajeEscrito(const QString &mensaje);
-// A page sent: the page (the message) as both bodies; through an account
-// that sends pages as links, the link's sentence when there is a link, else
-// the bodies of a typed message.
+// A page sent: the page itself as the HTML part (one document) and what it
+// reads as the text part; through an account that sends pages as links, the
+// link's sentence in both when there is a link.
 Cuerpos CuerposPagina(const QString &pagina, bool comoEnlace, const QString &enlace);
 
 // The link sentence: "Adjunto link con la informacion: " and the link.

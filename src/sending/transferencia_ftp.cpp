@@ -55,13 +55,15 @@ struct Abortado {};
 // One run.
 class Corrida {
 public:
-    Corrida(const QString &descriptor, bool &falla, const QString &carpetaLista, PantallaTransferencia &pantalla,
-            const OpcionesTransferenciaFtp &opciones)
-        : descriptor_(descriptor), falla_(falla), carpetaLista_(carpetaLista), pantalla_(pantalla), opciones_(opciones)
+    Corrida(const QString &descriptor, const DescriptorFtp *valores, bool &falla, const QString &carpetaLista,
+            PantallaTransferencia &pantalla, const OpcionesTransferenciaFtp &opciones)
+        : descriptor_(descriptor), valores_(valores), falla_(falla), carpetaLista_(carpetaLista), pantalla_(pantalla),
+          opciones_(opciones)
     {
     }
 
     void ejecuta();
+    QString motivo() const { return motivo_; }
 
 private:
     // Runs a step under the "Atencion" box.
@@ -73,8 +75,13 @@ private:
     void unArchivo();
     void yield() { QCoreApplication::processEvents(); }
 
+    // The reason of a failed file or connection, from the client.
+    void anotaFalla();
+
     const QString &descriptor_;
+    const DescriptorFtp *valores_;
     bool &falla_;
+    QString motivo_;
     QString carpetaLista_;
     PantallaTransferencia &pantalla_;
     const OpcionesTransferenciaFtp &opciones_;
@@ -113,8 +120,10 @@ void Corrida::ejecuta()
                             {"PASSWORD", &d_.PASSWORD}, {"PUERTO", &d_.PUERTO},         {"ARCHIVO", &d_.ARCHIVO},
                             {"DIRWEB", &d_.DIRWEB},     {"DIRDESTINO", &d_.DIRDESTINO}, {"PROXY", &d_.PROXY},
                             {"PROXYPASS", &d_.PROXYPASS}};
-    for (const Clave &c : claves)
-        paso([&] { *c.valor = LeeDatoDescriptor(descriptor_, QString::fromLatin1(c.nombre)); });
+    if (valores_) d_ = *valores_;
+    else
+        for (const Clave &c : claves)
+            paso([&] { *c.valor = LeeDatoDescriptor(descriptor_, QString::fromLatin1(c.nombre)); });
 
     ftp_ = std::make_unique<cFTP>(pantalla_.Avisos());
     ftp_->Seguridad = opciones_.seguridad;
@@ -127,6 +136,7 @@ void Corrida::ejecuta()
     ftp_->SetTransferBinary();
 
     conecta();
+    if (!conectado_) anotaFalla();
     if (conectado_) {
         if (igualTransferenciaFtp(d_.ARCHIVO, QStringLiteral("TODOS"))) {
             if (igualTransferenciaFtp(d_.DOWNLOAD, QStringLiteral("SI"))) bajaTodos();
@@ -140,6 +150,12 @@ void Corrida::ejecuta()
     pantalla_.Ubica(1);
     pantalla_.DescargaClienteFtp();
     ftp_.reset();
+}
+
+void Corrida::anotaFalla()
+{
+    if (ftp_) motivo_ = ftp_->GetLastErrorMessage().trimmed();
+    if (motivo_.isEmpty()) motivo_ = QStringLiteral("No se pudo transferir el archivo");
 }
 
 void Corrida::conecta()
@@ -192,10 +208,13 @@ void Corrida::modoLista()
     const int total = int(cuenta.size());
     paso([&] { leeLineas(lineas); });
     int numero = 0;
+    // Success only when every line's file arrived.
+    bool todas = true, alguna = false;
     for (const QString &linea : std::as_const(lineas)) {
         ++numero;
         lineaActual_ = linea;
         if (linea.isEmpty()) continue;
+        alguna = true;
         QString nombre = linea;
         const QString titulo = QStringLiteral("Subiendo ") + QString::number(numero) + QStringLiteral(" de ") +
                                QString::number(total);
@@ -203,29 +222,39 @@ void Corrida::modoLista()
         pantalla_.Ubica(0);
         yield();
         QString local = d_.DIRDESTINO + nombre;
-        if (ftp_->FTPUploadFile(local, nombre)) {
-            falla_ = false;
-        } else {
+        if (!ftp_->FTPUploadFile(local, nombre)) {
+            bool subido = false;
+            QString razon = ftp_->GetLastErrorMessage().trimmed();
             pantalla_.Textos(kSubiendo, titulo, QStringLiteral("** FALLO  ") + nombre);
             conecta();
             if (conectado_) {
                 pantalla_.Textos(kSubiendo, titulo, QStringLiteral("** REINTENTANDO  ") + nombre);
                 local = d_.DIRDESTINO + nombre;
                 if (ftp_->FTPUploadFile(local, nombre)) {
-                    falla_ = false;
+                    subido = true;
                     pantalla_.Textos(kSubiendo, titulo, QStringLiteral("** OK  ") + nombre);
+                } else {
+                    razon = ftp_->GetLastErrorMessage().trimmed();
                 }
+            } else {
+                razon = ftp_->GetLastErrorMessage().trimmed();
+            }
+            if (!subido) {
+                todas = false;
+                motivo_ = nombre + QStringLiteral(": ") + razon;
             }
             pantalla_.Ubica(0);
         }
         yield();
     }
+    if (todas && alguna) falla_ = false;
 }
 
 void Corrida::subeTodos()
 {
     const QStringList archivos =
         QDir(d_.DIRDESTINO).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    bool todos = !archivos.isEmpty();
     for (const QString &archivo : archivos) {
         QString nombre = archivo;
         pantalla_.Textos(kSubiendo, QStringLiteral("Subiendo Información"), QStringLiteral("Subiendo ") + nombre);
@@ -233,30 +262,43 @@ void Corrida::subeTodos()
         yield();
         QString local = d_.DIRDESTINO + nombre;
         if (!ftp_->FTPUploadFile(local, nombre)) {
+            bool subido = false;
             pantalla_.Textos(kSubiendo, QStringLiteral("Subiendo "), QStringLiteral("** FALLO  ") + nombre);
             conecta();
             if (conectado_) {
                 local = d_.DIRDESTINO + nombre;
-                ftp_->FTPUploadFile(local, nombre);
+                subido = ftp_->FTPUploadFile(local, nombre);
+            }
+            if (!subido) {
+                todos = false;
+                motivo_ = nombre + QStringLiteral(": ") + ftp_->GetLastErrorMessage().trimmed();
             }
             pantalla_.Ubica(0);
         }
         yield();
     }
+    if (todos) falla_ = false;
 }
 
 void Corrida::bajaTodos()
 {
     ftp_->GetDirectoryListing(QStringLiteral("*.*"));
     const cDirList lista = ftp_->Directory();
+    bool todos = false;
+    bool fallo = false;
     for (const cDirItem &e : lista) {
         if (e.Directory) continue;
         QString nombre = e.Filename.trimmed();
         // A name the server lists never leads out of the local folder.
         if (!NombreLocalSeguro(nombre, true)) continue;
         QString local = d_.DIRDESTINO + nombre;
-        ftp_->FTPDownloadFile(local, nombre);
+        todos = true;
+        if (!ftp_->FTPDownloadFile(local, nombre)) {
+            fallo = true;
+            motivo_ = nombre + QStringLiteral(": ") + ftp_->GetLastErrorMessage().trimmed();
+        }
     }
+    if (todos && !fallo) falla_ = false;
 }
 
 void Corrida::unArchivo()
@@ -266,13 +308,16 @@ void Corrida::unArchivo()
     if (igualTransferenciaFtp(d_.DOWNLOAD, QStringLiteral("SI"))) {
         pantalla_.Textos(kDescargando, QStringLiteral("Descargando Información"), QStringLiteral("Descargando ") + nombre);
         pantalla_.Ubica(0);
-        if (NombreLocalSeguro(nombre.trimmed(), false)) ftp_->FTPDownloadFile(local, nombre);
+        if (NombreLocalSeguro(nombre.trimmed(), false) && ftp_->FTPDownloadFile(local, nombre)) falla_ = false;
+        else anotaFalla();
     } else if (igualTransferenciaFtp(d_.DOWNLOAD, QStringLiteral("NO"))) {
         pantalla_.Textos(kSubiendo, QStringLiteral("Subiendo Información"), QStringLiteral("Subiendo ") + nombre);
         pantalla_.Ubica(0);
-        ftp_->FTPUploadFile(local, nombre);
+        if (ftp_->FTPUploadFile(local, nombre)) falla_ = false;
+        else anotaFalla();
     } else if (igualTransferenciaFtp(d_.DOWNLOAD, QStringLiteral("BORRAR"))) {
-        ftp_->DeleteFTPFile(nombre);
+        if (ftp_->DeleteFTPFile(nombre)) falla_ = false;
+        else anotaFalla();
     }
 }
 
@@ -309,6 +354,15 @@ PantallaTransferencia &PantallaTransferenciaVentanas()
     return pantalla;
 }
 
+LimitesCurl LimitesTransferenciaFtp()
+{
+    LimitesCurl l;
+    l.conexionMs = 5000;
+    l.respuestaMs = 5000;
+    l.sinAvanceSeg = 15;
+    return l;
+}
+
 OpcionesTransferenciaFtp OpcionesTransferenciaConfiguradas()
 {
     OpcionesTransferenciaFtp o;
@@ -326,27 +380,49 @@ void TransferirFTP(const QString &descriptor, bool &falla, QString &carpetaLista
     TransferirFTP(descriptor, falla, carpetaLista, PantallaTransferenciaVentanas(), OpcionesTransferenciaConfiguradas());
 }
 
-void TransferirFTP(const QString &descriptor, bool &falla, QString &carpetaLista, PantallaTransferencia &pantalla,
-                   const OpcionesTransferenciaFtp &opciones)
+namespace {
+
+void corre(const QString &descriptor, const DescriptorFtp *valores, bool &falla, QString &carpetaLista,
+           PantallaTransferencia &pantalla, const OpcionesTransferenciaFtp &opciones, QString *motivo)
 {
     if (carpetaLista.isEmpty()) carpetaLista = DLL_Utilidades::CarpetaConBarra(DLL_Sistema::CarpetaPrograma());
     falla = true;
-    if (descriptor.trimmed().isEmpty()) {
+    if (motivo) motivo->clear();
+    if (!valores && descriptor.trimmed().isEmpty()) {
         pantalla.MuestraClienteFtp();
         return;
     }
     // One transfer at a time: the client lets window events run meanwhile.
-    if (gEnCurso) return;
+    if (gEnCurso) {
+        if (motivo) *motivo = QStringLiteral("Hay otra transferencia en curso");
+        return;
+    }
     gEnCurso = true;
     struct Fin {
         ~Fin() { gEnCurso = false; }
     } fin;
-    Corrida corrida(descriptor, falla, carpetaLista, pantalla, opciones);
+    Corrida corrida(descriptor, valores, falla, carpetaLista, pantalla, opciones);
     try {
         corrida.ejecuta();
     } catch (const Abortado &) {
         // Abort: the notification and the FTP window stay as they are.
     }
+    if (motivo && falla) *motivo = corrida.motivo();
+}
+
+} // namespace
+
+void TransferirFTP(const QString &descriptor, bool &falla, QString &carpetaLista, PantallaTransferencia &pantalla,
+                   const OpcionesTransferenciaFtp &opciones, QString *motivo)
+{
+    corre(descriptor, nullptr, falla, carpetaLista, pantalla, opciones, motivo);
+}
+
+void TransferirFTP(const DescriptorFtp &valores, bool &falla, QString &carpetaLista, PantallaTransferencia &pantalla,
+                   const OpcionesTransferenciaFtp &opciones, QString *motivo)
+{
+    const QString sinTexto;
+    corre(sinTexto, &valores, falla, carpetaLista, pantalla, opciones, motivo);
 }
 
 bool LeeDescriptorDeArchivo(const QString &ruta, QString &descriptor, QString &error)

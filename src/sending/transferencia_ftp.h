@@ -8,8 +8,16 @@
 // mode, binary transfers, quiet mode. The remote folder is created level by
 // level when missing. Each file's progress shows in the transfer
 // notification; in list mode a failed upload is retried once after
-// reconnecting. Only a line of a list uploaded clears the failure flag.
-// A blank descriptor opens the interactive FTP window instead.
+// reconnecting. The failure flag is cleared only when every file of the run
+// arrived (every line of a list, the one file, every file of a folder); a
+// run that moved nothing leaves it set. A blank descriptor opens the
+// interactive FTP window instead.
+//
+// Callers that hold the values (the document upload) hand them as a
+// DescriptorFtp: nothing is written into a descriptor text and read back,
+// so a host, user or password may hold any character ("archivo", ";", "=").
+// A server that does not answer ends the run within seconds (the limits of
+// OpcionesTransferenciaFtp), and the reason is given back.
 //
 // A connection that cannot be opened is tried once more on the second
 // document server when a setting names one (FTP_SERVIDOR2, "host[:port]"),
@@ -69,10 +77,14 @@ struct ServidorAlternativoFtp {
     bool configurado() const { return !host.trimmed().isEmpty(); }
 };
 
+// The transfer's limits: 5 s to connect, 5 s for each answer of the server,
+// 15 s without a byte moving.
+LimitesCurl LimitesTransferenciaFtp();
+
 struct OpcionesTransferenciaFtp {
     ServidorAlternativoFtp alternativo;
     SeguridadFtp seguridad;
-    LimitesCurl limites;
+    LimitesCurl limites = LimitesTransferenciaFtp();
 };
 // The settings: the second server and the security.
 OpcionesTransferenciaFtp OpcionesTransferenciaConfiguradas();
@@ -82,7 +94,11 @@ OpcionesTransferenciaFtp OpcionesTransferenciaConfiguradas();
 // folder (the caller's variable receives it).
 void TransferirFTP(const QString &descriptor, bool &falla, QString &carpetaLista);
 void TransferirFTP(const QString &descriptor, bool &falla, QString &carpetaLista, PantallaTransferencia &pantalla,
-                   const OpcionesTransferenciaFtp &opciones);
+                   const OpcionesTransferenciaFtp &opciones, QString *motivo = nullptr);
+// The run with its values. `motivo` receives why it failed (the server's or
+// the client's reason), "" when every file arrived.
+void TransferirFTP(const DescriptorFtp &valores, bool &falla, QString &carpetaLista, PantallaTransferencia &pantalla,
+                   const OpcionesTransferenciaFtp &opciones, QString *motivo = nullptr);
 bool TransferenciaFtpEnCurso();
 
 // Reads a descriptor kept in a file that only its owner may read or write

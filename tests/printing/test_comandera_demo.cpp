@@ -219,3 +219,42 @@ TEST_F(ComanderaDemo, UnPuertoQueNoEsNumeroOUnPedidoQueNoExisteSonErrores)
     EXPECT_TRUE(cajas.llamadas[1].titulo.contains(QStringLiteral("ImprimeEnComandera")));
     EXPECT_TRUE(cajas.llamadas[1].mensaje.contains(QStringLiteral("009599999999X")));
 }
+
+// Stored texts holding printer commands (a cut, an initialisation, a bell,
+// line breaks): none reaches the printer; the ticket's own commands do, and
+// the columns are laid out on the texts without them.
+TEST_F(ComanderaDemo, LosBytesDeControlDeLosDatosNoLleganALaImpresora)
+{
+    DLL_BaseDatos &b = ctx.gBase();
+    const auto cambia = [&](const char *tabla, const char *columna, const char *busca, const QString &por) {
+        ASSERT_TRUE(b.EjecutaSQL(QStringLiteral("UPDATE %1 SET %2 = REPLACE(%2, '%3', ?) WHERE TC = 'PE' AND "
+                                                "IDCOMPROBANTE = '009500000001X'")
+                                     .arg(QLatin1StringView(tabla), QLatin1StringView(columna), QLatin1StringView(busca)),
+                                 {por}));
+    };
+    // Control bytes alone inside a description and the customer's name.
+    cambia("V_MV_CPTEINSUMOS", "DESCRIPCION", "Picada", QString::fromLatin1("Pi\x1d\x01" "ca\x1b\x07" "da\r\n"));
+    cambia("V_MV_CPTE", "Nombre", "P\xe9rez", QString::fromLatin1("P\x1b\x07\xe9rez\x1d\x11"));
+    const QByteArray esperado =
+        cabeceraCocina()
+        + M(0, 0) + L("[1,00 X $ 12500,00]") + L("Picada completa para com$ 12500,00")
+        + M(0, 0) + L("[2,00 X $ 9800,50]") + L("Milanesa napolitana con $ 19601,00")
+        + M(0, 0) + L("[3,00 X $ 1500,00]") + L("Agua mineral sin gas    $ 4500,00")
+        + M(0, 0) + L("[0,35 X $ 9800,00]") + L("Queso cremoso al plato p$ 3430,00")
+        + M(0, 0) + L("[4,00 X $ 800,00]") + L("Servicio de mesa        $ 3200,00")
+        + M(0, 0) + L("[2,00 X $ 3200,00]") + L("Flan casero con dulce de$ 6400,00")
+        + pie("TOTAL $ 49631,00", "Gracias por su visita");
+    // Byte for byte the ticket of the clean texts; the kitchen's detail is cut on them too.
+    EXPECT_EQ(imprime("Comandera : COCINA"), esperado);
+    EXPECT_TRUE(imprime("COMANDERA : COCINA", true, false).contains(L("1,00  Picada completa para compar") + L("      tir")));
+
+    // A paper cut and an initialisation stored in a line: the printer gets
+    // their letters, never the commands; the only cut is the ticket's own.
+    cambia("V_MV_CPTEINSUMOS", "DESCRIPCION", "Agua", QString::fromLatin1("Agua\x1d" "V\x01" "\x1b@"));
+    const QByteArray ticket = imprime("Comandera : COCINA");
+    EXPECT_EQ(ticket.count('\x1d'), 1) << ticket.toHex().constData();
+    EXPECT_TRUE(ticket.endsWith(kCorte));
+    EXPECT_EQ(ticket.count('\x1b'), esperado.count('\x1b'));
+    EXPECT_TRUE(ticket.contains(L("AguaV@ mineral sin gas  $ 4500,00")));
+    EXPECT_TRUE(cajas.llamadas.isEmpty()) << mensajes().join(u'\n').toStdString();
+}

@@ -70,11 +70,10 @@ protected:
         visor_ = FrmEnviar::abreVisor();
         FrmEnviar::entornoSubida() = [this](bool silencioso) {
             EntornoSubida e = EntornoSubidaConfigurado(silencioso);
-            e.transferir = [this](const QString &descriptor, bool &falla, QString &carpetaLista) {
+            e.transferir = [this](const DescriptorFtp &valores, bool &falla, QString &carpetaLista, QString &motivo) {
                 ++transferencias;
                 if (alTransferir) alTransferir();
-                OpcionesTransferenciaFtp o;
-                TransferirFTP(descriptor, falla, carpetaLista, pantalla_, o);
+                TransferirFTP(valores, falla, carpetaLista, pantalla_, opcionesTransferencia, &motivo);
             };
             return e;
         };
@@ -128,6 +127,7 @@ protected:
     std::unique_ptr<ServidorHttpsPrueba> web_;
     int transferencias = 0;
     std::function<void()> alTransferir;
+    OpcionesTransferenciaFtp opcionesTransferencia;
     QList<QUrl> enlaces;
     std::optional<QString> imagenElegida;
     QStringList visores;

@@ -1,4 +1,5 @@
-// The FTP client against a real server on this machine: blocks and events,
+// The FTP client against a real server on this machine: transfers at the
+// library's speed and their events,
 // files the server stores and gives back, the listing, the folder tree, the
 // commands and their error texts, one login reused, one operation at a time,
 // both modes, LIST where there is no MLSD, and FTPS.
@@ -39,45 +40,64 @@ protected:
 
 } // namespace
 
-TEST_F(ClienteFtp, BloquesDe255YUnEventoPorBloqueAlSubirYAlBajar)
+// The events of one transfer of `tamano` bytes: counts that rise and stay
+// below the size, then the size once.
+void revisaEventos(const Eventos &e, qint64 tamano)
+{
+    ASSERT_FALSE(e.isEmpty()) << tamano;
+    EXPECT_EQ(e.last(), (QPair<qint64, qint64>(tamano, tamano))) << tamano;
+    qint64 antes = -1;
+    for (qsizetype i = 0; i + 1 < e.size(); ++i) {
+        EXPECT_GT(e[i].first, antes) << tamano;
+        EXPECT_LT(e[i].first, tamano) << tamano;
+        EXPECT_EQ(e[i].second, tamano) << tamano;
+        antes = e[i].first;
+    }
+}
+
+TEST_F(ClienteFtp, LaTransferenciaVaALaVelocidadDeLaBibliotecaConSusEventos)
 {
     ASSERT_TRUE(servidor.arrancado()) << servidor.error().toStdString();
     auto c = conecta();
     c->SetTransferBinary();
-    struct Caso {
-        int tamano;
-        Eventos eventos;
-    };
-    const QList<Caso> subidas = {
-        {0, {{0, 0}}},
-        {256, {{255, 256}, {256, 256}}},
-        {510, {{255, 510}, {510, 510}, {510, 510}}},
-    };
-    for (const Caso &s : subidas) {
-        const QString nombre = QStringLiteral("b%1.bin").arg(s.tamano);
-        escribe(local(nombre), bytes(s.tamano));
+    constexpr int kGrande = 3 * 1024 * 1024;
+    for (int tamano : {0, 256, 510, kGrande}) {
+        const QString nombre = QStringLiteral("b%1.bin").arg(tamano);
+        escribe(local(nombre), bytes(tamano));
         QString l = QStringLiteral("  ") + local(nombre) + u' ', r = u' ' + nombre;
-        EXPECT_EQ(eventos(*c, [&] { return c->FTPUploadFile(l, r); }), s.eventos) << s.tamano;
+        const Eventos e = eventos(*c, [&] { return c->FTPUploadFile(l, r); });
+        revisaEventos(e, tamano);
+        if (tamano == 0) EXPECT_EQ(e.size(), 1);
+        // Not one library call per 255 bytes: the progress of a large file
+        // comes as the library reports it, far fewer times.
+        if (tamano == kGrande) EXPECT_LT(e.size(), tamano / 255 / 10);
         EXPECT_EQ(l, local(nombre));   // the caller's variables trimmed
         EXPECT_EQ(r, nombre);
         EXPECT_TRUE(servidor.existe(nombre));
-        EXPECT_EQ(servidor.contenido(nombre), bytes(s.tamano)) << s.tamano;
+        EXPECT_EQ(servidor.contenido(nombre), bytes(tamano)) << tamano;
     }
-    // Down again: the same events; the empty one fails and writes nothing.
-    for (const Caso &s : subidas) {
-        const QString nombre = QStringLiteral("b%1.bin").arg(s.tamano);
+    // Down again: the same shape of events; the empty one fails and writes nothing.
+    for (int tamano : {0, 256, 510, kGrande}) {
+        const QString nombre = QStringLiteral("b%1.bin").arg(tamano);
         QString l = local(QStringLiteral("bajado_") + nombre), r = nombre;
-        if (s.tamano == 0) {
+        if (tamano == 0) {
             EXPECT_FALSE(c->FTPDownloadFile(l, r));
             EXPECT_FALSE(QFileInfo::exists(l));
             continue;
         }
-        EXPECT_EQ(eventos(*c, [&] { return c->FTPDownloadFile(l, r); }), s.eventos) << s.tamano;
-        EXPECT_EQ(lee(l), bytes(s.tamano));
+        const Eventos e = eventos(*c, [&] { return c->FTPDownloadFile(l, r); });
+        revisaEventos(e, tamano);
+        if (tamano == kGrande) {
+            EXPECT_GT(e.size(), 1);
+            EXPECT_LT(e.size(), tamano / 255 / 10);
+        }
+        EXPECT_EQ(lee(l), bytes(tamano));
     }
     // Outside quiet mode the notification's bar is not touched; its progress
     // text is still written at the end of each upload.
-    EXPECT_EQ(avisos_.registro, (QStringList{"texto ,00 de ,00 MB", "texto ,00 de ,00 MB", "texto ,00 de ,00 MB"}));
+    ASSERT_FALSE(avisos_.registro.isEmpty());
+    for (const QString &a : std::as_const(avisos_.registro)) EXPECT_TRUE(a.startsWith(QStringLiteral("texto "))) << a.toStdString();
+    EXPECT_EQ(avisos_.registro.filter(QStringLiteral("texto 3,00 de 3,00 MB")).size(), 1);
     // Empty paths: nothing at all.
     QString vacio, otro = QStringLiteral("x");
     EXPECT_FALSE(c->FTPUploadFile(vacio, otro));
@@ -91,16 +111,27 @@ TEST_F(ClienteFtp, EnModoSilenciosoLaNotificacionSigueLaTransferencia)
     ASSERT_TRUE(servidor.arrancado()) << servidor.error().toStdString();
     auto c = conecta();
     c->OcultarMsg = true;
-    escribe(local(QStringLiteral("a.pdf")), bytes(600));
+    constexpr int kTamano = 2 * 1024 * 1024;
+    escribe(local(QStringLiteral("a.pdf")), bytes(kTamano));
     QString l = local(QStringLiteral("a.pdf")), r = QStringLiteral("a.pdf");
     ASSERT_TRUE(c->FTPUploadFile(l, r));
-    EXPECT_EQ(avisos_.registro, (QStringList{"barra 0/600", "barra 255/600", "texto ,00 de ,00 MB", "barra 510/600",
-                                             "texto ,00 de ,00 MB", "texto ,00 de ,00 MB"}));
+    const QString lleno = QStringLiteral("barra %1/%1").arg(kTamano);
+    ASSERT_GE(avisos_.registro.size(), 3);
+    EXPECT_EQ(avisos_.registro.first(), QStringLiteral("barra 0/%1").arg(kTamano));
+    EXPECT_EQ(avisos_.registro.mid(avisos_.registro.size() - 2), (QStringList{lleno, "texto 2,00 de 2,00 MB"}));
+    // Each report moves the bar and its megabytes together.
+    for (qsizetype i = 1; i + 2 < avisos_.registro.size(); i += 2) {
+        EXPECT_TRUE(avisos_.registro[i].startsWith(QStringLiteral("barra "))) << avisos_.registro[i].toStdString();
+        EXPECT_TRUE(avisos_.registro[i + 1].startsWith(QStringLiteral("texto "))) << avisos_.registro[i + 1].toStdString();
+    }
     avisos_.registro.clear();
     l = local(QStringLiteral("copia.pdf"));
     ASSERT_TRUE(c->FTPDownloadFile(l, r));
-    EXPECT_EQ(avisos_.registro, (QStringList{"barra 0/600", "barra 255/600", "barra 510/600"}));
-    EXPECT_EQ(lee(l), bytes(600));
+    ASSERT_GE(avisos_.registro.size(), 2);
+    EXPECT_EQ(avisos_.registro.first(), QStringLiteral("barra 0/%1").arg(kTamano));
+    EXPECT_EQ(avisos_.registro.last(), lleno);
+    EXPECT_TRUE(avisos_.registro.filter(QStringLiteral("texto ")).isEmpty());
+    EXPECT_EQ(lee(l), bytes(kTamano));
 }
 
 TEST_F(ClienteFtp, UnArchivoRemotoQueFaltaOVacioNoCreaNadaNiCambiaElError)
@@ -249,10 +280,11 @@ TEST_F(ClienteFtp, UnaOperacionALaVezMientrasCorreUnaTransferencia)
 {
     ASSERT_TRUE(servidor.arrancado()) << servidor.error().toStdString();
     auto c = conecta();
-    escribe(local(QStringLiteral("grande.bin")), bytes(2000));
+    constexpr int kTamano = 4 * 1024 * 1024;
+    escribe(local(QStringLiteral("grande.bin")), bytes(kTamano));
     QStringList rechazos;
-    QObject::connect(c.get(), &cFTP::FileTransferProgress, [&](qint64 hecho, qint64) {
-        if (hecho != 255) return;
+    QObject::connect(c.get(), &cFTP::FileTransferProgress, [&](qint64 hecho, qint64 total) {
+        if (!rechazos.isEmpty() || hecho >= total) return;
         // Events run between blocks: another operation on the client is refused.
         EXPECT_TRUE(c->Ocupado());
         EXPECT_FALSE(c->DeleteFTPFile(QStringLiteral("grande.bin")));
@@ -266,7 +298,7 @@ TEST_F(ClienteFtp, UnaOperacionALaVezMientrasCorreUnaTransferencia)
     ASSERT_TRUE(c->FTPUploadFile(l, r)) << c->GetLastErrorMessage().toStdString();
     ASSERT_EQ(rechazos.size(), 1);
     EXPECT_TRUE(rechazos[0].contains(QStringLiteral("Hay una transferencia en curso")));
-    EXPECT_EQ(servidor.contenido(QStringLiteral("grande.bin")), bytes(2000));
+    EXPECT_EQ(servidor.contenido(QStringLiteral("grande.bin")), bytes(kTamano));
     EXPECT_FALSE(servidor.existe(QStringLiteral("otra.bin")));
     EXPECT_FALSE(c->Ocupado());
 }

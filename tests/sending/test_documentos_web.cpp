@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QTcpServer>
 #include <QUrl>
 
 using namespace documentos_prueba;
@@ -402,4 +403,180 @@ TEST_F(DocumentosWeb, NadaMasMientrasSube)
     EXPECT_TRUE(f.Cargado());
     EXPECT_TRUE(textoWhatsapp().contains(QStringLiteral("Link del documento : https://")));
     EXPECT_TRUE(cajas.llamadas.isEmpty()) << mensajes().join(u'|').toStdString();
+}
+
+// A thumbnail that cannot be written (its place taken by something that
+// cannot be replaced) is reported as not made: no stale picture is
+// uploaded, the operator is told.
+TEST_F(DocumentosWeb, UnaMiniaturaQueNoSeGuardaSeInformaComoNoGuardada)
+{
+    const QString base = CarpetaBaseImagenes() + kCarpetaImagenes;
+    const QString png = dir.filePath(QStringLiteral("foto.png"));
+    QImage(400, 300, QImage::Format_RGB32).save(png);
+    ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("thumbs5/fijo.bmp")));
+    QString copia;
+    EXPECT_FALSE(CrearMiniatura(kCarpetaImagenes, png, QStringLiteral("fijo"), 0, copia, 1100, 950));
+    EXPECT_TRUE(QFileInfo(base + QStringLiteral("thumbs5/fijo.bmp")).isDir());
+
+    FrmEnviar &f = form();
+    f.MostrarModeless();
+    f.UtilNet1_click(QStringLiteral("WHATSAPP"));
+    const QString antes = textoWhatsapp();
+    cajas.llamadas.clear();
+    QString ruta = png;
+    f.GeneraThumb(ruta, QStringLiteral("fijo"));
+    ASSERT_EQ(cajas.llamadas.size(), 1) << mensajes().join(u'|').toStdString();
+    EXPECT_EQ(cajas.llamadas[0].mensaje, QStringLiteral("Error al subir la imagen. Intente nuevamente."));
+    EXPECT_EQ(transferencias, 0);
+    EXPECT_EQ(f.LinkAdjunto(), QString());
+    EXPECT_EQ(ruta, png);
+    EXPECT_EQ(textoWhatsapp(), antes);
+
+    // Written where it can be: made, and uploaded.
+    EXPECT_TRUE(CrearMiniatura(kCarpetaImagenes, png, QStringLiteral("otro"), 0, copia, 1100, 950));
+    EXPECT_EQ(QImageReader(base + QStringLiteral("thumbs5/otro.bmp")).size(), QSize(400, 300));
+}
+
+// The document server's settings holding "archivo", ";" or "=" in the host,
+// the user or the password: the file is uploaded and linked all the same,
+// for a document, a WhatsApp attachment and a picture.
+TEST_F(DocumentosWeb, AjustesConCualquierCaracterSubenElArchivo)
+{
+    struct Caso {
+        const char *nombre;
+        QString host, usuario, clave;
+    };
+    const Caso casos[] = {
+        {"host", QStringLiteral("archivos.localhost"), kUsuarioFtp, kClaveFtp},
+        {"usuario", QStringLiteral("127.0.0.1"), QStringLiteral("archivo;DIRWEB=/x;u"), kClaveFtp},
+        {"clave", QStringLiteral("127.0.0.1"), kUsuarioFtp, QStringLiteral("p;ARCHIVO=otro.txt;=PASSWORD=;")},
+        {"todos", QStringLiteral("archivos.localhost"), QStringLiteral("SERVER=archivo"), QStringLiteral(";;archivo==")},
+    };
+    const QString pdf = pagina("%PDF-1.4 con ajustes", QStringLiteral("ajustes.pdf"));
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ServidorFtpPrueba ftp(c.usuario, c.clave);
+        ASSERT_TRUE(ftp.arrancado()) << ftp.error().toStdString();
+        ServidorHttpsPrueba web(*certificado_, ftp.carpeta());
+        ASSERT_TRUE(web.arrancado()) << web.error().toStdString();
+        configura(QStringLiteral("DOC_FTP_SERVIDOR"), c.host);
+        configura(QStringLiteral("DOC_FTP_PUERTO"), QString::number(ftp.puerto()));
+        configura(QStringLiteral("DOC_FTP_USUARIO"), c.usuario);
+        configura(QStringLiteral("DOC_FTP_PASSWORD"), c.clave);
+        configura(QStringLiteral("DOC_WEB_SERVIDOR"), web.host());
+        FrmEnviar::Descarta();
+        cajas.llamadas.clear();
+        FrmEnviar &f = form();
+        QString nombre = QStringLiteral("AJUSTES"), ext = QStringLiteral("pdf");
+        bool mantener = true;
+        f.uploadAdjuntoWeb(pdf, nombre, ext, mantener, false, false);
+        const QString remoto = QStringLiteral("Clientes/") + kCodigo + u'/' + anioMes() + QStringLiteral("/AJUSTES.pdf");
+        EXPECT_EQ(f.LinkAdjunto(), QStringLiteral("https://") + web.host() + u'/' + remoto) << f.MotivoSubida().toStdString();
+        EXPECT_EQ(ftp.contenido(remoto), "%PDF-1.4 con ajustes");
+        EXPECT_TRUE(f.MotivoSubida().isEmpty());
+
+        // WhatsApp: the attachment's link in the message.
+        f.MostrarModeless();
+        f.TC = QStringLiteral("FC");
+        f.idcomprobante = QStringLiteral("000100000077A");
+        f.txtAttach->setText(pdf);
+        f.UtilNet1_click(QStringLiteral("WHATSAPP"));
+        EXPECT_TRUE(textoWhatsapp().contains(QStringLiteral("Link del documento : https://") + web.host()))
+            << textoWhatsapp().toStdString();
+        // A picture: its thumbnail uploaded and linked.
+        QImage imagen(120, 80, QImage::Format_RGB32);
+        imagen.fill(Qt::darkGreen);
+        QGuiApplication::clipboard()->setImage(imagen);
+        const qsizetype links = textoWhatsapp().count(QStringLiteral("Link del documento"));
+        f.cmdPegar_Click();
+        EXPECT_EQ(textoWhatsapp().count(QStringLiteral("Link del documento")), links + 1) << textoWhatsapp().toStdString();
+        EXPECT_TRUE(cajas.llamadas.isEmpty()) << mensajes().join(u'|').toStdString();
+        FrmEnviar::Descarta();
+    }
+}
+
+// A document server that takes the connection and never answers: the
+// upload ends within its limits, says why, and looks for nothing on the web
+// server; a page mailed through it goes with its attachments and the reason.
+TEST_F(DocumentosWeb, UnServidorQueNoContestaFallaConSuMotivo)
+{
+    QTcpServer mudo;
+    ASSERT_TRUE(mudo.listen(QHostAddress::LocalHost));
+    configura(QStringLiteral("DOC_FTP_SERVIDOR"), QStringLiteral("127.0.0.1"));
+    configura(QStringLiteral("DOC_FTP_PUERTO"), QString::number(mudo.serverPort()));
+    // The test's own limits (the program's are a few seconds each).
+    opcionesTransferencia.limites.conexionMs = 1000;
+    opcionesTransferencia.limites.respuestaMs = 1000;
+    FrmEnviar &f = form();
+    const QString pdf = pagina("%PDF", QStringLiteral("f.pdf"));
+    QString nombre = QStringLiteral("MUDO"), ext = QStringLiteral("pdf");
+    bool mantener = true;
+    const int pedidos = int(web_->pedidos().size());
+    f.uploadAdjuntoWeb(pdf, nombre, ext, mantener, false, false);
+    EXPECT_EQ(f.LinkAdjunto(), QStringLiteral("** Error al subir el archivo MUDO.pdf"));
+    EXPECT_TRUE(f.MotivoSubida().contains(QStringLiteral("El servidor no respondio a tiempo"))) << f.MotivoSubida().toStdString();
+    EXPECT_EQ(web_->pedidos().size(), pedidos);
+    EXPECT_FALSE(QFileInfo::exists(CarpetaDocumentosWeb() + QStringLiteral("MUDO.pdf")));
+
+    SumideroSmtp s(SumideroSmtp::Modo::Plano, QStringLiteral("admin@teska.com.ar"), QStringLiteral("envios-demo"));
+    ASSERT_TRUE(s.arrancado()) << s.error().toStdString();
+    configura(QStringLiteral("eMail_OtroServer"), QStringLiteral("127.0.0.1"));
+    configura(QStringLiteral("email_puerto"), QString::number(s.puerto()));
+    const QString ruta = pagina("<HTML><BODY>Saldo</BODY></HTML>", QStringLiteral("pagina.htm"));
+    const QString estilo = pagina("body {}", QStringLiteral("Style_VedeROZO.css"));
+    f.EnviarPaginaPrincipal(ruta, QStringLiteral("admin@teska.com.ar"), QStringLiteral("cliente@correo.com.ar"),
+                            LeePaginaUnida(ruta), ruta + u';' + estilo);
+    f.PonTexto(QStringLiteral("Asunto"), QStringLiteral("Resumen"));
+    f.cmdSend_Click();
+    ASSERT_EQ(s.mensajes().size(), 1) << mensajes().join(u'|').toStdString();
+    EXPECT_EQ(s.mensajes()[0][QStringLiteral("html")].toString(), LeePaginaUnida(ruta));
+    EXPECT_EQ(s.mensajes()[0][QStringLiteral("adjuntos")].toArray().size(), 2);
+    ASSERT_EQ(cajas.llamadas.size(), 1);
+    EXPECT_TRUE(cajas.llamadas[0].mensaje.contains(QStringLiteral("no respondio a tiempo"))) << cajas.llamadas[0].mensaje.toStdString();
+}
+
+// Without a document server (the demo's settings): a page mailed through an
+// account that publishes pages goes with its attachments, and nothing waits.
+TEST_F(DocumentosWeb, SinServidorDeDocumentosLaPaginaVaAdjunta)
+{
+    configura(QStringLiteral("DOC_FTP_SERVIDOR"), QString());
+    SumideroSmtp s(SumideroSmtp::Modo::Plano, QStringLiteral("admin@teska.com.ar"), QStringLiteral("envios-demo"));
+    ASSERT_TRUE(s.arrancado()) << s.error().toStdString();
+    configura(QStringLiteral("eMail_OtroServer"), QStringLiteral("127.0.0.1"));
+    configura(QStringLiteral("email_puerto"), QString::number(s.puerto()));
+    FrmEnviar &f = form();
+    const QString ruta = pagina("<HTML><BODY>Saldo</BODY></HTML>", QStringLiteral("pagina.htm"));
+    const QString estilo = pagina("body {}", QStringLiteral("Style_VedeROZO.css"));
+    f.EnviarPaginaPrincipal(ruta, QStringLiteral("admin@teska.com.ar"), QStringLiteral("cliente@correo.com.ar"),
+                            LeePaginaUnida(ruta), ruta + u';' + estilo);
+    EXPECT_EQ(f.cuentaCorreo().Servidor, QStringLiteral("Otro"));
+    f.PonTexto(QStringLiteral("Asunto"), QStringLiteral("Resumen"));
+    f.cmdSend_Click();
+    ASSERT_EQ(s.mensajes().size(), 1) << mensajes().join(u'|').toStdString();
+    EXPECT_EQ(s.mensajes()[0][QStringLiteral("html")].toString(), LeePaginaUnida(ruta));
+    EXPECT_EQ(s.mensajes()[0][QStringLiteral("texto")].toString(), QStringLiteral("Saldo"));
+    EXPECT_EQ(transferencias, 0);
+    EXPECT_TRUE(cajas.llamadas.isEmpty()) << mensajes().join(u'|').toStdString();
+}
+
+// No browser took the WhatsApp message: the operator is told, and no send is logged.
+TEST_F(DocumentosWeb, WhatsappSinNavegadorNoSeRegistra)
+{
+    FrmEnviar &f = form();
+    f.MostrarModeless();
+    f.UtilNet1_click(QStringLiteral("WHATSAPP"));
+    f.txtParaWhatsapp->setText(QStringLiteral("11 5555-1234"));
+    f.txtMensajeWhatsapp->setPlainText(QStringLiteral("Hola"));
+    FrmEnviar::abreEnlace() = [this](const QUrl &u) {
+        enlaces << u;
+        return false;
+    };
+    const int filas = filasLog();
+    f.pSalir = false;
+    tecla(f.txtMensajeWhatsapp, Qt::Key_F2);
+    EXPECT_EQ(enlaces.size(), 1);
+    EXPECT_EQ(filasLog(), filas);
+    EXPECT_FALSE(f.pSalir);
+    ASSERT_EQ(cajas.llamadas.size(), 1);
+    EXPECT_TRUE(cajas.llamadas[0].mensaje.startsWith(QStringLiteral("No se pudo abrir el navegador con WhatsApp Web")));
 }

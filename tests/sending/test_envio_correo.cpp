@@ -185,9 +185,10 @@ TEST_F(EnvioCorreo, PaginaDeLaVentanaPrincipal)
     f.cmdSend_Click();
     ASSERT_EQ(s.mensajes().size(), 1) << mensajes().join(u'|').toStdString();
     const QJsonObject c = s.mensajes()[0];
+    // The page is the HTML part, as it stands; the text part is what it reads.
     const QString html = LeePaginaUnida(ruta);
     EXPECT_EQ(c[QStringLiteral("html")].toString(), html);
-    EXPECT_EQ(c[QStringLiteral("texto")].toString(), html);
+    EXPECT_EQ(c[QStringLiteral("texto")].toString(), QStringLiteral("Compañía"));
     EXPECT_TRUE(c[QStringLiteral("crudo")].toString().contains(QStringLiteral("text/html; charset=ISO-8859-1")));
     const QJsonArray adjuntos = c[QStringLiteral("adjuntos")].toArray();
     ASSERT_EQ(adjuntos.size(), 2);

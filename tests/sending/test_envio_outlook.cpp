@@ -2,7 +2,8 @@
 // the test's) that records its arguments and the body file, writes on both
 // outputs, and then exits with a chosen code or sleeps: the command, the
 // body file, the run log, the outcomes on the form and in the send log, the
-// time-out that ends only its own child, and the missing program.
+// time-out that ends only its own program and what that program started
+// (and removes the body file), and the missing program.
 
 #include "platform/basedatos.h"
 #include "sending/cuenta_correo.h"
@@ -23,6 +24,11 @@ namespace {
 const char kPrograma[] = R"SH(#!/bin/sh
 d="$(dirname "$0")"
 echo $$ >> "$d/pids.txt"
+if [ -f "$d/dormir" ]; then
+  sleep 60 &
+  echo $! >> "$d/hijos.txt"
+  exec sleep 60
+fi
 for a in "$@"; do printf '%s\n' "$a" >> "$d/argumentos.txt"; done
 while [ $# -gt 0 ]; do
   if [ "$1" = "--body-file" ]; then cp "$2" "$d/cuerpo.html"; fi
@@ -31,7 +37,6 @@ done
 echo "linea uno"
 echo "linea dos"
 echo "un aviso" >&2
-if [ -f "$d/dormir" ]; then exec sleep 60; fi
 exit "$(cat "$d/codigo" 2>/dev/null || echo 0)"
 )SH";
 
@@ -52,7 +57,14 @@ QStringList entradas(const QString &log)
     return r;
 }
 
-bool vive(qint64 pid) { return pid > 0 && ::kill(pid_t(pid), 0) == 0; }
+// A process that has ended but not been waited for yet (a zombie) is not alive.
+bool vive(qint64 pid)
+{
+    if (pid <= 0 || ::kill(pid_t(pid), 0) != 0) return false;
+    const QByteArray estado = lee(QStringLiteral("/proc/%1/stat").arg(pid));
+    const qsizetype cierre = estado.lastIndexOf(')');
+    return cierre < 0 || estado.mid(cierre + 2, 1) != "Z";
+}
 
 class EnvioOutlook : public EntornoEnvio {
 protected:
@@ -227,8 +239,16 @@ TEST_F(EnvioOutlook, TiempoAgotadoTerminaSoloSuPrograma)
     ASSERT_TRUE(otra.waitForStarted());
     QElapsedTimer reloj;
     reloj.start();
-    while (pids().isEmpty() && reloj.elapsed() < 10000) otra.waitForFinished(20);
+    const auto hijos = [this] {
+        QList<qint64> r;
+        for (const QByteArray &l : lee(en(QStringLiteral("hijos.txt"))).split('\n'))
+            if (!l.trimmed().isEmpty()) r << l.trimmed().toLongLong();
+        return r;
+    };
+    // Until the other copy has started its own child.
+    while (hijos().isEmpty() && reloj.elapsed() < 10000) otra.waitForFinished(20);
     ASSERT_EQ(pids().size(), 1);
+    ASSERT_EQ(hijos().size(), 1);
     const qint64 ajeno = pids().first();
 
     // Long enough for the program to start on a loaded machine.
@@ -241,8 +261,19 @@ TEST_F(EnvioOutlook, TiempoAgotadoTerminaSoloSuPrograma)
     EXPECT_FALSE(vive(pids().last()));
     EXPECT_TRUE(vive(ajeno));
     EXPECT_EQ(otra.state(), QProcess::Running);
+    // The program's own child ended with it (its whole group); the other
+    // copy's child lives on.
+    const QList<qint64> h = hijos();
+    ASSERT_EQ(h.size(), 2);
+    // A signalled process takes a moment to be gone.
+    QElapsedTimer fin;
+    fin.start();
+    while (vive(h[1]) && fin.elapsed() < 10000) otra.waitForFinished(10);
+    EXPECT_FALSE(vive(h[1]));
+    EXPECT_TRUE(vive(h[0]));
     otra.kill();
     otra.waitForFinished();
+    ::kill(pid_t(h[0]), SIGKILL);
 
     ASSERT_EQ(cajas.llamadas.size(), 1);
     EXPECT_EQ(cajas.llamadas[0].titulo, QStringLiteral(" No se enviar el correo. "));
@@ -251,9 +282,10 @@ TEST_F(EnvioOutlook, TiempoAgotadoTerminaSoloSuPrograma)
     EXPECT_EQ(filasLog(), filas);
     const QStringList e = entradas(log);
     EXPECT_EQ(e.last(), QStringLiteral("TIMEOUT esperando EXE. Se intenta taskkill."));
-    // The body file stays after a time-out.
+    // The body file goes after a time-out too.
     const QString cuerpo = e.first().mid(QStringLiteral("INICIO - bodyFile=").size());
-    EXPECT_TRUE(QFileInfo::exists(cuerpo));
+    EXPECT_FALSE(cuerpo.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(cuerpo));
     EXPECT_FALSE(f.Enviando());
 }
 
@@ -278,4 +310,45 @@ TEST_F(EnvioOutlook, ProgramaQueFaltaYDestinatarioVacio)
     EXPECT_TRUE(cajas.llamadas[0].mensaje.contains(QStringLiteral("Destinatario vacío (--to).")));
     EXPECT_EQ(filasLog(), filas + 1);
     EXPECT_TRUE(argumentos().isEmpty());
+}
+
+// A bad member of the recipients or of the attachments: nothing is handed to
+// the program, the box names it, no row, the form stays to mend the list.
+TEST_F(EnvioOutlook, UnMiembroMaloNoLlegaAlPrograma)
+{
+    const QString pdf = dir.filePath(QStringLiteral("a.pdf"));
+    QFile(pdf).open(QIODevice::WriteOnly);
+    struct Caso {
+        const char *nombre;
+        QString para, adjuntos, miembro;
+    };
+    const Caso casos[] = {
+        {"destinatario", QStringLiteral("a@correo.com.ar;sin arroba;b@correo.com.ar"), pdf,
+         QStringLiteral("La direccion \"sin arroba\" no es valida")},
+        {"adjunto", QStringLiteral("a@correo.com.ar"), pdf + QStringLiteral(";/no/esta.pdf"),
+         QStringLiteral("No se encuentra el archivo /no/esta.pdf")},
+        {"dispositivo", QStringLiteral("a@correo.com.ar"), QStringLiteral("/dev/zero;") + pdf,
+         QStringLiteral("/dev/zero no es un archivo comun")},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        FrmEnviar::Descarta();
+        cajas.llamadas.clear();
+        const int filas = filasLog();
+        FrmEnviar &f = escribe(c.para, QStringLiteral("Hola"), QStringLiteral("Texto"), c.adjuntos);
+        f.cmdSend_Click();
+        ASSERT_EQ(cajas.llamadas.size(), 1);
+        EXPECT_TRUE(cajas.llamadas[0].mensaje.startsWith(QStringLiteral("No se envio el mensaje:")));
+        EXPECT_TRUE(cajas.llamadas[0].mensaje.contains(c.miembro)) << cajas.llamadas[0].mensaje.toStdString();
+        EXPECT_TRUE(argumentos().isEmpty());
+        EXPECT_EQ(filasLog(), filas);
+        EXPECT_TRUE(f.Cargado());
+    }
+    // A page and its style sheet make the body: they are not attachments to check.
+    FrmEnviar::Descarta();
+    cajas.llamadas.clear();
+    escribe(QStringLiteral("a@correo.com.ar"), QStringLiteral("Hola"), QStringLiteral("Texto"),
+            pdf + QStringLiteral(";/no/esta.htm")).cmdSend_Click();
+    EXPECT_TRUE(cajas.llamadas.isEmpty());
+    EXPECT_FALSE(argumentos().isEmpty());
 }

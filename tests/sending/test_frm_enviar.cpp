@@ -40,9 +40,10 @@ TEST_F(FormularioEnvio, DesdeUnVisor)
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Formulario Envio de eMail"));
     EXPECT_TRUE(f.MostrarAntes);
     EXPECT_EQ(f.ArchivoWeb, ruta);
-    // No account: no recipient. The page's lines joined, without breaks.
+    // No account: no recipient. The box shows what the page reads (its
+    // lines joined, without breaks, and without its markup).
     EXPECT_EQ(f.Texto(QStringLiteral("Para")), QString());
-    EXPECT_EQ(f.Texto(QStringLiteral("Mensaje")), QStringLiteral("<HTML><BODY>Camión<B>1</B></BODY></HTML>"));
+    EXPECT_EQ(f.Texto(QStringLiteral("Mensaje")), QStringLiteral("Camión1"));
     EXPECT_EQ(f.Texto(QStringLiteral("Adjunto")), ruta + u';');
     EXPECT_EQ(f.Texto(QStringLiteral("De")), QStringLiteral("admin@teska.com.ar"));
     EXPECT_FALSE(f.Campo(QStringLiteral("Mensaje"))->isHidden());

@@ -184,7 +184,7 @@ TEST_F(VentanaFtp, LosCincoComandosDeArchivosConSusMensajes)
     EXPECT_FALSE(v->pb->isVisible());
     // The bar stays short of full: its value is set only below the total.
     EXPECT_EQ(v->pb->maximum(), 700);
-    EXPECT_EQ(v->pb->value(), 510);
+    EXPECT_LT(v->pb->value(), 700);
     // A cancelled dialog moves nothing and still lists again.
     cajas.llamadas.clear();
     guardarEn.clear();
@@ -279,12 +279,13 @@ TEST_F(VentanaFtp, ConexionRechazadaYComandosRetenidosDuranteUnaTransferencia)
 
     cajas.llamadas.clear();
     auto c = conectada();
-    servidor.escribe(QStringLiteral("grande.bin"), bytes(3000));
+    constexpr int kTamano = 4 * 1024 * 1024;
+    servidor.escribe(QStringLiteral("grande.bin"), bytes(kTamano));
     c->cmdRefresh->click();
     guardarEn = local(QStringLiteral("grande.bin"));
     bool revisado = false;
-    QObject::connect(c->mFTP.get(), &cFTP::FileTransferProgress, [&](qint64 hecho, qint64) {
-        if (hecho != 255) return;
+    QObject::connect(c->mFTP.get(), &cFTP::FileTransferProgress, [&](qint64 hecho, qint64 total) {
+        if (revisado || hecho >= total) return;
         revisado = true;
         EXPECT_TRUE(c->pb->isVisible() || !c->isVisible());
         EXPECT_FALSE(c->cmdDelete->isEnabled());
@@ -295,7 +296,7 @@ TEST_F(VentanaFtp, ConexionRechazadaYComandosRetenidosDuranteUnaTransferencia)
     elige(*c, QStringLiteral("grande.bin"));
     c->cmdDownload->click();
     EXPECT_TRUE(revisado);
-    EXPECT_EQ(lee(guardarEn), bytes(3000));
+    EXPECT_EQ(lee(guardarEn), bytes(kTamano));
     EXPECT_TRUE(c->cmdDelete->isEnabled());
     EXPECT_TRUE(c->close());
 }
@@ -304,7 +305,8 @@ TEST_F(VentanaFtp, ConexionRechazadaYComandosRetenidosDuranteUnaTransferencia)
 TEST_F(VentanaFtp, LaVentanaDelProgramaNoSeDescargaEnMedioDeSuTransferencia)
 {
     ASSERT_TRUE(servidor.arrancado()) << servidor.error().toStdString();
-    servidor.escribe(QStringLiteral("grande.bin"), bytes(3000));
+    constexpr int kTamano = 4 * 1024 * 1024;
+    servidor.escribe(QStringLiteral("grande.bin"), bytes(kTamano));
     frmMainFTP *v = frmMainFTP::Muestra();
     ASSERT_EQ(frmMainFTP::Instancia(), v);
     EXPECT_EQ(frmMainFTP::Muestra(), v);   // one window
@@ -314,8 +316,8 @@ TEST_F(VentanaFtp, LaVentanaDelProgramaNoSeDescargaEnMedioDeSuTransferencia)
     v->PideArchivoGuardar = [this](const QString &) { return local(QStringLiteral("grande.bin")); };
     v->cmdConnect->click();
     bool intento = false;
-    QObject::connect(v->mFTP.get(), &cFTP::FileTransferProgress, [&](qint64 hecho, qint64) {
-        if (hecho != 255) return;
+    QObject::connect(v->mFTP.get(), &cFTP::FileTransferProgress, [&](qint64 hecho, qint64 total) {
+        if (intento || hecho >= total) return;
         intento = true;
         frmMainFTP::Descarga();   // a batch run ending meanwhile
         EXPECT_EQ(frmMainFTP::Instancia(), v);
@@ -323,7 +325,7 @@ TEST_F(VentanaFtp, LaVentanaDelProgramaNoSeDescargaEnMedioDeSuTransferencia)
     elige(*v, QStringLiteral("grande.bin"));
     v->cmdDownload->click();
     EXPECT_TRUE(intento);
-    EXPECT_EQ(lee(local(QStringLiteral("grande.bin"))), bytes(3000));
+    EXPECT_EQ(lee(local(QStringLiteral("grande.bin"))), bytes(kTamano));
     frmMainFTP::Descarga();
     EXPECT_EQ(frmMainFTP::Instancia(), nullptr);
 }

@@ -293,3 +293,15 @@ TEST_F(VentanasNotificacion, ElMensajeSeCreaOcultoAlEscribirlo)
     EXPECT_NEAR(double(n.pb->value()) / n.pb->maximum(), 0.2, 0.001);   // 5 GB still fits the bar
 }
 
+
+// The transfer's limits: a server that does not answer ends it within seconds.
+TEST(DescriptorFtp, UnServidorQueNoContestaSeEsperaSegundos)
+{
+    const LimitesCurl l = OpcionesTransferenciaFtp{}.limites;
+    EXPECT_GT(l.conexionMs, 0);
+    EXPECT_LE(l.conexionMs, 5000);
+    EXPECT_GT(l.respuestaMs, 0);
+    EXPECT_LE(l.respuestaMs, 5000);
+    EXPECT_GT(l.sinAvanceSeg, 0);
+    EXPECT_LE(l.sinAvanceSeg, 15);
+}

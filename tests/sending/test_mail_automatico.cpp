@@ -162,6 +162,45 @@ TEST_F(MailAutomatico, FacturaSinConfirmacion)
     EXPECT_EQ(s(r.value(QStringLiteral("Adjunto")).toString()), s(pdf));
 }
 
+// An account with seven long addresses and a rule with a long subject:
+// every address and the whole subject reach the server (the form no longer
+// cuts what it is filled with), and the log row holds them.
+TEST_F(MailAutomatico, SieteDireccionesLargasYUnAsuntoLargoLleganEnteros)
+{
+    const Comprobante c = factura();
+    ASSERT_FALSE(c.id.isEmpty());
+    DLL_BaseDatos &b = ctx.gBase();
+    ASSERT_TRUE(b.EjecutaSQL(QStringLiteral("DELETE FROM MA_CONTACTOS WHERE CuentaRel = ?"), {c.cuenta}));
+    QStringList siete;
+    for (int i = 1; i <= 7; ++i) {
+        siete << QStringLiteral("administracion.compras.sucursal%1@taller-mecanico-del-cliente.com.ar").arg(i);
+        ASSERT_TRUE(b.EjecutaSQL(QStringLiteral("INSERT INTO MA_CONTACTOS (Nombre_y_Apellido, email, CuentaRel, mailPGCB, "
+                                                "MAILOT, MAILOC) VALUES (?, ?, ?, 1, 0, 0)"),
+                                 {QStringLiteral("Contacto %1").arg(i), siete.last(), c.cuenta}));
+    }
+    const QString lista = siete.join(u';');
+    ASSERT_GT(lista.size(), 150);
+    ASSERT_EQ(s(ObtieneMailsCuenta(c.tc, c.cuenta)), s(lista));
+    // The rule's subject of 1,200 characters goes whole too (folded for the server).
+    QString largo;
+    while (largo.size() < 1200) largo += QStringLiteral("Comprobante electronico del mes ");
+    largo = largo.left(1200);
+    ASSERT_TRUE(b.EjecutaSQL(QStringLiteral("UPDATE V_MA_EMAIL SET Asunto = ? WHERE Evento = 'Envio de Facturas'"), {largo}));
+
+    verifica(c);
+
+    const QList<QJsonObject> m = sumidero_->mensajes();
+    ASSERT_EQ(m.size(), 1) << s(mensajes().join(u'|'));
+    QStringList destinos;
+    for (const QJsonValue &v : m[0].value(u"rcpt_tos").toArray()) destinos << v.toString();
+    EXPECT_EQ(destinos, siete);
+    EXPECT_EQ(s(m[0].value(u"to").toString()), s(siete.join(QStringLiteral(", "))));
+    const QString asunto = AsuntoRegla(largo, c.tc, c.id, nombreCuenta(c.cuenta));
+    EXPECT_EQ(s(m[0].value(u"subject").toString()), s(MotivoDeAsunto(asunto)));
+    EXPECT_EQ(s(ultimaFila().value(QStringLiteral("Para")).toString()), s(lista));
+    EXPECT_EQ(s(ultimaFila().value(QStringLiteral("Asunto")).toString()), s(asunto));
+}
+
 TEST_F(MailAutomatico, ReciboConConfirmacionYF2)
 {
     const Comprobante c = comprobante(QStringLiteral(

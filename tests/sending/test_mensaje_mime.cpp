@@ -4,9 +4,13 @@
 
 #include "sending/mensaje_mime.h"
 
+#include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTimeZone>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -168,6 +172,108 @@ TEST(MensajeMime, PaginaLatin1)
     t = EscribeMime(m);
     EXPECT_TRUE(t.contains("Content-Type: text/html; charset=UTF-8"));
     EXPECT_EQ(decodifica(t), m.html.toUtf8());
+}
+
+// A header folded for the server's line limit: every line within 78
+// characters, and unfolded (RFC 5322) or decoded (RFC 2047) it is the value.
+TEST(MensajeMime, EncabezadosLargosPlegados)
+{
+    QString frase;
+    while (frase.size() < 1200) frase += QStringLiteral("Saldo de la cuenta corriente  al cierre ");
+    frase = frase.left(1200);
+    struct Caso {
+        const char *nombre;
+        QString valor;
+        bool codificado;
+    };
+    const Caso casos[] = {
+        {"corto", QStringLiteral("Factura de mayo"), false},
+        {"largo con blancos dobles", frase, false},
+        {"una palabra larga", QString(1200, u'z'), true},
+        {"blancos y una palabra larga", QStringLiteral("Ver ") + QString(200, u'w') + QStringLiteral(" fin"), true},
+        {"con acentos", QString(300, u'ó'), true},
+    };
+    for (const Caso &c : casos) {
+        const QByteArray h = EncabezadoPlegado("Subject", c.valor);
+        ASSERT_TRUE(h.startsWith("Subject: ")) << c.nombre;
+        for (const QByteArray &linea : h.split('\n')) EXPECT_LE(linea.size(), 79) << c.nombre << " " << linea.constData();
+        EXPECT_FALSE(h.endsWith("\r\n")) << c.nombre;
+        if (c.codificado) {
+            EXPECT_EQ(palabras(h.mid(9)), c.valor) << c.nombre;
+        } else {
+            QByteArray desplegado = h;
+            desplegado.replace("\r\n", "");
+            EXPECT_EQ(QString::fromLatin1(desplegado.mid(9)), c.valor) << c.nombre;
+        }
+    }
+    EXPECT_EQ(EncabezadoPlegado("Subject", QStringLiteral("Factura de mayo")), "Subject: Factura de mayo");
+    // In a whole message too.
+    MensajeMime m = ejemplo();
+    m.asunto = frase;
+    const QByteArray t = EscribeMime(m);
+    for (const QByteArray &linea : t.split('\n')) EXPECT_LE(linea.size(), 79) << linea.constData();
+}
+
+// An attachment read from its file as the message goes: the same bytes as
+// the message with its data in memory, whatever the pieces asked for; a file
+// that shrank or stopped being a regular file stops the reading.
+TEST(MensajeMime, AdjuntoLeidoDeSuArchivo)
+{
+    QTemporaryDir dir;
+    QByteArray datos;
+    for (int i = 0; i < 300000; ++i) datos.append(char((i * 7 + i / 1000) % 256));
+    const QString ruta = dir.filePath(QStringLiteral("liquidacion.pdf"));
+    {
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(datos);
+    }
+    MensajeMime enMemoria = ejemplo();
+    enMemoria.adjuntos = {{QStringLiteral("liquidacion.pdf"), "application/pdf", datos}};
+    MensajeMime deArchivo = enMemoria;
+    deArchivo.adjuntos[0].datos.clear();
+    deArchivo.adjuntos[0].ruta = ruta;
+    deArchivo.adjuntos[0].tamano = datos.size();
+    // The messages differ only in their id (it carries the moment).
+    const auto sinId = [](const QByteArray &t) {
+        return QString::fromLatin1(t).remove(QRegularExpression(QStringLiteral("Message-ID: [^\\r]*\\r\\n"))).toLatin1();
+    };
+    const QByteArray esperado = sinId(EscribeMime(enMemoria));
+    for (const qsizetype pieza : {qsizetype(7), qsizetype(4096), qsizetype(1 << 20)}) {
+        LectorMime lector(deArchivo);
+        QByteArray leido;
+        QByteArray b(pieza, '\0');
+        for (;;) {
+            const qsizetype n = lector.lee(b.data(), pieza);
+            ASSERT_GE(n, 0) << lector.error().toStdString();
+            if (n == 0) break;
+            leido.append(b.constData(), n);
+        }
+        EXPECT_EQ(leido.size(), lector.tamano()) << pieza;
+        EXPECT_TRUE(sinId(leido) == esperado) << pieza;
+    }
+    EXPECT_EQ(LargoBase64EnLineas(0), 0);
+    EXPECT_EQ(LargoBase64EnLineas(57), 78);
+    EXPECT_EQ(LargoBase64EnLineas(58), 78 + 4 + 2);
+
+    // The file shrank after it was taken.
+    {
+        QFile f(ruta);
+        ASSERT_TRUE(f.resize(1000));
+    }
+    LectorMime corto(deArchivo);
+    QByteArray b(1 << 16, '\0');
+    qsizetype n = 0;
+    while ((n = corto.lee(b.data(), b.size())) > 0) {}
+    EXPECT_EQ(n, -1);
+    EXPECT_TRUE(corto.error().contains(QStringLiteral("cambio mientras se enviaba"))) << corto.error().toStdString();
+    // Replaced by a pipe: refused without opening it (the reading does not wait).
+    QFile::remove(ruta);
+    ASSERT_EQ(::mkfifo(ruta.toLocal8Bit().constData(), 0600), 0);
+    LectorMime tuberia(deArchivo);
+    while ((n = tuberia.lee(b.data(), b.size())) > 0) {}
+    EXPECT_EQ(n, -1);
+    EXPECT_TRUE(tuberia.error().contains(QStringLiteral("ya no es un archivo"))) << tuberia.error().toStdString();
 }
 
 } // namespace

@@ -132,14 +132,31 @@ TEST(ReglasEnvio, AsuntoYCuerpos)
     const Cuerpos e = CuerposMensajeEscrito(QStringLiteral("Revisión\x07\r\nfin"));
     EXPECT_EQ(e.texto, QStringLiteral("Revisión\r\nfin"));
     EXPECT_EQ(e.html, QStringLiteral("<HTML><BODY>Revision<BR>\nfin</BODY></HTML>"));
-    // A page: itself twice; through a link account, the link, or the typed form without one.
-    const QString pagina = QStringLiteral("<HTML><BODY>Acción</BODY></HTML>");
-    EXPECT_EQ(CuerposPagina(pagina, false, QStringLiteral("https://x")).html, pagina);
-    EXPECT_EQ(CuerposPagina(pagina, false, QString()).texto, pagina);
-    EXPECT_EQ(CuerposPagina(pagina, true, QStringLiteral("https://docs/x.htm")).texto,
-              QStringLiteral("Adjunto link con la informacion: https://docs/x.htm"));
-    EXPECT_EQ(CuerposPagina(pagina, true, QStringLiteral("  ")).html,
-              QStringLiteral("<HTML><BODY><HTML><BODY>Accion</BODY></HTML></BODY></HTML>"));
+    // A page: the page itself as the HTML part (one document) and what it
+    // reads as the text part; through a link account, the link; without a
+    // link, the page all the same (never a document inside another's body).
+    const QString pagina = QStringLiteral("<HTML><HEAD><TITLE>Resumen</TITLE><STYLE>td {color: red}</STYLE></HEAD>"
+                                          "<BODY>Acción&nbsp;y<BR>cuenta <B>1</B><TABLE><TR><TD>a</TD></TR>"
+                                          "<TR><TD>b</TD></TR></TABLE><P>&lt;fin&gt;</P></BODY></HTML>");
+    const QString texto = QStringLiteral("Acción y\r\ncuenta 1\r\na\r\nb\r\n\r\n<fin>");
+    struct Caso {
+        const char *nombre;
+        Cuerpos cuerpos;
+        QString texto, html;
+    };
+    const Caso casos[] = {
+        {"pagina", CuerposPagina(pagina, false, QStringLiteral("https://x")), texto, pagina},
+        {"enlace vacio", CuerposPagina(pagina, true, QStringLiteral("  ")), texto, pagina},
+        {"mensaje que es una pagina", CuerposMensajeEscrito(pagina), texto, pagina},
+        {"enlace", CuerposPagina(pagina, true, QStringLiteral("https://docs/x.htm")),
+         QStringLiteral("Adjunto link con la informacion: https://docs/x.htm"),
+         QStringLiteral("Adjunto link con la informacion: https://docs/x.htm")},
+    };
+    for (const Caso &c : casos) {
+        EXPECT_EQ(c.cuerpos.texto, c.texto) << c.nombre;
+        EXPECT_EQ(c.cuerpos.html, c.html) << c.nombre;
+        EXPECT_EQ(c.cuerpos.html.count(QStringLiteral("<HTML>"), Qt::CaseInsensitive), c.html == pagina ? 1 : 0);
+    }
 }
 
 TEST(ReglasEnvio, RemitenteYRespuesta)

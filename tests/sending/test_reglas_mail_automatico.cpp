@@ -3,6 +3,7 @@
 // the payment order's list, the send folder's names, the subjects and the
 // fields of both modes.
 
+#include "platform/formula_seleccion.h"
 #include "sending/documentos_mail.h"
 #include "sending/mail_automatico.h"
 
@@ -61,6 +62,20 @@ TEST(GruposEnvio, SeleccionDeLasCompras)
         EXPECT_FALSE(SeleccionInicialEnvio(QString::fromLatin1(tc), QStringLiteral("1")).isEmpty()) << tc;
     for (const char *tc : {"FC", "OC", "CB", "PG"})
         EXPECT_TRUE(SeleccionInicialEnvio(QString::fromLatin1(tc), QStringLiteral("1")).isEmpty()) << tc;
+}
+
+// An account holding quotes is one value of the formula, bound as it is:
+// it cannot end the text and add conditions of its own.
+TEST(GruposEnvio, LaSeleccionDeLasComprasLigaLaCuenta)
+{
+    for (const char *cuenta : {"O'Brien", "x' or '1'='1", "''", "a'' b'"}) {
+        const QString formula = SeleccionInicialEnvio(QStringLiteral("FCC"), QString::fromLatin1(cuenta));
+        const ResultadoFormula r = TraduceFormulaSeleccion(formula);
+        ASSERT_TRUE(r.ok) << s(formula) << " " << s(r.error);
+        EXPECT_EQ(r.condicion.parametros, QVariantList{QString::fromLatin1(cuenta)}) << cuenta;
+        EXPECT_EQ(r.condicion.sql.count(u'?'), 1) << s(r.condicion.sql);
+        EXPECT_FALSE(r.condicion.sql.contains(QStringLiteral(" or "), Qt::CaseInsensitive)) << s(r.condicion.sql);
+    }
 }
 
 TEST(GruposEnvio, CertificadosDeUnaOrdenDePago)

@@ -139,7 +139,7 @@ TEST_F(TransferenciaConRechazos, UnaSubidaRechazadaSeReintentaTrasReconectar)
     EXPECT_EQ(logins(), 2);
 }
 
-TEST_F(TransferenciaConRechazos, DosRechazosDejanLaBanderaPeroSeSigueConLaLineaSiguiente)
+TEST_F(TransferenciaConRechazos, DosRechazosDejanLaBanderaYSeSigueConLaLineaSiguiente)
 {
     ASSERT_TRUE(servidor.arrancado()) << servidor.error().toStdString();
     for (const char *n : {"b.pdf", "c.pdf", "d.pdf"}) escribe(local(QString::fromLatin1(n)), n);
@@ -147,9 +147,10 @@ TEST_F(TransferenciaConRechazos, DosRechazosDejanLaBanderaPeroSeSigueConLaLineaS
     EXPECT_TRUE(transfiere(descriptor()));
     EXPECT_FALSE(servidor.existe(QStringLiteral("Clientes/123/202405/c.pdf")));
 
+    // A list whose first file did not arrive fails, however the next one went.
     pantalla.registro.clear();
     lista("b.pdf\nd.pdf\n");
-    EXPECT_FALSE(transfiere(descriptor()));
+    EXPECT_TRUE(transfiere(descriptor()));
     const QString t1 = QStringLiteral("Subiendo 1 de 2"), t2 = QStringLiteral("Subiendo 2 de 2");
     EXPECT_EQ(pantalla.registro, QStringList({subiendo(t1, "Subiendo b.pdf"), "Ubica 0", subiendo(t1, "** FALLO  b.pdf"),
                                               subiendo(t1, "** REINTENTANDO  b.pdf"), "Ubica 0",
@@ -211,7 +212,7 @@ TEST_F(TransferenciaFtp, TodosHaciaArribaConLosOcultosYSinCarpetaRemotaLaRaiz)
     QDir().mkpath(origen + QStringLiteral("carpeta"));
     const QString d = QStringLiteral("ARCHIVO=TODOS;SERVER=127.0.0.1;PUERTO=%1;USUARIO=%2;PASSWORD=%3;DIRDESTINO=%4;")
                           .arg(QString::number(servidor.puerto()), kUsuarioFtp, kClaveFtp, origen);
-    EXPECT_TRUE(transfiere(d));   // the flag only moves in list mode
+    EXPECT_FALSE(transfiere(d));   // every file arrived
     EXPECT_EQ(servidor.contenido(QStringLiteral("a.txt")), QByteArray("a"));
     EXPECT_EQ(servidor.contenido(QStringLiteral(".oculto")), QByteArray("o"));
     EXPECT_FALSE(servidor.existe(QStringLiteral("carpeta")));
@@ -225,7 +226,8 @@ TEST_F(TransferenciaFtp, UnArchivoArribaAbajoOBorrado)
 {
     ASSERT_TRUE(servidor.arrancado()) << servidor.error().toStdString();
     servidor.escribe(QStringLiteral("Clientes/9/x.pdf"), "remoto");
-    EXPECT_TRUE(transfiere(descriptor(QStringLiteral("x.pdf"), QStringLiteral("Clientes/9"), QStringLiteral("SI"))));
+    // One file that arrived is a success.
+    EXPECT_FALSE(transfiere(descriptor(QStringLiteral("x.pdf"), QStringLiteral("Clientes/9"), QStringLiteral("SI"))));
     EXPECT_EQ(lee(local(QStringLiteral("x.pdf"))), QByteArray("remoto"));
     EXPECT_EQ(pantalla.registro, QStringList({"||FTP Descargando|| | Descargando Información | Descargando x.pdf",
                                               "Ubica 0"}) +
@@ -233,15 +235,18 @@ TEST_F(TransferenciaFtp, UnArchivoArribaAbajoOBorrado)
 
     pantalla.registro.clear();
     escribe(local(QStringLiteral("y.pdf")), "local");
-    EXPECT_TRUE(transfiere(descriptor(QStringLiteral("y.pdf"), QStringLiteral("Clientes/9"), QStringLiteral("no"))));
+    EXPECT_FALSE(transfiere(descriptor(QStringLiteral("y.pdf"), QStringLiteral("Clientes/9"), QStringLiteral("no"))));
     EXPECT_EQ(servidor.contenido(QStringLiteral("Clientes/9/y.pdf")), QByteArray("local"));
     EXPECT_EQ(pantalla.registro,
               QStringList({subiendo("Subiendo Información", "Subiendo y.pdf"), "Ubica 0"}) + kFin);
 
     // Delete: in DIRWEB made absolute, no notification text.
     pantalla.registro.clear();
-    EXPECT_TRUE(transfiere(descriptor(QStringLiteral("x.pdf"), QStringLiteral("Clientes/9"), QStringLiteral("BORRAR"))));
+    EXPECT_FALSE(transfiere(descriptor(QStringLiteral("x.pdf"), QStringLiteral("Clientes/9"), QStringLiteral("BORRAR"))));
     EXPECT_FALSE(servidor.existe(QStringLiteral("Clientes/9/x.pdf")));
+    // A file that is not there again: not deleted, a failure.
+    pantalla.registro.clear();
+    EXPECT_TRUE(transfiere(descriptor(QStringLiteral("x.pdf"), QStringLiteral("Clientes/9"), QStringLiteral("BORRAR"))));
     EXPECT_TRUE(servidor.comandos().contains(QStringLiteral("DELE /Clientes/9/x.pdf")));
     EXPECT_EQ(pantalla.registro, kFin);
 
@@ -322,7 +327,7 @@ TEST_F(TransferenciaFtp, UnDatoSinPuntoYComaPreguntaEIgnorarLoDejaVacio)
                                      "DIRWEB=Clientes/9;DIRDESTINO=/no/importa")
                           .arg(QString::number(servidor.puerto()), kUsuarioFtp, kClaveFtp);
     cajas.respuestas = {Respuesta::Ignorar};
-    EXPECT_TRUE(transfiere(d));
+    EXPECT_FALSE(transfiere(d));   // the file was deleted
     ASSERT_EQ(cajas.llamadas.size(), 1);
     EXPECT_TRUE(cajas.llamadas[0].mensaje.startsWith(QStringLiteral("Error Llamada a procedimiento o argumento no valido")));
     EXPECT_TRUE(cajas.llamadas[0].mensaje.endsWith(QStringLiteral("\r\nArchivo:x.pdf\r\nDest: \r\nimagen: \r\nDirWeb Clientes/9")))
@@ -417,4 +422,64 @@ TEST_F(EntornoFtp, ElDescriptorSoloDeUnArchivoPrivado)
     ASSERT_TRUE(LeeDescriptorDeArchivo(ruta, d, error)) << error.toStdString();
     EXPECT_EQ(d, QStringLiteral("DOWNLOAD=NO;SERVER=x;"));
     EXPECT_FALSE(LeeDescriptorDeArchivo(local(QStringLiteral("no-esta.txt")), d, error));
+}
+
+// A list whose second file is cut when the server dies: the run fails
+// ("Falla: SI"), however the first file went, and says why.
+class TransferenciaCortada : public EntornoFtp {};
+
+TEST_F(TransferenciaCortada, UnaListaConSuSegundoArchivoCortadoFalla)
+{
+    auto servidor = std::make_unique<ServidorFtpPrueba>(kUsuarioFtp, kClaveFtp);
+    ASSERT_TRUE(servidor->arrancado()) << servidor->error().toStdString();
+    const quint16 puerto = servidor->puerto();
+    constexpr int kGrande = 16 * 1024 * 1024;
+    escribe(local(QStringLiteral("a.pdf")), bytes(500));
+    escribe(local(QStringLiteral("b.pdf")), bytes(kGrande));
+    escribe(local(QStringLiteral("ComandosI.txt")), "a.pdf\nb.pdf\n");
+
+    // The server dies at the first report of the second file's progress.
+    struct AvisosQueCortan : AvisosGrabados {
+        std::function<void(qint64, qint64)> alAvanzar;
+        void ProgresoNotificacion(qint64 maximo, qint64 valor) override
+        {
+            AvisosGrabados::ProgresoNotificacion(maximo, valor);
+            if (alAvanzar) alAvanzar(maximo, valor);
+        }
+    };
+    struct Pantalla : PantallaTransferencia {
+        void Textos(const QString &, const QString &, const QString &info) override { registro << info; }
+        void Ubica(int) override {}
+        void MuestraClienteFtp() override {}
+        void DescargaClienteFtp() override {}
+        AvisosFtp *Avisos() override { return &avisos; }
+        QStringList registro;
+        AvisosQueCortan avisos;
+    } pantalla;
+    bool cortado = false;
+    pantalla.avisos.alAvanzar = [&](qint64 maximo, qint64 valor) {
+        if (cortado || maximo != kGrande || valor <= 0 || valor >= maximo) return;
+        cortado = true;
+        servidor.reset();
+    };
+
+    DescriptorFtp d;
+    d.DOWNLOAD = QStringLiteral("NO");
+    d.PUERTO = QString::number(puerto);
+    d.SERVER = QStringLiteral("127.0.0.1");
+    d.USUARIO = kUsuarioFtp;
+    d.PASSWORD = kClaveFtp;
+    d.ARCHIVO = QStringLiteral("ComandosI.txt");
+    d.DIRWEB = QStringLiteral("Clientes/123/202405/");
+    d.DIRDESTINO = local();
+    OpcionesTransferenciaFtp opciones;
+    opciones.limites.conexionMs = 2000;
+    bool falla = false;
+    QString carpeta = local(), motivo;
+    TransferirFTP(d, falla, carpeta, pantalla, opciones, &motivo);
+    ASSERT_TRUE(cortado);
+    EXPECT_TRUE(falla);
+    EXPECT_TRUE(motivo.startsWith(QStringLiteral("b.pdf: "))) << motivo.toStdString();
+    EXPECT_EQ(pantalla.registro, (QStringList{"Subiendo a.pdf", "Subiendo b.pdf", "** FALLO  b.pdf"}));
+    EXPECT_TRUE(cajas.llamadas.isEmpty());
 }

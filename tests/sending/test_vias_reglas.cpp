@@ -137,10 +137,20 @@ TEST(ViasDocumentos, NombreCarpetaYLink)
               QStringLiteral("https://docs.x/Clientes/123 /202405/a.pdf"));
     EXPECT_EQ(LinkDocumento(QStringLiteral("docs.x"), QStringLiteral("123 "), false, true, mayo, QStringLiteral("a.pdf")),
               QStringLiteral("https://docs.x/Clientes/123/PRESUPUESTOS/a.pdf"));
-    ServidorDocumentos s{QStringLiteral("ftp.x"), QStringLiteral("21"), QStringLiteral("u"), QStringLiteral("c"), {}, {}};
-    EXPECT_EQ(DescriptorDocumento(s, QStringLiteral("Clientes/1/202405/"), QStringLiteral("/d/")),
-              QStringLiteral("DOWNLOAD=NO;PUERTO=21;SERVER=ftp.x;USUARIO=u;PASSWORD=c;ARCHIVO=ComandosI.txt;"
-                             "DIRWEB=Clientes/1/202405/;DIRDESTINO=/d/;"));
+    // The transfer's values are the settings themselves, whatever they hold.
+    ServidorDocumentos s{QStringLiteral("archivos.x"), QStringLiteral("21"), QStringLiteral("u;ARCHIVO=y"),
+                         QStringLiteral("c;=archivo"), {}, {}};
+    const DescriptorFtp d = DescriptorDocumento(s, QStringLiteral("Clientes/1/202405/"), QStringLiteral("/d/"));
+    EXPECT_EQ(d.DOWNLOAD, QStringLiteral("NO"));
+    EXPECT_EQ(d.PUERTO, QStringLiteral("21"));
+    EXPECT_EQ(d.SERVER, QStringLiteral("archivos.x"));
+    EXPECT_EQ(d.USUARIO, QStringLiteral("u;ARCHIVO=y"));
+    EXPECT_EQ(d.PASSWORD, QStringLiteral("c;=archivo"));
+    EXPECT_EQ(d.ARCHIVO, QStringLiteral("ComandosI.txt"));
+    EXPECT_EQ(d.DIRWEB, QStringLiteral("Clientes/1/202405/"));
+    EXPECT_EQ(d.DIRDESTINO, QStringLiteral("/d/"));
+    EXPECT_TRUE(d.PROXY.isEmpty() && d.PROXYPASS.isEmpty());
+    s.host = QStringLiteral("ftp.x");
     EXPECT_EQ(s.hostWeb(), QStringLiteral("ftp.x"));
     s.web = QStringLiteral("web.x:8443");
     EXPECT_EQ(s.hostWeb(), QStringLiteral("web.x:8443"));

@@ -23,7 +23,22 @@ constexpr int kEsperaEscritura = 5000;  // ms a write may take to leave
 // (0 left, 1 centred, 2 right).
 QByteArray modo(char n, char a) { return QByteArray("\x1b\x21", 2) + n + QByteArray("\x0d\x1b\x61", 3) + a; }
 
-QByteArray linea(const QString &texto) { return texto.toLatin1() + '\n'; }
+// A text of the ticket's data as the printer may receive it: no control
+// character of its own (ESC, GS, a line break, a cut...), only the
+// printer's commands that the ticket adds around it. A tab becomes a blank.
+QString imprimible(const QString &texto)
+{
+    QString r;
+    r.reserve(texto.size());
+    for (const QChar c : texto) {
+        const char16_t u = c.unicode();
+        if (u == u'\t') r += u' ';
+        else if (u >= 0x20 && !(u >= 0x7F && u <= 0x9F)) r += c;
+    }
+    return r;
+}
+
+QByteArray linea(const QString &texto) { return imprimible(texto).toLatin1() + '\n'; }
 
 const QByteArray kCorte("\x1d\x56\x00", 3);
 
@@ -76,8 +91,14 @@ QStringList LineasDetalleComandera(const Currency &cantidad, const QString &desc
     return r;
 }
 
-QList<QByteArray> ArmaTicketComandera(const RegistroComandera &r, const DatosComandera &d, bool Cocina, bool Barra)
+QList<QByteArray> ArmaTicketComandera(const RegistroComandera &r, const DatosComandera &datos, bool Cocina, bool Barra)
 {
+    // The stored texts without their control bytes before they are measured
+    // and cut into the ticket's columns.
+    DatosComandera d = datos;
+    for (QString *t : {&d.tc, &d.idComprobante, &d.mesa, &d.mozo, &d.cliente, &d.nombreEmpresa, &d.direccionEmpresa})
+        *t = imprimible(*t);
+    for (LineaComandera &l : d.lineas) l.descripcion = imprimible(l.descripcion);
     QList<QByteArray> w;
     const bool dosLineas = activo(r.DetalleEnDosLineas());
     const bool conPrecios = !Cocina && !Barra;

@@ -59,7 +59,9 @@ QStringList LineasDetalleComandera(const Currency &cantidad, const QString &desc
 
 // The ticket as the writes it sends to the printer, in order: mode
 // sequences (27 33 n 13 27 97 a), lines (Latin-1 text and byte 10) and the
-// cut (29 86 0).
+// cut (29 86 0). The texts of the order and of the settings reach the
+// printer without their control characters (below 32, 127 to 159; a tab as a
+// blank): only the ticket's own sequences command the printer.
 QList<QByteArray> ArmaTicketComandera(const RegistroComandera &r, const DatosComandera &d, bool Cocina, bool Barra);
 
 // The port number of an entry's Puerto: "COM" removed (any case), the rest
