@@ -22,6 +22,9 @@ namespace {
 // Device units: twips (1/1440 inch), RTF's own.
 constexpr double kTwipsPulgadaRtf = 1440.0;
 constexpr double kTwipsPuntoRtf = 20.0;
+// What the right and bottom margins give the reader beyond the layout's
+// area (a reader's letters may be a little wider, its lines a little taller).
+constexpr int kHolguraRtf = 280;
 
 // ---- what a page draws ----------------------------------------------------------
 
@@ -310,6 +313,8 @@ public:
         const QMarginsF m = paginas.pagina().margins(QPageLayout::Point);
         margenIzquierdo_ = m.left() * kTwipsPuntoRtf;
         margenSuperior_ = m.top() * kTwipsPuntoRtf;
+        anchoTexto_ = paginas.pagina().fullRect(QPageLayout::Point).width() * kTwipsPuntoRtf - margenIzquierdo_ -
+                      margenDerecho();
     }
 
     QByteArray escribe()
@@ -356,6 +361,12 @@ private:
         return n;
     }
 
+    // The right margin: the layout's, less the reader's room.
+    int margenDerecho() const
+    {
+        return qMax(0, twipsRtf(paginas_.pagina().margins(QPageLayout::Point).right() * kTwipsPuntoRtf) - kHolguraRtf);
+    }
+
     QByteArray cabecera()
     {
         const QPageLayout &pl = paginas_.pagina();
@@ -377,9 +388,9 @@ private:
         const QByteArray pagina = "\\paperw" + QByteArray::number(twipsRtf(hoja.width() * kTwipsPuntoRtf)) + "\\paperh" +
                                   QByteArray::number(twipsRtf(hoja.height() * kTwipsPuntoRtf));
         const QByteArray margenes = "\\margl" + QByteArray::number(twipsRtf(margenIzquierdo_)) + "\\margr" +
-                                    QByteArray::number(qMax(0, twipsRtf(m.right() * kTwipsPuntoRtf) - 280)) + "\\margt" +
+                                    QByteArray::number(margenDerecho()) + "\\margt" +
                                     QByteArray::number(twipsRtf(margenSuperior_)) + "\\margb" +
-                                    QByteArray::number(qMax(0, twipsRtf(m.bottom() * kTwipsPuntoRtf) - 280));
+                                    QByteArray::number(qMax(0, twipsRtf(m.bottom() * kTwipsPuntoRtf) - kHolguraRtf));
         r += pagina + margenes + (pl.orientation() == QPageLayout::Landscape ? "\\landscape" : "") + "\\viewkind1\n";
         r += "\\sectd" + QByteArray(pagina).replace("\\paperw", "\\pgwsxn").replace("\\paperh", "\\pghsxn") +
              QByteArray(margenes)
@@ -449,7 +460,7 @@ private:
     {
         actual_ = {};
         return QByteArray("\\pard\\plain\\nowidctlpar\\sb0\\sa0\\sl-") + QByteArray::number(qMax(1, alto)) +
-               "\\slmult0" + (saltoAntes ? "\\pagebb" : "") + ' ';
+               "\\slmult0" + (saltoAntes ? "\\pagebb" : "");
     }
 
     QByteArray pagina(const PaginaRtf &h, bool saltoAntes)
@@ -458,48 +469,90 @@ private:
         QVector<TextoRtf> textos = h.textos;
         std::stable_sort(textos.begin(), textos.end(),
                          [](const TextoRtf &a, const TextoRtf &b) { return a.arriba() < b.arriba(); });
-        QVector<QVector<TextoRtf>> lineas;
-        double fondo = -1e9;
+        struct Linea {
+            QVector<TextoRtf> textos;
+            double arriba = 0, abajo = 0;
+        };
+        QVector<Linea> lineas;
         for (const TextoRtf &t : textos) {
             // Meeting: more than a fifth of the shorter text's height in common.
-            const double comun = fondo - t.arriba();
-            if (lineas.isEmpty() || comun <= 0.2 * (t.abajo() - t.arriba())) {
-                lineas.append({t});
-                fondo = t.abajo();
+            if (lineas.isEmpty() || lineas.back().abajo - t.arriba() <= 0.2 * (t.abajo() - t.arriba())) {
+                lineas.append({{t}, t.arriba(), t.abajo()});
             } else {
-                lineas.back() << t;
-                fondo = qMax(fondo, t.abajo());
+                lineas.back().textos << t;
+                lineas.back().abajo = qMax(lineas.back().abajo, t.abajo());
             }
         }
 
+        // A shaded box behind lines of text (a column captions' band, a
+        // section's title) shades the paragraphs it holds, which take its
+        // height: a drawing object would hide them in some readers. Boxes
+        // with no text on them stay drawing objects.
+        struct Zona {
+            double arriba, abajo, derecha;
+            int color;
+        };
+        QVector<Zona> zonas;
+        PaginaRtf dibujos = h;
+        dibujos.rellenos.clear();
+        for (const RellenoRtf &f : h.rellenos) {
+            int primera = -1, ultima = -1;
+            for (int i = 0; i < lineas.size(); ++i) {
+                const double medio = (lineas[i].arriba + lineas[i].abajo) / 2;
+                if (medio < f.caja.top() || medio > f.caja.bottom()) continue;
+                if (primera < 0) primera = i;
+                ultima = i;
+            }
+            if (primera < 0) {
+                dibujos.rellenos << f;
+                continue;
+            }
+            lineas[primera].arriba = qMin(lineas[primera].arriba, f.caja.top());
+            lineas[ultima].abajo = qMax(lineas[ultima].abajo, f.caja.bottom());
+            zonas << Zona{f.caja.top(), f.caja.bottom(), f.caja.right(), color(f.color)};
+        }
+        auto sombra = [&](int desde, int hasta) -> QByteArray {
+            const double medio = (desde + hasta) / 2.0;
+            for (const Zona &z : zonas) {
+                if (medio < z.arriba || medio > z.abajo) continue;
+                QByteArray r = "\\cbpat" + QByteArray::number(z.color);
+                const int derecha = twipsRtf(anchoTexto_ - z.derecha);
+                if (derecha > 20) r += "\\ri" + QByteArray::number(derecha);
+                return r;
+            }
+            return {};
+        };
+
         QByteArray r;
-        const QByteArray dibujos = objetos(h);
+        const QByteArray objetosPagina = objetos(dibujos);
         int y = 0;   // where the next paragraph starts, twips from the printable area's top
         bool primero = true;
-        auto abre = [&](int alto) {
-            r += parrafo(alto, saltoAntes && primero);
-            if (primero) r += dibujos;
+        auto abre = [&](int desde, int hasta) {
+            r += parrafo(hasta - desde, saltoAntes && primero) + sombra(desde, hasta);
+            if (primero) r += objetosPagina;
             primero = false;
         };
-        for (QVector<TextoRtf> &linea : lineas) {
-            std::stable_sort(linea.begin(), linea.end(), [](const TextoRtf &a, const TextoRtf &b) { return a.x < b.x; });
-            double arriba = 1e9, abajo = -1e9;
-            for (const TextoRtf &t : linea) {
-                arriba = qMin(arriba, t.arriba());
-                abajo = qMax(abajo, t.abajo());
-            }
-            const int desde = twipsRtf(arriba), hasta = twipsRtf(abajo);
-            if (desde > y) {
-                abre(desde - y);
+        for (Linea &linea : lineas) {
+            std::stable_sort(linea.textos.begin(), linea.textos.end(),
+                             [](const TextoRtf &a, const TextoRtf &b) { return a.x < b.x; });
+            const int desde = twipsRtf(linea.arriba), hasta = twipsRtf(linea.abajo);
+            // The space above: split where a shaded box begins.
+            while (desde > y) {
+                int corte = desde;
+                for (const Zona &z : zonas)
+                    for (const int borde : {twipsRtf(z.arriba), twipsRtf(z.abajo)})
+                        if (borde > y && borde < corte) corte = borde;
+                abre(y, corte);
                 r += "\\fs2\\par\n";
-                y = desde;
+                y = corte;
             }
-            abre(hasta - y);
-            y = qMax(y + 1, hasta);
-            r += textoLinea(linea) + "\\par\n";
+            const int fin = qMax(y + 1, hasta);
+            abre(y, fin);
+            y = fin;
+            r += textoLinea(linea.textos) + "\\par\n";
         }
         if (primero) {
-            abre(1);
+            abre(0, 1);
             r += "\\fs2\\par\n";
         }
         return r;
@@ -565,6 +618,7 @@ private:
     QHash<QRgb, int> colores_;
     QVector<QColor> ordenColores_;
     double margenIzquierdo_ = 0, margenSuperior_ = 0;
+    double anchoTexto_ = 0;   // the document's text width, twips
     int z_ = 0;
 };
 
