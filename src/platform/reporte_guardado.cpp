@@ -8,6 +8,16 @@
 #include <QJsonObject>
 #include <QSaveFile>
 
+// A saved report keeps the whole table the pages are drawn from: a member
+// added to one of these must be written and read here too, or a mailed or
+// reopened document would come back without it. The sizes stop the build
+// until it is (and are then brought up to date).
+#if defined(__x86_64__) || defined(__aarch64__)
+static_assert(sizeof(FormularioReporte) == 128 && sizeof(TablaReporte) == 312 && sizeof(LineaReporte) == 64 &&
+                  sizeof(FormatoColumna) == 16,
+              "a member of the drawn table is not kept by the saved report: write and read it in reporte_guardado.cpp");
+#endif
+
 namespace {
 
 const QString kMarca = QStringLiteral("V_TESKA reporte guardado");
