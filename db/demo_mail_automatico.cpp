@@ -48,10 +48,14 @@ void datosMailAutomatico(sqlite3 *db, Avisos &avisos)
                     false);
 
         // Income-tax and VAT withholdings on the supplier's line of the
-        // payment PG 0092-00000002-X: its certificates GAN and IVA (no
-        // gross-income one). The payment order OPG 0092-00000002-X has none.
+        // payment PG 0092-00000002-X and of the payment order
+        // OPG 0092-00000002-X: their certificates GAN and IVA (no
+        // gross-income one). The order's entry withholds 2.500 of income
+        // tax and 1.500 of VAT (and 2.020 of SUSS, which has no certificate
+        // of these), as its lines on the withholding accounts say.
         ejecuta(db, "UPDATE MV_ASIENTOS SET LIVA_Ret_Ganancias = 2500, LIVA_Ret_Perc = 1500, LIVA_Ret_IBtos = 0 "
-                    "WHERE TC = 'PG' AND SUCURSAL = '0092' AND NUMERO = '00000002' AND LETRA = 'X' AND CUENTA = '" +
+                    "WHERE TC IN ('PG', 'OPG') AND SUCURSAL = '0092' AND NUMERO = '00000002' AND LETRA = 'X' AND "
+                    "CUENTA = '" +
                         proveedor + "'");
     }
     // The report files of the payments and of the certificates (the payment

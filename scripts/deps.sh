@@ -12,7 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core
   qt6-translations-l10n openbox xdotool x11-utils
-  zlib1g-dev poppler-utils zbar-tools
+  zlib1g-dev poppler-utils zbar-tools unrtf
   python3-aiosmtpd openssl python3-pyftpdlib python3-openssl
   libcups2-dev socat lld
 )

@@ -16,7 +16,7 @@ class DLL_BaseDatos;
 // The report engine's export-format codes that the sending form passes.
 namespace FormatoExportacion {
 inline constexpr int Reporte = 7;          // the report layer's saved report (written by a print, read by the export)
-inline constexpr int TextoEnriquecido = 15; // rich text: not available
+inline constexpr int TextoEnriquecido = 15; // rich text (RTF)
 inline constexpr int Html = 22;
 inline constexpr int Planilla = 25;
 inline constexpr int Pdf = 31;

@@ -8,10 +8,23 @@
 #include <QJsonObject>
 #include <QSaveFile>
 
+// A saved report keeps the whole table the pages are drawn from: a member
+// added to one of these must be written and read here too, or a mailed or
+// reopened document would come back without it. The sizes stop the build
+// until it is (and are then brought up to date).
+#if defined(__x86_64__) || defined(__aarch64__)
+static_assert(sizeof(FormularioReporte) == 128 && sizeof(TablaReporte) == 312 && sizeof(LineaReporte) == 64 &&
+                  sizeof(FormatoColumna) == 16,
+              "a member of the drawn table is not kept by the saved report: write and read it in reporte_guardado.cpp");
+#endif
+
 namespace {
 
 const QString kMarca = QStringLiteral("V_TESKA reporte guardado");
-constexpr int kVersion = 1;
+// 2: a form's texts, totals and picture are kept with the lines (a file of
+// version 1 holds none; a program that reads only version 1 refuses the
+// newer file rather than reopen a form without them).
+constexpr int kVersion = 2;
 
 // A cell keeps its type: a plain JSON string is text; the other kinds go in
 // a one-member object named by the kind.
@@ -77,6 +90,45 @@ QStringList deTextos(const QJsonArray &a)
     return l;
 }
 
+QJsonObject formularioJson(const FormularioReporte &f)
+{
+    QJsonObject o;
+    o.insert(QStringLiteral("cabecera"), textos(f.cabecera));
+    o.insert(QStringLiteral("datos"), textos(f.datos));
+    QJsonArray totales;
+    for (const auto &[titulo, valor] : f.totales) totales.append(QJsonArray{titulo, valor});
+    o.insert(QStringLiteral("totales"), totales);
+    o.insert(QStringLiteral("pie"), textos(f.pie));
+    o.insert(QStringLiteral("imagen"), QString::fromLatin1(f.imagen.toBase64()));
+    o.insert(QStringLiteral("anchoImagen"), f.anchoImagen);
+    return o;
+}
+
+bool deFormularioJson(const QJsonObject &o, FormularioReporte &f, QString &error)
+{
+    f = {};
+    f.cabecera = deTextos(o.value(u"cabecera").toArray());
+    f.datos = deTextos(o.value(u"datos").toArray());
+    for (const QJsonValue &v : o.value(u"totales").toArray()) {
+        const QJsonArray par = v.toArray();
+        if (par.size() != 2) {
+            error = QStringLiteral("total del formulario fuera de lugar");
+            return false;
+        }
+        f.totales.append({par.at(0).toString(), par.at(1).toString()});
+    }
+    f.pie = deTextos(o.value(u"pie").toArray());
+    const auto imagen = QByteArray::fromBase64Encoding(o.value(u"imagen").toString().toLatin1(),
+                                                       QByteArray::AbortOnBase64DecodingErrors);
+    if (!imagen) {
+        error = QStringLiteral("imagen del formulario dañada");
+        return false;
+    }
+    f.imagen = *imagen;
+    f.anchoImagen = o.value(u"anchoImagen").toDouble(f.anchoImagen);
+    return true;
+}
+
 QJsonObject tablaJson(const TablaReporte &t)
 {
     QJsonObject o;
@@ -104,6 +156,7 @@ QJsonObject tablaJson(const TablaReporte &t)
     QJsonArray subreportes;
     for (const TablaReporte &s : t.subreportes) subreportes.append(tablaJson(s));
     o.insert(QStringLiteral("subreportes"), subreportes);
+    if (t.formulario) o.insert(QStringLiteral("formulario"), formularioJson(*t.formulario));
     return o;
 }
 
@@ -153,6 +206,11 @@ bool deTablaJson(const QJsonObject &o, TablaReporte &t, QString &error)
         TablaReporte s;
         if (!deTablaJson(v.toObject(), s, error)) return false;
         t.subreportes.push_back(std::move(s));
+    }
+    if (o.contains(u"formulario")) {
+        FormularioReporte f;
+        if (!deFormularioJson(o.value(u"formulario").toObject(), f, error)) return false;
+        t.formulario = std::move(f);
     }
     return true;
 }

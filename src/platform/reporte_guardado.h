@@ -1,8 +1,9 @@
 #pragma once
 // The report layer's own saved report (the engine's "report file" export,
 // file-type code 7): a read report, its title, header, columns, lines,
-// totals and subreports, kept in a file so that it can be written later in
-// any format (PDF, HTML, spreadsheet) without reading the database again.
+// totals and subreports, and a form's texts, totals and picture, kept in a
+// file so that it can be written later in any format (PDF, HTML, RTF,
+// spreadsheet) to the same pages, without reading the database again.
 //
 // The file is JSON text whose first member names the format, so that a
 // saved report is told apart from a report definition of the same name.

@@ -5,6 +5,7 @@
 #include "platform/formula_seleccion.h"
 #include "platform/libro_xlsx.h"
 #include "platform/salida_reporte_paginas.h"
+#include "platform/salida_reporte_rtf.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -474,6 +475,7 @@ ResultadoSalida EscribeTablaReporte(const TablaReporte &tabla, FormatoSalida for
     case FormatoSalida::Html: return escribeHtml(tabla, archivo);
     case FormatoSalida::Xlsx: return escribeXlsx(tabla, archivo);
     case FormatoSalida::Texto: return escribeTexto(tabla, archivo);
+    case FormatoSalida::Rtf: return EscribeTablaRtf(tabla, archivo);
     }
     return falla(QStringLiteral("Formato de salida desconocido"));
 }

@@ -8,7 +8,7 @@
 // reads the rows with the selection formula turned into bound SQL
 // conditions, breaks them into the definition's groups with their totals,
 // draws the subreports after the main rows and writes the result as PDF,
-// HTML, XLSX or plain text, or hands it to the preview window or the printer
+// HTML, XLSX, RTF or plain text, or hands it to the preview window or the printer
 // through the presenter that the windowed program registers.
 
 #include "platform/salida_reporte_definicion.h"
@@ -24,7 +24,7 @@
 
 class DLL_BaseDatos;
 
-enum class FormatoSalida { Pdf, Html, Xlsx, Texto };
+enum class FormatoSalida { Pdf, Html, Xlsx, Texto, Rtf };
 enum class DestinoReporte { Archivo, Pantalla, Impresora };
 
 struct SolicitudReporte {

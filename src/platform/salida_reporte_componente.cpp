@@ -11,6 +11,7 @@ std::optional<FormatoSalida> FormatoDeTipoArchivo(int codigo)
     case 31: return FormatoSalida::Pdf;
     case 21:
     case 22: return FormatoSalida::Html;
+    case 15: return FormatoSalida::Rtf;
     case 25: return FormatoSalida::Xlsx;
     default: return std::nullopt;
     }
@@ -24,7 +25,7 @@ QString fijaArchivo(SolicitudReporte &s, const QString &archivo, int tipo)
     s.destino = DestinoReporte::Archivo;
     s.archivoSalida = archivo;
     const std::optional<FormatoSalida> f = FormatoDeTipoArchivo(tipo);
-    if (!f) return QStringLiteral("El tipo de archivo %1 no está disponible: se puede exportar a PDF, HTML o planilla").arg(tipo);
+    if (!f) return QStringLiteral("El tipo de archivo %1 no está disponible: se puede exportar a PDF, HTML, RTF o planilla").arg(tipo);
     s.formato = *f;
     return {};
 }

@@ -16,11 +16,11 @@
 
 class DLL_BaseDatos;
 
-// The output format of a file-type code: 22 and 21 HTML page, 25
+// The output format of a file-type code: 22 and 21 HTML page, 15 RTF, 25
 // spreadsheet, 31 and 0 (the component's choice) PDF. The engine's own
 // report file (7) is not a format of these: a print to a file of that type
-// keeps the report as a saved report (reporte_guardado.h). RTF (15) and
-// any other code give nullopt.
+// keeps the report as a saved report (reporte_guardado.h). Any other code
+// gives nullopt.
 std::optional<FormatoSalida> FormatoDeTipoArchivo(int codigo);
 
 class DLL_Print {

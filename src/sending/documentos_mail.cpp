@@ -48,8 +48,13 @@ FormatoAdjunto FormatoAdjuntoDe(const QString &setting)
     f.extension = texto;
     if (esUno(texto, {"HTML", "HTM"})) f.tipoArchivo = FormatoExportacion::Html;
     else if (esUno(texto, {"RTF"})) f.tipoArchivo = FormatoExportacion::TextoEnriquecido;
-    else if (esUno(texto, {"XLS"})) f.tipoArchivo = FormatoExportacion::Planilla;
-    else if (esUno(texto, {"RPT"})) f.tipoArchivo = kTipoArchivoReporteGuardado;
+    else if (esUno(texto, {"XLS"})) {
+        // The workbook is written in the newer format: its name says so
+        // ("XLS" gives ".XLSX", "xls" ".xlsx"), or the recipient's program
+        // refuses a file whose content is not what its name promises.
+        f.tipoArchivo = FormatoExportacion::Planilla;
+        f.extension = texto + (texto.back().isLower() ? u'x' : u'X');
+    } else if (esUno(texto, {"RPT"})) f.tipoArchivo = kTipoArchivoReporteGuardado;
     return f;
 }
 
@@ -139,14 +144,36 @@ QString CreaCarpetaEnvio()
     return ruta;
 }
 
+QString NombreArchivoSeguro(const QString &nombre)
+{
+    QString r;
+    r.reserve(nombre.size());
+    for (const QChar c : nombre) {
+        // Folder separators, what a file name cannot hold on the suite's
+        // workstations, and control characters.
+        const bool prohibido = c.unicode() < 0x20 || c.unicode() == 0x7F ||
+                               QStringView(u"/\\:*?\"<>|").contains(c);
+        r += prohibido ? u'_' : c;
+    }
+    // Leading dots: a name of dots alone names a folder, and a name that
+    // begins with one is hidden from the folder's listing.
+    for (qsizetype i = 0; i < r.size() && r.at(i) == u'.'; ++i) r[i] = u'_';
+    return r;
+}
+
+QString ArchivoEnvioSeguro(const QString &carpeta, const QString &nombre)
+{
+    return DLL_Utilidades::CarpetaConBarra(carpeta) + NombreArchivoSeguro(nombre);
+}
+
 QString ArchivoHtmlEnvio(const QString &carpeta, const QString &Cuenta, const QString &tipo)
 {
-    return DLL_Utilidades::CarpetaConBarra(carpeta) + Cuenta + u'_' + tipo.trimmed() + QStringLiteral(".htm");
+    return ArchivoEnvioSeguro(carpeta, Cuenta + u'_' + tipo.trimmed() + QStringLiteral(".htm"));
 }
 
 QString ArchivoAdjuntoEnvio(const QString &carpeta, const QString &Cuenta, const QString &tipo, const QString &extension)
 {
-    return DLL_Utilidades::CarpetaConBarra(carpeta) + Cuenta + u'_' + tipo.trimmed() + QStringLiteral("1.") + extension;
+    return ArchivoEnvioSeguro(carpeta, Cuenta + u'_' + tipo.trimmed() + QStringLiteral("1.") + extension);
 }
 
 // ---- the documents -----------------------------------------------------------------------------
@@ -170,7 +197,7 @@ public:
         switch (GrupoDocumentosDe(TC_)) {
         case GrupoDocumentos::CierreCaja: break;
         case GrupoDocumentos::Recibo:
-            formulas_ = GeneraAuxiliarReciboEnvio(EntornoImpresionSesion(), TC_, id_, QString());
+            formulas_ = tablasRecibo(QString());
             r_.adjuntos = documento(TC_, TC_, TC_, seleccion_, QString());
             break;
         case GrupoDocumentos::OrdenPago: ordenPago(); break;
@@ -186,6 +213,20 @@ public:
     }
 
 private:
+    // The receipt tables as the print of the voucher fills them: one copy
+    // and no blank rows. The forms lay out one copy per document, with its
+    // label, continued on further pages; the page's copies and rows of the
+    // settings ("CobranzasCopiasPorPagina", "CobranzasItems") belong to a
+    // sheet printed with several copies, and would print the same lines
+    // again, unlabelled, under the first ones.
+    QStringList tablasRecibo(const QString &cuenta)
+    {
+        QStringList formulas{QString()};
+        GeneraAuxiliarRecibo_PagoCobranza(EntornoImpresionSesion(), TC_, id_.mid(0, 4), id_.mid(4, 8), id_.mid(12, 1),
+                                          cuenta, formulas, 1, -1);
+        return formulas;
+    }
+
     void nombraHtml(const QString &tipo)
     {
         r_.html = ArchivoHtmlEnvio(r_.carpeta, Cuenta_, tipo);
@@ -245,7 +286,7 @@ private:
     void ordenPago()
     {
         nombraHtml(TC_);
-        formulas_ = GeneraAuxiliarReciboEnvio(EntornoImpresionSesion(), TC_, id_, Cuenta_);
+        formulas_ = tablasRecibo(Cuenta_);
         const QString liquidacion = documento(TC_, QStringLiteral("LiqOPG"), TC_, seleccion_, QString());
         const QString guardado = TC_;
         formulas_ = QStringList{QString()};

@@ -34,8 +34,9 @@ struct FormatoAdjunto {
 // The format a setting's text asks for (trimmed, any case): blank or "PDF"
 // print the saved report ("RPT", 7) and convert it into a PDF whose
 // extension is the setting's text ("PDF" when blank); "HTML"/"HTM" 22,
-// "RTF" 15, "XLS" 25, "RPT" 7 keep the setting's text as extension; any
-// other text too, without a file type of its own.
+// "RTF" 15 and "RPT" 7 keep the setting's text as extension, "XLS" 25 adds
+// the "X" of the workbook it is ("XLSX"); any other text keeps it too,
+// without a file type of its own.
 FormatoAdjunto FormatoAdjuntoDe(const QString &setting);
 
 // ---- voucher types -------------------------------------------------------------------------
@@ -78,7 +79,16 @@ QString RutaCarpetaEnvio(const QString &temporal, const QDate &fecha, const QTim
 // be made raises an error naming it. Returns its path, without a trailing "/".
 QString CreaCarpetaEnvio();
 
-// The files of one document: "<account>_<type>.htm" and "<account>_<type>1.<extension>".
+// A file name made from data (an account, a voucher id, a type) as a
+// plain name: folder separators, the characters a file name cannot hold,
+// control characters and leading dots become "_", so that the file stays,
+// visible, in the folder it is meant for.
+QString NombreArchivoSeguro(const QString &nombre);
+// That name in the folder.
+QString ArchivoEnvioSeguro(const QString &carpeta, const QString &nombre);
+
+// The files of one document: "<account>_<type>.htm" and
+// "<account>_<type>1.<extension>", the name made safe.
 QString ArchivoHtmlEnvio(const QString &carpeta, const QString &Cuenta, const QString &tipo);
 QString ArchivoAdjuntoEnvio(const QString &carpeta, const QString &Cuenta, const QString &tipo, const QString &extension);
 

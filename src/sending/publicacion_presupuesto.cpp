@@ -24,8 +24,8 @@ DocumentosPresupuesto GeneraDocumentosPresupuesto(const QString &TC, const QStri
 {
     DocumentosPresupuesto d;
     DLL_Print &imp = Contexto().gImpresion();
-    const QString carpeta = DLL_Utilidades::CarpetaConBarra(CreaCarpetaEnvio());
-    d.html = carpeta + Cuenta + QStringLiteral(".htm");
+    const QString carpeta = CreaCarpetaEnvio();
+    d.html = ArchivoEnvioSeguro(carpeta, Cuenta + QStringLiteral(".htm"));
     imp.AsignaPropiedad(QStringLiteral("PrintFileName"), d.html);
     imp.AsignaPropiedad(QStringLiteral("PrintFileType"), QStringLiteral("22"));
     imp.Destino = DLL_Print::DestinoArchivo;
@@ -44,7 +44,7 @@ DocumentosPresupuesto GeneraDocumentosPresupuesto(const QString &TC, const QStri
     imprime();
 
     const FormatoAdjunto f = FormatoAdjuntoDe(Cfg(kClaveFormatoAdjunto));
-    d.adjunto = carpeta + Cuenta + QStringLiteral("1.") + f.extension;
+    d.adjunto = ArchivoEnvioSeguro(carpeta, Cuenta + QStringLiteral("1.") + f.extension);
     imp.AsignaPropiedad(QStringLiteral("PrintFileName"), d.adjunto);
     imp.AsignaPropiedad(QStringLiteral("PrintFileType"), f.tipoArchivo.value_or(0));
     QFile::remove(d.adjunto);
@@ -52,7 +52,7 @@ DocumentosPresupuesto GeneraDocumentosPresupuesto(const QString &TC, const QStri
     imprime();
 
     if (FormatoAdjuntoDe(Cfg(kClaveFormatoAdjunto)).convierteAPdf) {
-        const QString pdf = carpeta + Cuenta + QStringLiteral("1.PDF");
+        const QString pdf = ArchivoEnvioSeguro(carpeta, Cuenta + QStringLiteral("1.PDF"));
         QFile::remove(pdf);
         if (!QFileInfo::exists(d.adjunto)) {
             d.noEscritos << d.adjunto;

@@ -119,10 +119,13 @@ TEST(ExportarReporte, ExportaPorElDisenoConLasFilasDelPuesto)
                                 FormatoExportacion::Planilla));
     EXPECT_TRUE(lee(dir.filePath(QStringLiteral("r.xlsx"))).startsWith("PK"));
 
+    EXPECT_TRUE(ExportarReporte(QStringLiteral("RP_PRUEBA_TMP.rpt"), dir.filePath(QStringLiteral("r.rtf")),
+                                FormatoExportacion::TextoEnriquecido));
+    EXPECT_TRUE(lee(dir.filePath(QStringLiteral("r.rtf"))).startsWith("{\\rtf1"));
+    EXPECT_TRUE(lee(dir.filePath(QStringLiteral("r.rtf"))).contains("1001"));
     // A format the layer cannot write is a failure: silent here, never a success.
-    EXPECT_FALSE(ExportarReporte(QStringLiteral("RP_PRUEBA_TMP.rpt"), dir.filePath(QStringLiteral("r.rtf")),
-                                 FormatoExportacion::TextoEnriquecido));
-    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("r.rtf"))));
+    EXPECT_FALSE(ExportarReporte(QStringLiteral("RP_PRUEBA_TMP.rpt"), dir.filePath(QStringLiteral("r.doc")), 16));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("r.doc"))));
     EXPECT_TRUE(p.cajas.llamadas.isEmpty());
 }
 

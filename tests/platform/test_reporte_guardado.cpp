@@ -1,15 +1,19 @@
 // The saved report (file type 7 of a print to a file): written by the
 // report component from the rows it read, told apart from a definition,
-// read back to the same pages in any format, and refused when damaged.
+// read back to the same pages in any format (a form with its texts,
+// totals and picture too), and refused when damaged.
 
 #include "platform/currency.h"
 #include "platform/error_ejecucion.h"
 #include "platform/reporte_guardado.h"
 #include "platform/salida_reporte_componente.h"
+#include "platform/salida_reporte_paginas.h"
 #include "support/base_prueba.h"
 #include "support/reportes_prueba.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -134,7 +138,7 @@ TEST_F(ReporteGuardado, DaniadoONoGuardado)
     QByteArray fuera = texto;
     fuera.replace("\"fila\":0", "\"fila\":99");
     QByteArray nueva = texto;
-    nueva.replace("\"version\":1", "\"version\":9");
+    nueva.replace("\"version\":2", "\"version\":9");
     const Caso casos[] = {
         {"cortado", texto.left(texto.size() / 2)},
         {"linea fuera de lugar", fuera},
@@ -152,10 +156,80 @@ TEST_F(ReporteGuardado, DaniadoONoGuardado)
         EXPECT_FALSE(LeeReporteGuardado(ruta, t, error)) << c.nombre;
         EXPECT_TRUE(error.contains(ruta)) << c.nombre << " " << error.toStdString();
     }
+    // A file of an earlier version (no form) is still read.
+    QByteArray anterior = texto;
+    anterior.replace("\"version\":2", "\"version\":1");
+    {
+        QFile f(dir.filePath(QStringLiteral("v1.RPT")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(anterior);
+    }
+    TablaReporte v1;
+    QString error;
+    EXPECT_TRUE(LeeReporteGuardado(dir.filePath(QStringLiteral("v1.RPT")), v1, error)) << error.toStdString();
+    EXPECT_FALSE(v1.formulario.has_value());
     // A saved report cannot be written where there is no folder: the print raises it.
     imp.AsignaPropiedad(QStringLiteral("PrintFileName"), dir.filePath(QStringLiteral("no/hay/m.RPT")));
     imp.AsignaPropiedad(QStringLiteral("PrintFileType"), kTipoArchivoReporteGuardado);
     EXPECT_THROW(imp.Imprime(db.base(), QStringLiteral("Mayor"), {}, {}), ErrorEjecucion);
+}
+
+// A form: its page header, data, totals, footer and picture come back, and
+// its pages are the same, dot for dot, as those of the form it was read as.
+TEST(ReporteGuardadoFormulario, ReabreElMismoFormulario)
+{
+    QImage qr(21, 21, QImage::Format_RGB32);
+    qr.fill(Qt::white);
+    for (int i = 0; i < 21; i += 2) qr.setPixel(i, i, qRgb(0, 0, 0));
+    QByteArray png;
+    QBuffer b(&png);
+    b.open(QIODevice::WriteOnly);
+    qr.save(&b, "PNG");
+    BasePrueba db(QStringLiteral(
+        "CREATE TABLE FILAS (ID INTEGER PRIMARY KEY, USUARIO VARCHAR(50), TIPO VARCHAR(2), DETALLE TEXT, "
+        "IMPORTE DECIMAL(19,4), CLIENTE TEXT, QR BLOB);"
+        "INSERT INTO FILAS VALUES (1, 'PC|ANA', '', NULL, NULL, 'Ñandú Cía. S.R.L.', X'%1');"
+        "INSERT INTO FILAS VALUES (2, 'PC|ANA', 'IN', 'Aceitunas', 10000.41, NULL, NULL);"
+        "INSERT INTO FILAS VALUES (3, 'PC|ANA', 'IN', 'Flete', 100, NULL, NULL)")
+                      .arg(QString::fromLatin1(png.toHex())));
+    CarpetaReportesPrueba reportes;
+    reportes.define(QStringLiteral("FC-A"), R"({"titulo": "FACTURA A", "origen": "FILAS",
+      "columnas": [{"titulo": "Detalle", "valor": "{FILAS.DETALLE}"},
+                   {"titulo": "Importe", "valor": "{FILAS.IMPORTE}", "formato": "importe"}],
+      "orden": ["+{FILAS.ID}"],
+      "formulario": {"cabecera": [{"texto": "{@Empresa}"}, {"texto": "{@Encabezado}"}],
+                     "datos": [{"texto": "Cliente: ", "valor": "{FILAS.CLIENTE}"}],
+                     "lineas": "{FILAS.TIPO} = 'IN'",
+                     "totales": [{"texto": "Total", "valor": "{FILAS.IMPORTE}", "formato": "importe"}],
+                     "pie": [{"texto": "CAE: 74480012345671"}],
+                     "imagen": "{FILAS.QR}", "anchoImagen": 20}})");
+    QTemporaryDir dir;
+    DLL_Print imp;
+    imp.Usuario = QStringLiteral("PC|ANA");
+    imp.Destino = DLL_Print::DestinoArchivo;
+    imp.CargaFormulas({QStringLiteral("Empresa = 'Distribuidora Teska S.A.'")});
+    const QStringList etiqueta{QString(), QString(), QString(), QStringLiteral("Encabezado = 'ORIGINAL'")};
+    const QString ruta = dir.filePath(QStringLiteral("112010003_FC1.RPT"));
+    imp.AsignaPropiedad(QStringLiteral("PrintFileName"), ruta);
+    imp.AsignaPropiedad(QStringLiteral("PrintFileType"), kTipoArchivoReporteGuardado);
+    imp.Imprime(db.base(), QStringLiteral("FC-A.rpt"), {}, {}, etiqueta);
+
+    TablaReporte leida, guardada;
+    ASSERT_TRUE(LeeTablaReporte(db.base(), imp.Solicitud(QStringLiteral("FC-A.rpt"), {}, {}, etiqueta), leida).ok);
+    QString error;
+    ASSERT_TRUE(LeeReporteGuardado(ruta, guardada, error)) << error.toStdString();
+    ASSERT_TRUE(leida.formulario && guardada.formulario);
+    const FormularioReporte &a = *leida.formulario, &g = *guardada.formulario;
+    EXPECT_EQ(g.cabecera, (QStringList{"Distribuidora Teska S.A.", "ORIGINAL"}));
+    EXPECT_EQ(g.cabecera, a.cabecera);
+    EXPECT_EQ(g.datos, a.datos);
+    EXPECT_EQ(g.totales, a.totales);
+    EXPECT_EQ(g.pie, a.pie);
+    EXPECT_EQ(g.imagen, png);
+    EXPECT_EQ(g.anchoImagen, a.anchoImagen);
+    const PaginasReporte pa(leida), pg(guardada);
+    ASSERT_EQ(pg.cantidad(), pa.cantidad());
+    for (int n = 1; n <= pa.cantidad(); ++n) EXPECT_EQ(pg.Imagen(n, 60), pa.Imagen(n, 60)) << n;
 }
 
 } // namespace

@@ -450,7 +450,11 @@ TEST(SalidaReporte, ComponenteYControlArmanElPedido)
     p.AsignaPropiedad(QStringLiteral("PrintFileType"), 25);
     p.Imprime(db.base(), QStringLiteral("Mayor"), {}, QStringLiteral("{AUX_MAYORES.TC} = 'FC'"));
     EXPECT_TRUE(lee(dir.filePath(QStringLiteral("m.xlsx"))).startsWith("PK"));
-    for (int tipo : {15}) {
+    p.AsignaPropiedad(QStringLiteral("PrintFileName"), dir.filePath(QStringLiteral("m.rtf")));
+    p.AsignaPropiedad(QStringLiteral("PrintFileType"), 15);
+    p.Imprime(db.base(), QStringLiteral("Mayor"), {}, QStringLiteral("{AUX_MAYORES.TC} = 'FC'"));
+    EXPECT_TRUE(lee(dir.filePath(QStringLiteral("m.rtf"))).startsWith("{\\rtf1"));
+    for (int tipo : {16}) {
         p.AsignaPropiedad(QStringLiteral("PrintFileType"), tipo);
         EXPECT_THROW(p.Imprime(db.base(), QStringLiteral("Mayor"), {}, {}), ErrorEjecucion) << tipo;
     }

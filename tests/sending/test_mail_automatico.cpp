@@ -265,12 +265,25 @@ TEST_F(MailAutomatico, OrdenDePagoConSusCertificados)
 
     // A payment order without withholdings: the liquidation alone. (The
     // send took the form's box, unticked, as the next choice.)
+    const Comprobante sin = comprobante(QStringLiteral(
+        "SELECT TC, IDCOMPROBANTE, CUENTA FROM V_MV_CPTE v WHERE TC = 'OPG' AND NOT EXISTS (SELECT 1 FROM MV_ASIENTOS a "
+        "WHERE a.TC = v.TC AND CONCAT(a.SUCURSAL, a.NUMERO, a.LETRA) = v.IDCOMPROBANTE AND a.CUENTA LIKE '21201%') "
+        "ORDER BY ID LIMIT 1"));
+    ASSERT_FALSE(sin.id.isEmpty());
     EXPECT_EQ(ctx.sesion.gEleccionEnvio, 0);
     ctx.sesion.gEleccionEnvio = 1;
-    verifica(opg, false, true);
-    EXPECT_EQ(s(QFileInfo(form().archAdjunto).fileName()), s(opg.cuenta + QStringLiteral("_OPG1.PDF")))
+    verifica(sin, false, true);
+    EXPECT_EQ(s(QFileInfo(form().archAdjunto).fileName()), s(sin.cuenta + QStringLiteral("_OPG1.PDF")))
         << s(mensajes().join(u'|'));
     EXPECT_EQ(sumidero_->mensajes().size(), 2);
+
+    // The payment order with its withholdings: its certificates too.
+    ctx.sesion.gEleccionEnvio = 1;
+    verifica(opg, false, true);
+    const QString otra = QFileInfo(form().archAdjunto.section(u';', 0, 0)).absolutePath() + u'/' + opg.cuenta + u'_';
+    EXPECT_EQ(s(form().archAdjunto), s(otra + QStringLiteral("OPG1.PDF;") + otra + QStringLiteral("GAN1.PDF;") + otra +
+                                       QStringLiteral("IVA1.PDF")));
+    EXPECT_EQ(sumidero_->mensajes().size(), 3);
 }
 
 TEST_F(MailAutomatico, DocumentoNoEscritoNoSeEnvia)

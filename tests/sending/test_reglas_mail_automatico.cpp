@@ -29,7 +29,9 @@ TEST(FormatoAdjunto, ExtensionTipoYConversion)
         {"HTML", "HTML", 22, false, ""},
         {"htm", "htm", 22, false, ""},
         {"RTF", "RTF", 15, false, ""},
-        {"xls", "xls", 25, false, ""},
+        // The workbook is of the newer format: its name says so.
+        {"xls", "xlsx", 25, false, ""},
+        {" XLS", "XLSX", 25, false, ""},
         {"RPT", "RPT", 7, false, ""},
         {"DOC", "DOC", std::nullopt, false, ""},
     };

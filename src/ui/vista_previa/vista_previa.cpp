@@ -18,6 +18,7 @@ QString filtroDe(FormatoSalida f)
     case FormatoSalida::Xlsx: return QStringLiteral("Planilla (*.xlsx)");
     case FormatoSalida::Html: return QStringLiteral("Página HTML (*.html)");
     case FormatoSalida::Texto: return QStringLiteral("Texto (*.txt)");
+    case FormatoSalida::Rtf: return QStringLiteral("Documento RTF (*.rtf)");
     }
     return {};
 }
@@ -29,6 +30,7 @@ QString extensionDe(FormatoSalida f)
     case FormatoSalida::Xlsx: return QStringLiteral(".xlsx");
     case FormatoSalida::Html: return QStringLiteral(".html");
     case FormatoSalida::Texto: return QStringLiteral(".txt");
+    case FormatoSalida::Rtf: return QStringLiteral(".rtf");
     }
     return {};
 }
