@@ -437,7 +437,9 @@ struct FilaReglasConsultaComprobantes {
         if (!v || v->isNull()) return celda({});
         const Currency m = v->metaType() == QMetaType::fromType<Currency>() ? v->value<Currency>()
                                                                              : Currency::desdeVariant(*v);
-        celda(TextoDeNumero(m), QVariant::fromValue(m));
+        // Shown as every amount of the program is ("1.234,56"); the list
+        // sorts by the value, and acceptance reads no amount cell.
+        celda(FormatoImporte(2, true)(m), QVariant::fromValue(m));
     }
     // The first of the two columns that holds something.
     QString comentario() const

@@ -119,7 +119,7 @@ TEST_F(DemoConsulta, LasFilasMuestranLasColumnasDeSuTipo)
     ASSERT_EQ(l.filas, 1);
     EXPECT_EQ(l.celdas[0].value(3), QString());
     EXPECT_EQ(l.celdas[0].value(4), QStringLiteral("Validez de la oferta: 30 dias"));
-    EXPECT_EQ(l.celdas[0].value(5), QStringLiteral("9900"));
+    EXPECT_EQ(l.celdas[0].value(5), QStringLiteral("9.900,00"));
     // The purchase order with its receiving report.
     l = lista(QStringLiteral("OC"), {}, QStringLiteral("009400000001X"));
     ASSERT_EQ(l.filas, 1);

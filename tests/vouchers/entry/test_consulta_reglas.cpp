@@ -246,7 +246,8 @@ TEST(ReglasConsulta, LasCeldasDeUnaFila)
     const QDateTime fecha(QDate(2025, 6, 3), QTime(0, 0));
     const Currency importe = Currency::desdeEntero(1500);
     const QString f = fecha.toString(FormatoFecha());
-    const QString imp = TextoDeNumero(importe);
+    // Amounts in the program's one form, thousands grouped.
+    const QString imp = QStringLiteral("1.500,00");
     struct Caso {
         const char *tc;
         QMap<QString, QVariant> fila;
