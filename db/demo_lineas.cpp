@@ -95,10 +95,10 @@ void datosLineas(sqlite3 *db, Avisos &avisos)
         Insercion s(db, "V_PRASKO",
                     {"TC", "IDCOMPROBANTE", "IDCOMPLEMENTO", "SECUENCIA", "FECHA", "IdCaja", "IDDEPOSITO", "IDARTICULO",
                      "DESCRIPCION", "IDUNIDAD", "CANTIDAD", "CantidadUD", "IdUnidadBase", "EQUIV_UDBASE", "TC_ORIGEN",
-                     "IDCOMPROBANTE_ORIGEN", "FechaHora_Grabacion"},
+                     "IDCOMPROBANTE_ORIGEN"},
                     avisos);
         s.t("SPNL").t(std::string(kSucursalLineas) + "00000001X").i(0).i(1).t(fecha).t(cod4(1)).t(cod4(1)).t(articulo)
-            .t(descripcion).t(cod4(1)).d(10).d(10).t(cod4(1)).d(1).t("OP").t(op1).t(grabado).fin();
+            .t(descripcion).t(cod4(1)).d(10).d(10).t(cod4(1)).d(1).t("OP").t(op1).fin();
     }
 }
 

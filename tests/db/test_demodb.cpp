@@ -137,6 +137,20 @@ TEST_F(DemoDb, WritesBothDatabases)
     EXPECT_EQ(otra.texto("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'TimeOut' AND GRUPO = 'BaseDeDatos'"), "45");
 }
 
+TEST_F(DemoDb, EveryValueTheBuilderWritesHasItsColumn)
+{
+    // A column the schema lacks would silently drop the value the builder
+    // meant to store: the build reports none.
+    OpcionesDemo op;
+    op.lineas = 500;
+    op.hasta = kHasta;
+    QString error;
+    QStringList avisos;
+    ASSERT_TRUE(ConstruyeBaseDemo(dir_->filePath(QStringLiteral("avisos/DEMO.db")), op, &error, &avisos))
+        << error.toStdString();
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(QStringLiteral("\n")).toStdString();
+}
+
 TEST_F(DemoDb, SameSeedAndDateGiveTheSameData)
 {
     Base otra(dir_->filePath(QStringLiteral("c/DEMO.db")), kLineas);
