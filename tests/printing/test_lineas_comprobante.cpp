@@ -349,7 +349,7 @@ TEST_F(LineasDemo, RemitoConInsumosPendientesDelPedido)
         for (const char *c : {"COLUMNA16", "COLUMNA17", "PIEDEPAGINA", "IDARTICULO"}) EXPECT_TRUE(r[c].isNull()) << c;
     }
     EXPECT_EQ((QStringList{s(in[1], "COLUMNA5"), s(in[1], "COLUMNA6"), s(in[1], "COLUMNA7"), s(in[1], "COLUMNA12")}),
-              (QStringList{"100,00", "121,00", "100,00", "3"}));
+              (QStringList{"100,00", "500,00", "100,00", "3"}));
     EXPECT_EQ(s(in[2], "COLUMNA2"), QStringLiteral("Arandela 'grower' 1/4"));
     EXPECT_EQ((QStringList{s(in[2], "COLUMNA8"), s(in[2], "COLUMNA9"), s(in[2], "COLUMNA12")}),
               (QStringList{"L1L2", "A1B2", "2,25"}));

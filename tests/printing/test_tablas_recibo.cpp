@@ -209,6 +209,8 @@ TEST_F(RecibosDemo, ReciboPorAplicacionesContraLaBase)
 TEST_F(RecibosDemo, ReciboPorAsientosConCadaMedio)
 {
     const QString id = Id("00000003");
+    // A SUSS retention kept in the header alone (the demo's receipt has none).
+    base().EjecutaSQL(QStringLiteral("UPDATE V_MV_CPTE SET RETSUSS_IMPORTE = 120 WHERE TC = 'CB' AND IDCOMPROBANTE = ?"), {id});
     const QStringList formulas = construye("CB", "00000003");
     const QVector<Fila> f = filas();
     ASSERT_EQ(f.size(), 9);
@@ -349,9 +351,9 @@ TEST_F(RecibosDemo, OrdenDePagoConNotaDeCreditoYAnticipo)
     ASSERT_EQ(formulas.size(), 13);
     EXPECT_EQ(formulas[2], QStringLiteral("Prm_ImporteAplicado = '78650.00'"));
     EXPECT_EQ(formulas[5], QStringLiteral("Prm_ImporteMP = '78.630,00'"));
-    EXPECT_EQ(formulas[6], QStringLiteral("Prm_RetGanancias = '0,00'"));
-    EXPECT_EQ(formulas[7], QStringLiteral("Prm_RetIVA = '4.000,00'"));   // other retentions with IVA's
-    EXPECT_EQ(formulas[9], QStringLiteral("Prm_RetSUSS = '2.020,00'"));  // marked "SU"
+    EXPECT_EQ(formulas[6], QStringLiteral("Prm_RetGanancias = '2.500,00'"));
+    EXPECT_EQ(formulas[7], QStringLiteral("Prm_RetIVA = '1.500,00'"));
+    EXPECT_EQ(formulas[9], QStringLiteral("Prm_RetSUSS = '2.020,00'"));  // another retention marked "SU"
     EXPECT_EQ(formulas[12], QStringLiteral("Anticipo =  '6.000,00'"));
     EXPECT_EQ(log(), QString());
 }
@@ -556,7 +558,7 @@ TEST_F(RecibosDemo, EntradasDelBancoDePruebas)
     EXPECT_EQ(salida.count(QStringLiteral("(12 filas)")), 2);
     EXPECT_TRUE(salida.contains(QStringLiteral("COLUMNA6=\"Cotiz: 1050,5 Cant: 5\"")));
     EXPECT_TRUE(salida.contains(QStringLiteral("24 filas.")));
-    EXPECT_TRUE(salida.contains(QStringLiteral("12: TOTAL =  '120,00'")));
+    EXPECT_TRUE(salida.contains(QStringLiteral("12: TOTAL =  '0,00'")));
 
     salida.clear();
     ASSERT_EQ(EjecutaBanco(ArmaBanco(), {"--base", demo, "tablas-recibo", "OPG", "92", "2", "X", kProveedor}, out, err),

@@ -101,6 +101,7 @@ void ImprimirComprobante(const QString &TC, const QString &IdComprobante, const 
         [&] {
             iniciado = true;
             ArmaFormulasComprobante(TC, IdComprobante, TipoImpresion, FormulasAdicionales, esStock, formulas);
+            AgregaDatosEmisor(TC, IdComprobante, esStock, formulas);
         },
         [&] { AsignaDestinoComprobante(TC, IdComprobante, UnaCopia, destino); },
         [&] {
