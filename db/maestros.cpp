@@ -930,6 +930,7 @@ void Generador::usuariosYConfiguracion()
         {"CONDIVAEMPRESA", "1"},
         {"NROINGRESOSBRUTOS", "901-123456-7"},
         {"INICIOACTIVIDADES", "01/03/2008"},
+        {"CBU", "0110599520000001234567"},
         {"INICIO_ACTIVIDADES_UN_3", "15/08/2016"},
         {"INGRESOS_BRUTOS_UN_3", "021-654321-0"},
         {"CONDICIONIVA_UN_3", "3"},

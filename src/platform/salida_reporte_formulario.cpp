@@ -409,6 +409,9 @@ void PaginasReporte::disponeFormulario()
                 double necesario = h;
                 if (l.clase == LineaReporte::CabeceraGrupo && i + 1 < fin) necesario += celdas(sec, col, sec.lineas.at(i + 1), y, nullptr);
                 if (y + necesario > limite - fila) {
+                    double ancho = 0;
+                    for (double a : col.anchos) ancho += a;
+                    piezas_.last() << raya(QPointF(0, y), QPointF(ancho, y), 4);
                     sigue();
                     y += titulosColumnas(col, y, piezas_.last());
                 }

@@ -512,31 +512,69 @@ TEST_F(RecibosDemo, SentenciaRechazadaSeAnotaYSigue)
     EXPECT_TRUE(log().contains(QStringLiteral("GeneraAuxiliarRecibo_PagoCobranza.ArmaColumnaAplicada")));
 }
 
-TEST_F(RecibosDemo, FallaAlOperadorYSalidaTemprana)
+// A box that, while it is shown, writes to the database from a connection
+// of its own that does not wait for locks: the build must hold none.
+class CajaQueEscribe : public CajaMensajes {
+public:
+    CajaQueEscribe(QString archivo, QList<int> respuestas) : archivo_(std::move(archivo)), respuestas_(std::move(respuestas)) {}
+    int Muestra(const QString &mensaje, int, const QString &titulo) override
+    {
+        titulos << titulo;
+        mensajes << mensaje;
+        sqlite3 *db = nullptr;
+        int rc = sqlite3_open_v2(QFile::encodeName(archivo_).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        if (rc == SQLITE_OK) {
+            teska::registraExtensionesSqlite(db);
+            sqlite3_busy_timeout(db, 0);
+            rc = sqlite3_exec(db, "INSERT INTO TA_TIPICOS (DESCRIPCION) VALUES ('escrito con la caja abierta')", nullptr,
+                              nullptr, nullptr);
+        }
+        escrituras << rc;
+        sqlite3_close(db);
+        return respuestas_.isEmpty() ? Respuesta::Abortar : respuestas_.takeFirst();
+    }
+    QStringList titulos, mensajes;
+    QList<int> escrituras;
+
+private:
+    QString archivo_;
+    QList<int> respuestas_;
+};
+
+TEST_F(RecibosDemo, FallaAlOperadorFueraDeLaTransaccion)
 {
     // The card line of the receipt without its amount.
     base().EjecutaSQL(QStringLiteral("UPDATE MV_ASIENTOS SET IMPORTE = NULL WHERE TC = 'CB' AND SUCURSAL = '0092' AND "
                                      "NUMERO = '00000003' AND CUENTA = '111040001'"));
-    // Ignore: the card prints with a zero amount and the build goes on.
-    cajas.respuestas = {Respuesta::Ignorar};
+    const QString archivo = dir.filePath(QStringLiteral("DEMO.db"));
+    // Retry, then Ignore: the build is asked again in a new transaction,
+    // then passes over the card, which prints with a zero amount.
+    CajaQueEscribe caja(archivo, {Respuesta::Reintentar, Respuesta::Ignorar});
+    ctx.cajaMensajes = &caja;
+    const auto restituye = qScopeGuard([this] { ctx.cajaMensajes = &cajas; });
     QStringList formulas = construye("CB", "00000003");
-    ASSERT_EQ(cajas.llamadas.size(), 1);
-    EXPECT_TRUE(cajas.llamadas[0].titulo.contains(QStringLiteral("GeneraAuxiliarRecibo_PagoCobranza")));
+    ASSERT_EQ(caja.titulos.size(), 2);
+    EXPECT_TRUE(caja.titulos[0].contains(QStringLiteral("GeneraAuxiliarRecibo_PagoCobranza")));
+    // While each box was shown another connection wrote without waiting.
+    EXPECT_EQ(caja.escrituras, (QList<int>{SQLITE_OK, SQLITE_OK}));
     EXPECT_EQ(filas().size(), 9);
     EXPECT_EQ(c(filas()[3], "COLUMNA8"), QStringLiteral("0,00"));
     EXPECT_EQ(formulas.size(), 13);
 
-    // Abort: the build ends at once; the rows already saved stay, no
+    // Abort: the build is rolled back; the table keeps what it held, and no
     // formula is added.
-    cajas.llamadas.clear();
-    cajas.respuestas = {Respuesta::Abortar};
+    CajaQueEscribe aborta(archivo, {Respuesta::Abortar});
+    ctx.cajaMensajes = &aborta;
+    base().EjecutaSQL(QStringLiteral("DELETE FROM AUX_MV_CPTE WHERE USUARIO = ?"), {kPuesto});
     formulas = construye("CB", "00000003");
-    ASSERT_EQ(cajas.llamadas.size(), 1);
-    const QVector<Fila> f = filas();
-    ASSERT_EQ(f.size(), 3);
-    EXPECT_EQ(c(f[2], "COLUMNA4"), QStringLiteral("Valores a Depositar"));
+    ASSERT_EQ(aborta.titulos.size(), 1);
+    EXPECT_EQ(aborta.escrituras, QList<int>{SQLITE_OK});
+    EXPECT_TRUE(filas().isEmpty());
     EXPECT_EQ(formulas, QStringList{QString()});
     EXPECT_TRUE(log().contains(QStringLiteral("Respondio : Abortar")));
+    EXPECT_EQ(lee(QStringLiteral("SELECT COUNT(*) AS N FROM TA_TIPICOS WHERE DESCRIPCION = 'escrito con la caja abierta'"))[0]["N"]
+                  .toInt(),
+              3);
 }
 
 // ---- the workbench ------------------------------------------------------------------

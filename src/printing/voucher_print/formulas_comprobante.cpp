@@ -172,7 +172,9 @@ void AgregaDatosEmisor(const QString &TC, const QString &IdComprobante, bool EsS
         const QString descripcion = DLL_Utilidades::ValorNoNulo(d).toString().trimmed();
         if (!descripcion.isEmpty()) condicion = descripcion;
     }
-    const QString telefono = Cfg(QStringLiteral("TELEFONO")).trimmed();
+    // The company's telephone is its own address's: a unit with an address of its own has none here.
+    const QString telefono = localidad.isEmpty() && !domicilio.isEmpty() && domicilio == propio ? QString()
+                                                                                                : Cfg(QStringLiteral("TELEFONO")).trimmed();
     f.agrega(LineaFormula(QStringLiteral("EmisorNombre = '"), e.Nombre.trimmed()));
     f.agrega(LineaFormula(QStringLiteral("EmisorDomicilio = '"), domicilio));
     f.agrega(LineaFormula(QStringLiteral("EmisorLocalidad = '"), localidad));
@@ -181,6 +183,8 @@ void AgregaDatosEmisor(const QString &TC, const QString &IdComprobante, bool EsS
     f.agrega(LineaFormula(QStringLiteral("EmisorCuit = '"), e.Cuit.trimmed()));
     f.agrega(LineaFormula(QStringLiteral("EmisorIngresosBrutos = '"), e.IngresosBrutos.trimmed()));
     f.agrega(LineaFormula(QStringLiteral("EmisorInicioActividades = '"), e.InicioActividades.trimmed()));
+    // The account MiPyME credit invoices are paid into.
+    f.agrega(LineaFormula(QStringLiteral("EmisorCbu = '"), Cfg(QStringLiteral("CBU")).trimmed()));
 
     // A receipt's or a payment order's own amount, in words: what it prints as its total.
     if (!tcEn(TC, {"CB", "CBFP", "CBCT", "PG", "OPG", "PGFP", "REC"})) return;

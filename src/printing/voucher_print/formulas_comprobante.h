@@ -39,7 +39,8 @@ void ArmaFormulasComprobante(const QString &TC, const QString &IdComprobante, co
 // The issuing company's texts as the forms print them, one formula line
 // each ("EmisorNombre", "EmisorDomicilio", "EmisorLocalidad",
 // "EmisorTelefono", "EmisorCondicionIva", "EmisorCuit",
-// "EmisorIngresosBrutos", "EmisorInicioActividades"), and for receipts and
+// "EmisorIngresosBrutos", "EmisorInicioActividades", "EmisorCbu" for the
+// MiPyME credit invoices), and for receipts and
 // payment orders the voucher's own amount in words
 // ("ImporteComprobanteEnLetras"). Added after the lines above, for every
 // voucher that gets the header lines.
