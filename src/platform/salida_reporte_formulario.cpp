@@ -27,6 +27,8 @@ QFont letraForma(double puntos, bool negrita)
     f.setPixelSize(qMax(1, int(puntos * 10)));
     f.setBold(negrita);
     f.setHintingPreference(QFont::PreferNoHinting);
+    // No ligatures: the text read back from the sheet is the text written ("fi", not "ﬁ").
+    f.setStyleStrategy(QFont::PreferNoShaping);
     return f;
 }
 
@@ -551,7 +553,12 @@ void PaginasReporte::dibujaPieza(QPainter &p, const PiezaPagina &pieza) const
         break;
     case PiezaPagina::Imagen: {
         const QImage img = QImage::fromData(pieza.imagen);
-        if (!img.isNull()) p.drawImage(pieza.caja, img);
+        if (img.isNull()) break;
+        // Kept whole in a PDF (not JPEG's approximation): a QR must be read back exactly.
+        const bool antes = p.testRenderHint(QPainter::LosslessImageRendering);
+        p.setRenderHint(QPainter::LosslessImageRendering, true);
+        p.drawImage(pieza.caja, img);
+        p.setRenderHint(QPainter::LosslessImageRendering, antes);
         break;
     }
     }

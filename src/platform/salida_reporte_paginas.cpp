@@ -17,6 +17,8 @@ QFont letra(double puntos, bool negrita = false)
     f.setPixelSize(int(puntos * kUnidadesPorPunto));
     f.setBold(negrita);
     f.setHintingPreference(QFont::PreferNoHinting);
+    // No ligatures: the text read back from the page is the text written.
+    f.setStyleStrategy(QFont::PreferNoShaping);
     return f;
 }
 
