@@ -356,6 +356,24 @@ QString cierraArchivo(QSaveFile &f)
     return {};
 }
 
+// A form's texts above its lines in the writers that lay them out as
+// lines of text (HTML, spreadsheet, plain text): the company's, the letter
+// and its code, the copy label, the voucher's own, the customer's.
+QStringList textosCabeceraForma(const FormularioReporte &f)
+{
+    QStringList r = f.cabecera;
+    const QString letra = (f.letra + u' ' + f.codigoLetra).trimmed();
+    if (!letra.isEmpty()) r << letra;
+    if (!f.etiquetaCopia.trimmed().isEmpty()) r << f.etiquetaCopia.trimmed();
+    r += f.cabeceraDerecha;
+    r += f.datos;
+    r += f.datosDerecha;
+    if (!f.moneda.trimmed().isEmpty()) r << QStringLiteral("Importes en ") + f.moneda.trimmed();
+    return r;
+}
+// The texts after the totals: the footer's and the fiscal ones.
+QStringList textosPieForma(const FormularioReporte &f) { return f.pie + f.fiscal; }
+
 // The cells of one line: a row's values, or a footer's caption and totals.
 QStringList textosLinea(const TablaReporte &t, const LineaReporte &l)
 {
@@ -375,10 +393,8 @@ void escribeHtmlTabla(QTextStream &s, const TablaReporte &t, bool principal)
     if (principal) {
         s << "<h1>" << t.titulo.toHtmlEscaped() << "</h1>\n";
         for (const QString &linea : t.encabezado) s << "<p>" << linea.toHtmlEscaped() << "</p>\n";
-        if (t.formulario) {
-            for (const QString &linea : t.formulario->cabecera) s << "<p class=\"c\">" << linea.toHtmlEscaped() << "</p>\n";
-            for (const QString &linea : t.formulario->datos) s << "<p>" << linea.toHtmlEscaped() << "</p>\n";
-        }
+        if (t.formulario)
+            for (const QString &linea : textosCabeceraForma(*t.formulario)) s << "<p>" << linea.toHtmlEscaped() << "</p>\n";
     } else {
         s << "<h2>" << t.titulo.toHtmlEscaped() << "</h2>\n";
     }
@@ -427,10 +443,13 @@ ResultadoSalida escribeHtml(const TablaReporte &t, const QString &archivo)
                 s << "<tr><th>" << titulo.toHtmlEscaped() << "</th><td class=\"n\">" << valor.toHtmlEscaped() << "</td></tr>\n";
             s << "</table>\n";
         }
-        for (const QString &linea : f.pie) s << "<p>" << linea.toHtmlEscaped() << "</p>\n";
-        if (!f.imagen.isEmpty())
-            s << "<p><img alt=\"\" style=\"width:" << f.anchoImagen << "mm\" src=\"data:image/"
-              << (f.imagen.startsWith("\x89PNG") ? "png" : "jpeg") << ";base64," << f.imagen.toBase64() << "\"></p>\n";
+        for (const QString &linea : textosPieForma(f)) s << "<p>" << linea.toHtmlEscaped() << "</p>\n";
+        QVector<QPair<QByteArray, double>> imagenes;
+        if (!f.imagen.isEmpty()) imagenes << qMakePair(f.imagen, f.anchoImagen);
+        for (const ImagenFormulario &i : f.imagenes) imagenes << qMakePair(i.datos, i.ancho);
+        for (const auto &[datos, ancho] : imagenes)
+            s << "<p><img alt=\"\" style=\"width:" << ancho << "mm\" src=\"data:image/"
+              << (datos.startsWith("\x89PNG") ? "png" : "jpeg") << ";base64," << datos.toBase64() << "\"></p>\n";
     }
     s << "</body></html>\n";
     s.flush();
@@ -487,7 +506,7 @@ ResultadoSalida escribeTexto(const TablaReporte &t, const QString &archivo)
     s << t.titulo << "\n";
     for (const QString &l : t.encabezado) s << l << "\n";
     if (t.formulario)
-        for (const QString &l : t.formulario->cabecera + t.formulario->datos) s << l << "\n";
+        for (const QString &l : textosCabeceraForma(*t.formulario)) s << l << "\n";
     s << "\n";
     escribeTextoTabla(s, t);
     for (const TablaReporte &sub : t.subreportes) {
@@ -497,7 +516,7 @@ ResultadoSalida escribeTexto(const TablaReporte &t, const QString &archivo)
     if (t.formulario) {
         s << "\n";
         for (const auto &[titulo, valor] : t.formulario->totales) s << titulo << " " << valor << "\n";
-        for (const QString &l : t.formulario->pie) s << l << "\n";
+        for (const QString &l : textosPieForma(*t.formulario)) s << l << "\n";
     }
     s.flush();
     const QString error = cierraArchivo(f);
@@ -508,8 +527,8 @@ ResultadoSalida escribeXlsx(const TablaReporte &t, const QString &archivo)
 {
     qsizetype filasTotales = 3 + t.encabezado.size() + t.lineasADibujar().size();
     if (t.formulario)
-        filasTotales += 1 + t.formulario->cabecera.size() + t.formulario->datos.size() + t.formulario->totales.size() +
-                        t.formulario->pie.size();
+        filasTotales += 1 + textosCabeceraForma(*t.formulario).size() + t.formulario->totales.size() +
+                        textosPieForma(*t.formulario).size();
     qsizetype columnas = t.columnas.size();
     for (const TablaReporte &sub : t.subreportes) {
         filasTotales += 3 + sub.lineasADibujar().size();
@@ -572,7 +591,7 @@ ResultadoSalida escribeXlsx(const TablaReporte &t, const QString &archivo)
         if (principal)
             for (const QString &l : tt.encabezado) texto(fila++, 0, l, {});
         if (principal && tt.formulario)
-            for (const QString &l : tt.formulario->cabecera + tt.formulario->datos) texto(fila++, 0, l, {});
+            for (const QString &l : textosCabeceraForma(*tt.formulario)) texto(fila++, 0, l, {});
         ++fila;
         for (int c = 0; c < tt.columnas.size(); ++c) texto(fila, c, tt.columnas.at(c), negrita);
         ++fila;
@@ -601,7 +620,7 @@ ResultadoSalida escribeXlsx(const TablaReporte &t, const QString &archivo)
             texto(fila, 0, titulo, negrita);
             texto(fila++, 1, valor, negrita);
         }
-        for (const QString &l : t.formulario->pie) texto(fila++, 0, l, {});
+        for (const QString &l : textosPieForma(*t.formulario)) texto(fila++, 0, l, {});
     }
     if (!escritas) {
         libro.Descarta();
