@@ -501,6 +501,7 @@ TEST_F(LineasDemo, DisposicionMadereraEnElBanco)
 TEST_F(LineasDemo, PieYDestinatariosEnElBanco)
 {
     qputenv("V_TESKA_PASSWORD", "admin");
+    // TEMP and TMP do not move the page out of the program's own temporary folder.
     qputenv("TEMP", "x");
     qputenv("TMP", dir.path().toLocal8Bit());
     const auto quita = qScopeGuard([] {
@@ -518,8 +519,9 @@ TEST_F(LineasDemo, PieYDestinatariosEnElBanco)
     QTextStream out(&salida), err(&errores);
     ASSERT_EQ(EjecutaBanco(ArmaBanco(), {"--base", dir.filePath(QStringLiteral("DEMO.db")), "pie-mail"}, out, err), 0)
         << errores.toStdString();
-    const QString ruta = dir.filePath(QStringLiteral("PiePag.htm"));
+    const QString ruta = CarpetaArchivoPie() + QStringLiteral("PiePag.htm");
     EXPECT_EQ(salida, ruta + u'\n');
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("PiePag.htm"))));
     QFile f(ruta);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), ContenidoArchivoPie(empresa));
