@@ -278,14 +278,13 @@ void datosRecibosImpresion(sqlite3 *db, Avisos &avisos)
         e.aplica("CB", "00000003", 'X', "FC", "00000007", 'A', 1210000, "CB", "00000003", 'X', c);
         e.aplica("CB", "00000003", 'X', "ND", "00000001", 'A', 605000, "CB", "00000003", 'X', c);
     }
-    // Collected for a third party, with change given back.
+    // Collected for a third party, in cash.
     {
         const CabeceraDemoRecibosImpresion cb{"CBCT", "00000001", 'X', c, 968000, 1, "Cobranza por cuenta de terceros"};
         e.venta(cb);
         e.asiento(cb, "CB",
                   {{c, false, 968000, "Cobranza por cuenta de terceros"},
-                   {kCajaPesos, true, 1000000, "Efectivo"},
-                   {kCajaPesos, false, 32000, "Vuelto"}});
+                   {kCajaPesos, true, 968000, "Efectivo"}});
         e.aplica("CBCT", "00000001", 'X', "FC", "00000008", 'A', 968000, "CBCT", "00000001", 'X', c);
     }
     // A pro-forma receipt without entry lines: its retentions and discount

@@ -237,6 +237,7 @@ TEST_F(ImpresosDemo, CadaClaseDeComprobanteImpresaCompletaYSumada)
         {"orden de produccion", "OP", "009300000001X", "", Clase::Interno, "ORDEN DE PRODUCCIÓN", 0},
         {"recibo", "CB", "009200000002X", "", Clase::Recibo, "RECIBO DE COBRANZA", 0},
         {"recibo con cada medio", "CB", "009200000003X", "", Clase::Recibo, "RECIBO DE COBRANZA", 0},
+        {"cobranza por cuenta de terceros", "CBCT", "009200000001X", "", Clase::Recibo, "COBRANZA POR CUENTA DE TERCEROS", 0},
         {"orden de pago", "OPG", "009200000002X", "", Clase::Recibo, "ORDEN DE PAGO", 0},
         {"certificado de ganancias", "OPG", "009200000002X", "RETIGAN", Clase::Certificado, "CERTIFICADO DE RETENCIÓN", 0},
         {"certificado de IVA", "OPG", "009200000002X", "RETIVA", Clase::Certificado, "CERTIFICADO DE RETENCIÓN", 0},

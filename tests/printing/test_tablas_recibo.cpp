@@ -300,6 +300,15 @@ TEST_F(RecibosDemo, ReciboSinAsientosTomaElEncabezado)
 
 TEST_F(RecibosDemo, CobranzaDeTercerosNoCambiaElSigno)
 {
+    // Change given back (the demo's collection is paid exactly).
+    const QString donde = QStringLiteral(" WHERE TC = 'CBCT' AND SUCURSAL = '0092' AND NUMERO = '00000001' AND CUENTA = '111010001'");
+    base().EjecutaSQL(QStringLiteral("UPDATE MV_ASIENTOS SET IMPORTE = 10000") + donde);
+    base().EjecutaSQL(QStringLiteral("INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, SECUENCIA, CUENTA, FECHA, "
+                                     "FECHASUBDIARIO, VENCIMIENTO, DETALLE, IMPORTE, [DEBE-HABER], MONEDA, COTIZACION, "
+                                     "Tipo_Reg, Mes_Operativo, [NUMERO ASIENTO], PERIODO, UNEGOCIO) SELECT TC, SUCURSAL, "
+                                     "NUMERO, LETRA, SECUENCIA + 1, CUENTA, FECHA, FECHASUBDIARIO, VENCIMIENTO, 'Vuelto', 320, "
+                                     "'H', MONEDA, COTIZACION, Tipo_Reg, Mes_Operativo, [NUMERO ASIENTO], PERIODO, UNEGOCIO "
+                                     "FROM MV_ASIENTOS") + donde);
     const QStringList formulas = construye("CBCT", "00000001");
     const QVector<Fila> f = filas();
     ASSERT_EQ(f.size(), 2);
