@@ -72,6 +72,10 @@ void datosFormularios(sqlite3 *db, Avisos &avisos)
         t.t("FCC").t("009200000001A").i(0).t("FLETE").t("Flete de la mercaderia").d(1).m(1500000).m(1500000).fin();
     }
 
+    // Every authorisation code expires ten days after its voucher, as the
+    // tax authority gives them.
+    ejecuta(db, "UPDATE V_MV_CPTE_ELECTRONICOS SET FechaVtoCAE = datetime(Fecha_CPTE, '+10 day') WHERE FechaVtoCAE IS NULL");
+
     // An accounting voucher "RN" with its entry of two lines.
     {
         Insercion asi(db, "MV_ASIENTOS", ColumnasLineaAsiento(),

@@ -4,6 +4,7 @@
 #include "plan_cuentas.h"
 
 #include <map>
+#include <vector>
 
 #include <QDir>
 #include <QImage>
@@ -58,10 +59,10 @@ void datosImpresion(sqlite3 *db, const std::string &carpeta, Avisos &avisos)
         return consultaTexto(db, "SELECT DESCRIPCION FROM MA_CUENTAS WHERE CODIGO = '" + cuenta + "'");
     };
     Insercion cab(db, "V_MV_CPTE",
-                  {"TC", "IDCOMPROBANTE", "IDCOMPLEMENTO", "FECHA", "CUENTA", "NOMBRE", "UNEGOCIO", "ANULADA",
-                   "IdVendedor", "IMPORTE", "MONEDA", "COTIZACION", "IMPORTE_S_IVA", "AlicIva", "AlicIva2", "ImporteIva",
-                   "ImporteIva2", "USUARIO", "documentotipo", "DOCUMENTONUMERO", "CodCpteAfip",
-                   "FechaHora_Grabacion"},
+                  {"TC", "IDCOMPROBANTE", "IDCOMPLEMENTO", "FECHA", "CUENTA", "NOMBRE", "DOMICILIO", "LOCALIDAD",
+                   "CODIGOPOSTAL", "CondicionIva", "IDCOND_CPRA_VTA", "UNEGOCIO", "ANULADA", "IdVendedor", "IMPORTE",
+                   "MONEDA", "COTIZACION", "IMPORTE_S_IVA", "AlicIva", "AlicIva2", "ImporteIva", "ImporteIva2", "USUARIO",
+                   "documentotipo", "DOCUMENTONUMERO", "CodCpteAfip", "FechaHora_Grabacion"},
                   avisos);
     Insercion lin(db, "V_MV_CPTEINSUMOS",
                   {"TC", "IDCOMPROBANTE", "IDCOMPLEMENTO", "IDARTICULO", "DESCRIPCION", "IDUNIDAD", "CANTIDAD",
@@ -69,20 +70,31 @@ void datosImpresion(sqlite3 *db, const std::string &carpeta, Avisos &avisos)
                   avisos);
     Insercion obs(db, "V_MV_CPTE_OBSERV", {"TC", "IDCOMPROBANTE", "IDCOMPLEMENTO", "TIPO_OBS", "OBSERVACION", "IMPORTE"},
                   avisos);
-    Insercion cae(db, "V_MV_CPTE_ELECTRONICOS", {"TC", "IDCOMPROBANTE", "Fecha_CPTE", "CAE"}, avisos);
+    Insercion cae(db, "V_MV_CPTE_ELECTRONICOS", {"TC", "IDCOMPROBANTE", "Fecha_CPTE", "CAE", "FechaVtoCAE"}, avisos);
     Insercion asi(db, "MV_ASIENTOS", ColumnasLineaAsiento(),
                   avisos);
     const std::string articulo = consultaTexto(db, "SELECT IDARTICULO FROM MA_ARTICULOS ORDER BY IDARTICULO LIMIT 1");
     const std::string descripcion =
         consultaTexto(db, "SELECT DESCRIPCION FROM MA_ARTICULOS WHERE IDARTICULO = '" + articulo + "'");
 
+    // The customers as their vouchers carry them: address, postal code,
+    // locality and VAT condition (TA_CONDIVA).
+    struct Cliente {
+        const char *cuenta, *domicilio, *localidad, *codigoPostal, *condicionIva;
+    };
+    static const Cliente clientes[] = {
+        {"112010003", "Av. Corrientes 1234, piso 3", "Ciudad Autonoma de Buenos Aires", "C1043AAZ", "   1"},
+        {"112010004", "Ruta 8 km 45, Parque Industrial", "Pilar, Buenos Aires", "B1629", "   1"},
+        {"112010005", "Belgrano 250", "Cordoba", "X5000", "   4"},
+    };
     struct Voucher {
         const char *tc;
         char letra;
         const char *fecha;        // yyyy-mm-dd
         const char *cuenta;
         int unidad;
-        int64_t neto;             // cents, without VAT (21%)
+        int64_t neto;             // cents, without VAT
+        bool conIva;              // 21% on the net (invoices C and E carry none)
         int moneda;
         double cotizacion;
         const char *documentoTipo, *documento;
@@ -91,41 +103,64 @@ void datosImpresion(sqlite3 *db, const std::string &carpeta, Avisos &avisos)
         const char *encabezado;   // null: no 'EN' observation
         const char *pie;          // null: no 'PP' observation
         bool asiento;             // booked: its accounting entry
+        const char *condicionVenta = nullptr;   // V_TA_CPRA_VTA; null: the business unit's payment form
+        const char *nombre = nullptr;           // the voucher's customer name; null: the account's
+        const char *linea = nullptr;            // the line's description; null: the article's
     };
     // Numbered from 1 per type and letter, in date order.
     static const Voucher vouchers[] = {
-        {"FC", 'A', "2024-11-29", "112010003", 1, 1000041, 1, 1, "  80", "30-70844512-1", "   1", "74480012345671",
-         "Entrega en el deposito de O'Brien, puerta 3", "Gracias por su compra", true},
-        {"FC", 'A', "2024-12-03", "112010004", 1, 200000, 2, 1050.25, "  80", "30/69012345/8", "   1",
-         "74490033334444", "Importe expresado en dolares estadounidenses", nullptr, true},
-        {"FC", 'B', "2024-12-02", "112010005", 2, 40000, 1, 1, "  96", "28 456 789", "   6", "74490098765432",
-         "Mercaderia entregada segun remito", "Cambios dentro de los 30 dias", true},
-        {"FCE", 'A', "2024-12-05", "112010003", 1, 152892562, 1, 1, "  80", "30-70844512-1", " 201",
-         "74490011112222", "Factura de Credito Electronica MiPyME", "Vence a los 30 dias de su recepcion", false},
-        {"NC", 'B', "2024-12-04", "112010005", 2, 10000, 1, 1, "  96", "28456789", "   8", "74490055556666", nullptr,
-         nullptr, true},
-        {"FP", 'X', "2024-12-04", "112010003", 1, 100000, 1, 1, "  80", "30-70844512-1", nullptr, nullptr,
+        {"FC", 'A', "2024-11-29", "112010003", 1, 1000041, true, 1, 1, "  80", "30-70844512-1", "   1", "74480012345671",
+         "Entrega en el deposito de O'Brien, puerta 3", "Garantia de 6 meses por defectos de fabricacion", true, "   1"},
+        {"FC", 'A', "2024-12-03", "112010004", 1, 200000, true, 2, 1050.25, "  80", "30/69012345/8", "   1",
+         "74490033334444", "Importe expresado en dolares estadounidenses", nullptr, true, "   3"},
+        {"FC", 'B', "2024-12-02", "112010005", 2, 40000, true, 1, 1, "  96", "28 456 789", "   6", "74490098765432",
+         "Mercaderia entregada segun remito", "Cambios dentro de los 30 dias", true, "   1"},
+        {"FCE", 'A', "2024-12-05", "112010003", 1, 152892562, true, 1, 1, "  80", "30-70844512-1", " 201",
+         "74490011112222", "Factura de Credito Electronica MiPyME", "Vence a los 30 dias de su recepcion", false, "   3"},
+        {"NC", 'B', "2024-12-04", "112010005", 2, 10000, true, 1, 1, "  96", "28456789", "   8", "74490055556666", nullptr,
+         nullptr, true, "   1"},
+        {"FP", 'X', "2024-12-04", "112010003", 1, 100000, true, 1, 1, "  80", "30-70844512-1", nullptr, nullptr,
          "Proforma valida por 15 dias", "Precios sujetos a cambio sin previo aviso", false},
-        {"RM", 'R', "2024-12-04", "112010004", 3, 0, 1, 1, "  99", "0", nullptr, nullptr,
+        {"RM", 'R', "2024-12-04", "112010004", 3, 0, true, 1, 1, "  99", "0", nullptr, nullptr,
          "Retira: transporte del cliente", "Firma y aclaracion del receptor", false},
-        {"OT", 'X', "2024-12-06", "112010003", 1, 0, 1, 1, "  80", "30-70844512-1", nullptr, nullptr,
+        {"OT", 'X', "2024-12-06", "112010003", 1, 0, true, 1, 1, "  80", "30-70844512-1", nullptr, nullptr,
          "Trabajo autorizado por el Sr. D'Angelo", "Garantia de 90 dias sobre la mano de obra", false},
+        // A debit note for late payment; an invoice C of the franchise (exempt
+        // of VAT: it issues C); an export invoice E in dollars, without VAT.
+        {"ND", 'A', "2024-12-09", "112010003", 1, 100000, true, 1, 1, "  80", "30-70844512-1", "   2", "74500012121212",
+         "Intereses por pago fuera de termino", nullptr, true, "   1", nullptr,
+         "Intereses por mora sobre factura 0093-00000001 A"},
+        {"FC", 'C', "2024-12-10", "112010005", 3, 250000, false, 1, 1, "  96", "28456789", "  11", "74500034343434",
+         "Servicio prestado en el local del cliente", nullptr, true, "   1", nullptr, "Servicio de instalacion electrica"},
+        {"FC", 'E', "2024-12-03", "112010004", 1, 150000, false, 2, 1050.25, "  80", "55000002126", "  19",
+         "74490077778888", "Exportacion de bienes - Incoterm FOB Buenos Aires", nullptr, true, "   3",
+         "Importadora del Pacifico SpA"},
     };
     std::map<std::string, int> numeros;
     for (const Voucher &v : vouchers) {
         const int numero = ++numeros[std::string(v.tc) + v.letra];
         const std::string cpte = std::string(kSucursalImpresion) + ceros(numero, 8) + v.letra;
         const std::string fecha = std::string(v.fecha) + " 00:00:00";
-        const int64_t iva = (v.neto * 21 + 50) / 100;
-        const int64_t total = v.tc == std::string("OT") ? 3500000 : v.neto + iva;
-        cab.t(v.tc).t(cpte).i(0).t(fecha).t(v.cuenta).t(nombre(v.cuenta)).t(cod4(v.unidad)).b(false).t(cod4(1))
-            .m(total).t(cod4(v.moneda)).d(v.cotizacion).m(v.neto).d(21).d(10.5).m(iva).m(0).t("VENDEDOR1")
-            .t(v.documentoTipo).t(v.documento).tn(v.codigoAfip ? v.codigoAfip : "").t(std::string(v.fecha) + " 09:30:00")
-            .fin();
+        const int64_t iva = v.conIva ? (v.neto * 21 + 50) / 100 : 0;
+        const int64_t total = v.neto + iva;
+        const Cliente *cliente = nullptr;
+        for (const Cliente &k : clientes)
+            if (std::string(k.cuenta) == v.cuenta) cliente = &k;
+        const bool exterior = v.letra == 'E';
+        cab.t(v.tc).t(cpte).i(0).t(fecha).t(v.cuenta).t(v.nombre ? v.nombre : nombre(v.cuenta))
+            .t(exterior ? "Av. Providencia 1550, oficina 402" : cliente->domicilio)
+            .t(exterior ? "Santiago, Chile" : cliente->localidad).t(exterior ? "7500000" : cliente->codigoPostal)
+            .t(exterior ? "   3" : cliente->condicionIva).tn(v.condicionVenta ? v.condicionVenta : "").t(cod4(v.unidad)).b(false).t(cod4(1))
+            .m(total).t(cod4(v.moneda)).d(v.cotizacion).m(v.neto).d(v.conIva ? 21 : 0).d(v.conIva ? 10.5 : 0).m(iva).m(0)
+            .t("VENDEDOR1").t(v.documentoTipo).t(v.documento).tn(v.codigoAfip ? v.codigoAfip : "")
+            .t(std::string(v.fecha) + " 09:30:00").fin();
         if (v.neto > 0)
-            lin.t(v.tc).t(cpte).i(0).t(articulo).t(descripcion).t(cod4(1)).d(1).m(v.neto).m(v.neto).d(21).m(v.neto).i(1)
-                .fin();
-        if (v.cae) cae.t(v.tc).t(cpte).t(fecha).t(v.cae).fin();
+            lin.t(v.tc).t(cpte).i(0).t(articulo).t(v.linea ? v.linea : descripcion).t(cod4(1)).d(1).m(v.neto).m(v.neto)
+                .d(v.conIva ? 21 : 0).m(v.neto).i(1).fin();
+        // The authorisation code expires ten days after the voucher.
+        if (v.cae)
+            cae.t(v.tc).t(cpte).t(fecha).t(v.cae)
+                .t(consultaTexto(db, std::string("SELECT date('") + v.fecha + "', '+10 day')") + " 00:00:00").fin();
         if (v.encabezado) obs.t(v.tc).t(cpte).i(0).t("EN").t(v.encabezado).m(0).fin();
         if (v.pie) obs.t(v.tc).t(cpte).i(0).t("PP").t(v.pie).m(0).fin();
         if (std::string(v.tc) == "FC" && v.letra == 'B')   // a second header text: only the first one prints
@@ -139,7 +174,8 @@ void datosImpresion(sqlite3 *db, const std::string &carpeta, Avisos &avisos)
             db, "SELECT IFNULL(MAX([NUMERO ASIENTO]), 0) + 1 FROM MV_ASIENTOS WHERE PERIODO = " + anio +
                     " AND Mes_Operativo = " + std::to_string(std::stoi(mes)) + " AND Tipo_Reg = 'VE'");
         struct Linea { std::string cuenta; bool debe; int64_t importe; };
-        const Linea lineas[] = {{v.cuenta, !credito, total}, {cta::kVentas, credito, v.neto}, {cta::kIvaDebito, credito, iva}};
+        std::vector<Linea> lineas = {{v.cuenta, !credito, total}, {cta::kVentas, credito, v.neto}};
+        if (iva != 0) lineas.push_back({cta::kIvaDebito, credito, iva});
         int secuencia = 0;
         for (const Linea &l : lineas)
             asi.t(v.tc).t(kSucursalImpresion).t(ceros(numero, 8)).t(std::string(1, v.letra)).i(++secuencia).t(l.cuenta)

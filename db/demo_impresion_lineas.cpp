@@ -4,6 +4,7 @@
 #include "generador.h"
 
 #include <string>
+#include <utility>
 
 namespace teska::demo {
 
@@ -50,6 +51,19 @@ void datosImpresionLineas(sqlite3 *db, Avisos &avisos)
             .b(false).t(cod4(1)).m(147620).t(cod4(1)).d(1).m(122000).t(cod4(1)).t("VENDEDOR1")
             .t("2024-12-03 09:30:00").fin();
     }
+    // The budget and the order carry their customer's data as the invoices of the same customers do.
+    ejecuta(db, "UPDATE V_MV_CPTE SET "
+                "DOMICILIO = (SELECT o.DOMICILIO FROM V_MV_CPTE o WHERE o.CUENTA = V_MV_CPTE.CUENTA AND o.TC = 'FC' AND "
+                "substr(o.IDCOMPROBANTE, 1, 4) = '0093' ORDER BY o.ID LIMIT 1), "
+                "LOCALIDAD = (SELECT o.LOCALIDAD FROM V_MV_CPTE o WHERE o.CUENTA = V_MV_CPTE.CUENTA AND o.TC = 'FC' AND "
+                "substr(o.IDCOMPROBANTE, 1, 4) = '0093' ORDER BY o.ID LIMIT 1), "
+                "CODIGOPOSTAL = (SELECT o.CODIGOPOSTAL FROM V_MV_CPTE o WHERE o.CUENTA = V_MV_CPTE.CUENTA AND o.TC = 'FC' AND "
+                "substr(o.IDCOMPROBANTE, 1, 4) = '0093' ORDER BY o.ID LIMIT 1), "
+                "documentotipo = (SELECT o.documentotipo FROM V_MV_CPTE o WHERE o.CUENTA = V_MV_CPTE.CUENTA AND o.TC = 'FC' AND "
+                "substr(o.IDCOMPROBANTE, 1, 4) = '0093' ORDER BY o.ID LIMIT 1), "
+                "DOCUMENTONUMERO = (SELECT o.DOCUMENTONUMERO FROM V_MV_CPTE o WHERE o.CUENTA = V_MV_CPTE.CUENTA AND o.TC = 'FC' AND "
+                "substr(o.IDCOMPROBANTE, 1, 4) = '0093' ORDER BY o.ID LIMIT 1) "
+                "WHERE TC IN ('PR', 'NP') AND IDCOMPROBANTE IN ('" + pr + "', '" + np + "')");
     // The delivery note was made from the order; the proforma's customer is
     // a registered IVA payer, whose proforma prints its IVA ("RobaIvaProforma").
     ejecuta(db, "UPDATE V_MV_CPTE SET TCORIGEN = 'NP', COMPROBANTEORIGEN = '" + np +
@@ -91,10 +105,10 @@ void datosImpresionLineas(sqlite3 *db, Avisos &avisos)
         {"FC", fcB, 3, nullptr, 1, 20000, 20000, 20000, 21, 0, 0, "L7", "", "", "", 0, 4},
         {"FC", fcB, 3, nullptr, 3, 20000, 60000, 20000, 21, 0, 0, "L7", "", "", "", 0, 5},
         // The work order's and the budget's materials.
-        {"OT", ot, 0, nullptr, 4, 150000, 600000, 150000, 21, 0, 0, "", "", "", "", 0, 1},
-        {"PR", pr, 1, nullptr, 1, 2000000, 2000000, 2000000, 21, 5, 0, "", "", "", "", 0, 1},
+        {"OT", ot, 0, nullptr, 4, 150000, 600000, 123967, 21, 0, 0, "", "", "", "", 0, 1},
+        {"PR", pr, 1, nullptr, 1, 2000000, 2000000, 1652893, 21, 5, 0, "", "", "", "", 0, 1},
         // The order: its second article is prepared, the others pending.
-        {"NP", np, 0, nullptr, 5, 10000, 12100, 10000, 21, 0, 0, "", "", "3", "", 0, 1},
+        {"NP", np, 0, nullptr, 5, 10000, 50000, 10000, 21, 0, 0, "", "", "3", "", 0, 1},
         {"NP", np, 2, nullptr, 3, 5000, 15000, 5000, 21, 0, 0, "", "", "", "", 0, 2},
         {"NP", np, 3, "Arandela 'grower' 1/4", 2, 45000, 90000, 45000, 21, 0, 0, "L1|L2|", "A1|B2|", "2.25", "", 0, 3},
         // The delivery note delivers the prepared article.
@@ -106,27 +120,10 @@ void datosImpresionLineas(sqlite3 *db, Avisos &avisos)
             .d(l.alicuota).m(l.sinIva).d(l.descuento).m(0).d(l.entregado).tn(l.lote).tn(l.serie).tn(l.controlado)
             .d(l.cantidad).t(cod4(1)).d(1).d(l.cantidad).tn(l.udPr).m(l.importeUd).i(l.secuencia).fin();
     }
-    // The invoice's and the delivery note's headers (and the invoice's
-    // entry) follow their lines: the lines at 21% and at 10.5% have their
-    // IVA apart.
-    {
-        const std::string cond = "WHERE TC = 'FC' AND IDCOMPROBANTE = '" + fcB + "'";
-        const std::string suma = "(SELECT SUM(i.TOTAL) FROM V_MV_CPTEINSUMOS i WHERE i.TC = 'FC' AND i.IDCOMPROBANTE = '" +
-                                 fcB + "'";
-        ejecuta(db, "UPDATE V_MV_CPTE SET IMPORTE_S_IVA = " + suma + "), ImporteIva = round(0.21 * " + suma +
-                        " AND i.AlicIva = 21), 2), ImporteIva2 = round(0.105 * " + suma + " AND i.AlicIva = 10.5), 2) " +
-                        cond);
-        ejecuta(db, "UPDATE V_MV_CPTE SET IMPORTE = IMPORTE_S_IVA + ImporteIva + ImporteIva2 " + cond);
-        const std::string asiento = "FROM MV_ASIENTOS a WHERE a.TC = 'FC' AND a.SUCURSAL = '" +
-                                    std::string(kSucursalImpresion) + "' AND a.NUMERO = '00000001' AND a.LETRA = 'B'";
-        const std::string cab = "(SELECT IMPORTE FROM V_MV_CPTE " + cond + ")";
-        ejecuta(db, "UPDATE MV_ASIENTOS SET CABIMPORTE = " + cab + ", IMPORTE = CASE SECUENCIA WHEN 1 THEN " + cab +
-                        " WHEN 2 THEN (SELECT IMPORTE_S_IVA FROM V_MV_CPTE " + cond +
-                        ") ELSE (SELECT ImporteIva + ImporteIva2 FROM V_MV_CPTE " + cond + ") END WHERE rowid IN (SELECT a.rowid " +
-                        asiento + ")");
-        ejecuta(db, "UPDATE V_MV_CPTE SET IMPORTE = 150, IMPORTE_S_IVA = 150 WHERE TC = 'RM' AND IDCOMPROBANTE = '" + rm +
-                        "'");
-    }
+    // The delivery note's header; the invoices' and the work order's
+    // headers (and the invoices' entries) follow their lines and other
+    // concepts, below.
+    ejecuta(db, "UPDATE V_MV_CPTE SET IMPORTE = 150, IMPORTE_S_IVA = 150 WHERE TC = 'RM' AND IDCOMPROBANTE = '" + rm + "'");
     {
         Insercion d(db, "STK_DESPACHOS", {"NroLote", "ControladoPor", "Descripcion", "IdOrigen"}, avisos);
         d.t("DSP-001").t("02/09/2024").t("China").t(cod4(1)).fin();
@@ -184,6 +181,46 @@ void datosImpresionLineas(sqlite3 *db, Avisos &avisos)
             .t("V-0015").fin();
         o.t("FC").t(fcB).i(0).t("OC").t("Bonificacion especial").m(0).m(0).n().n().fin();
         o.t("FC").t(fcB).i(0).t("OC").t("Embalaje").m(0).m(5000).n().n().fin();
+    }
+
+    // The headers of the invoices A and B add up their lines and other
+    // concepts: the net of each line (its amount without VAT times its
+    // quantity, an other concept's amount without VAT when it has an
+    // amount), the VAT of each rate apart, the total. Their entries follow.
+    for (const std::string &cpte : {fcA, fcB}) {
+        const std::string cond = "WHERE TC = 'FC' AND IDCOMPROBANTE = '" + cpte + "'";
+        const std::string lineas = "FROM V_MV_CPTEINSUMOS i WHERE i.TC = 'FC' AND i.IDCOMPROBANTE = '" + cpte + "'";
+        const std::string conceptos =
+            "FROM V_MV_CPTE_OBSERV o WHERE o.TC = 'FC' AND o.IDCOMPROBANTE = '" + cpte + "' AND o.TIPO_OBS = 'OC' AND o.IMPORTE > 0";
+        const std::string neto = "(SELECT ifnull(SUM(round(i.IMPORTE_S_IVA * i.CANTIDAD, 2)), 0) " + lineas + ")";
+        const std::string netoOc = "(SELECT ifnull(SUM(o.importe_s_iva), 0) " + conceptos + ")";
+        const std::string neto21 = "(SELECT ifnull(SUM(round(i.IMPORTE_S_IVA * i.CANTIDAD, 2)), 0) " + lineas + " AND i.AlicIva = 21)";
+        const std::string neto105 = "(SELECT ifnull(SUM(round(i.IMPORTE_S_IVA * i.CANTIDAD, 2)), 0) " + lineas + " AND i.AlicIva = 10.5)";
+        ejecuta(db, "UPDATE V_MV_CPTE SET IMPORTE_S_IVA = " + neto + " + " + netoOc + ", ImporteIva = round(0.21 * (" +
+                        neto21 + " + " + netoOc + "), 2), ImporteIva2 = round(0.105 * " + neto105 + ", 2) " + cond);
+        ejecuta(db, "UPDATE V_MV_CPTE SET IMPORTE = IMPORTE_S_IVA + ImporteIva + ImporteIva2 " + cond);
+        const std::string asiento = "FROM MV_ASIENTOS a WHERE a.TC = 'FC' AND a.SUCURSAL = '" + cpte.substr(0, 4) +
+                                    "' AND a.NUMERO = '" + cpte.substr(4, 8) + "' AND a.LETRA = '" + cpte.substr(12) + "'";
+        const std::string cab = "(SELECT IMPORTE FROM V_MV_CPTE " + cond + ")";
+        ejecuta(db, "UPDATE MV_ASIENTOS SET CABIMPORTE = " + cab + ", IMPORTE = CASE SECUENCIA WHEN 1 THEN " + cab +
+                        " WHEN 2 THEN (SELECT IMPORTE_S_IVA FROM V_MV_CPTE " + cond +
+                        ") ELSE (SELECT ImporteIva + ImporteIva2 FROM V_MV_CPTE " + cond + ") END WHERE rowid IN (SELECT a.rowid " +
+                        asiento + ")");
+    }
+    // The work order and the budget total their task and material lines,
+    // which are priced with VAT: their net and VAT are the total's. The
+    // order's lines are priced without VAT: its net is theirs.
+    for (const auto &[tc, cpte] : {std::pair<std::string, std::string>{"OT", ot}, {"PR", pr}, {"NP", np}}) {
+        const std::string cond = "WHERE TC = '" + tc + "' AND IDCOMPROBANTE = '" + cpte + "'";
+        const std::string de = "WHERE t.TC = '" + tc + "' AND t.IDCOMPROBANTE = '" + cpte + "'";
+        const std::string lineas = "((SELECT ifnull(SUM(t.TOTAL), 0) FROM V_MV_CPTETAREAS t " + de +
+                                   ") + (SELECT ifnull(SUM(t.TOTAL), 0) FROM V_MV_CPTEINSUMOS t " + de + "))";
+        if (tc == "NP")
+            ejecuta(db, "UPDATE V_MV_CPTE SET IMPORTE_S_IVA = " + lineas + ", ImporteIva = round(0.21 * " + lineas +
+                            ", 2), IMPORTE = " + lineas + " + round(0.21 * " + lineas + ", 2) " + cond);
+        else
+            ejecuta(db, "UPDATE V_MV_CPTE SET IMPORTE = " + lineas + ", IMPORTE_S_IVA = round(" + lineas + " / 1.21, 2) " + cond);
+        ejecuta(db, "UPDATE V_MV_CPTE SET ImporteIva = IMPORTE - IMPORTE_S_IVA, ImporteIva2 = 0, AlicIva = 21 " + cond);
     }
 
     // Contacts of the first invoice's customer with their mail switches: one

@@ -52,7 +52,8 @@ public:
           ventas_(db, "V_MV_CPTE",
                   {"TC", "IDCOMPROBANTE", "IDCOMPLEMENTO", "FECHA", "CUENTA", "NOMBRE", "COMENTARIOS", "UNEGOCIO",
                    "ANULADA", "IMPORTE", "MONEDA", "COTIZACION", "IMPDESCUENTO1", "RETIVA_IMPORTE", "RETGAN_IMPORTE",
-                   "RETIBR_IMPORTE", "RETSUSS_IMPORTE", "USUARIO", "FechaHora_Grabacion"},
+                   "RETIBR_IMPORTE", "RETSUSS_IMPORTE", "USUARIO", "FechaHora_Grabacion", "DOMICILIO", "LOCALIDAD",
+                   "CODIGOPOSTAL", "CondicionIva", "documentotipo", "DOCUMENTONUMERO"},
                   avisos),
           compras_(db, "C_MV_CPTE",
                    {"TC", "IDCOMPROBANTE", "CUENTA", "SUCURSAL", "NUMERO", "LETRA", "FECHA", "NOMBRE", "COMENTARIOS",
@@ -86,7 +87,11 @@ public:
         const std::string f = fecha("V_MV_CPTE", c);
         ventas_.t(c.tc).t(idDemoRecibosImpresion(c.numero, c.letra)).i(0).t(f).t(c.cuenta).t(nombre(c.cuenta))
             .t(c.comentario).t(kUnidadDemoRecibosImpresion).b(false).m(c.importe).t("   1").d(1).m(c.descuento).m(c.retIva).m(c.retGan)
-            .m(c.retIbr).m(c.retSuss).t("ADMIN").t(f.substr(0, 10) + " 10:30:00").fin();
+            .m(c.retIbr).m(c.retSuss).t("ADMIN").t(f.substr(0, 10) + " 10:30:00");
+        // The account's address, VAT condition and tax id, as its vouchers carry them.
+        const bool cliente = std::string(c.cuenta) == kClienteRecibos;
+        ventas_.t(cliente ? "San Martin 455" : "Av. Belgrano 2150").t(cliente ? "Tucuman" : "Ciudad Autonoma de Buenos Aires")
+            .t(cliente ? "T4000" : "C1094AAS").t("   1").t("  80").t(cliente ? "30-70990011-4" : "30-71555666-9").fin();
     }
     void compra(const CabeceraDemoRecibosImpresion &c)
     {
@@ -244,10 +249,10 @@ void datosRecibosImpresion(sqlite3 *db, Avisos &avisos)
         e.aplica("NC", "00000001", 'A', "FC", "00000006", 'A', 242000, "CB", "00000002", 'X', c);
     }
     // A receipt paired by its entry lines, with every means a customer pays
-    // with; its SUSS retention is only in the header.
+    // with; its retentions and discount are in its header as well.
     {
         const CabeceraDemoRecibosImpresion cb{"CB", "00000003", 'X', c, 1815000, 0, "Cobranza factura 7 y nota de debito 1",
-                          30000, 50000, 60000, 12000, 49750};
+                          30000, 50000, 60000, 0, 49750};
         e.venta(cb);
         LineaDemoRecibosImpresion dolares{kCajaDolares, true, 525250, "Dolares billete", "   2", 1050.5};
         LineaDemoRecibosImpresion cheque{kValoresADepositar, true, 400000, "Cheque de tercero"};
@@ -273,14 +278,13 @@ void datosRecibosImpresion(sqlite3 *db, Avisos &avisos)
         e.aplica("CB", "00000003", 'X', "FC", "00000007", 'A', 1210000, "CB", "00000003", 'X', c);
         e.aplica("CB", "00000003", 'X', "ND", "00000001", 'A', 605000, "CB", "00000003", 'X', c);
     }
-    // Collected for a third party, with change given back.
+    // Collected for a third party, in cash.
     {
         const CabeceraDemoRecibosImpresion cb{"CBCT", "00000001", 'X', c, 968000, 1, "Cobranza por cuenta de terceros"};
         e.venta(cb);
         e.asiento(cb, "CB",
                   {{c, false, 968000, "Cobranza por cuenta de terceros"},
-                   {kCajaPesos, true, 1000000, "Efectivo"},
-                   {kCajaPesos, false, 32000, "Vuelto"}});
+                   {kCajaPesos, true, 968000, "Efectivo"}});
         e.aplica("CBCT", "00000001", 'X', "FC", "00000008", 'A', 968000, "CBCT", "00000001", 'X', c);
     }
     // A pro-forma receipt without entry lines: its retentions and discount
@@ -317,7 +321,8 @@ void datosRecibosImpresion(sqlite3 *db, Avisos &avisos)
     // applied in the same operation. Payment orders are kept with the
     // sales-side vouchers.
     {
-        const CabeceraDemoRecibosImpresion opg{"OPG", "00000002", 'X', p, 8102000, 0, "Pago facturas 3 y 4 con anticipo"};
+        const CabeceraDemoRecibosImpresion opg{"OPG", "00000002", 'X', p, 8102000, 0, "Pago facturas 3 y 4 con anticipo",
+                                               150000, 250000, 0, 202000};
         e.venta(opg);
         LineaDemoRecibosImpresion transferencia{kBancoNacion, false, 3000000, "Transferencia bancaria"};
         transferencia.nroBancario = "trf-0099812";

@@ -486,7 +486,15 @@ namespace {
 // for the files of its copies).
 int Imprimir(LlamadaBanco &llamada, const EntradaBanco &entrada)
 {
-    const QStringList &args = llamada.argumentos;
+    QStringList args = llamada.argumentos;
+    // "--tipo <variante>": the printing variant (a payment order's certificate, "RETIGAN").
+    QString variante;
+    const qsizetype t = args.indexOf(QStringLiteral("--tipo"));
+    if (t >= 0) {
+        if (t + 1 >= args.size()) return UsoIncorrecto(llamada, entrada);
+        variante = args.at(t + 1).trimmed().toUpper();
+        args.remove(t, 2);
+    }
     if (args.size() < 2 || args.size() > 4) return UsoIncorrecto(llamada, entrada);
     const QString tc = args.at(0).trimmed().toUpper();
     const QString id = IdTecleado(args.at(1));
@@ -504,7 +512,8 @@ int Imprimir(LlamadaBanco &llamada, const EntradaBanco &entrada)
             }
             destino = DLL_Print::DestinoArchivo;
             imp.AsignaPropiedad(QStringLiteral("PrintFileName"),
-                                QDir(args.at(3)).absoluteFilePath(tc + u'-' + id + QStringLiteral(".pdf")));
+                                QDir(args.at(3)).absoluteFilePath(tc + (variante.isEmpty() ? QString() : u'-' + variante) + u'-' +
+                                                                  id + QStringLiteral(".pdf")));
             imp.AsignaPropiedad(QStringLiteral("PrintFileType"), 31);
         } else
             return UsoIncorrecto(llamada, entrada);
@@ -526,8 +535,8 @@ int Imprimir(LlamadaBanco &llamada, const EntradaBanco &entrada)
     QStringList orden{QString()};
     QString seleccion, fecha, archivo;
     bool soloTipo = false, esContable = false, unaCopia = false;
-    ImprimirComprobante(tc, id, QStringLiteral("0"), tc, orden, seleccion, formulas, destino, soloTipo, fecha, archivo,
-                        esContable, unaCopia);
+    ImprimirComprobante(tc, id, QStringLiteral("0"), variante.isEmpty() ? tc : variante, orden, seleccion, formulas, destino,
+                        soloTipo, fecha, archivo, esContable, unaCopia);
     QTextStream &out = llamada.salida;
     out << "Comprobante " << tc << " " << id << "\nSeleccion: " << seleccion << "\nDestino: " << destino
         << (esContable ? "\nContable: si" : "") << "\n";
@@ -540,7 +549,7 @@ void RegistraEntradaImprimir(Banco &banco)
 {
     EntradaBanco e;
     e.nombre = QStringLiteral("imprimir");
-    e.uso = QStringLiteral("<TC> <id> [pantalla|impresora|archivo <carpeta>]");
+    e.uso = QStringLiteral("<TC> <id> [pantalla|impresora|archivo <carpeta>] [--tipo <variante>]");
     e.descripcion = QStringLiteral("Arma las tablas de impresion de un comprobante y lo imprime con sus copias, "
                                    "como lo configura este equipo o al destino indicado");
     e.ejecuta = [e](LlamadaBanco &llamada) { return Imprimir(llamada, e); };

@@ -116,12 +116,164 @@ QString textoNumero(const Currency &c, int decimales)
     return r;
 }
 
-// A number as money; Null gives 0.
+// A number as money; Null gives 0. A text is read as the print tables
+// write amounts ("10000,41").
 Currency aMoneda(const QVariant &v)
 {
-    return v.typeId() == qMetaTypeId<Currency>() ? v.value<Currency>() : Currency::desdeVariant(v);
+    if (v.typeId() == qMetaTypeId<Currency>()) return v.value<Currency>();
+    if (v.typeId() == QMetaType::QString) return NumeroDeTexto(v.toString());
+    return Currency::desdeVariant(v);
 }
 
+
+} // namespace
+
+Currency NumeroDeTexto(const QString &texto, bool *ok)
+{
+    QString t = texto.trimmed();
+    t.remove(u' ');
+    // The last separator is the decimal one; the others group thousands.
+    const qsizetype coma = t.lastIndexOf(u','), punto = t.lastIndexOf(u'.');
+    const qsizetype decimal = qMax(coma, punto);
+    if (decimal >= 0) {
+        const QChar separador = t.at(decimal);
+        // A single kind of separator written more than once only groups thousands.
+        const bool agrupa = (coma < 0 || punto < 0) && t.count(separador) > 1;
+        QString entero = t.left(agrupa ? t.size() : decimal);
+        entero.remove(u',');
+        entero.remove(u'.');
+        t = agrupa ? entero : entero + u'.' + t.mid(decimal + 1);
+    }
+    return Currency::desdeTexto(t, ok);
+}
+
+QString TextoTasa(const QVariant &valor)
+{
+    if (valor.isNull()) return {};
+    bool ok = true;
+    const Currency c = esNumero(valor) ? aMoneda(valor) : NumeroDeTexto(valor.toString(), &ok);
+    if (!ok) return valor.toString().trimmed();
+    QString t = textoNumero(c, 2);
+    const QString coma = QLocale().decimalPoint();
+    if (t.endsWith(coma + QStringLiteral("00"))) t.chop(coma.size() + 2);
+    else if (t.endsWith(u'0') && t.contains(coma)) t.chop(1);
+    return t;
+}
+
+QString TextoPlanoRtf(const QString &rtf)
+{
+    QString r;
+    // Groups whose text is no text of the document: tables of fonts and
+    // colours, styles, pictures, "\*" destinations.
+    static const QStringList ocultos = {QStringLiteral("fonttbl"), QStringLiteral("colortbl"), QStringLiteral("stylesheet"),
+                                        QStringLiteral("info"), QStringLiteral("pict"), QStringLiteral("header"),
+                                        QStringLiteral("footer"), QStringLiteral("listtable"), QStringLiteral("listoverridetable")};
+    QVector<bool> pila{false};   // per open group: whether its text is hidden
+    int saltar = 0;              // characters that stand for a "\u" escape
+    const QString t = rtf;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QChar c = t.at(i);
+        if (c == u'{') {
+            pila << pila.last();
+            continue;
+        }
+        if (c == u'}') {
+            if (pila.size() > 1) pila.removeLast();
+            continue;
+        }
+        if (c == u'\\' && i + 1 < t.size()) {
+            const QChar n = t.at(i + 1);
+            if (n == u'\\' || n == u'{' || n == u'}') {
+                if (!pila.last()) r += n;
+                ++i;
+                continue;
+            }
+            if (n == u'*') {
+                pila.last() = true;
+                ++i;
+                continue;
+            }
+            if (n == u'\'' && i + 3 < t.size()) {
+                bool bien = false;
+                const int codigo = t.mid(i + 2, 2).toInt(&bien, 16);
+                if (bien && !pila.last() && saltar == 0) r += QString::fromLatin1(QByteArray(1, char(codigo)));
+                if (saltar > 0) --saltar;
+                i += 3;
+                continue;
+            }
+            if (!n.isLetter()) {   // "\~", "\-", line breaks: a blank or nothing
+                if (n == u'~' && !pila.last()) r += u' ';
+                ++i;
+                continue;
+            }
+            qsizetype j = i + 1;
+            while (j < t.size() && t.at(j).isLetter()) ++j;
+            const QString palabra = t.mid(i + 1, j - i - 1).toLower();
+            qsizetype k = j;
+            if (k < t.size() && (t.at(k) == u'-' || t.at(k).isDigit())) ++k;
+            while (k < t.size() && t.at(k).isDigit()) ++k;
+            const QString parametro = t.mid(j, k - j);
+            if (k < t.size() && t.at(k) == u' ') ++k;   // the blank that ends a control word
+            i = k - 1;
+            if (ocultos.contains(palabra)) pila.last() = true;
+            if (pila.last()) continue;
+            if (palabra == u"par" || palabra == u"line" || palabra == u"sect" || palabra == u"page") r += u'\n';
+            else if (palabra == u"tab") r += u'\t';
+            else if (palabra == u"u") {
+                r += QChar(char16_t(parametro.toInt()));
+                saltar = 1;
+            }
+            continue;
+        }
+        if (c == u'\r' || c == u'\n') continue;
+        if (pila.last()) continue;
+        if (saltar > 0) {
+            --saltar;
+            continue;
+        }
+        r += c;
+    }
+    // No blank lines at either end, and no blanks at the ends of lines.
+    QStringList lineas = r.split(u'\n');
+    for (QString &l : lineas) l = l.trimmed();
+    while (!lineas.isEmpty() && lineas.first().isEmpty()) lineas.removeFirst();
+    while (!lineas.isEmpty() && lineas.last().isEmpty()) lineas.removeLast();
+    return lineas.join(u'\n');
+}
+
+bool EsTextoRtf(const QString &texto)
+{
+    return texto.trimmed().startsWith(QLatin1StringView("{\\rtf"), Qt::CaseInsensitive);
+}
+
+namespace {
+
+// "<branch 4><number 8><letter>" inside a text: the voucher ids the forms write.
+const QRegularExpression &reIdComprobante()
+{
+    static const QRegularExpression re(QStringLiteral("(?<![0-9])([0-9]{4})([0-9]{8})([A-Za-z]?)(?![0-9A-Za-z])"));
+    return re;
+}
+
+QString textoComprobante(const QString &t, FormatoCelda formato)
+{
+    const QRegularExpressionMatch m = reIdComprobante().match(t);
+    if (formato == FormatoCelda::NumeroComprobante) return m.hasMatch() ? m.captured(1) + u'-' + m.captured(2) : t.trimmed();
+    if (formato == FormatoCelda::LetraComprobante) return m.hasMatch() ? m.captured(3).toUpper() : QString();
+    // Each id of the text, the type code before it set off by a blank.
+    QString r;
+    qsizetype desde = 0;
+    for (auto it = reIdComprobante().globalMatch(t); it.hasNext();) {
+        const QRegularExpressionMatch x = it.next();
+        QString antes = t.mid(desde, x.capturedStart() - desde);
+        if (antes.endsWith(u'-')) antes.chop(1);
+        if (!antes.isEmpty() && !antes.endsWith(u' ')) antes += u' ';
+        r += antes + x.captured(1) + u'-' + x.captured(2);
+        if (!x.captured(3).isEmpty()) r += u' ' + x.captured(3).toUpper();
+        desde = x.capturedEnd();
+    }
+    return (r + t.mid(desde)).trimmed();
+}
 
 } // namespace
 
@@ -139,6 +291,8 @@ QString TextoCelda(const QVariant &valor)
     if (valor.typeId() == qMetaTypeId<Currency>()) return textoNumero(valor.value<Currency>(), 2);
     if (esNumero(valor)) return valor.toString();
     const QString t = valor.toString();
+    // Rich text (task descriptions, observations) is shown as its text.
+    if (EsTextoRtf(t)) return TextoPlanoRtf(t);
     // Dates come back from the embedded engine as ISO text.
     const QDateTime d = comoFecha(valor);
     if (d.isValid()) return textoFecha(d);
@@ -149,13 +303,22 @@ QString TextoCelda(const QVariant &valor, const FormatoColumna &formato)
 {
     if (valor.isNull()) return {};
     switch (formato.formato) {
-    case FormatoCelda::Auto: return TextoCelda(valor);
-    case FormatoCelda::Texto: return valor.toString();
+    case FormatoCelda::Auto:
+        if (formato.omiteCero && esNumero(valor) && aMoneda(valor) == Currency()) return {};
+        return TextoCelda(valor);
+    case FormatoCelda::Texto: {
+        const QString t = valor.toString();
+        return EsTextoRtf(t) ? TextoPlanoRtf(t) : t;
+    }
     case FormatoCelda::Numero:
     case FormatoCelda::Importe: {
         bool ok = true;
-        const Currency c = esNumero(valor) ? aMoneda(valor) : Currency::desdeTexto(valor.toString().trimmed(), &ok);
-        if (!ok) return valor.toString();
+        const Currency c = esNumero(valor) ? aMoneda(valor) : NumeroDeTexto(valor.toString(), &ok);
+        if (!ok) {
+            const QString t = valor.toString();
+            return EsTextoRtf(t) ? TextoPlanoRtf(t) : t;
+        }
+        if (formato.omiteCero && c == Currency()) return {};
         int decimales = formato.decimales;
         if (decimales < 0) decimales = formato.formato == FormatoCelda::Importe || !esEntero(valor) ? 2 : 0;
         return textoNumero(c, decimales);
@@ -167,6 +330,9 @@ QString TextoCelda(const QVariant &valor, const FormatoColumna &formato)
         return d.toString(formato.formato == FormatoCelda::Fecha ? QStringLiteral("dd/MM/yyyy")
                                                                  : QStringLiteral("dd/MM/yyyy HH:mm"));
     }
+    case FormatoCelda::Comprobante:
+    case FormatoCelda::NumeroComprobante:
+    case FormatoCelda::LetraComprobante: return textoComprobante(valor.toString(), formato.formato);
     }
     return valor.toString();
 }
@@ -191,6 +357,24 @@ QString cierraArchivo(QSaveFile &f)
     return {};
 }
 
+// A form's texts above its lines in the writers that lay them out as
+// lines of text (HTML, spreadsheet, plain text): the company's, the letter
+// and its code, the copy label, the voucher's own, the customer's.
+QStringList textosCabeceraForma(const FormularioReporte &f)
+{
+    QStringList r = f.cabecera;
+    const QString letra = (f.letra + u' ' + f.codigoLetra).trimmed();
+    if (!letra.isEmpty()) r << letra;
+    if (!f.etiquetaCopia.trimmed().isEmpty()) r << f.etiquetaCopia.trimmed();
+    r += f.cabeceraDerecha;
+    r += f.datos;
+    r += f.datosDerecha;
+    if (!f.moneda.trimmed().isEmpty()) r << QStringLiteral("Importes en ") + f.moneda.trimmed();
+    return r;
+}
+// The texts after the totals: the footer's and the fiscal ones.
+QStringList textosPieForma(const FormularioReporte &f) { return f.pie + f.fiscal; }
+
 // The cells of one line: a row's values, or a footer's caption and totals.
 QStringList textosLinea(const TablaReporte &t, const LineaReporte &l)
 {
@@ -210,10 +394,8 @@ void escribeHtmlTabla(QTextStream &s, const TablaReporte &t, bool principal)
     if (principal) {
         s << "<h1>" << t.titulo.toHtmlEscaped() << "</h1>\n";
         for (const QString &linea : t.encabezado) s << "<p>" << linea.toHtmlEscaped() << "</p>\n";
-        if (t.formulario) {
-            for (const QString &linea : t.formulario->cabecera) s << "<p class=\"c\">" << linea.toHtmlEscaped() << "</p>\n";
-            for (const QString &linea : t.formulario->datos) s << "<p>" << linea.toHtmlEscaped() << "</p>\n";
-        }
+        if (t.formulario)
+            for (const QString &linea : textosCabeceraForma(*t.formulario)) s << "<p>" << linea.toHtmlEscaped() << "</p>\n";
     } else {
         s << "<h2>" << t.titulo.toHtmlEscaped() << "</h2>\n";
     }
@@ -262,10 +444,13 @@ ResultadoSalida escribeHtml(const TablaReporte &t, const QString &archivo)
                 s << "<tr><th>" << titulo.toHtmlEscaped() << "</th><td class=\"n\">" << valor.toHtmlEscaped() << "</td></tr>\n";
             s << "</table>\n";
         }
-        for (const QString &linea : f.pie) s << "<p>" << linea.toHtmlEscaped() << "</p>\n";
-        if (!f.imagen.isEmpty())
-            s << "<p><img alt=\"\" style=\"width:" << f.anchoImagen << "mm\" src=\"data:image/"
-              << (f.imagen.startsWith("\x89PNG") ? "png" : "jpeg") << ";base64," << f.imagen.toBase64() << "\"></p>\n";
+        for (const QString &linea : textosPieForma(f)) s << "<p>" << linea.toHtmlEscaped() << "</p>\n";
+        QVector<QPair<QByteArray, double>> imagenes;
+        if (!f.imagen.isEmpty()) imagenes << qMakePair(f.imagen, f.anchoImagen);
+        for (const ImagenFormulario &i : f.imagenes) imagenes << qMakePair(i.datos, i.ancho);
+        for (const auto &[datos, ancho] : imagenes)
+            s << "<p><img alt=\"\" style=\"width:" << ancho << "mm\" src=\"data:image/"
+              << (datos.startsWith("\x89PNG") ? "png" : "jpeg") << ";base64," << datos.toBase64() << "\"></p>\n";
     }
     s << "</body></html>\n";
     s.flush();
@@ -322,7 +507,7 @@ ResultadoSalida escribeTexto(const TablaReporte &t, const QString &archivo)
     s << t.titulo << "\n";
     for (const QString &l : t.encabezado) s << l << "\n";
     if (t.formulario)
-        for (const QString &l : t.formulario->cabecera + t.formulario->datos) s << l << "\n";
+        for (const QString &l : textosCabeceraForma(*t.formulario)) s << l << "\n";
     s << "\n";
     escribeTextoTabla(s, t);
     for (const TablaReporte &sub : t.subreportes) {
@@ -332,7 +517,7 @@ ResultadoSalida escribeTexto(const TablaReporte &t, const QString &archivo)
     if (t.formulario) {
         s << "\n";
         for (const auto &[titulo, valor] : t.formulario->totales) s << titulo << " " << valor << "\n";
-        for (const QString &l : t.formulario->pie) s << l << "\n";
+        for (const QString &l : textosPieForma(*t.formulario)) s << l << "\n";
     }
     s.flush();
     const QString error = cierraArchivo(f);
@@ -343,8 +528,8 @@ ResultadoSalida escribeXlsx(const TablaReporte &t, const QString &archivo)
 {
     qsizetype filasTotales = 3 + t.encabezado.size() + t.lineasADibujar().size();
     if (t.formulario)
-        filasTotales += 1 + t.formulario->cabecera.size() + t.formulario->datos.size() + t.formulario->totales.size() +
-                        t.formulario->pie.size();
+        filasTotales += 1 + textosCabeceraForma(*t.formulario).size() + t.formulario->totales.size() +
+                        textosPieForma(*t.formulario).size();
     qsizetype columnas = t.columnas.size();
     for (const TablaReporte &sub : t.subreportes) {
         filasTotales += 3 + sub.lineasADibujar().size();
@@ -407,7 +592,7 @@ ResultadoSalida escribeXlsx(const TablaReporte &t, const QString &archivo)
         if (principal)
             for (const QString &l : tt.encabezado) texto(fila++, 0, l, {});
         if (principal && tt.formulario)
-            for (const QString &l : tt.formulario->cabecera + tt.formulario->datos) texto(fila++, 0, l, {});
+            for (const QString &l : textosCabeceraForma(*tt.formulario)) texto(fila++, 0, l, {});
         ++fila;
         for (int c = 0; c < tt.columnas.size(); ++c) texto(fila, c, tt.columnas.at(c), negrita);
         ++fila;
@@ -436,7 +621,7 @@ ResultadoSalida escribeXlsx(const TablaReporte &t, const QString &archivo)
             texto(fila, 0, titulo, negrita);
             texto(fila++, 1, valor, negrita);
         }
-        for (const QString &l : t.formulario->pie) texto(fila++, 0, l, {});
+        for (const QString &l : textosPieForma(*t.formulario)) texto(fila++, 0, l, {});
     }
     if (!escritas) {
         libro.Descarta();
@@ -718,7 +903,11 @@ public:
         // picture: further columns after the groups'.
         forma_ = principal && d.formulario ? &*d.formulario : nullptr;
         columnasForma_.clear();
-        colLineas_ = colTitulos_ = colImagen_ = -1;
+        columnasEtiqueta_.clear();
+        columnasImagenes_.clear();
+        columnasPosicion_.clear();
+        colLineas_ = colTitulos_ = colImagen_ = colCopias_ = -1;
+        copias_.clear();
         valoresForma_.clear();
         columnasVinculo_.clear();
         int extra = int(cols.size() + 2 * grupos_.size());
@@ -739,13 +928,19 @@ public:
                 if (m.hasMatch() && !formula(m.captured(1))) return kSinFormula;
                 return columna(valor, que);
             };
-            const QVector<TextoFormulario> *bloques[] = {&forma_->cabecera, &forma_->datos, &forma_->totales, &forma_->pie};
-            for (const QVector<TextoFormulario> *bloque : bloques)
-                for (const TextoFormulario &texto : *bloque)
-                    columnasForma_ << columnaTexto(texto.valor, QStringLiteral("del texto \"%1\" del formulario").arg(texto.texto));
+            for (const TextoFormulario *texto : textosForma(*forma_)) {
+                const QString que = QStringLiteral("del texto \"%1\" del formulario").arg(texto->texto);
+                columnasForma_ << columnaTexto(texto->valor, que);
+                columnasEtiqueta_ << columna(texto->etiqueta, que);
+            }
             colLineas_ = columna(forma_->lineas, QStringLiteral("\"lineas\" del formulario"));
             colTitulos_ = columna(forma_->titulos, QStringLiteral("\"titulos\" del formulario"));
+            colCopias_ = columna(forma_->copias, QStringLiteral("\"copias\" del formulario"));
             colImagen_ = columna(forma_->imagen, QStringLiteral("\"imagen\" del formulario"));
+            for (const ImagenFormularioDefinicion &i : forma_->imagenes) {
+                columnasImagenes_ << columna(i.valor, QStringLiteral("de una imagen del formulario"));
+                columnasPosicion_ << columna(i.posicion, QStringLiteral("de la posición de una imagen del formulario"));
+            }
         }
         valoresForma_.resize(extra);
 
@@ -804,7 +999,7 @@ public:
         if (!base_.AbreRecordset(sql, rs, Cursor::SoloAdelante, Bloqueo::SoloLectura, parametros))
             throw FallaSalidaReporte{QStringLiteral("No se pudieron leer los datos del reporte %1: %2").arg(nombre_, base_.Errors().descripciones())};
         lineas(rs, cols, t);
-        if (forma_) t.formulario = formulario(ctx);
+        if (forma_) t.formulario = formulario(ctx, t);
     }
 
 private:
@@ -815,36 +1010,109 @@ private:
         return v.toString().trimmed().isEmpty();
     }
 
+    // The texts of a form in the order their values are read.
+    static QVector<const TextoFormulario *> textosForma(const FormularioDefinicion &f)
+    {
+        QVector<const TextoFormulario *> r;
+        for (const QVector<TextoFormulario> *bloque : {&f.cabecera, &f.cabeceraDerecha})
+            for (const TextoFormulario &t : *bloque) r << &t;
+        r << &f.etiquetaCopia << &f.letra << &f.codigoLetra;
+        for (const QVector<TextoFormulario> *bloque : {&f.datos, &f.datosDerecha})
+            for (const TextoFormulario &t : *bloque) r << &t;
+        r << &f.moneda;
+        for (const QVector<TextoFormulario> *bloque : {&f.totales, &f.pie, &f.fiscal})
+            for (const TextoFormulario &t : *bloque) r << &t;
+        return r;
+    }
+
     // The form's texts from the values read: an item with a formula whose
-    // value is blank in every row is left out, as is one with nothing to show.
-    FormularioReporte formulario(const ContextoFormula &ctx) const
+    // value is blank in every row is left out, as is one with nothing to
+    // show, and one whose value is zero when it says so.
+    // The grand total of a column (the first "Totales" line), Null when it has none.
+    static QVariant totalDeColumna(const TablaReporte &t, const QString &columna)
+    {
+        const qsizetype i = t.columnas.indexOf(columna);
+        if (i < 0) return {};
+        for (const LineaReporte &l : t.lineas)
+            if (l.clase == LineaReporte::TotalGeneral) return l.totales.value(i);
+        return {};
+    }
+
+    FormularioReporte formulario(const ContextoFormula &ctx, const TablaReporte &t) const
     {
         FormularioReporte f;
         f.anchoImagen = forma_->anchoImagen;
         int k = 0;
-        auto textos = [&](const QVector<TextoFormulario> &bloque, auto &&agrega) {
-            for (const TextoFormulario &item : bloque) {
-                const int c = columnasForma_.at(k++);
-                if (c == kSinFormula || (c < 0 && formulasEnBlanco(item.texto, ctx.formula))) continue;
-                const QString fijo = sustituyeFormulas(item.texto, ctx.formula);
-                QString valor;
-                if (c >= 0) {
-                    if (enBlanco(valoresForma_.at(c))) continue;
-                    valor = TextoCelda(valoresForma_.at(c), item.formato);
-                }
-                if ((fijo + valor).trimmed().isEmpty()) continue;
-                agrega(fijo, valor);
+        // The caption and the value of the next text; nullopt: left out.
+        auto siguiente = [&](const TextoFormulario &item) -> std::optional<QPair<QString, QString>> {
+            const int c = columnasForma_.at(k), e = columnasEtiqueta_.at(k);
+            ++k;
+            if (item.texto.isEmpty() && item.valor.isEmpty()) return std::nullopt;   // not given
+            if (c == kSinFormula || (c < 0 && item.columna.isEmpty() && formulasEnBlanco(item.texto, ctx.formula)))
+                return std::nullopt;
+            QString fijo = sustituyeFormulas(item.texto, ctx.formula);
+            if (e >= 0) fijo += TextoTasa(valoresForma_.at(e)) + item.sufijo;
+            QString valor;
+            if (!item.columna.isEmpty()) {
+                const QVariant v = totalDeColumna(t, item.columna);
+                if (v.isNull() || (item.formato.omiteCero && esCero(v))) return std::nullopt;
+                valor = TextoCelda(v, item.formato.formato == FormatoCelda::Auto ? t.formato(int(t.columnas.indexOf(item.columna)))
+                                                                                  : item.formato);
+            } else if (c >= 0) {
+                const QVariant &v = valoresForma_.at(c);
+                if (enBlanco(v)) return std::nullopt;
+                if (item.formato.omiteCero && esCero(v)) return std::nullopt;
+                valor = TextoCelda(v, item.formato);
             }
+            if ((fijo + valor).trimmed().isEmpty()) return std::nullopt;
+            return qMakePair(fijo, valor);
         };
-        textos(forma_->cabecera, [&](const QString &a, const QString &b) { f.cabecera << a + b; });
-        textos(forma_->datos, [&](const QString &a, const QString &b) { f.datos << a + b; });
-        textos(forma_->totales, [&](const QString &a, const QString &b) { f.totales << qMakePair(a.trimmed(), b.trimmed()); });
-        textos(forma_->pie, [&](const QString &a, const QString &b) { f.pie << a + b; });
+        auto lista = [&](const QVector<TextoFormulario> &bloque, QStringList &destino) {
+            for (const TextoFormulario &item : bloque)
+                if (const auto t = siguiente(item)) destino << (t->first + t->second).trimmed();
+        };
+        auto uno = [&](const TextoFormulario &item) {
+            const auto t = siguiente(item);
+            return t ? (t->first + t->second).trimmed() : QString();
+        };
+        lista(forma_->cabecera, f.cabecera);
+        lista(forma_->cabeceraDerecha, f.cabeceraDerecha);
+        f.etiquetaCopia = uno(forma_->etiquetaCopia);
+        f.letra = uno(forma_->letra);
+        f.codigoLetra = uno(forma_->codigoLetra);
+        lista(forma_->datos, f.datos);
+        lista(forma_->datosDerecha, f.datosDerecha);
+        f.moneda = uno(forma_->moneda);
+        for (const TextoFormulario &item : forma_->totales)
+            if (const auto t = siguiente(item)) f.totales << qMakePair(t->first.trimmed(), t->second.trimmed());
+        lista(forma_->pie, f.pie);
+        lista(forma_->fiscal, f.fiscal);
         if (colImagen_ >= 0) {
             const QVariant &v = valoresForma_.at(colImagen_);
             if (!enBlanco(v)) f.imagen = v.toByteArray();
         }
+        for (int i = 0; i < forma_->imagenes.size(); ++i) {
+            const QVariant &v = valoresForma_.at(columnasImagenes_.at(i));
+            if (enBlanco(v)) continue;
+            ImagenFormulario imagen;
+            imagen.datos = v.toByteArray();
+            imagen.lugar = forma_->imagenes.at(i).lugar;
+            imagen.ancho = forma_->imagenes.at(i).ancho;
+            const int p = columnasPosicion_.at(i);
+            imagen.centrada = p >= 0 && valoresForma_.at(p).toString().trimmed().compare(QStringLiteral("CE"), Qt::CaseInsensitive) == 0;
+            f.imagenes << imagen;
+        }
+        static const char *const etiquetas[] = {"ORIGINAL", "DUPLICADO", "TRIPLICADO", "CUADRUPLICADO"};
+        for (int i = 0; i < copias_.size(); ++i)
+            f.copias << qMakePair(copias_.at(i), QString::fromLatin1(etiquetas[qMin(i + 1, 3)]));
         return f;
+    }
+
+    static bool esCero(const QVariant &v)
+    {
+        bool ok = true;
+        const Currency c = esNumero(v) ? aMoneda(v) : NumeroDeTexto(v.toString(), &ok);
+        return ok && c == Currency();
     }
 
     // The value of a formula made of fixed values only (named formulas that
@@ -941,8 +1209,24 @@ private:
                 sumas[g].fill(Currency());
             }
         };
+        // The grand total of the lines since the last one (a form's copy
+        // closes with its own).
+        qsizetype filasAntes = 0;
+        auto totalGeneral = [&] {
+            if (conTotales && definicion_->totalGeneral && t.filas.size() > filasAntes) {
+                LineaReporte l;
+                l.clase = LineaReporte::TotalGeneral;
+                l.texto = forma_ ? QStringLiteral("Totales") : QStringLiteral("Total general");
+                l.totales = totales(sumas[ng], cols);
+                t.lineas << l;
+            }
+            sumas[ng].fill(Currency());
+            filasAntes = t.filas.size();
+        };
         qint64 leidas = 0;
         bool hayTitulos = false;
+        QString copiaActual;
+        bool hayCopia = false;
         for (; !rs.Eof(); rs.MoveNext()) {
             QVariantList fila;
             fila.reserve(nc);
@@ -953,6 +1237,19 @@ private:
                 if (enBlanco(valoresForma_.at(c))) valoresForma_[c] = rs.valor(c);
             if (forma_) {
                 if (colLineas_ >= 0 && !esVerdadero(rs.valor(colLineas_))) continue;
+                if (colCopias_ >= 0) {
+                    const QString copia = claveGrupo(rs.valor(colCopias_));
+                    if (hayCopia && copia != copiaActual) {
+                        // Each copy closes with its own totals.
+                        vuelca();
+                        if (abiertos) cierra(0);
+                        abiertos = false;
+                        totalGeneral();
+                        copias_ << int(t.lineas.size());
+                    }
+                    copiaActual = copia;
+                    hayCopia = true;
+                }
                 if (colTitulos_ >= 0) {
                     const QString titulo = rs.valor(colTitulos_).toString().trimmed();
                     if (!titulo.isEmpty()) {
@@ -1011,13 +1308,7 @@ private:
             vuelca();
             cierra(0);
         }
-        if (conTotales && definicion_->totalGeneral && !t.filas.isEmpty()) {
-            LineaReporte l;
-            l.clase = LineaReporte::TotalGeneral;
-            l.texto = QStringLiteral("Total general");
-            l.totales = totales(sumas[ng], cols);
-            t.lineas << l;
-        }
+        totalGeneral();
         if (ng == 0 && !conTotales && !hayTitulos) t.lineas.clear();   // plain rows
     }
 
@@ -1092,8 +1383,9 @@ private:
     // values read for them.
     static constexpr int kSinFormula = -2;   // a text's column: its formula is not given
     const FormularioDefinicion *forma_ = nullptr;
-    QVector<int> columnasForma_;
-    int colLineas_ = -1, colTitulos_ = -1, colImagen_ = -1;
+    QVector<int> columnasForma_, columnasEtiqueta_, columnasImagenes_, columnasPosicion_;
+    int colLineas_ = -1, colTitulos_ = -1, colImagen_ = -1, colCopias_ = -1;
+    QVector<int> copias_;                  // where each copy after the first starts, in the lines
     QVector<QVariant> valoresForma_;
     QVector<int> columnasVinculo_;
 

@@ -63,15 +63,45 @@ struct LineaReporte {
     QVariantList totales;        // footers and the grand total: a Currency per summed column, Null elsewhere
 };
 
-// A form's texts as read: the page header, the document's data, the
-// totals (caption and value), the footer and the picture's bytes.
+// A picture of a form as read.
+struct ImagenFormulario {
+    QByteArray datos;                 // PNG or JPEG
+    ImagenFormularioDefinicion::Lugar lugar = ImagenFormularioDefinicion::Pie;
+    double ancho = 30;                // its longest side, in millimetres
+    bool centrada = false;            // centred in its block (the logo's "CE")
+};
+
+// A form's texts as read, each block in the order the definition gives it
+// (an empty block is drawn as nothing):
+// - the page header: `cabecera` (the company, its name first) at the left,
+//   the letter box (`letra`, `codigoLetra`) in the middle, and at the right
+//   the title, `etiquetaCopia` and `cabeceraDerecha` (number, date, tax ids);
+//   the pictures of `imagenes` placed Cabecera go above `cabecera`;
+// - the customer's box: `datos` at the left, `datosDerecha` at the right;
+// - after the lines: `totales` (caption and amount, the last one the
+//   total), then `pie`, then the footer band: the QR (`imagen`), the
+//   pictures placed Pie, and `fiscal` beside them.
+// Every page repeats the page header, the customer's box and the column
+// captions; the amount columns and the totals carry `moneda` when it is
+// not blank. `copias` cuts the lines into copies of the whole document.
 struct FormularioReporte {
     QStringList cabecera;
+    QStringList cabeceraDerecha;
+    QString etiquetaCopia;
+    QString letra;
+    QString codigoLetra;
     QStringList datos;
+    QStringList datosDerecha;
     QVector<QPair<QString, QString>> totales;
     QStringList pie;
+    QStringList fiscal;
     QByteArray imagen;
     double anchoImagen = 30;     // millimetres
+    QVector<ImagenFormulario> imagenes;
+    QString moneda;
+    // Where each copy after the first starts, as an index into the lines to
+    // draw, with its label; empty: one copy.
+    QVector<QPair<int, QString>> copias;
 };
 
 // What the renderer draws: a title, header lines, column names and rows,
@@ -110,6 +140,16 @@ ResultadoSalida EscribeTablaReporte(const TablaReporte &tabla, FormatoSalida for
 QString TextoCelda(const QVariant &valor);
 // The same in a column's format.
 QString TextoCelda(const QVariant &valor, const FormatoColumna &formato);
+// A number written as the print tables and the formulas write them: with
+// "." or "," as the decimal point, the other one (or the same one written
+// more than once) grouping thousands ("10000,41", "91.070.00", "1.234,56").
+class Currency;
+Currency NumeroDeTexto(const QString &texto, bool *ok = nullptr);
+// A rate as a caption shows it: the number without its trailing zeros ("21", "10,5").
+QString TextoTasa(const QVariant &valor);
+// Rich text ("{\rtf1 ..."): its text, paragraphs on lines of their own.
+bool EsTextoRtf(const QString &texto);
+QString TextoPlanoRtf(const QString &rtf);
 // Whether a cell is aligned to the right (numbers and amounts).
 bool CeldaNumerica(const QVariant &valor, const FormatoColumna &formato);
 

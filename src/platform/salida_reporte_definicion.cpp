@@ -178,7 +178,35 @@ public:
         if (f == u"importe") return FormatoCelda::Importe;
         if (f == u"fecha") return FormatoCelda::Fecha;
         if (f == u"fechahora") return FormatoCelda::FechaHora;
+        if (f == u"comprobante") return FormatoCelda::Comprobante;
+        if (f == u"numerocomprobante") return FormatoCelda::NumeroComprobante;
+        if (f == u"letracomprobante") return FormatoCelda::LetraComprobante;
         return std::nullopt;
+    }
+    static QString formatosValidos()
+    {
+        return QStringLiteral("texto, numero, importe, fecha, fechahora, comprobante, numeroComprobante o letraComprobante");
+    }
+
+    TextoFormulario textoFormulario(const QJsonObject &e, const QString &lugar) const
+    {
+        soloClaves(e, {"texto", "valor", "formato", "decimales", "omiteCero", "etiqueta", "sufijo", "columna"}, lugar);
+        TextoFormulario t;
+        t.texto = texto(e, "texto", lugar);
+        t.valor = texto(e, "valor", lugar);
+        t.etiqueta = texto(e, "etiqueta", lugar);
+        t.sufijo = texto(e, "sufijo", lugar);
+        t.columna = texto(e, "columna", lugar).trimmed();
+        if (!t.columna.isEmpty() && !t.valor.trimmed().isEmpty())
+            throw FallaSalidaReporteDefinicion{QStringLiteral("%1 lleva \"valor\" o \"columna\", no ambos").arg(lugar)};
+        if (t.texto.isEmpty() && t.valor.trimmed().isEmpty() && t.columna.isEmpty())
+            throw FallaSalidaReporteDefinicion{QStringLiteral("%1 no tiene \"texto\" ni \"valor\"").arg(lugar)};
+        const std::optional<FormatoCelda> f = formato(texto(e, "formato", lugar));
+        if (!f) throw FallaSalidaReporteDefinicion{QStringLiteral("\"formato\" de %1 es %2").arg(lugar, formatosValidos())};
+        t.formato.formato = *f;
+        t.formato.decimales = int(numero(e, "decimales", -1, lugar, 0, 4, true));
+        t.formato.omiteCero = logico(e, "omiteCero", false, lugar);
+        return t;
     }
 
     QVector<TextoFormulario> textosFormulario(const QJsonObject &o, const char *clave) const
@@ -186,36 +214,62 @@ public:
         QVector<TextoFormulario> r;
         int n = 0;
         for (const QJsonValue &v : objetos(o, clave, QStringLiteral("\"formulario\""))) {
-            const QJsonObject e = v.toObject();
             const QString lugar = QStringLiteral("el texto %1 de \"%2\"").arg(++n).arg(QLatin1StringView(clave));
-            soloClaves(e, {"texto", "valor", "formato", "decimales"}, lugar);
-            TextoFormulario t;
-            t.texto = texto(e, "texto", lugar);
-            t.valor = texto(e, "valor", lugar);
-            if (t.texto.isEmpty() && t.valor.trimmed().isEmpty())
-                throw FallaSalidaReporteDefinicion{QStringLiteral("%1 no tiene \"texto\" ni \"valor\"").arg(lugar)};
-            const std::optional<FormatoCelda> f = formato(texto(e, "formato", lugar));
-            if (!f) throw FallaSalidaReporteDefinicion{QStringLiteral("\"formato\" de %1 es texto, numero, importe, fecha o fechahora").arg(lugar)};
-            t.formato.formato = *f;
-            t.formato.decimales = int(numero(e, "decimales", -1, lugar, 0, 4, true));
-            r << t;
+            r << textoFormulario(v.toObject(), lugar);
         }
         return r;
+    }
+
+    // A single text of a form (the letter, the copy label): an object as
+    // the texts of the lists.
+    TextoFormulario unTexto(const QJsonObject &o, const char *clave) const
+    {
+        const QJsonValue v = o.value(QLatin1StringView(clave));
+        if (v.isUndefined()) return {};
+        const QString lugar = QStringLiteral("\"%1\" de \"formulario\"").arg(QLatin1StringView(clave));
+        if (!v.isObject()) throw FallaSalidaReporteDefinicion{QStringLiteral("%1 debe ser un objeto").arg(lugar)};
+        return textoFormulario(v.toObject(), lugar);
     }
 
     FormularioDefinicion leeFormulario(const QJsonObject &o) const
     {
         const QString lugar = QStringLiteral("\"formulario\"");
-        soloClaves(o, {"cabecera", "datos", "lineas", "titulos", "imagen", "anchoImagen", "totales", "pie"}, lugar);
+        soloClaves(o, {"cabecera", "cabeceraDerecha", "etiquetaCopia", "letra", "codigoLetra", "datos", "datosDerecha",
+                       "lineas", "titulos", "copias", "imagen", "anchoImagen", "imagenes", "moneda", "totales", "pie",
+                       "fiscal"},
+                   lugar);
         FormularioDefinicion f;
         f.cabecera = textosFormulario(o, "cabecera");
+        f.cabeceraDerecha = textosFormulario(o, "cabeceraDerecha");
+        f.etiquetaCopia = unTexto(o, "etiquetaCopia");
+        f.letra = unTexto(o, "letra");
+        f.codigoLetra = unTexto(o, "codigoLetra");
         f.datos = textosFormulario(o, "datos");
+        f.datosDerecha = textosFormulario(o, "datosDerecha");
         f.lineas = texto(o, "lineas", lugar);
         f.titulos = texto(o, "titulos", lugar);
+        f.copias = texto(o, "copias", lugar);
         f.imagen = texto(o, "imagen", lugar);
         f.anchoImagen = numero(o, "anchoImagen", 30, lugar, 5, 150, false);
+        int n = 0;
+        for (const QJsonValue &v : objetos(o, "imagenes", lugar)) {
+            const QJsonObject e = v.toObject();
+            const QString donde = QStringLiteral("la imagen %1 de \"imagenes\"").arg(++n);
+            soloClaves(e, {"valor", "lugar", "ancho", "posicion"}, donde);
+            ImagenFormularioDefinicion i;
+            i.valor = texto(e, "valor", donde, true);
+            const QString sitio = texto(e, "lugar", donde).trimmed().toLower();
+            if (sitio == u"cabecera") i.lugar = ImagenFormularioDefinicion::Cabecera;
+            else if (sitio.isEmpty() || sitio == u"pie") i.lugar = ImagenFormularioDefinicion::Pie;
+            else throw FallaSalidaReporteDefinicion{QStringLiteral("\"lugar\" de %1 es \"cabecera\" o \"pie\"").arg(donde)};
+            i.ancho = numero(e, "ancho", 30, donde, 5, 150, false);
+            i.posicion = texto(e, "posicion", donde);
+            f.imagenes << i;
+        }
+        f.moneda = unTexto(o, "moneda");
         f.totales = textosFormulario(o, "totales");
         f.pie = textosFormulario(o, "pie");
+        f.fiscal = textosFormulario(o, "fiscal");
         return f;
     }
 
@@ -274,7 +328,7 @@ public:
         for (const QJsonValue &v : objetos(raiz, "columnas", general)) {
             const QJsonObject o = v.toObject();
             const QString lugar = QStringLiteral("la columna %1").arg(++n);
-            soloClaves(o, {"titulo", "valor", "formato", "decimales", "total", "ancho", "si", "porcentaje"}, lugar);
+            soloClaves(o, {"titulo", "valor", "formato", "decimales", "total", "ancho", "si", "porcentaje", "omiteCero"}, lugar);
             ColumnaDefinicion c;
             c.titulo = texto(o, "titulo", lugar);
             if (o.contains(QLatin1StringView("porcentaje"))) {
@@ -289,10 +343,11 @@ public:
             c.si = texto(o, "si", lugar);
             const std::optional<FormatoCelda> f = formato(texto(o, "formato", lugar));
             if (!f)
-                throw FallaSalidaReporteDefinicion{QStringLiteral("\"formato\" de %1 es texto, numero, importe, fecha o fechahora").arg(lugar)};
+                throw FallaSalidaReporteDefinicion{QStringLiteral("\"formato\" de %1 es %2").arg(lugar, formatosValidos())};
             c.formato.formato = *f;
             c.formato.decimales = int(numero(o, "decimales", -1, lugar, 0, 4, true));
             c.formato.ancho = numero(o, "ancho", 0, lugar, 0, kAnchoMaximo, false);
+            c.formato.omiteCero = logico(o, "omiteCero", false, lugar);
             c.total = logico(o, "total", false, lugar);
             d.columnas << c;
         }
@@ -352,8 +407,9 @@ public:
 };
 
 // The definition with the keys of the one its "base" names (and of that
-// one's base) under its own: "formulas" are joined name by name, "uniones"
-// follow the base's, every other key replaces the base's.
+// one's base) under its own: "formulas" are joined name by name and
+// "formulario" part by part, "uniones" follow the base's, every other key
+// replaces the base's.
 QJsonObject conBase(QJsonObject raiz, const QString &origen, int profundidad = 0)
 {
     const QJsonValue base = raiz.take(QStringLiteral("base"));
@@ -379,6 +435,12 @@ QJsonObject conBase(QJsonObject raiz, const QString &origen, int profundidad = 0
             const QJsonObject propias = it->toObject();
             for (auto f = propias.begin(); f != propias.end(); ++f) formulas.insert(f.key(), f.value());
             r.insert(it.key(), formulas);
+        } else if (it.key() == u"formulario" && it->isObject() && r.value(it.key()).isObject()) {
+            // A form takes its base's parts and replaces those it gives.
+            QJsonObject forma = r.value(it.key()).toObject();
+            const QJsonObject propia = it->toObject();
+            for (auto f = propia.begin(); f != propia.end(); ++f) forma.insert(f.key(), f.value());
+            r.insert(it.key(), forma);
         } else if (it.key() == u"uniones" && it->isArray() && r.value(it.key()).isArray()) {
             QJsonArray uniones = r.value(it.key()).toArray();
             for (const QJsonValue &u : it->toArray()) uniones.append(u);

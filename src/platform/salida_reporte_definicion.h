@@ -10,13 +10,18 @@
 
 #include <optional>
 
-// How a column's values are written.
-enum class FormatoCelda { Auto, Texto, Numero, Importe, Fecha, FechaHora };
+// How a column's values are written. The three voucher forms read a
+// voucher id of branch (4 digits), number (8) and letter: Comprobante
+// writes each id in a text as "0093-00000001 A" (the text around it kept),
+// NumeroComprobante the first id's branch and number alone
+// ("0093-00000001"), LetraComprobante its letter.
+enum class FormatoCelda { Auto, Texto, Numero, Importe, Fecha, FechaHora, Comprobante, NumeroComprobante, LetraComprobante };
 
 struct FormatoColumna {
     FormatoCelda formato = FormatoCelda::Auto;
     int decimales = -1;      // numbers: -1 as the value comes; amounts: 2 when -1
     double ancho = 0;        // in characters; 0: from the content
+    bool omiteCero = false;  // a number equal to zero is written as nothing
 };
 
 enum class Orientacion { Automatica, Vertical, Horizontal };
@@ -57,24 +62,58 @@ struct UnionDefinicion {
 
 // One text of a form: a fixed text (may hold {@Formula}) followed by the
 // value of a formula over the rows read, the first value that is not blank.
+// With `formato.omiteCero` a value equal to zero leaves the text out.
 struct TextoFormulario {
     QString texto;
     QString valor;           // a formula; empty: the text alone
     FormatoColumna formato;
+    // A formula whose value goes after `texto` in the caption, a number
+    // without its trailing zeros (a rate: "IVA " and 10.5 give "IVA 10,5"),
+    // followed by `sufijo`.
+    QString etiqueta;
+    QString sufijo;
+    // In place of `valor`: the total of the lines' column of this caption
+    // (a column with "total"), as the form's first "Totales" line gives it.
+    QString columna;
+};
+
+// A picture of a form, read from a byte column (PNG or JPEG).
+struct ImagenFormularioDefinicion {
+    enum Lugar { Cabecera, Pie };
+    QString valor;           // a formula of a byte column
+    Lugar lugar = Pie;       // Cabecera: above the company's texts; Pie: in the footer band, after the QR
+    double ancho = 30;       // its longest side, in millimetres
+    QString posicion;        // a formula giving "CE" to centre it in its block; anything else: at the left
 };
 
 // The layout of a printed form (a voucher): a page header with the
-// company's texts and the copy label, the document's data, the lines in
-// their sections, a picture, totals and a footer.
+// company's texts at the left, the letter box in the middle and the
+// voucher's own texts at the right, the customer's box in two columns, the
+// lines in their sections, the totals, the footer texts, and a band with
+// the QR, the other footer pictures and the fiscal texts (CAE).
 struct FormularioDefinicion {
-    QVector<TextoFormulario> cabecera;   // on every page, under the title
-    QVector<TextoFormulario> datos;      // on every page, under the header (customer, number, date)
+    QVector<TextoFormulario> cabecera;          // on every page: the company's texts (the first one, its name, in bold)
+    QVector<TextoFormulario> cabeceraDerecha;   // on every page, under the title: number, date, tax ids
+    TextoFormulario etiquetaCopia;              // on every page, under the title: "ORIGINAL", "DUPLICADO"...
+    TextoFormulario letra;                      // the letter in the box; blank: no box
+    TextoFormulario codigoLetra;                // under the letter: "Cód. 01"
+    QVector<TextoFormulario> datos;             // on every page, under the header: the customer's box, left
+    QVector<TextoFormulario> datosDerecha;      // the customer's box, right
     QString lineas;                      // a condition: rows where it holds are lines (empty: every row)
     QString titulos;                     // a formula: a row where it gives a text is a section title
-    QString imagen;                      // a formula of a byte column: a PNG or JPEG picture
+    // A formula whose change from one line to the next starts another copy
+    // of the document (the copies a receipt prints on one sheet): each
+    // copy is drawn whole, from a page of its own.
+    QString copias;
+    QString imagen;                      // a formula of a byte column: the QR, first in the footer band
     double anchoImagen = 30;             // the picture's side, in millimetres
+    QVector<ImagenFormularioDefinicion> imagenes;   // the logo, the tax authority's picture
+    // The currency of the amounts, when it is not the local one ("US$"):
+    // the amount columns and the totals name it. A formula; blank: none.
+    TextoFormulario moneda;
     QVector<TextoFormulario> totales;    // after the lines, to the right
     QVector<TextoFormulario> pie;        // after the totals
+    QVector<TextoFormulario> fiscal;     // in the footer band, beside its pictures (CAE and its due date)
 };
 
 struct DefinicionReporte {

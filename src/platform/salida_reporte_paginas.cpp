@@ -17,6 +17,8 @@ QFont letra(double puntos, bool negrita = false)
     f.setPixelSize(int(puntos * kUnidadesPorPunto));
     f.setBold(negrita);
     f.setHintingPreference(QFont::PreferNoHinting);
+    // No ligatures: the text read back from the page is the text written.
+    f.setStyleStrategy(QFont::PreferNoShaping);
     return f;
 }
 
@@ -135,6 +137,13 @@ void PaginasReporte::dispone()
     for (Seccion &s : secciones_) disponeColumnas(s);
 
     paginas_.clear();
+    piezas_.clear();
+    if (tabla_->formulario) {
+        disponeFormulario();
+        paginas_.resize(qMax<qsizetype>(1, piezas_.size()));
+        piezas_.resize(paginas_.size());
+        return;
+    }
     paginas_.append(QVector<Elemento>{});
     double y = 0;
     auto agrega = [&](Elemento::Clase clase, int seccion, int indice, double alto) {
@@ -147,28 +156,11 @@ void PaginasReporte::dispone()
         agrega(Elemento::Columnas, seccion, 0, altoFila_);
     };
 
-    textosForma_.clear();
-    textosCabecera_ = 0;
-    if (const std::optional<FormularioReporte> &f = tabla_->formulario) {
-        for (const QString &l : f->cabecera + f->datos) textosForma_ << TextoForma{l, {}, false};
-        textosCabecera_ = int(textosForma_.size());
-        for (const auto &[titulo, valor] : f->totales) textosForma_ << TextoForma{titulo, valor, true};
-        for (const QString &l : f->pie) textosForma_ << TextoForma{l, {}, false};
-    }
-    // A form repeats its page header on every page of its lines.
     auto cabecera = [&] {
         agrega(Elemento::Titulo, 0, 0, QFontMetricsF(titulo()).height() * 1.4);
         for (int i = 0; i < tabla_->encabezado.size(); ++i) agrega(Elemento::Encabezado, 0, i, altoFila_);
-        for (int i = 0; i < textosCabecera_; ++i) agrega(Elemento::Forma, 0, i, altoFila_);
         y += altoFila_ / 2;
     };
-    if (tabla_->formulario)
-        nueva = [&](int seccion) {
-            paginas_.append(QVector<Elemento>{});
-            y = 0;
-            if (seccion == 0) cabecera();
-            agrega(Elemento::Columnas, seccion, 0, altoFila_);
-        };
     cabecera();
     for (int s = 0; s < secciones_.size(); ++s) {
         if (s > 0) {
@@ -192,25 +184,6 @@ void PaginasReporte::dispone()
         }
     }
 
-    // A form's totals, footer and picture after every line.
-    if (!tabla_->formulario) return;
-    y += altoFila_ / 2;
-    for (int i = textosCabecera_; i < textosForma_.size(); ++i) {
-        if (y + altoFila_ > limite) {
-            paginas_.append(QVector<Elemento>{});
-            y = 0;
-        }
-        agrega(Elemento::Forma, 0, i, altoFila_);
-    }
-    if (!tabla_->formulario->imagen.isEmpty()) {
-        const double lado = tabla_->formulario->anchoImagen / 25.4 * kUnidadesPorPulgada;
-        if (y + altoFila_ / 2 + lado > limite) {
-            paginas_.append(QVector<Elemento>{});
-            y = 0;
-        }
-        y += altoFila_ / 2;
-        agrega(Elemento::Imagen, 0, 0, lado);
-    }
 }
 
 void PaginasReporte::dibujaLinea(QPainter &p, const Seccion &s, const LineaReporte &l, double y, double alto) const
@@ -291,31 +264,6 @@ void PaginasReporte::dibujaElemento(QPainter &p, const Elemento &e) const
     case Elemento::Linea:
         dibujaLinea(p, s, s.lineas.at(e.indice), e.y, e.alto);
         break;
-    case Elemento::Forma: {
-        const TextoForma &texto = textosForma_.at(e.indice);
-        const QFont &f = texto.total ? negrita() : normal();
-        const QFontMetricsF fm(f);
-        p.setFont(f);
-        if (!texto.total) {
-            p.drawText(fila, Qt::AlignVCenter | Qt::AlignLeft, fm.elidedText(texto.texto, Qt::ElideRight, ancho_));
-            break;
-        }
-        // Totals: the caption and the amount in the right third of the line.
-        const double columna = ancho_ / 6;
-        p.drawText(QRectF(ancho_ - 3 * columna, e.y, 2 * columna - kRelleno, e.alto), Qt::AlignVCenter | Qt::AlignRight,
-                   fm.elidedText(texto.texto, Qt::ElideLeft, 2 * columna - kRelleno));
-        p.drawText(QRectF(ancho_ - columna, e.y, columna, e.alto), Qt::AlignVCenter | Qt::AlignRight,
-                   fm.elidedText(texto.valor, Qt::ElideRight, columna));
-        break;
-    }
-    case Elemento::Imagen: {
-        const QImage imagen = QImage::fromData(tabla_->formulario->imagen);
-        if (!imagen.isNull()) {
-            const QSizeF tam = QSizeF(imagen.size()).scaled(QSizeF(e.alto, e.alto), Qt::KeepAspectRatio);
-            p.drawImage(QRectF(QPointF(0, e.y), tam), imagen);
-        }
-        break;
-    }
     }
 }
 
@@ -329,10 +277,18 @@ void PaginasReporte::Dibuja(QPainter &p, int n, double dpiX, double dpiY) const
         p.setPen(Qt::black);
         dibujaElemento(p, e);
     }
-    p.setPen(Qt::black);
-    p.setFont(normal());
-    p.drawText(QRectF(0, alto_ - altoFila_, ancho_, altoFila_), Qt::AlignCenter,
-               QStringLiteral("Página %1 de %2").arg(n).arg(cantidad()));
+    for (const PiezaPagina &pieza : piezas_.value(n - 1)) {
+        p.setPen(Qt::black);
+        p.setBrush(Qt::NoBrush);
+        dibujaPieza(p, pieza);
+    }
+    // A form's page numbers are among its pieces.
+    if (!esFormulario()) {
+        p.setPen(Qt::black);
+        p.setFont(normal());
+        p.drawText(QRectF(0, alto_ - altoFila_, ancho_, altoFila_), Qt::AlignCenter,
+                   QStringLiteral("Página %1 de %2").arg(n).arg(cantidad()));
+    }
     p.restore();
 }
 

@@ -3,6 +3,12 @@
 // the column captions on every page, group headers, detail lines, group and
 // grand totals, then each subreport, and "Página n de m" at the foot. The
 // same pages go to a PDF file, a printer and the preview window.
+//
+// A form (a voucher) is laid out as pieces placed on each page: texts,
+// boxes, rules, shaded bands and pictures (PiezaPagina). The layout is
+// made once here and every writer that draws the form draws these pieces:
+// the painter of the PDF, the printer and the preview, and any other
+// writer of the same document.
 
 #include "platform/salida_reporte.h"
 
@@ -13,6 +19,29 @@
 #include <QPdfWriter>
 
 #include <memory>
+
+// One thing drawn on a page of a form, in layout units (1/720 inch) from
+// the top left of the page's printable area.
+struct PiezaPagina {
+    enum Clase {
+        Texto,       // `texto` in the box, `puntos` points, bold when `negrita`, aligned by `alineacion`,
+                     // over several lines when `ajusta` (the box is as tall as the lines)
+        Recuadro,    // the box's frame, `grosor` wide
+        Raya,        // a rule from the box's top left to its bottom right (a vertical or horizontal line)
+        Relleno,     // the box filled with `color` (column captions, section titles)
+        Imagen       // `imagen` (PNG or JPEG bytes) drawn to fill the box (its proportions kept by the layout)
+    };
+    Clase clase = Texto;
+    QRectF caja;
+    QString texto;
+    double puntos = 8;
+    bool negrita = false;
+    Qt::Alignment alineacion = Qt::AlignLeft | Qt::AlignVCenter;
+    bool ajusta = false;
+    double grosor = 4;
+    QColor color;
+    QByteArray imagen;
+};
 
 class PaginasReporte {
 public:
@@ -37,8 +66,7 @@ public:
     QImage Imagen(int n, double dpi) const;
 
     struct Elemento {
-        // Forma: a text of a form (indice into its texts); Imagen: its picture.
-        enum Clase { Titulo, Encabezado, TituloSeccion, Columnas, Linea, Forma, Imagen };
+        enum Clase { Titulo, Encabezado, TituloSeccion, Columnas, Linea };
         Clase clase = Linea;
         int seccion = 0;      // 0 the report, 1.. its subreports
         int indice = 0;       // header line or line of the section
@@ -46,6 +74,12 @@ public:
         double alto = 0;
     };
     const QVector<Elemento> &elementos(int n) const { return paginas_.at(n - 1); }
+    // A form's page n (from 1) as its pieces; empty for a list.
+    const QVector<PiezaPagina> &piezas(int n) const { return piezas_.at(n - 1); }
+    bool esFormulario() const { return bool(tabla_->formulario); }
+    // The page's printable area, in layout units.
+    double ancho() const { return ancho_; }
+    double alto() const { return alto_; }
 
 private:
     struct Seccion {
@@ -56,6 +90,7 @@ private:
     void disponeColumnas(Seccion &s) const;
     void dispone();
     void disponeFormulario();
+    void dibujaPieza(QPainter &p, const PiezaPagina &pieza) const;
     void dibujaElemento(QPainter &p, const Elemento &e) const;
     void dibujaLinea(QPainter &p, const Seccion &s, const LineaReporte &l, double y, double alto) const;
 
@@ -63,15 +98,7 @@ private:
     QPageLayout pagina_;
     QVector<Seccion> secciones_;
     QVector<QVector<Elemento>> paginas_;
+    QVector<QVector<PiezaPagina>> piezas_;   // a form's pages
     double ancho_ = 0, alto_ = 0;     // printable area, in units
     double altoFila_ = 0;
-    // A form's texts in the order they are laid out: the page header and the
-    // document's data (left), the totals (right, bold) and the footer.
-    struct TextoForma {
-        QString texto;
-        QString valor;        // totals: the amount, right-aligned after the caption
-        bool total = false;
-    };
-    QVector<TextoForma> textosForma_;
-    int textosCabecera_ = 0;  // how many of them make the page header
 };

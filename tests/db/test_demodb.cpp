@@ -184,23 +184,32 @@ TEST_F(DemoDb, MakesExactlyTheLinesAskedForAndScales)
 
 TEST_F(DemoDb, HeadersEqualTheirLinesPlusVat)
 {
+    // The net of a voucher: each line's price without VAT times its
+    // quantity, and the amount without VAT of each other concept that has an
+    // amount (a line's total may be stored with its VAT).
+    const std::string neto =
+        "(SELECT SUM(round(i.IMPORTE_S_IVA * i.CANTIDAD, 2)) FROM V_MV_CPTEINSUMOS i WHERE i.TC = c.TC AND "
+        "i.IDCOMPROBANTE = c.IDCOMPROBANTE AND i.IDCOMPLEMENTO = c.IDCOMPLEMENTO) + ifnull((SELECT SUM(o.importe_s_iva) "
+        "FROM V_MV_CPTE_OBSERV o WHERE o.TC = c.TC AND o.IDCOMPROBANTE = c.IDCOMPROBANTE AND o.TIPO_OBS = 'OC' AND "
+        "o.IMPORTE > 0), 0)";
     EXPECT_GT(b().entero("SELECT COUNT(*) FROM V_MV_CPTE WHERE TC = 'FC'"), 100);
     EXPECT_EQ(b().entero("SELECT COUNT(*) FROM V_MV_CPTE c WHERE c.TC IN ('FC', 'NC', 'ND', 'TK', 'RM', 'NP') "
-                         "AND abs(c.IMPORTE - c.ImporteIva - c.ImporteIva2 - (SELECT SUM(i.TOTAL) FROM V_MV_CPTEINSUMOS i "
-                         "WHERE i.TC = c.TC AND i.IDCOMPROBANTE = c.IDCOMPROBANTE AND i.IDCOMPLEMENTO = c.IDCOMPLEMENTO)) > 0.005"),
+                         "AND abs(c.IMPORTE - c.ImporteIva - c.ImporteIva2 - (" + neto + ")) > 0.005"),
               0);
     EXPECT_EQ(b().entero("SELECT COUNT(*) FROM V_MV_CPTE c WHERE c.TC IN ('FC', 'NC', 'ND', 'TK') "
-                         "AND abs(c.IMPORTE_S_IVA - (SELECT SUM(i.TOTAL) FROM V_MV_CPTEINSUMOS i "
-                         "WHERE i.TC = c.TC AND i.IDCOMPROBANTE = c.IDCOMPROBANTE)) > 0.005"),
+                         "AND abs(c.IMPORTE_S_IVA - (" + neto + ")) > 0.005"),
               0);
     EXPECT_EQ(b().entero("SELECT COUNT(*) FROM C_MV_CPTE c WHERE abs(c.IMPORTE - c.ImporteIva - c.ImporteIva2 - "
                          "(SELECT SUM(i.TOTAL) FROM C_MV_CPTEINSUMOS i WHERE i.TC = c.TC AND i.IDCOMPROBANTE = c.IDCOMPROBANTE "
                          "AND i.CUENTA = c.CUENTA)) > 0.005"),
               0);
-    // VAT at 21% and 10.5% of the lines of each rate, to the cent.
+    // VAT at 21% and 10.5% of the lines of each rate, to the cent, with the
+    // other concepts' VAT.
     EXPECT_EQ(b().entero("SELECT COUNT(*) FROM V_MV_CPTE c WHERE c.TC IN ('FC', 'NC', 'ND', 'TK') "
-                         "AND abs(c.ImporteIva - round(0.21 * ifnull((SELECT SUM(i.TOTAL) FROM V_MV_CPTEINSUMOS i "
-                         "WHERE i.TC = c.TC AND i.IDCOMPROBANTE = c.IDCOMPROBANTE AND i.AlicIva = 21), 0), 2)) > 0.011"),
+                         "AND abs(c.ImporteIva - round(0.21 * ifnull((SELECT SUM(round(i.IMPORTE_S_IVA * i.CANTIDAD, 2)) "
+                         "FROM V_MV_CPTEINSUMOS i WHERE i.TC = c.TC AND i.IDCOMPROBANTE = c.IDCOMPROBANTE AND i.AlicIva = 21), 0), 2) "
+                         "- ifnull((SELECT SUM(o.IMPORTE - o.importe_s_iva) FROM V_MV_CPTE_OBSERV o WHERE o.TC = c.TC AND "
+                         "o.IDCOMPROBANTE = c.IDCOMPROBANTE AND o.TIPO_OBS = 'OC' AND o.IMPORTE > 0), 0)) > 0.011"),
               0);
 }
 

@@ -217,6 +217,88 @@ TEST_F(Formulario, ElHtmlYElTextoLlevanLosTextosYLaImagen)
         EXPECT_TRUE(t.contains(QLatin1StringView(buscado))) << buscado << "\n" << s(t);
 }
 
+// The copies a receipt prints on one sheet: each copy's rows make a whole
+// document, from a page of its own, labelled, with its own totals; the
+// page header's parts and the footer band come through as their blocks.
+TEST(FormularioCopias, CadaCopiaEsUnDocumentoEnteroConSusTotales)
+{
+    BasePrueba db(QStringLiteral(
+        "CREATE TABLE COPIAS (ID INTEGER PRIMARY KEY, COPIA VARCHAR(2), CONCEPTO TEXT, IMPORTE TEXT, CLAVE VARCHAR(13));"
+        "INSERT INTO COPIAS VALUES (1, '1', '{\\rtf1\\ansi Cobro de \\b factura \\b0 4\\par}', '48400,00', '009200000002X');"
+        "INSERT INTO COPIAS VALUES (2, '1', 'Cobro de factura 5', '30250,00', '009200000002X');"
+        "INSERT INTO COPIAS VALUES (3, '2', 'Cobro de factura 4', '48400,00', '009200000002X');"
+        "INSERT INTO COPIAS VALUES (4, '2', 'Cobro de factura 5', '30250,00', '009200000002X')"));
+    CarpetaReportesPrueba carpeta;
+    carpeta.define(QStringLiteral("RECIBO_COPIAS"), R"({
+      "titulo": "RECIBO",
+      "origen": "COPIAS",
+      "columnas": [
+        {"titulo": "Concepto", "valor": "{COPIAS.CONCEPTO}"},
+        {"titulo": "Importe", "valor": "{COPIAS.IMPORTE}", "formato": "importe", "total": true}
+      ],
+      "orden": ["+{COPIAS.ID}"],
+      "formulario": {
+        "cabecera": [{"texto": "{@Empresa}"}],
+        "letra": {"valor": "{COPIAS.CLAVE}", "formato": "letraComprobante"},
+        "codigoLetra": {"texto": "Cód. 00"},
+        "etiquetaCopia": {"texto": "ORIGINAL"},
+        "cabeceraDerecha": [{"texto": "Nº ", "valor": "{COPIAS.CLAVE}", "formato": "numeroComprobante"}],
+        "copias": "{COPIAS.COPIA}",
+        "totales": [
+          {"texto": "Descuento", "valor": "0", "formato": "importe", "omiteCero": true},
+          {"texto": "IVA ", "etiqueta": "10.5", "sufijo": " %", "valor": "1", "formato": "importe"},
+          {"texto": "Total", "columna": "Importe"}
+        ],
+        "fiscal": [{"texto": "CAE Nº: 123"}]
+      }
+    })");
+    SolicitudReporte sol;
+    sol.archivoReporte = QStringLiteral("RECIBO_COPIAS");
+    sol.formulas = {QStringLiteral("Empresa = 'Teska S.A.'")};
+    TablaReporte t;
+    const ResultadoSalida r = LeeTablaReporte(db.base(), sol, t);
+    ASSERT_TRUE(r.ok) << s(r.error);
+    const FormularioReporte &f = *t.formulario;
+    EXPECT_EQ(f.letra, QStringLiteral("X"));
+    EXPECT_EQ(f.codigoLetra, QStringLiteral("Cód. 00"));
+    EXPECT_EQ(f.cabeceraDerecha, QStringList{QStringLiteral("Nº 0092-00000002")});
+    EXPECT_EQ(f.fiscal, QStringList{QStringLiteral("CAE Nº: 123")});
+    // The zero discount is left out; the rate written without its zeros;
+    // the total is its column's, of one copy.
+    const QString total = TextoCelda(QVariant::fromValue(Currency::desdeTexto(QStringLiteral("78650"))),
+                                     FormatoColumna{FormatoCelda::Importe});
+    ASSERT_EQ(f.totales.size(), 2);
+    EXPECT_EQ(f.totales[0].first, QStringLiteral("IVA 10,5 %"));
+    EXPECT_EQ(f.totales[1], qMakePair(QStringLiteral("Total"), total));
+    ASSERT_EQ(f.copias.size(), 1);
+    EXPECT_EQ(f.copias[0].second, QStringLiteral("DUPLICADO"));
+    // Each copy closes with its totals.
+    int totales = 0;
+    for (const LineaReporte &l : t.lineasADibujar())
+        if (l.clase == LineaReporte::TotalGeneral) {
+            ++totales;
+            EXPECT_EQ(TextoCelda(l.totales.value(1), t.formato(1)), total);
+        }
+    EXPECT_EQ(totales, 2);
+
+    QTemporaryDir salida;
+    const QString pdf = salida.filePath(QStringLiteral("copias.pdf"));
+    ASSERT_TRUE(EscribeTablaReporte(t, FormatoSalida::Pdf, pdf).ok);
+    const QStringList paginas = TextoPdf(pdf).split(u'\f', Qt::SkipEmptyParts);
+    ASSERT_EQ(paginas.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const QString p = paginas[i].simplified();
+        EXPECT_TRUE(p.contains(i == 0 ? QStringLiteral("ORIGINAL") : QStringLiteral("DUPLICADO"))) << s(p);
+        EXPECT_TRUE(p.contains(QStringLiteral("Total ") + total)) << s(p);
+        EXPECT_EQ(p.count(QStringLiteral("Cobro de factura 5")), 1) << s(p);
+        // Rich text as its text; amounts grouped.
+        EXPECT_TRUE(p.contains(QStringLiteral("Cobro de factura 4"))) << s(p);
+        EXPECT_FALSE(p.contains(QStringLiteral("\\rtf"))) << s(p);
+        EXPECT_TRUE(p.contains(QStringLiteral("48.400,00"))) << s(p);
+        EXPECT_TRUE(p.contains(QStringLiteral("Página %1 de 2").arg(i + 1))) << s(p);
+    }
+}
+
 TEST(FormularioDefinicion, LasClavesMalEscritasSonErrores)
 {
     struct Caso {

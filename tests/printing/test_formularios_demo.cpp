@@ -158,8 +158,8 @@ TEST_F(FormulariosDemo, UnComprobanteDeCadaGrupoAArchivos)
         // An electronic invoice after the QR code: its form of the electronic
         // folder, "copias_efactura" copies, the QR picture.
         {"FC", "009300000001A", "", "", 2,
-         {QStringLiteral("FACTURA A"), empresa, QStringLiteral("IVA:"), QStringLiteral("CUIT:"), QStringLiteral("ORIGINAL"),
-          articuloFc, QStringLiteral("Total"), QStringLiteral("CAE:")},
+         {QStringLiteral("FACTURA A"), empresa, QStringLiteral("Responsable Inscripto"), QStringLiteral("CUIT: 30-71234567-3"),
+          QStringLiteral("ORIGINAL"), articuloFc, QStringLiteral("Total"), QStringLiteral("CAE Nº: 74480012345671")},
          true},
         // One authorised before the QR code: the form without it.
         {"FC", "000100000001A", "", "", 2, {QStringLiteral("FACTURA A"), empresa, QStringLiteral("71030011223344")}},
@@ -176,7 +176,8 @@ TEST_F(FormulariosDemo, UnComprobanteDeCadaGrupoAArchivos)
          {QStringLiteral("ORDEN DE PAGO"), empresa, QStringLiteral("Total"), QStringLiteral("Retenciones practicadas")}},
         {"PG", "009200000001X", "", "", 1, {QStringLiteral("LIQUIDACIÓN DE PAGO"), empresa}},
         {"OPG", "009200000001X", "RETIGAN", "", 1,
-         {QStringLiteral("CERTIFICADO DE RETENCIÓN - IMPUESTO A LAS GANANCIAS"), empresa, QStringLiteral("Total retenido")}},
+         {QStringLiteral("CERTIFICADO DE RETENCIÓN"), QStringLiteral("Impuesto: Impuesto a las Ganancias"), empresa,
+          QStringLiteral("Total retenido")}},
         {"OP", "009300000001X", "", "", 1,
          {QStringLiteral("ORDEN DE PRODUCCIÓN"), empresa, QStringLiteral("Producir antes del cierre del mes")}},
         {"IR", "009200000001X", "", "", 1, {QStringLiteral("INFORME DE RECEPCIÓN"), QStringLiteral("IR 009200000001X")}},
@@ -191,13 +192,10 @@ TEST_F(FormulariosDemo, UnComprobanteDeCadaGrupoAArchivos)
         EXPECT_EQ(mensajes(), QStringList{}) << que << " " << s(mensajes().join(u'|'));
         cajas.llamadas.clear();
         ASSERT_EQ(r.archivos.size(), c.copias) << que << " " << s(r.archivos.join(u','));
+        // The texts are laid out side by side (the company beside the
+        // voucher's own): each one is there.
         const QString plano = r.textos.value(0).simplified();
-        qsizetype desde = 0;
-        for (const QString &t : c.textos) {
-            const qsizetype en = plano.indexOf(t, desde);
-            EXPECT_GE(en, 0) << que << ": " << s(t) << "\n" << s(plano);
-            if (en >= 0) desde = en;
-        }
+        for (const QString &t : c.textos) EXPECT_TRUE(plano.contains(t)) << que << ": " << s(t) << "\n" << s(plano);
         for (int i = 0; i < r.archivos.size(); ++i) {
             EXPECT_EQ(r.conImagen[i], c.imagen) << que;
             // Every copy draws lines under its column captions.
@@ -220,8 +218,9 @@ TEST_F(FormulariosDemo, CincoCopiasSobreCuatroFormularios)
                              "NOTA DE DÉBITO A - CUADRUPLICADO", "NOTA DE DÉBITO A - CUADRUPLICADO"};
     const char *etiquetas[] = {"ORIGINAL", "DUPLICADO", "TRIPLICADO", "TRIPLICADO", "TRIPLICADO"};
     for (int i = 0; i < 5; ++i) {
-        const QString primera = r.textos[i].trimmed().section(u'\n', 0, 0).trimmed();
-        EXPECT_EQ(primera, QString::fromUtf8(titulos[i])) << i;
+        const QString plano = r.textos[i].simplified();
+        EXPECT_TRUE(plano.contains(QString::fromUtf8(titulos[i]))) << i << " " << s(plano);
+        for (int j = i + 1; j < 4; ++j) EXPECT_FALSE(plano.contains(QString::fromUtf8(titulos[j]))) << i << " " << j;
         EXPECT_TRUE(r.textos[i].contains(QLatin1StringView(etiquetas[i]))) << i;
     }
     EXPECT_FALSE(r.textos[3].contains(QStringLiteral("DUPLICADO")));
@@ -231,9 +230,10 @@ TEST_F(FormulariosDemo, CincoCopiasSobreCuatroFormularios)
                                             "AND IDCOMPROBANTE NOT IN (SELECT IDCOMPROBANTE FROM V_MV_CPTE_ELECTRONICOS WHERE TC = 'NC')"));
     const Impreso n = imprime(QStringLiteral("NC"), nc);
     ASSERT_EQ(n.archivos.size(), 3);
-    EXPECT_EQ(n.textos[0].trimmed().section(u'\n', 0, 0).trimmed(), QStringLiteral("NOTA DE CRÉDITO A"));
+    EXPECT_TRUE(n.textos[0].simplified().contains(QStringLiteral("NOTA DE CRÉDITO A")));
+    EXPECT_FALSE(n.textos[0].simplified().contains(QStringLiteral("NOTA DE CRÉDITO A - DUPLICADO")));
     for (int i : {1, 2})
-        EXPECT_EQ(n.textos[i].trimmed().section(u'\n', 0, 0).trimmed(), QStringLiteral("NOTA DE CRÉDITO A - DUPLICADO")) << i;
+        EXPECT_TRUE(n.textos[i].simplified().contains(QStringLiteral("NOTA DE CRÉDITO A - DUPLICADO"))) << i;
 }
 
 TEST_F(FormulariosDemo, LaNotaDePedidoAgregaUnaCopiaPorSector)

@@ -9,6 +9,7 @@
 #include "core/formato.h"
 #include "core/mas_usadas.h"
 #include "core/sesion.h"
+#include "platform/sqlite_funciones.h"
 #include "platform/sistema.h"
 #include "platform/utilidades.h"
 #include "printing/dispatch/mails_cuenta.h"
@@ -21,6 +22,7 @@
 #include <QScopeGuard>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -349,7 +351,7 @@ TEST_F(LineasDemo, RemitoConInsumosPendientesDelPedido)
         for (const char *c : {"COLUMNA16", "COLUMNA17", "PIEDEPAGINA", "IDARTICULO"}) EXPECT_TRUE(r[c].isNull()) << c;
     }
     EXPECT_EQ((QStringList{s(in[1], "COLUMNA5"), s(in[1], "COLUMNA6"), s(in[1], "COLUMNA7"), s(in[1], "COLUMNA12")}),
-              (QStringList{"100,00", "121,00", "100,00", "3"}));
+              (QStringList{"100,00", "500,00", "100,00", "3"}));
     EXPECT_EQ(s(in[2], "COLUMNA2"), QStringLiteral("Arandela 'grower' 1/4"));
     EXPECT_EQ((QStringList{s(in[2], "COLUMNA8"), s(in[2], "COLUMNA9"), s(in[2], "COLUMNA12")}),
               (QStringList{"L1L2", "A1B2", "2,25"}));
@@ -380,6 +382,37 @@ TEST_F(LineasDemo, RemitoConInsumosPendientesDelPedido)
 
 // ---- a row the database refuses --------------------------------------------------------------
 
+// A box that, while it is shown, writes to the database from a connection
+// of its own that does not wait for locks, and counts the rows the build
+// left there: the build must hold no lock and have its rows saved.
+class CajaQueEscribeAlMostrarse : public CajaMensajesGuionada {
+public:
+    explicit CajaQueEscribeAlMostrarse(QString archivo) : CajaMensajesGuionada({}, Respuesta::Aceptar), archivo_(std::move(archivo)) {}
+    int Muestra(const QString &mensaje, int estilo, const QString &titulo) override
+    {
+        sqlite3 *db = nullptr;
+        int rc = sqlite3_open_v2(QFile::encodeName(archivo_).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        if (rc == SQLITE_OK) {
+            teska::registraExtensionesSqlite(db);
+            sqlite3_busy_timeout(db, 0);
+            rc = sqlite3_exec(db, "INSERT INTO TA_TIPICOS (DESCRIPCION) VALUES ('escrito con la caja abierta')", nullptr,
+                              nullptr, nullptr);
+            sqlite3_stmt *st = nullptr;
+            if (sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM AUX_MV_CPTE WHERE Tipo = 'IN'", -1, &st, nullptr) == SQLITE_OK &&
+                sqlite3_step(st) == SQLITE_ROW)
+                filasVistas << sqlite3_column_int(st, 0);
+            sqlite3_finalize(st);
+        }
+        escrituras << rc;
+        sqlite3_close(db);
+        return CajaMensajesGuionada::Muestra(mensaje, estilo, titulo);
+    }
+    QList<int> escrituras, filasVistas;
+
+private:
+    QString archivo_;
+};
+
 TEST_F(LineasDemo, UnaFilaRechazadaMuestraSuErrorYSigue)
 {
     // (A trigger body holds ";": straight to the engine, not as a batch.)
@@ -388,12 +421,19 @@ TEST_F(LineasDemo, UnaFilaRechazadaMuestraSuErrorYSigue)
         "CREATE TRIGGER rechaza_fila BEFORE INSERT ON AUX_MV_CPTE WHEN NEW.Tipo = 'IN' AND NEW.COLUMNA4 = '100' "
         "BEGIN SELECT RAISE(ABORT, 'fila de articulo rechazada'); END")));
     q.finish();
+    CajaQueEscribeAlMostrarse caja(dir.filePath(QStringLiteral("DEMO.db")));
+    ctx.cajaMensajes = &caja;
+    const auto restituye = qScopeGuard([this] { ctx.cajaMensajes = &cajas; });
     construye("FC", "00000001", "B");
-    ASSERT_EQ(cajas.llamadas.size(), 1);
-    EXPECT_TRUE(cajas.llamadas[0].mensaje.contains(QStringLiteral("fila de articulo rechazada")))
-        << cajas.llamadas[0].mensaje.toStdString();
-    EXPECT_EQ(cajas.llamadas[0].estilo, EstiloCaja::Aceptar);
-    EXPECT_EQ(cajas.llamadas[0].titulo, QStringLiteral("V_TESKA"));
+    ASSERT_EQ(caja.llamadas.size(), 1);
+    EXPECT_TRUE(caja.llamadas[0].mensaje.contains(QStringLiteral("fila de articulo rechazada")))
+        << caja.llamadas[0].mensaje.toStdString();
+    EXPECT_EQ(caja.llamadas[0].estilo, EstiloCaja::Aceptar);
+    EXPECT_EQ(caja.llamadas[0].titulo, QStringLiteral("V_TESKA"));
+    // The box came once the build's transaction had ended: another
+    // connection wrote without waiting and saw the build's four lines.
+    EXPECT_EQ(caja.escrituras, QList<int>{SQLITE_OK});
+    EXPECT_EQ(caja.filasVistas, QList<int>{4});
     // The other lines, the dispatch, the lot summary and the later
     // sections are there.
     EXPECT_EQ(tipos(), (QStringList{"", "3", "M", "3", "IN", "IN", "IN", "XX", "IN", "ZZ", "3", "M", "3", "OC", "OC",
@@ -461,6 +501,7 @@ TEST_F(LineasDemo, DisposicionMadereraEnElBanco)
 TEST_F(LineasDemo, PieYDestinatariosEnElBanco)
 {
     qputenv("V_TESKA_PASSWORD", "admin");
+    // TEMP and TMP do not move the page out of the program's own temporary folder.
     qputenv("TEMP", "x");
     qputenv("TMP", dir.path().toLocal8Bit());
     const auto quita = qScopeGuard([] {
@@ -478,8 +519,9 @@ TEST_F(LineasDemo, PieYDestinatariosEnElBanco)
     QTextStream out(&salida), err(&errores);
     ASSERT_EQ(EjecutaBanco(ArmaBanco(), {"--base", dir.filePath(QStringLiteral("DEMO.db")), "pie-mail"}, out, err), 0)
         << errores.toStdString();
-    const QString ruta = dir.filePath(QStringLiteral("PiePag.htm"));
+    const QString ruta = CarpetaArchivoPie() + QStringLiteral("PiePag.htm");
     EXPECT_EQ(salida, ruta + u'\n');
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("PiePag.htm"))));
     QFile f(ruta);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), ContenidoArchivoPie(empresa));

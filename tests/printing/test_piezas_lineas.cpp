@@ -8,6 +8,7 @@
 #include "core/errores.h"
 #include "core/sesion.h"
 #include "platform/sistema.h"
+#include "platform/utilidades.h"
 #include "printing/dispatch/mails_cuenta.h"
 #include "printing/voucher_tables/archivo_pie.h"
 #include "printing/voucher_tables/lineas_insumos.h"
@@ -17,6 +18,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -219,14 +221,19 @@ TEST(MailsCuenta, GrupoDeCadaTipo)
 // ---- the footer page -----------------------------------------------------------------
 
 // Sets or clears TEMP and TMP for a test and gives them back afterwards.
+// TEMP, TMP and TMPDIR put back as they were; the program's temporary
+// folder made inside a folder of the test's own.
 class VariablesTemporales {
 public:
-    VariablesTemporales() : temp_(qgetenv("TEMP")), tmp_(qgetenv("TMP")), habiaTemp_(qEnvironmentVariableIsSet("TEMP")),
-                            habiaTmp_(qEnvironmentVariableIsSet("TMP")) {}
+    VariablesTemporales()
+    {
+        for (const char *n : {"TEMP", "TMP", "TMPDIR"})
+            antes_ << qMakePair(n, qEnvironmentVariableIsSet(n) ? std::optional<QByteArray>(qgetenv(n)) : std::nullopt);
+        qputenv("TMPDIR", propia_.path().toLocal8Bit());
+    }
     ~VariablesTemporales()
     {
-        pon("TEMP", habiaTemp_ ? std::optional<QByteArray>(temp_) : std::nullopt);
-        pon("TMP", habiaTmp_ ? std::optional<QByteArray>(tmp_) : std::nullopt);
+        for (const auto &[n, v] : antes_) pon(n, v);
     }
     static void pon(const char *nombre, const std::optional<QByteArray> &valor)
     {
@@ -235,8 +242,8 @@ public:
     }
 
 private:
-    QByteArray temp_, tmp_;
-    bool habiaTemp_, habiaTmp_;
+    QTemporaryDir propia_;
+    QList<QPair<const char *, std::optional<QByteArray>>> antes_;
 };
 
 TEST(ArchivoPie, BytesDeLaPagina)
@@ -251,38 +258,32 @@ TEST(ArchivoPie, BytesDeLaPagina)
     EXPECT_EQ(ContenidoArchivoPie(QStringLiteral(" ")).split('\n').at(5), QByteArray("<B> </B><BR>\r"));
 }
 
-TEST(ArchivoPie, CarpetaSegunTempYTmp)
+TEST(ArchivoPie, EnLaCarpetaTemporalPropiaSeaCualSeaTempYTmp)
 {
     ContextoPrueba p(Esquema::Configuracion);
     const VariablesTemporales guarda;
     QTemporaryDir otra;
-    const QString sistema = DLL_Sistema::CarpetaTemporal() + u'/';
-    const struct { std::optional<QByteArray> temp, tmp; QString esperada; } casos[] = {
-        {QByteArray("/x"), (otra.path() + u'/').toLocal8Bit(), otra.path() + u'/'},
-        {QByteArray("/x"), ("  " + otra.path() + "  ").toLocal8Bit(), otra.path() + u'/'},
-        {QByteArray("/x"), otra.path().toLocal8Bit(), otra.path() + u'/'},
-        {std::nullopt, otra.path().toLocal8Bit(), sistema},     // TEMP not set: TMP is not looked at
-        {QByteArray(""), otra.path().toLocal8Bit(), sistema},   // TEMP empty
-        {QByteArray("/x"), QByteArray("   "), sistema},          // TMP blank
-        {QByteArray("/x"), std::nullopt, sistema},
+    const QString propia = DLL_Utilidades::CarpetaConBarra(DLL_Sistema::CarpetaTemporal());
+    ASSERT_TRUE(propia.startsWith(QDir::tempPath()));
+    EXPECT_EQ(QFileInfo(propia).permissions() & (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup | QFile::WriteGroup),
+              QFile::Permissions());
+    const struct { std::optional<QByteArray> temp, tmp; } casos[] = {
+        {QByteArray("/x"), otra.path().toLocal8Bit()}, {std::nullopt, otra.path().toLocal8Bit()},
+        {QByteArray(""), QByteArray("   ")},           {std::nullopt, std::nullopt},
     };
     for (const auto &c : casos) {
         VariablesTemporales::pon("TEMP", c.temp);
         VariablesTemporales::pon("TMP", c.tmp);
-        EXPECT_EQ(CarpetaArchivoPie(), c.esperada) << c.temp.value_or("-").constData() << " "
-                                                   << c.tmp.value_or("-").constData();
+        EXPECT_EQ(CarpetaArchivoPie(), propia) << c.temp.value_or("-").constData() << " " << c.tmp.value_or("-").constData();
     }
 }
 
-TEST(ArchivoPie, EscribeYReemplazaLaPagina)
+TEST(ArchivoPie, EscribeYReemplazaLaPaginaSinSeguirUnEnlace)
 {
     ContextoPrueba p(Esquema::Configuracion);
     const VariablesTemporales guarda;
-    QTemporaryDir carpeta;
-    qputenv("TEMP", "x");
-    qputenv("TMP", carpeta.path().toLocal8Bit());
     GrabaDfg(QStringLiteral("NOMBRE"), QStringLiteral("Comercial Ejemplo S.A."));
-    const QString ruta = carpeta.filePath(QStringLiteral("PiePag.htm"));
+    const QString ruta = CarpetaArchivoPie() + QStringLiteral("PiePag.htm");
     {
         QFile viejo(ruta);
         ASSERT_TRUE(viejo.open(QIODevice::WriteOnly));
@@ -291,32 +292,49 @@ TEST(ArchivoPie, EscribeYReemplazaLaPagina)
     QString r = QStringLiteral("antes");
     GeneraArchivoPie(r);
     EXPECT_EQ(r, ruta);
-    QFile f(ruta);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), ContenidoArchivoPie(QStringLiteral("Comercial Ejemplo S.A.")));
-    f.close();
+    const auto lee = [](const QString &archivo) {
+        QFile f(archivo);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    EXPECT_EQ(lee(ruta), ContenidoArchivoPie(QStringLiteral("Comercial Ejemplo S.A.")));
     GeneraArchivoPie(r);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), ContenidoArchivoPie(QStringLiteral("Comercial Ejemplo S.A.")));
+    EXPECT_EQ(lee(ruta), ContenidoArchivoPie(QStringLiteral("Comercial Ejemplo S.A.")));
     EXPECT_TRUE(p.cajas.llamadas.isEmpty());
+
+    // A link planted under the page's name: the page takes its place and
+    // the file it pointed to is left untouched.
+    QTemporaryDir fuera;
+    const QString ajeno = fuera.filePath(QStringLiteral("ajeno.txt"));
+    {
+        QFile f(ajeno);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("no se toca");
+    }
+    ASSERT_TRUE(QFile::remove(ruta));
+    ASSERT_TRUE(QFile::link(ajeno, ruta));
+    GeneraArchivoPie(r);
+    EXPECT_EQ(r, ruta);
+    EXPECT_FALSE(QFileInfo(ruta).isSymLink());
+    EXPECT_EQ(lee(ruta), ContenidoArchivoPie(QStringLiteral("Comercial Ejemplo S.A.")));
+    EXPECT_EQ(lee(ajeno), QByteArray("no se toca"));
+    // No file of the writing is left beside it.
+    EXPECT_EQ(QDir(CarpetaArchivoPie()).entryList({QStringLiteral("PiePag*")}, QDir::Files | QDir::System),
+              QStringList{QStringLiteral("PiePag.htm")});
 
     // Without the setting: one blank between the tags.
     p.db.ejecuta(QStringLiteral("DELETE FROM TA_CONFIGURACION"));
     InvalidaCacheCfg();
     GeneraArchivoPie(r);
-    f.close();
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), ContenidoArchivoPie(QStringLiteral(" ")));
+    EXPECT_EQ(lee(ruta), ContenidoArchivoPie(QStringLiteral(" ")));
 }
 
-TEST(ArchivoPie, UnaCarpetaQueNoSePuedeEscribir)
+TEST(ArchivoPie, UnaPaginaQueNoSePuedeReemplazar)
 {
     ContextoPrueba p(Esquema::Configuracion);
     const VariablesTemporales guarda;
-    QTemporaryDir base;
-    const QString falta = base.filePath(QStringLiteral("no/existe"));
-    qputenv("TEMP", "x");
-    qputenv("TMP", falta.toLocal8Bit());
+    // A folder under the page's name cannot be replaced by the page.
+    const QString ruta = CarpetaArchivoPie() + QStringLiteral("PiePag.htm");
+    ASSERT_TRUE(QDir().mkpath(ruta));
 
     // Abort: the routine leaves at once and the path stays as it was.
     p.cajas.respuestas = {Respuesta::Abortar};
@@ -325,36 +343,38 @@ TEST(ArchivoPie, UnaCarpetaQueNoSePuedeEscribir)
     EXPECT_EQ(r, QStringLiteral("antes"));
     ASSERT_EQ(p.cajas.llamadas.size(), 1);
     EXPECT_TRUE(p.cajas.llamadas[0].titulo.contains(QStringLiteral("GeneraArchivoPie")));
-    EXPECT_TRUE(p.cajas.llamadas[0].mensaje.contains(falta)) << p.cajas.llamadas[0].mensaje.toStdString();
+    EXPECT_TRUE(p.cajas.llamadas[0].mensaje.contains(ruta)) << p.cajas.llamadas[0].mensaje.toStdString();
 
-    // Retry once the folder is there: the page is written.
-    struct CreaYReintenta : CajaMensajes {
+    // Retry once the folder is gone: the page is written.
+    struct QuitaYReintenta : CajaMensajes {
         QString carpeta;
         int veces = 0;
         int Muestra(const QString &, int, const QString &) override
         {
             ++veces;
-            QDir().mkpath(carpeta);
+            QDir(carpeta).removeRecursively();
             return Respuesta::Reintentar;
         }
-    } crea;
-    crea.carpeta = falta;
-    p.ctx.cajaMensajes = &crea;
+    } quita;
+    quita.carpeta = ruta;
+    p.ctx.cajaMensajes = &quita;
     GeneraArchivoPie(r);
-    EXPECT_EQ(crea.veces, 1);
-    EXPECT_EQ(r, falta + QStringLiteral("/PiePag.htm"));
-    EXPECT_TRUE(QFile::exists(r));
+    EXPECT_EQ(quita.veces, 1);
+    EXPECT_EQ(r, ruta);
+    EXPECT_TRUE(QFileInfo(r).isFile());
 
-    // Ignore: every step goes on; the path is given though nothing was written.
+    // Ignore: every step goes on; the path is given though the page was not put in place.
     p.ctx.cajaMensajes = &p.cajas;
     p.cajas.llamadas.clear();
     p.cajas.porDefecto = Respuesta::Ignorar;
-    qputenv("TMP", base.filePath(QStringLiteral("tampoco")).toLocal8Bit());
+    ASSERT_TRUE(QFile::remove(ruta));
+    ASSERT_TRUE(QDir().mkpath(ruta));
     r.clear();
     GeneraArchivoPie(r);
-    EXPECT_EQ(p.cajas.llamadas.size(), 2);   // the opening and the writing
-    EXPECT_EQ(r, base.filePath(QStringLiteral("tampoco/PiePag.htm")));
-    EXPECT_FALSE(QFile::exists(r));
+    EXPECT_EQ(p.cajas.llamadas.size(), 1);   // the replacing
+    EXPECT_EQ(r, ruta);
+    EXPECT_FALSE(QFileInfo(r).isFile());
+    EXPECT_EQ(QDir(CarpetaArchivoPie()).entryList({QStringLiteral("PiePag-*")}, QDir::Files), QStringList{});
 }
 
 } // namespace

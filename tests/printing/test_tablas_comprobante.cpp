@@ -54,7 +54,7 @@ TEST_F(TablasDemo, FacturaCadaFilaYColumnaContraLaBase)
     const QString importe = TextoDeNumero(
         Currency::desdeVariant(valor(QStringLiteral("SELECT IMPORTE FROM V_MV_CPTE WHERE TC='FC' AND IDCOMPROBANTE=?"), {id})));
     const QString letras = u' ' + ImporteEnLetras(importe, 0, QStringLiteral("Pesos"), QStringLiteral("Centavos"));
-    EXPECT_EQ(letras, QStringLiteral(" doce mil cien Pesos con 50/100"));
+    EXPECT_EQ(letras, QStringLiteral(" doce mil doscientos veintiun Pesos con 50/100"));
     const QString formaDePago = DLL_Utilidades::AlineaIzquierda(
         texto("SELECT VALORAUX FROM TA_CONFIGURACION WHERE CLAVE = 'FORMADEPAGO_UN_1'"), 250);
     for (const Fila &r : f) {
@@ -172,7 +172,7 @@ TEST_F(TablasDemo, UnaTareaSinFilaDeTareaImprimeSuDiario)
     for (const Fila &r : f) {
         EXPECT_TRUE(r["ENCABEZADO"].isNull());
         EXPECT_TRUE(r["PIEDEPAGINA"].isNull());
-        EXPECT_EQ(r["IMPORTEENLETRAS"].toString(), QStringLiteral(" treinta y cinco mil Pesos con 00/100"));
+        EXPECT_EQ(r["IMPORTEENLETRAS"].toString(), QStringLiteral(" ciento cincuenta y cuatro mil Pesos con 00/100"));
         EXPECT_EQ(r["FORMADEPAGO"].toString().size(), 250);
     }
     EXPECT_FALSE(filaQR(QStringLiteral("OT"), QStringLiteral("009300000001X")).isEmpty());
@@ -222,7 +222,7 @@ TEST_F(TablasDemo, ModosDeSeleccion)
         {"rango", pedido("FC", [](PedidoComprobantes &p) {
              p.Sucursal = "0093"; p.Numero = "00000001"; p.Letra = "A";
              p.SucursalHasta = "0093"; p.NumeroHasta = "00000002"; p.LetraHasta = "A"; p.IdComplementoHasta = "0";
-         }), 3, "FC  "},
+         }), 5, "FC  "},   // 1A, 1B, 1C, 1E and 2A
         {"ids", pedido("FC", [&](PedidoComprobantes &p) { p.ListaIds = fc1 + u',' + fc2 + u',' + rm; }), 2, "FC  "},
         {"todo", pedido("Todo", [&](PedidoComprobantes &p) { p.ListaIds = rm + QStringLiteral(" , ") + fc1; }), 2, "RM"},
         {"comprobantes", pedido("FC", [&](PedidoComprobantes &p) {
@@ -343,7 +343,11 @@ TEST_F(TablasDemo, ElQrLeidoDevuelveLosTreceCamposEnAmbasNotaciones)
             const QDate fecha = v.valor(QStringLiteral("FECHA")).toDateTime().date();
             EXPECT_EQ(q["ver"].toInt(), 1);
             EXPECT_EQ(q["fecha"].toString(), fecha.toString(Qt::ISODate));
-            EXPECT_EQ(QString::number(q["cuit"].toInteger()), cuit);
+            // A unit of a legal identity of its own issues under its own tax id.
+            const QString cuitUnidad = DLL_Utilidades::QuitaCaracteres(
+                texto(QStringLiteral("SELECT Cuit FROM V_TA_UNIDADNEGOCIO WHERE CODIGO = ?"), {v.valor(QStringLiteral("UNEGOCIO"))}),
+                QStringLiteral("-"));
+            EXPECT_EQ(QString::number(q["cuit"].toInteger()), cuitUnidad.isEmpty() ? cuit : cuitUnidad);
             EXPECT_EQ(q["ptoVta"].toInt(), 93);
             EXPECT_EQ(q["tipoCmp"].toInt(), c.tipoCmp);
             EXPECT_EQ(q["nroCmp"].toInt(), QString::fromLatin1(c.numero).toInt());
@@ -431,7 +435,7 @@ TEST_F(TablasDemo, EntradaDelBancoDePruebas)
                                 out, err);
     ASSERT_EQ(rc, 0) << errores.toStdString();
     EXPECT_TRUE(salida.contains(QStringLiteral("Encabezado=\"Entrega en el deposito de O'Brien"))) << salida.toStdString();
-    EXPECT_TRUE(salida.contains(QStringLiteral("PieDePagina=\"Gracias por su compra\"")));
+    EXPECT_TRUE(salida.contains(QStringLiteral("PieDePagina=\"Garantia de 6 meses por defectos de fabricacion\"")));
     EXPECT_TRUE(salida.contains(QStringLiteral("10 filas.")));
     const QString qr = LeeQR(archivo(carpeta + QStringLiteral("/QR_AFIP.png")));
     EXPECT_EQ(JsonDeDireccionQR(qr)["nroCmp"].toInt(), 1);

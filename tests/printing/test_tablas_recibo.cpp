@@ -209,6 +209,8 @@ TEST_F(RecibosDemo, ReciboPorAplicacionesContraLaBase)
 TEST_F(RecibosDemo, ReciboPorAsientosConCadaMedio)
 {
     const QString id = Id("00000003");
+    // A SUSS retention kept in the header alone (the demo's receipt has none).
+    base().EjecutaSQL(QStringLiteral("UPDATE V_MV_CPTE SET RETSUSS_IMPORTE = 120 WHERE TC = 'CB' AND IDCOMPROBANTE = ?"), {id});
     const QStringList formulas = construye("CB", "00000003");
     const QVector<Fila> f = filas();
     ASSERT_EQ(f.size(), 9);
@@ -298,6 +300,15 @@ TEST_F(RecibosDemo, ReciboSinAsientosTomaElEncabezado)
 
 TEST_F(RecibosDemo, CobranzaDeTercerosNoCambiaElSigno)
 {
+    // Change given back (the demo's collection is paid exactly).
+    const QString donde = QStringLiteral(" WHERE TC = 'CBCT' AND SUCURSAL = '0092' AND NUMERO = '00000001' AND CUENTA = '111010001'");
+    base().EjecutaSQL(QStringLiteral("UPDATE MV_ASIENTOS SET IMPORTE = 10000") + donde);
+    base().EjecutaSQL(QStringLiteral("INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, SECUENCIA, CUENTA, FECHA, "
+                                     "FECHASUBDIARIO, VENCIMIENTO, DETALLE, IMPORTE, [DEBE-HABER], MONEDA, COTIZACION, "
+                                     "Tipo_Reg, Mes_Operativo, [NUMERO ASIENTO], PERIODO, UNEGOCIO) SELECT TC, SUCURSAL, "
+                                     "NUMERO, LETRA, SECUENCIA + 1, CUENTA, FECHA, FECHASUBDIARIO, VENCIMIENTO, 'Vuelto', 320, "
+                                     "'H', MONEDA, COTIZACION, Tipo_Reg, Mes_Operativo, [NUMERO ASIENTO], PERIODO, UNEGOCIO "
+                                     "FROM MV_ASIENTOS") + donde);
     const QStringList formulas = construye("CBCT", "00000001");
     const QVector<Fila> f = filas();
     ASSERT_EQ(f.size(), 2);
@@ -349,9 +360,9 @@ TEST_F(RecibosDemo, OrdenDePagoConNotaDeCreditoYAnticipo)
     ASSERT_EQ(formulas.size(), 13);
     EXPECT_EQ(formulas[2], QStringLiteral("Prm_ImporteAplicado = '78650.00'"));
     EXPECT_EQ(formulas[5], QStringLiteral("Prm_ImporteMP = '78.630,00'"));
-    EXPECT_EQ(formulas[6], QStringLiteral("Prm_RetGanancias = '0,00'"));
-    EXPECT_EQ(formulas[7], QStringLiteral("Prm_RetIVA = '4.000,00'"));   // other retentions with IVA's
-    EXPECT_EQ(formulas[9], QStringLiteral("Prm_RetSUSS = '2.020,00'"));  // marked "SU"
+    EXPECT_EQ(formulas[6], QStringLiteral("Prm_RetGanancias = '2.500,00'"));
+    EXPECT_EQ(formulas[7], QStringLiteral("Prm_RetIVA = '1.500,00'"));
+    EXPECT_EQ(formulas[9], QStringLiteral("Prm_RetSUSS = '2.020,00'"));  // another retention marked "SU"
     EXPECT_EQ(formulas[12], QStringLiteral("Anticipo =  '6.000,00'"));
     EXPECT_EQ(log(), QString());
 }
@@ -510,31 +521,69 @@ TEST_F(RecibosDemo, SentenciaRechazadaSeAnotaYSigue)
     EXPECT_TRUE(log().contains(QStringLiteral("GeneraAuxiliarRecibo_PagoCobranza.ArmaColumnaAplicada")));
 }
 
-TEST_F(RecibosDemo, FallaAlOperadorYSalidaTemprana)
+// A box that, while it is shown, writes to the database from a connection
+// of its own that does not wait for locks: the build must hold none.
+class CajaQueEscribe : public CajaMensajes {
+public:
+    CajaQueEscribe(QString archivo, QList<int> respuestas) : archivo_(std::move(archivo)), respuestas_(std::move(respuestas)) {}
+    int Muestra(const QString &mensaje, int, const QString &titulo) override
+    {
+        titulos << titulo;
+        mensajes << mensaje;
+        sqlite3 *db = nullptr;
+        int rc = sqlite3_open_v2(QFile::encodeName(archivo_).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        if (rc == SQLITE_OK) {
+            teska::registraExtensionesSqlite(db);
+            sqlite3_busy_timeout(db, 0);
+            rc = sqlite3_exec(db, "INSERT INTO TA_TIPICOS (DESCRIPCION) VALUES ('escrito con la caja abierta')", nullptr,
+                              nullptr, nullptr);
+        }
+        escrituras << rc;
+        sqlite3_close(db);
+        return respuestas_.isEmpty() ? Respuesta::Abortar : respuestas_.takeFirst();
+    }
+    QStringList titulos, mensajes;
+    QList<int> escrituras;
+
+private:
+    QString archivo_;
+    QList<int> respuestas_;
+};
+
+TEST_F(RecibosDemo, FallaAlOperadorFueraDeLaTransaccion)
 {
     // The card line of the receipt without its amount.
     base().EjecutaSQL(QStringLiteral("UPDATE MV_ASIENTOS SET IMPORTE = NULL WHERE TC = 'CB' AND SUCURSAL = '0092' AND "
                                      "NUMERO = '00000003' AND CUENTA = '111040001'"));
-    // Ignore: the card prints with a zero amount and the build goes on.
-    cajas.respuestas = {Respuesta::Ignorar};
+    const QString archivo = dir.filePath(QStringLiteral("DEMO.db"));
+    // Retry, then Ignore: the build is asked again in a new transaction,
+    // then passes over the card, which prints with a zero amount.
+    CajaQueEscribe caja(archivo, {Respuesta::Reintentar, Respuesta::Ignorar});
+    ctx.cajaMensajes = &caja;
+    const auto restituye = qScopeGuard([this] { ctx.cajaMensajes = &cajas; });
     QStringList formulas = construye("CB", "00000003");
-    ASSERT_EQ(cajas.llamadas.size(), 1);
-    EXPECT_TRUE(cajas.llamadas[0].titulo.contains(QStringLiteral("GeneraAuxiliarRecibo_PagoCobranza")));
+    ASSERT_EQ(caja.titulos.size(), 2);
+    EXPECT_TRUE(caja.titulos[0].contains(QStringLiteral("GeneraAuxiliarRecibo_PagoCobranza")));
+    // While each box was shown another connection wrote without waiting.
+    EXPECT_EQ(caja.escrituras, (QList<int>{SQLITE_OK, SQLITE_OK}));
     EXPECT_EQ(filas().size(), 9);
     EXPECT_EQ(c(filas()[3], "COLUMNA8"), QStringLiteral("0,00"));
     EXPECT_EQ(formulas.size(), 13);
 
-    // Abort: the build ends at once; the rows already saved stay, no
+    // Abort: the build is rolled back; the table keeps what it held, and no
     // formula is added.
-    cajas.llamadas.clear();
-    cajas.respuestas = {Respuesta::Abortar};
+    CajaQueEscribe aborta(archivo, {Respuesta::Abortar});
+    ctx.cajaMensajes = &aborta;
+    base().EjecutaSQL(QStringLiteral("DELETE FROM AUX_MV_CPTE WHERE USUARIO = ?"), {kPuesto});
     formulas = construye("CB", "00000003");
-    ASSERT_EQ(cajas.llamadas.size(), 1);
-    const QVector<Fila> f = filas();
-    ASSERT_EQ(f.size(), 3);
-    EXPECT_EQ(c(f[2], "COLUMNA4"), QStringLiteral("Valores a Depositar"));
+    ASSERT_EQ(aborta.titulos.size(), 1);
+    EXPECT_EQ(aborta.escrituras, QList<int>{SQLITE_OK});
+    EXPECT_TRUE(filas().isEmpty());
     EXPECT_EQ(formulas, QStringList{QString()});
     EXPECT_TRUE(log().contains(QStringLiteral("Respondio : Abortar")));
+    EXPECT_EQ(lee(QStringLiteral("SELECT COUNT(*) AS N FROM TA_TIPICOS WHERE DESCRIPCION = 'escrito con la caja abierta'"))[0]["N"]
+                  .toInt(),
+              3);
 }
 
 // ---- the workbench ------------------------------------------------------------------
@@ -556,7 +605,7 @@ TEST_F(RecibosDemo, EntradasDelBancoDePruebas)
     EXPECT_EQ(salida.count(QStringLiteral("(12 filas)")), 2);
     EXPECT_TRUE(salida.contains(QStringLiteral("COLUMNA6=\"Cotiz: 1050,5 Cant: 5\"")));
     EXPECT_TRUE(salida.contains(QStringLiteral("24 filas.")));
-    EXPECT_TRUE(salida.contains(QStringLiteral("12: TOTAL =  '120,00'")));
+    EXPECT_TRUE(salida.contains(QStringLiteral("12: TOTAL =  '0,00'")));
 
     salida.clear();
     ASSERT_EQ(EjecutaBanco(ArmaBanco(), {"--base", demo, "tablas-recibo", "OPG", "92", "2", "X", kProveedor}, out, err),

@@ -89,16 +89,23 @@ QString ArmadoRecibo::condicionCuenta(QVariantList &valores) const
 
 void ArmadoRecibo::paso(const std::function<void()> &f)
 {
+    const int numero = ++pasos_;
     const bool sigue = EjecutaPasos(
-        [this](const ErrorEjecucion &e) {
+        [this, numero](const ErrorEjecucion &e) -> int {
+            const QString rutina = paso_.isEmpty() ? kRutinaRecibos : kRutinaRecibos + u'.' + paso_;
             if (e.Numero == NumeroError::ErrorBaseDatos) {
                 // The database refused a statement: passed over, and kept in
                 // the log.
-                AnotaErrorEnLog(e, paso_.isEmpty() ? kRutinaRecibos : kRutinaRecibos + u'.' + paso_,
-                                Respuesta::Ignorar);
+                AnotaErrorEnLog(e, rutina, Respuesta::Ignorar);
                 return Respuesta::Ignorar;
             }
-            return MuestraError(e, kRutinaRecibos);
+            if (!enTransaccion) return MuestraError(e, kRutinaRecibos);
+            if (pasosIgnorados.contains(numero)) {
+                AnotaErrorEnLog(e, rutina, Respuesta::Ignorar);
+                return Respuesta::Ignorar;
+            }
+            // The box waits until the build is rolled back.
+            throw FallaArmadoRecibo{e, numero};
         },
         {f});
     if (!sigue) throw SalidaArmadoRecibo{};

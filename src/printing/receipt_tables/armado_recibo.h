@@ -8,12 +8,20 @@
 // QXERR.LOG (the build goes on with the next step); any other failure goes
 // to the error box under "GeneraAuxiliarRecibo_PagoCobranza", where Retry
 // runs the step again, Ignore goes on with the next one and any other
-// answer ends the build at once (SalidaArmadoRecibo), keeping what it wrote.
+// answer ends the build at once (SalidaArmadoRecibo).
+//
+// No box is shown while the build's write transaction is open: a failure
+// inside it rolls the build back (FallaArmadoRecibo) and the box comes
+// after; Retry builds the document again in a new transaction, Ignore
+// builds it again passing over that step, any other answer leaves nothing
+// written.
 
 #include "platform/currency.h"
+#include "platform/error_ejecucion.h"
 #include "printing/voucher_tables/tablas_impresion.h"
 
 #include <QPair>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -80,6 +88,12 @@ struct TotalesRecibo {
 
 // Thrown by a step when the operator's answer ends the build.
 struct SalidaArmadoRecibo {};
+// Thrown by a step that failed inside the write transaction: its error
+// and its number among the build's steps (from 1).
+struct FallaArmadoRecibo {
+    ErrorEjecucion error;
+    int paso = 0;
+};
 
 class ArmadoRecibo {
 public:
@@ -124,8 +138,14 @@ public:
     // Inserts the row (bound values); a refused insert raises.
     void guarda(const FilaRecibo &fila);
 
+    // Inside the write transaction: a failure is thrown as FallaArmadoRecibo
+    // instead of asked about, unless its step is one the operator ignored.
+    bool enTransaccion = false;
+    QSet<int> pasosIgnorados;
+
 private:
     QString paso_;
+    int pasos_ = 0;
 };
 
 // Amount texts of the print rows.

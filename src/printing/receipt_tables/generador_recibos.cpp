@@ -1,5 +1,7 @@
 #include "printing/receipt_tables/generador_recibos.h"
 
+#include <optional>
+
 #include "core/configuracion.h"
 #include "core/errores.h"
 #include "core/formato.h"
@@ -253,24 +255,48 @@ void GeneraAuxiliarRecibo_PagoCobranza(const EntornoImpresion &entorno, const QS
         return;
     }
 
+    // The build is one write transaction; a failure inside it rolls it back
+    // before the operator is asked, and the answer builds it again.
     DLL_BaseDatos &base = a.base;
-    if (!base.BeginTransEscritura()) {
-        AnotaErrorEnLog(ErrorEjecucion(NumeroError::ErrorBaseDatos, base.Errors().descripciones(),
-                                       QStringLiteral("DLL_BaseDatos")),
-                        kRutinaRecibos, Respuesta::Ignorar);
-        base.Errors().Clear();
-        return;
-    }
-    try {
-        Arma(a, formulas, copiasPorPagina, itemsPorPagina);
-    } catch (const SalidaArmadoRecibo &) {
-        // Left at the operator's word: what was written stays.
-    }
-    if (!base.conexion().CommitTrans()) {
-        AnotaErrorEnLog(ErrorEjecucion(NumeroError::ErrorBaseDatos, base.conexion().db().lastError().text(),
-                                       QStringLiteral("DLL_BaseDatos")),
-                        kRutinaRecibos, Respuesta::Ignorar);
+    const QStringList formulasAntes = formulas;
+    QSet<int> ignorados;
+    for (;;) {
+        if (!base.BeginTransEscritura()) {
+            AnotaErrorEnLog(ErrorEjecucion(NumeroError::ErrorBaseDatos, base.Errors().descripciones(),
+                                           QStringLiteral("DLL_BaseDatos")),
+                            kRutinaRecibos, Respuesta::Ignorar);
+            base.Errors().Clear();
+            return;
+        }
+        ArmadoRecibo intento(entorno, tc, sucursal, numero, letra, cuenta);
+        intento.IncluirCuitLibrador = a.IncluirCuitLibrador;
+        intento.EsRecibo = a.EsRecibo;
+        intento.CuentaDescuento = a.CuentaDescuento;
+        intento.enTransaccion = true;
+        intento.pasosIgnorados = ignorados;
+        formulas = formulasAntes;
+        std::optional<FallaArmadoRecibo> falla;
+        try {
+            Arma(intento, formulas, copiasPorPagina, itemsPorPagina);
+        } catch (const SalidaArmadoRecibo &) {
+            // A step ended the build: what it wrote stays.
+        } catch (const FallaArmadoRecibo &f) {
+            falla = f;
+        }
+        if (!falla) {
+            if (!base.conexion().CommitTrans()) {
+                AnotaErrorEnLog(ErrorEjecucion(NumeroError::ErrorBaseDatos, base.conexion().db().lastError().text(),
+                                               QStringLiteral("DLL_BaseDatos")),
+                                kRutinaRecibos, Respuesta::Ignorar);
+                base.conexion().RollbackTrans();
+            }
+            return;
+        }
         base.conexion().RollbackTrans();
+        formulas = formulasAntes;
+        const int respuesta = MuestraError(falla->error, kRutinaRecibos);
+        if (respuesta == Respuesta::Ignorar) ignorados.insert(falla->paso);
+        else if (respuesta != Respuesta::Reintentar) return;
     }
 }
 

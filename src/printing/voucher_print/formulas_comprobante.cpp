@@ -3,6 +3,7 @@
 #include "core/configuracion.h"
 #include "core/errores.h"
 #include "core/formato.h"
+#include "core/importe_letras.h"
 #include "core/sesion.h"
 #include "platform/basedatos.h"
 #include "platform/utilidades.h"
@@ -131,4 +132,77 @@ void AgregaPieDePagina(const QString &TC, const QString &IdComprobante, Formulas
     Currency a[4];
     ResumenMediosDePago(TC, IdComprobante, a[0], a[1], e[0], e[1], e[2], a[2], e[3], a[3]);
     f.agrega(LineaPieDePagina(e, a, Cfg(QStringLiteral("LEYENDACOMPROBANTES"))));
+}
+
+QString LineaLocalidad(const QString &codigoPostal, const QString &localidad, const QString &provincia)
+{
+    QStringList partes;
+    if (!codigoPostal.trimmed().isEmpty()) partes << u'(' + codigoPostal.trimmed() + u')';
+    if (!localidad.trimmed().isEmpty()) partes << localidad.trimmed();
+    QString r = partes.join(u' ');
+    if (!provincia.trimmed().isEmpty() && provincia.trimmed().compare(localidad.trimmed(), Qt::CaseInsensitive) != 0)
+        r += (r.isEmpty() ? QString() : QStringLiteral(" - ")) + provincia.trimmed();
+    return r;
+}
+
+void AgregaDatosEmisor(const QString &TC, const QString &IdComprobante, bool EsStock, FormulasComprobante &f)
+{
+    if (EsStock || tcEn(TC, {"IR"})) return;
+    DLL_BaseDatos &base = Contexto().gBase();
+    const DatosEmpresa &e = f.empresa;
+    // A unit of its own legal identity prints its own address; the others the company's.
+    QString domicilio, localidad;
+    const QString general = (Cfg(QStringLiteral("CALLE")).trimmed() + u' ' + Cfg(QStringLiteral("NUMERO")).trimmed()).trimmed();
+    const QString piso = (Cfg(QStringLiteral("PISO")).trimmed() + u' ' + Cfg(QStringLiteral("Departamento")).trimmed()).trimmed();
+    const QString propio = e.Domicilio.simplified();
+    if (!propio.isEmpty() && propio.compare((general + u' ' + piso).simplified(), Qt::CaseInsensitive) != 0) {
+        domicilio = propio;
+    } else {
+        domicilio = piso.isEmpty() ? general : general + u' ' + piso;
+        localidad = LineaLocalidad(Cfg(QStringLiteral("CPOSTAL")), Cfg(QStringLiteral("LOCALIDAD")),
+                                   Cfg(QStringLiteral("PROVINCIA")));
+    }
+    // The VAT condition is a code of TA_CONDIVA; a text that is no code is
+    // printed as it stands. The company's condition has two names.
+    QString condicion = e.CondicionIva.trimmed();
+    if (condicion.isEmpty()) condicion = Cfg(QStringLiteral("CONDIVA")).trimmed();
+    if (!condicion.isEmpty()) {
+        const QVariant d = base.ObtieneValorCampo(QStringLiteral("TA_CONDIVA"), DLL_Utilidades::FormateaCodigo(condicion, 4),
+                                                  QStringLiteral("DESCRIPCION"), QStringLiteral("Codigo"));
+        const QString descripcion = DLL_Utilidades::ValorNoNulo(d).toString().trimmed();
+        if (!descripcion.isEmpty()) condicion = descripcion;
+    }
+    // The company's telephone is its own address's: a unit with an address of its own has none here.
+    const QString telefono = localidad.isEmpty() && !domicilio.isEmpty() && domicilio == propio ? QString()
+                                                                                                : Cfg(QStringLiteral("TELEFONO")).trimmed();
+    f.agrega(LineaFormula(QStringLiteral("EmisorNombre = '"), e.Nombre.trimmed()));
+    f.agrega(LineaFormula(QStringLiteral("EmisorDomicilio = '"), domicilio));
+    f.agrega(LineaFormula(QStringLiteral("EmisorLocalidad = '"), localidad));
+    f.agrega(LineaFormula(QStringLiteral("EmisorTelefono = '"), telefono.isEmpty() ? QString() : QStringLiteral("Tel: ") + telefono));
+    f.agrega(LineaFormula(QStringLiteral("EmisorCondicionIva = '"), condicion));
+    f.agrega(LineaFormula(QStringLiteral("EmisorCuit = '"), e.Cuit.trimmed()));
+    f.agrega(LineaFormula(QStringLiteral("EmisorIngresosBrutos = '"), e.IngresosBrutos.trimmed()));
+    f.agrega(LineaFormula(QStringLiteral("EmisorInicioActividades = '"), e.InicioActividades.trimmed()));
+    // The account MiPyME credit invoices are paid into.
+    f.agrega(LineaFormula(QStringLiteral("EmisorCbu = '"), Cfg(QStringLiteral("CBU")).trimmed()));
+
+    // A receipt's or a payment order's own amount, in words: what it prints as its total.
+    if (!tcEn(TC, {"CB", "CBFP", "CBCT", "PG", "OPG", "PGFP", "REC"})) return;
+    QVariant importe;
+    for (const char *tabla : {"V_MV_CPTE", "C_MV_CPTE"}) {
+        Recordset rs;
+        if (!base.AbreRecordset(QStringLiteral("SELECT IMPORTE FROM %1 WHERE TC = ? AND IDCOMPROBANTE = ?").arg(QLatin1StringView(tabla)),
+                                rs, Cursor::SoloAdelante, Bloqueo::SoloLectura,
+                                {DLL_Utilidades::FormateaCodigo(TC.trimmed(), 4), IdComprobante}))
+            LanzaErrorBase(base);
+        if (!rs.vacio()) {
+            importe = rs.valor(0);
+            break;
+        }
+    }
+    if (importe.isNull()) return;
+    f.agrega(LineaFormula(QStringLiteral("ImporteComprobanteEnLetras = '"),
+                          ImporteEnLetras(TextoDeNumero(Currency::desdeVariant(importe)), 0, QStringLiteral("Pesos"),
+                                          QStringLiteral("Centavos"))
+                              .trimmed()));
 }

@@ -36,6 +36,19 @@ QStringList LineasEtiqueta(const QString &etiqueta);
 void ArmaFormulasComprobante(const QString &TC, const QString &IdComprobante, const QString &TipoImpresion,
                              const QStringList &FormulasAdicionales, bool EsStock, FormulasComprobante &f);
 
+// The issuing company's texts as the forms print them, one formula line
+// each ("EmisorNombre", "EmisorDomicilio", "EmisorLocalidad",
+// "EmisorTelefono", "EmisorCondicionIva", "EmisorCuit",
+// "EmisorIngresosBrutos", "EmisorInicioActividades", "EmisorCbu" for the
+// MiPyME credit invoices), and for receipts and
+// payment orders the voucher's own amount in words
+// ("ImporteComprobanteEnLetras"). Added after the lines above, for every
+// voucher that gets the header lines.
+void AgregaDatosEmisor(const QString &TC, const QString &IdComprobante, bool EsStock, FormulasComprobante &f);
+// The locality line of an address: the postal code in brackets, the
+// locality and the province (the province left out when it is the locality).
+QString LineaLocalidad(const QString &codigoPostal, const QString &localidad, const QString &provincia);
+
 // The payment footer of an invoice: lead-in, each means' label and amount
 // (blank when zero) and the legend.
 QString LineaPieDePagina(const QString (&etiquetas)[4], const Currency (&importes)[4], const QString &leyenda);

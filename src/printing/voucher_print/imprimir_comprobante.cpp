@@ -101,6 +101,7 @@ void ImprimirComprobante(const QString &TC, const QString &IdComprobante, const 
         [&] {
             iniciado = true;
             ArmaFormulasComprobante(TC, IdComprobante, TipoImpresion, FormulasAdicionales, esStock, formulas);
+            AgregaDatosEmisor(TC, IdComprobante, esStock, formulas);
         },
         [&] { AsignaDestinoComprobante(TC, IdComprobante, UnaCopia, destino); },
         [&] {
@@ -154,7 +155,8 @@ void ImprimirComprobante(const QString &TC, const QString &IdComprobante, const 
                         } else if (es(TC, {"OPG", "PG"})) {
                             const bool sub = Cfg(QStringLiteral("ImpresionPagosConSubReporte")).trimmed() ==
                                              QStringLiteral("SI");
-                            imprime(copia, archivo, {},
+                            // A payment order's copies carry their label too, as the other vouchers'.
+                            imprime(copia, archivo, LineasEtiqueta(etiqueta),
                                     sub ? QStringList{QStringLiteral("OPGSR"), QString(), QString()} : QStringList{});
                         } else if (!es(TC, {"OP"}) && destino.esElectronico) {
                             imprime(copia, archivo, formulas.conjuntoElectronico(etiqueta), {});

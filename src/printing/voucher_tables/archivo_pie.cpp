@@ -6,6 +6,11 @@
 #include "platform/utilidades.h"
 
 #include <QFile>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -41,10 +46,7 @@ QString EscapaNombre(const QString &texto)
 
 QString CarpetaArchivoPie()
 {
-    QString carpeta;
-    if (!qEnvironmentVariable("TEMP").isEmpty()) carpeta = qEnvironmentVariable("TMP").trimmed();
-    if (carpeta.isEmpty()) carpeta = DLL_Sistema::CarpetaTemporal();
-    return DLL_Utilidades::CarpetaConBarra(carpeta);
+    return DLL_Utilidades::CarpetaConBarra(DLL_Sistema::CarpetaTemporal());
 }
 
 QByteArray ContenidoArchivoPie(const QString &empresa)
@@ -69,12 +71,18 @@ QByteArray ContenidoArchivoPie(const QString &empresa)
 void GeneraArchivoPie(QString &ruta)
 {
     QString camino;
-    QFile archivo;
+    // Written whole under a name of its own beside the page, then put in the
+    // page's place: a link or anything else found under the page's name is
+    // replaced, never written through.
+    QTemporaryFile archivo;
+    archivo.setAutoRemove(true);
+    bool creado = false;
     EjecutaPasos(kRutina, {
         [&] { camino = CarpetaArchivoPie() + QStringLiteral("PiePag.htm"); },
         [&] {
-            archivo.setFileName(camino);
-            if (!archivo.open(QIODevice::WriteOnly | QIODevice::Truncate)) FallaArchivo(archivo, QStringLiteral("crear"));
+            archivo.setFileTemplate(CarpetaArchivoPie() + QStringLiteral("PiePag-XXXXXX.htm"));
+            creado = archivo.open();
+            if (!creado) FallaArchivo(archivo, QStringLiteral("crear"));
         },
         [&] {
             const QByteArray contenido = ContenidoArchivoPie(Cfg(QStringLiteral("NOMBRE")));
@@ -82,10 +90,20 @@ void GeneraArchivoPie(QString &ruta)
                 FallaArchivo(archivo, QStringLiteral("escribir"));
         },
         [&] {
-            if (!archivo.isOpen()) return;
+            if (!creado) return;
             const bool bien = archivo.flush();
             archivo.close();
             if (!bien) FallaArchivo(archivo, QStringLiteral("cerrar"));
+        },
+        [&] {
+            if (!creado) return;
+            if (::rename(QFile::encodeName(archivo.fileName()).constData(), QFile::encodeName(camino).constData()) != 0)
+                throw ErrorEjecucion(kErrorAccesoArchivo,
+                                     QStringLiteral("No se pudo reemplazar el archivo %1: %2")
+                                         .arg(camino, QString::fromLocal8Bit(std::strerror(errno))),
+                                     QStringLiteral("V_TESKA"));
+            archivo.setAutoRemove(false);
+            creado = false;
         },
         [&] { ruta = camino; },
     });

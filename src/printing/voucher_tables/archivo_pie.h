@@ -6,9 +6,9 @@
 #include <QByteArray>
 #include <QString>
 
-// The folder of the page, with its trailing separator: the value of TMP
-// (trimmed) when TEMP is set, otherwise, or when that is empty, the user's
-// temporary folder (the one QXERR.LOG goes to).
+// The folder of the page, with its trailing separator: the program's own
+// temporary folder, readable by the user alone (the one QXERR.LOG goes to),
+// whatever TEMP and TMP say.
 QString CarpetaArchivoPie();
 
 // The page's bytes: ten lines ended by CR LF, one byte per character
@@ -16,7 +16,9 @@ QString CarpetaArchivoPie();
 // outside Latin-1 written as a character reference.
 QByteArray ContenidoArchivoPie(const QString &empresa);
 
-// Writes the page and, as its last step, puts its full path into `ruta`.
+// Writes the page under a name of its own and puts it in the page's place
+// (a link found there is replaced, never followed), and, as its last step,
+// puts its full path into `ruta`.
 // A failure shows the error box under "GeneraArchivoPie": Retry repeats the
 // failing step, Ignore goes on with the next one, any other answer leaves
 // (the path then stays as it was).

@@ -2,6 +2,7 @@
 
 #include "core/archivos.h"
 #include "core/configuracion.h"
+#include "core/empresa.h"
 #include "core/formato.h"
 #include "platform/codigo_qr.h"
 #include "platform/error_ejecucion.h"
@@ -115,7 +116,12 @@ CamposQR CamposQRComprobante(CorridaImpresion &corrida, const ComprobanteImpresi
 {
     CamposQR q;
     q.fecha = FechaComprobante(c).toString(QStringLiteral("yyyy-MM-dd"));
-    q.cuit = SinSeparadores(Cfg(QStringLiteral("CUIT")));
+    // The issuer's tax id: a business unit of a legal identity of its own
+    // issues under its own (the one its vouchers print); any other under the company's.
+    DatosEmpresa emisor;
+    CargaDatosEmpresa(c.fila.texto(QStringLiteral("UNegocio")).trimmed(), emisor);
+    const QString cuitUnidad = emisor.Cuit.trimmed();
+    q.cuit = SinSeparadores(cuitUnidad.isEmpty() ? Cfg(QStringLiteral("CUIT")) : cuitUnidad);
     q.ptoVta = int(ValorNumerico(c.Sucursal));
     q.tipoCmp = CodigoTipoCpteAfip(corrida.TC, c.Letra, c.EsFCE);
     q.nroCmp = int(ValorNumerico(c.Numero));

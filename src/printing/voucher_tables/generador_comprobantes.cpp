@@ -199,6 +199,8 @@ void GeneraAuxiliarComprobantes(PedidoComprobantes &p, const EntornoImpresion &e
         base.conexion().RollbackTrans();
     }
     Contexto().sesion.gListaCampos.clear();
+    // The boxes of the build, now that its transaction has ended.
+    for (const QString &aviso : corrida.avisos) Cajas().Muestra(aviso, EstiloCaja::Aceptar, Contexto().sesion.gNombrePrograma);
 }
 
 void GeneraAuxiliarComprobantes(QString &TC, const QString &Sucursal, const QString &Numero, const QString &Letra,

@@ -137,8 +137,8 @@ void AgregaLineasInsumos(CorridaImpresion &corrida, const ComprobanteImpresion &
             // The department copies of an order note select their rows by
             // article.
             columnas << QPair<QString, QVariant>(QStringLiteral("IDARTICULO"), texto("IdArticulo"));
-            if (!corrida.agregaFila(c, columnas))
-                Cajas().Muestra(corrida.ultimoError(), EstiloCaja::Aceptar, Contexto().sesion.gNombrePrograma);
+            // The refused line is told once the build's transaction has ended.
+            if (!corrida.agregaFila(c, columnas)) corrida.avisos << corrida.ultimoError();
             corrida.intenta([&] { AgregaDespachoLote(corrida, c, lotes); });
         }
     }

@@ -140,6 +140,9 @@ public:
     // The description of the first error of the last statement that
     // ejecuta() saw fail.
     const QString &ultimoError() const { return ultimoError_; }
+    // Messages for the operator, shown once the build's write transaction
+    // has ended (no box is shown while it is open), in the order they came.
+    QStringList avisos;
 
     // Adds a row of AUX_MV_CPTE for the voucher: USUARIO (the identity as
     // given), TC, IDCOMPROBANTE and IDCOMPLEMENTO, then the columns given
