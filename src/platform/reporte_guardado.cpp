@@ -13,8 +13,8 @@
 // reopened document would come back without it. The sizes stop the build
 // until it is (and are then brought up to date).
 #if defined(__x86_64__) || defined(__aarch64__)
-static_assert(sizeof(FormularioReporte) == 128 && sizeof(TablaReporte) == 312 && sizeof(LineaReporte) == 64 &&
-                  sizeof(FormatoColumna) == 16,
+static_assert(sizeof(FormularioReporte) == 344 && sizeof(TablaReporte) == 528 && sizeof(LineaReporte) == 64 &&
+                  sizeof(FormatoColumna) == 24,
               "a member of the drawn table is not kept by the saved report: write and read it in reporte_guardado.cpp");
 #endif
 
@@ -101,6 +101,23 @@ QJsonObject formularioJson(const FormularioReporte &f)
     o.insert(QStringLiteral("pie"), textos(f.pie));
     o.insert(QStringLiteral("imagen"), QString::fromLatin1(f.imagen.toBase64()));
     o.insert(QStringLiteral("anchoImagen"), f.anchoImagen);
+    o.insert(QStringLiteral("cabeceraDerecha"), textos(f.cabeceraDerecha));
+    o.insert(QStringLiteral("etiquetaCopia"), f.etiquetaCopia);
+    o.insert(QStringLiteral("letra"), f.letra);
+    o.insert(QStringLiteral("codigoLetra"), f.codigoLetra);
+    o.insert(QStringLiteral("datosDerecha"), textos(f.datosDerecha));
+    o.insert(QStringLiteral("fiscal"), textos(f.fiscal));
+    o.insert(QStringLiteral("moneda"), f.moneda);
+    QJsonArray imagenes;
+    for (const ImagenFormulario &i : f.imagenes)
+        imagenes.append(QJsonObject{{QStringLiteral("datos"), QString::fromLatin1(i.datos.toBase64())},
+                                    {QStringLiteral("cabecera"), i.lugar == ImagenFormularioDefinicion::Cabecera},
+                                    {QStringLiteral("ancho"), i.ancho},
+                                    {QStringLiteral("centrada"), i.centrada}});
+    o.insert(QStringLiteral("imagenes"), imagenes);
+    QJsonArray copias;
+    for (const auto &[linea, etiqueta] : f.copias) copias.append(QJsonArray{linea, etiqueta});
+    o.insert(QStringLiteral("copias"), copias);
     return o;
 }
 
@@ -126,6 +143,36 @@ bool deFormularioJson(const QJsonObject &o, FormularioReporte &f, QString &error
     }
     f.imagen = *imagen;
     f.anchoImagen = o.value(u"anchoImagen").toDouble(f.anchoImagen);
+    f.cabeceraDerecha = deTextos(o.value(u"cabeceraDerecha").toArray());
+    f.etiquetaCopia = o.value(u"etiquetaCopia").toString();
+    f.letra = o.value(u"letra").toString();
+    f.codigoLetra = o.value(u"codigoLetra").toString();
+    f.datosDerecha = deTextos(o.value(u"datosDerecha").toArray());
+    f.fiscal = deTextos(o.value(u"fiscal").toArray());
+    f.moneda = o.value(u"moneda").toString();
+    for (const QJsonValue &v : o.value(u"imagenes").toArray()) {
+        const QJsonObject j = v.toObject();
+        const auto datos = QByteArray::fromBase64Encoding(j.value(u"datos").toString().toLatin1(),
+                                                          QByteArray::AbortOnBase64DecodingErrors);
+        if (!datos) {
+            error = QStringLiteral("imagen del formulario dañada");
+            return false;
+        }
+        ImagenFormulario i;
+        i.datos = *datos;
+        i.lugar = j.value(u"cabecera").toBool() ? ImagenFormularioDefinicion::Cabecera : ImagenFormularioDefinicion::Pie;
+        i.ancho = j.value(u"ancho").toDouble(i.ancho);
+        i.centrada = j.value(u"centrada").toBool();
+        f.imagenes.append(i);
+    }
+    for (const QJsonValue &v : o.value(u"copias").toArray()) {
+        const QJsonArray par = v.toArray();
+        if (par.size() != 2 || !par.at(0).isDouble()) {
+            error = QStringLiteral("copia del formulario fuera de lugar");
+            return false;
+        }
+        f.copias.append({par.at(0).toInt(), par.at(1).toString()});
+    }
     return true;
 }
 
@@ -139,7 +186,8 @@ QJsonObject tablaJson(const TablaReporte &t)
     for (const FormatoColumna &f : t.formatos)
         formatos.append(QJsonObject{{QStringLiteral("formato"), int(f.formato)},
                                     {QStringLiteral("decimales"), f.decimales},
-                                    {QStringLiteral("ancho"), f.ancho}});
+                                    {QStringLiteral("ancho"), f.ancho},
+                                    {QStringLiteral("omiteCero"), f.omiteCero}});
     o.insert(QStringLiteral("formatos"), formatos);
     QJsonArray filas;
     for (const QVariantList &f : t.filas) filas.append(celdas(f));
@@ -172,13 +220,14 @@ bool deTablaJson(const QJsonObject &o, TablaReporte &t, QString &error)
         const QJsonObject f = v.toObject();
         FormatoColumna c;
         const int formato = f.value(u"formato").toInt();
-        if (!entre(formato, int(FormatoCelda::Auto), int(FormatoCelda::FechaHora))) {
+        if (!entre(formato, int(FormatoCelda::Auto), int(FormatoCelda::LetraComprobante))) {
             error = QStringLiteral("formato de columna desconocido");
             return false;
         }
         c.formato = FormatoCelda(formato);
         c.decimales = f.value(u"decimales").toInt(-1);
         c.ancho = f.value(u"ancho").toDouble();
+        c.omiteCero = f.value(u"omiteCero").toBool();
         t.formatos << c;
     }
     for (const QJsonValue &v : o.value(u"filas").toArray()) t.filas << deCeldas(v.toArray());

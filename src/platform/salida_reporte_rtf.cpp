@@ -474,9 +474,18 @@ private:
             double arriba = 0, abajo = 0;
         };
         QVector<Linea> lineas;
+        // Two texts one above the other (the lines of a block set close,
+        // a column's lines beside another's) never share a line, however
+        // their heights meet: they would run into one another.
+        auto debajoDeOtro = [](const Linea &l, const TextoRtf &t) {
+            for (const TextoRtf &u : l.textos)
+                if (qMin(u.x + u.ancho, t.x + t.ancho) - qMax(u.x, t.x) > 10) return true;
+            return false;
+        };
         for (const TextoRtf &t : textos) {
             // Meeting: more than a fifth of the shorter text's height in common.
-            if (lineas.isEmpty() || lineas.back().abajo - t.arriba() <= 0.2 * (t.abajo() - t.arriba())) {
+            if (lineas.isEmpty() || lineas.back().abajo - t.arriba() <= 0.2 * (t.abajo() - t.arriba()) ||
+                debajoDeOtro(lineas.back(), t)) {
                 lineas.append({{t}, t.arriba(), t.abajo()});
             } else {
                 lineas.back().textos << t;

@@ -299,7 +299,9 @@ TEST_F(ImpresosDemo, CadaClaseDeComprobanteImpresaCompletaYSumada)
         if (c.clase != Clase::Certificado) {
             tiene(QStringLiteral("Nº ") + id.left(4) + u'-' + id.mid(4, 8));
             // (A production order gets no formula lines, and so no copy label.)
-            if (tc != u"OP") EXPECT_EQ(plano.count(QStringLiteral("ORIGINAL")), paginas);
+            if (tc != u"OP") {
+                EXPECT_EQ(plano.count(QStringLiteral("ORIGINAL")), paginas);
+            }
         } else {
             tiene(QStringLiteral("Orden de pago Nº ") + id.left(4) + u'-' + id.mid(4, 8));
         }

@@ -67,10 +67,14 @@ TEST_F(ClienteFtp, LaTransferenciaVaALaVelocidadDeLaBibliotecaConSusEventos)
         QString l = QStringLiteral("  ") + local(nombre) + u' ', r = u' ' + nombre;
         const Eventos e = eventos(*c, [&] { return c->FTPUploadFile(l, r); });
         revisaEventos(e, tamano);
-        if (tamano == 0) EXPECT_EQ(e.size(), 1);
+        if (tamano == 0) {
+            EXPECT_EQ(e.size(), 1);
+        }
         // Not one library call per 255 bytes: the progress of a large file
         // comes as the library reports it, far fewer times.
-        if (tamano == kGrande) EXPECT_LT(e.size(), tamano / 255 / 10);
+        if (tamano == kGrande) {
+            EXPECT_LT(e.size(), tamano / 255 / 10);
+        }
         EXPECT_EQ(l, local(nombre));   // the caller's variables trimmed
         EXPECT_EQ(r, nombre);
         EXPECT_TRUE(servidor.existe(nombre));

@@ -168,13 +168,13 @@ TEST_F(DocumentosMail, ElAdjuntoEsElComprobanteImpreso)
             // One copy per document: its lines once, under its label; the
             // printed second copy is the duplicate.
             const QString mail = TextoPdf(adjuntos.primero());
-            EXPECT_EQ(mail.count(QStringLiteral("FC-009200000004A")), 1) << sdoc(mail);
+            EXPECT_EQ(mail.count(QStringLiteral("FC 0092-00000004 A")), 1) << sdoc(mail);
             EXPECT_EQ(mail.count(QStringLiteral("ORIGINAL")), 1);
             EXPECT_EQ(mail.count(QStringLiteral("DUPLICADO")), 0);
             const QString copia2 = TextoPdf(dir.filePath(QStringLiteral("CB/impreso/CB-2.pdf")));
             EXPECT_EQ(copia2.count(QStringLiteral("DUPLICADO")), 1) << sdoc(copia2);
             EXPECT_EQ(copia2.count(QStringLiteral("ORIGINAL")), 0);
-            EXPECT_EQ(copia2.count(QStringLiteral("FC-009200000004A")), 1);
+            EXPECT_EQ(copia2.count(QStringLiteral("FC 0092-00000004 A")), 1);
         }
     }
 }
