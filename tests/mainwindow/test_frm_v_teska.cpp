@@ -766,6 +766,69 @@ TEST_F(CamposParametros, BusquedaNoPierdeTeclasAlAbrirse)
     EXPECT_TRUE(b.LstBusqueda->item(0)->text().contains(QStringLiteral("112010002")));
 }
 
+// Ctrl+A selects the account, whichever of the two keys is let go first,
+// and opens no search; the code typed then replaces it. Home, End and
+// Shift with the arrows select as in any box, and typing replaces that.
+TEST_F(CamposParametros, CtrlAYTecleoReemplazanLaCuenta)
+{
+    abreActiva();
+    BusquedaCodigo &b = *ventana->BusquedaCodigo1;
+    QLineEdit *cuenta = linea("CODIGO");
+    const auto ctrlA = [](QWidget *w, bool ctrlPrimero) {
+        if (!ctrlPrimero) {
+            QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+            return;
+        }
+        QKeyEvent ctrl(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+        QKeyEvent a(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01"));
+        QKeyEvent sueltaCtrl(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+        QKeyEvent sueltaA(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        for (QKeyEvent *e : {&ctrl, &a, &sueltaCtrl, &sueltaA}) QApplication::sendEvent(w, e);
+    };
+    const auto escribeAlFoco = [](const QString &texto) {
+        EntregaTeclas entrega;
+        qApp->installEventFilter(&entrega);
+        TeclaAlFoco::escribe(texto);
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+        qApp->removeEventFilter(&entrega);
+    };
+    for (const bool ctrlPrimero : {false, true}) {
+        SCOPED_TRACE(ctrlPrimero ? "Ctrl soltado antes" : "A soltada antes");
+        cuenta->setText(QStringLiteral("112010007"));
+        enfoca("CODIGO");
+        cuenta->deselect();
+        cuenta->setCursorPosition(4);
+        ctrlA(cuenta, ctrlPrimero);
+        EXPECT_FALSE(b.isVisible());
+        EXPECT_EQ(cuenta->selectedText(), QStringLiteral("112010007"));
+        escribeAlFoco(QStringLiteral("112010005"));
+        ASSERT_TRUE(b.isVisible());
+        EXPECT_EQ(b.TxtBusqueda->text(), QStringLiteral("112010005"));
+        ASSERT_EQ(b.LstBusqueda->count(), 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_FALSE(b.isVisible());
+        EXPECT_EQ(cuenta->text(), QStringLiteral("112010005"));
+    }
+    // End, Shift+Left three times and "007": the last three digits replaced.
+    enfoca("CODIGO");
+    QTest::keyClick(cuenta, Qt::Key_End);
+    for (int i = 0; i < 3; ++i) QTest::keyClick(cuenta, Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_FALSE(b.isVisible());
+    EXPECT_EQ(cuenta->selectedText(), QStringLiteral("005"));
+    escribeAlFoco(QStringLiteral("007"));
+    ASSERT_TRUE(b.isVisible());
+    EXPECT_EQ(b.TxtBusqueda->text(), QStringLiteral("112010007"));
+    // In the search's box too: Home, Shift+End and a code replace its text.
+    QWidget *caja = QApplication::focusWidget();
+    ASSERT_EQ(caja, b.TxtBusqueda);
+    QTest::keyClick(caja, Qt::Key_Home);
+    QTest::keyClick(caja, Qt::Key_End, Qt::ShiftModifier);
+    escribeAlFoco(QStringLiteral("112010002"));
+    EXPECT_EQ(b.TxtBusqueda->text(), QStringLiteral("112010002"));
+    ASSERT_EQ(b.LstBusqueda->count(), 1);
+}
+
 TEST_F(CamposParametros, BusquedaMientrasSeEscribe)
 {
     abreActiva();

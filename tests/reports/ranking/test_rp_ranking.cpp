@@ -403,14 +403,28 @@ TEST_F(FormularioRanking, FechaTecleadaSobreLaSeleccion)
             QApplication::processEvents();
         }
     };
-    for (const char *tecleo : {"01/01/1990", "01011990"}) {
-        SCOPED_TRACE(tecleo);
+    // Ctrl+A as the window system may hand it: Ctrl let go before the A.
+    const auto ctrlASoltandoCtrl = [](QWidget *w) {
+        QKeyEvent ctrl(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+        QKeyEvent a(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01"));
+        QKeyEvent sueltaCtrl(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+        QKeyEvent sueltaA(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        for (QKeyEvent *e : {&ctrl, &a, &sueltaCtrl, &sueltaA}) QApplication::sendEvent(w, e);
+    };
+    const std::pair<const char *, bool> tecleos[] = {
+        {"01/01/1990", false}, {"01011990", false}, {"01/01/1990", true}, {"01011990", true}};
+    for (const auto &[tecleo, ctrlPrimero] : tecleos) {
+        SCOPED_TRACE(std::string(tecleo) + (ctrlPrimero ? " Ctrl soltado antes" : ""));
         QLineEdit *desde = f.campo(QStringLiteral("FECHA_DESDE"));
         desde->setText(QStringLiteral("15/05/2024"));
         desde->setFocus();
         QApplication::processEvents();
         desde->setCursorPosition(6);
-        QTest::keyClick(desde, Qt::Key_A, Qt::ControlModifier);
+        if (ctrlPrimero) ctrlASoltandoCtrl(desde);
+        else QTest::keyClick(desde, Qt::Key_A, Qt::ControlModifier);
+        // Select all, and no calendar yet: the keys that follow replace the date.
+        EXPECT_FALSE(b.isVisible());
+        EXPECT_EQ(s(desde->selectedText()), "15/05/2024");
         teclea(QString::fromLatin1(tecleo));
         ASSERT_TRUE(b.isVisible());
         EXPECT_TRUE(b.CalendarioVisible());
@@ -420,6 +434,20 @@ TEST_F(FormularioRanking, FechaTecleadaSobreLaSeleccion)
         EXPECT_FALSE(b.isVisible());
         EXPECT_EQ(s(desde->text()), "01/01/1990");
     }
+    // End, two Backspaces and two digits mend the year, the first key
+    // opening the calendar and the others typed in it where the caret is.
+    QLineEdit *desde = f.campo(QStringLiteral("FECHA_DESDE"));
+    desde->setFocus();
+    QApplication::processEvents();
+    for (const Qt::Key k : {Qt::Key_End, Qt::Key_Backspace, Qt::Key_Backspace}) {
+        QTest::keyClick(QApplication::focusWidget(), k);
+        QApplication::processEvents();
+    }
+    teclea(QStringLiteral("26"));
+    EXPECT_EQ(s(b.TxtBusqueda->text()), "01/01/1926");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(s(desde->text()), "01/01/1926");
     // Tab takes the date as Enter does.
     QLineEdit *hasta = f.campo(QStringLiteral("FECHA_HASTA"));
     hasta->setFocus();
