@@ -824,10 +824,14 @@ ResultadoPlanilla Planilla::escribe(const QString &archivo, const SentenciaPlani
             // account with a single unit or seller) is a pivot too.
             for (int i = 0; i < columnas_.size() - 1; ++i)
                 if (EsSuma(columnas_.at(i))) haySumas_ = true;
-            const bool porGrupos = Igual(titCorto_, QStringLiteral("CCDET")) || Igual(titCorto_, QStringLiteral("CCRES"));
+            // A page in groups shows its captions once, under each group's
+            // heading: a caption row of its own above the first heading
+            // would show them twice.
+            const bool porGrupos = Igual(titCorto_, QStringLiteral("CCDET")) || Igual(titCorto_, QStringLiteral("CCRES")) ||
+                                   !corte1_.isEmpty();
             if (!porGrupos) captionTable();
-            // Every sheet opens with the title and, but for the account
-            // pages (whose groups bring their own), the captions.
+            // Every sheet opens with the title and, but for the pages in
+            // groups (whose groups bring their own), the captions.
             w_.FinCabeceraHoja();
             if (!porGrupos) {
                 w_.IniciaContextoHoja();

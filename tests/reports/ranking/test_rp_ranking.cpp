@@ -387,6 +387,44 @@ TEST_F(FormularioRanking, DesdeLaVentanaPrincipal)
     EXPECT_EQ(s(ventana->puente().Ranking().campo(QStringLiteral("RUBRO_DESDE"))->text()), "3");
 }
 
+// Over "Todo" a page is headed with the period as the operator chose it,
+// not with the bounds that stand for it, and shows its column captions
+// once: the ranking (one caption row, over the whole report) and a sales
+// analysis in groups (one caption row under each group's heading).
+TEST_F(FormularioRanking, SobreTodoEncabezaConElPeriodoYTitulosUnaVez)
+{
+    abreVentana();
+    const int todo = ventana->FhOcx1->CmbComboFH->findText(QStringLiteral("Todo"));
+    ASSERT_GE(todo, 0);
+    ventana->FhOcx1->CmbComboFH->setCurrentIndex(todo);
+    ventana->FhOcx1->EligePeriodo(todo);
+    ASSERT_EQ(s(ventana->FhOcx1->txtFechas[0]->text()), "01/01/1980");
+    const auto veces = [](const QString &html, const QString &que) { return html.count(que); };
+
+    ASSERT_TRUE(ventana->SeleccionaNodo(QStringLiteral("ARTICULOS_RUBRO")));
+    ventana->CmdAcepta_Click();
+    ASSERT_FALSE(navegador->urls.isEmpty());
+    const QString ranking = pagina(navegador->urls.last());
+    EXPECT_TRUE(ranking.contains(QStringLiteral("<p>Periodo: Todo"))) << s(ranking.left(900));
+    EXPECT_FALSE(ranking.contains(QStringLiteral("1980")));
+    EXPECT_FALSE(ranking.contains(QStringLiteral("2220")));
+    EXPECT_EQ(veces(ranking, QStringLiteral("<th>Mes</th>")), 1);
+    EXPECT_EQ(veces(ranking, QStringLiteral("<thead>")), 1);
+
+    ASSERT_TRUE(ventana->SeleccionaNodo(QStringLiteral("ART_RESUMEN_LIBROIVA")));
+    ventana->CmdAcepta_Click();
+    const QString analisis = pagina(navegador->urls.last());
+    EXPECT_TRUE(analisis.contains(QStringLiteral(" - Periodo Todo | Moneda"))) << s(analisis.left(1500));
+    EXPECT_FALSE(analisis.contains(QStringLiteral("1980")));
+    const qsizetype grupos = veces(analisis, QStringLiteral("<TD CLASS=TableCaptionPrincipal>"));
+    ASSERT_GT(grupos, 1);
+    // The caption row of the first column, once per group and never before the first group.
+    const QString titulo = QStringLiteral("<TD CLASS=TableCaption width = 1% > Det </TD>");
+    EXPECT_EQ(veces(analisis, titulo), grupos);
+    EXPECT_LT(analisis.indexOf(QStringLiteral("<TD CLASS=TableCaptionPrincipal>")), analisis.indexOf(titulo));
+    EXPECT_TRUE(cajas.llamadas.isEmpty()) << s(cajas.llamadas.value(0).mensaje);
+}
+
 // A date typed over the selected date of a field: the first key opens the
 // calendar under the field and the typing goes on in it, each key where the
 // operator has the focus; Enter gives the field the date typed.
