@@ -43,6 +43,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -326,6 +327,10 @@ void FrmV_TESKA::creaPanelParametros()
     lblidart = etiqueta(QStringLiteral("Articulo"), QStringLiteral("lblidart"));
     Label12 = etiqueta(QStringLiteral("Franquicia"), QStringLiteral("Label12"));
     campo(7)->setToolTip(QStringLiteral("Codigo de Articulo"));
+    etiqueta(QStringLiteral("Cuenta"), QStringLiteral("LblCuenta"));
+    etiqueta(QStringLiteral("Tipo Cpte.:"), QStringLiteral("LblTipoCpte"));
+    etiqueta(QStringLiteral("Nro:"), QStringLiteral("LblNumero"));
+    etiqueta(QStringLiteral("Tecnico"), QStringLiteral("LblTecnicoCaption"));
 
     FhOcx1 = new FhOcx(FrmParam);
     ChkPintarClas = new QCheckBox(QStringLiteral("Pintar Segun Clasificacion"), FrmParam);
@@ -351,6 +356,74 @@ void FrmV_TESKA::creaPanelParametros()
     CmdCancelar->setObjectName(QStringLiteral("CmdCancelar"));
     connect(CmdCancelar, &QPushButton::clicked, this, &FrmV_TESKA::cmdCancelar_Click);
 
+    disponeParametros(false);
+
+    // Before the first click: the currency, business-unit and franchise
+    // lists and the article field are hidden.
+    for (QWidget *w : {static_cast<QWidget *>(CmbMoneda), static_cast<QWidget *>(CmbUnegocio),
+                       static_cast<QWidget *>(cmbFranquicia), static_cast<QWidget *>(Label12),
+                       static_cast<QWidget *>(lblidart), campo(7)})
+        w->hide();
+    setTabOrder(campo(0), campo(4));
+    setTabOrder(campo(4), campo(1));
+    setTabOrder(campo(1), campo(2));
+    setTabOrder(campo(2), campo(5));
+    conectaCampos();
+}
+
+// The parameter fields in one of their two arrangements: in three rows
+// across the top of the window, or, while the side panel is open, one under
+// another in the panel. The widgets stay where they are (their focus, their
+// text); only the layout that places them is made again.
+void FrmV_TESKA::disponeParametros(bool enPanel)
+{
+    if (FrmParam->layout() && enPanel == parametrosEnPanel_) return;
+    parametrosEnPanel_ = enPanel;
+    // In the panel the fields stand on the frame's own plain ground, one
+    // under another with no room kept for those the report hides; across
+    // the top each keeps its place.
+    FrmParam->setAutoFillBackground(enPanel);
+    for (QWidget *w : FrmParam->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        QSizePolicy p = w->sizePolicy();
+        p.setRetainSizeWhenHidden(!enPanel);
+        w->setSizePolicy(p);
+    }
+    delete FrmParam->layout();
+    auto campo = [this](int i) { return txtfields.value(i); };
+    auto hijo = [this](const char *nombre) { return FrmParam->findChild<QWidget *>(QLatin1StringView(nombre)); };
+    if (enPanel) {
+        auto *columna = new QGridLayout(FrmParam);
+        columna->setContentsMargins(4, 2, 4, 2);
+        columna->setHorizontalSpacing(4);
+        columna->setVerticalSpacing(3);
+        int fila = 0;
+        const auto par = [&](QWidget *etiqueta, std::initializer_list<QWidget *> campos) {
+            if (etiqueta) columna->addWidget(etiqueta, fila, 0);
+            auto *h = new QHBoxLayout;
+            h->setSpacing(2);
+            for (QWidget *w : campos) h->addWidget(w);
+            h->addStretch(1);
+            columna->addLayout(h, fila, etiqueta ? 1 : 0, 1, etiqueta ? 1 : 2);
+            ++fila;
+        };
+        par(hijo("LblCuenta"), {campo(0)});
+        par(nullptr, {lblRazonSocial});
+        par(hijo("LblTipoCpte"), {campo(4)});
+        par(hijo("LblNumero"), {campo(1), campo(2), campo(5)});
+        par(nullptr, {FhOcx1});
+        par(nullptr, {ChkPintarClas});
+        par(nullptr, {CmbMoneda});
+        par(nullptr, {CmbUnegocio});
+        par(Label12, {cmbFranquicia});
+        par(hijo("LblTecnicoCaption"), {campo(3), lblTecnico});
+        par(LblVendedor, {campo(6)});
+        par(lblidart, {campo(7)});
+        par(nullptr, {ChkDetalle});
+        par(nullptr, {CmdCancelar, LblEstadoDet});
+        columna->setColumnStretch(1, 1);
+        columna->setRowStretch(fila, 1);   // the fields packed at the top
+        return;
+    }
     // Three rows: the account and voucher; the range and lists; the people,
     // the article and the run's status. Every control keeps its place when
     // another report shows or hides its neighbours, so no row moves.
@@ -358,12 +431,12 @@ void FrmV_TESKA::creaPanelParametros()
     filas->setContentsMargins(4, 2, 4, 2);
     filas->setSpacing(2);
     auto *f1 = new QHBoxLayout;
-    f1->addWidget(etiqueta(QStringLiteral("Cuenta"), QStringLiteral("LblCuenta")));
+    f1->addWidget(hijo("LblCuenta"));
     f1->addWidget(campo(0));
     f1->addWidget(lblRazonSocial, 1);
-    f1->addWidget(etiqueta(QStringLiteral("Tipo Cpte.:"), QStringLiteral("LblTipoCpte")));
+    f1->addWidget(hijo("LblTipoCpte"));
     f1->addWidget(campo(4));
-    f1->addWidget(etiqueta(QStringLiteral("Nro:"), QStringLiteral("LblNumero")));
+    f1->addWidget(hijo("LblNumero"));
     f1->addWidget(campo(1));
     f1->addWidget(campo(2));
     f1->addWidget(campo(5));
@@ -377,7 +450,7 @@ void FrmV_TESKA::creaPanelParametros()
     f2->addWidget(cmbFranquicia);
     f2->addStretch(1);
     auto *f3 = new QHBoxLayout;
-    f3->addWidget(etiqueta(QStringLiteral("Tecnico"), QStringLiteral("LblTecnicoCaption")));
+    f3->addWidget(hijo("LblTecnicoCaption"));
     f3->addWidget(campo(3));
     f3->addWidget(lblTecnico);
     f3->addWidget(LblVendedor);
@@ -390,23 +463,38 @@ void FrmV_TESKA::creaPanelParametros()
     filas->addLayout(f2);
     filas->addLayout(f3);
     filas->addStretch(1);   // the rows packed at the top, however tall the frame
+}
 
-    // Before the first click: the currency, business-unit and franchise
-    // lists and the article field are hidden.
-    for (QWidget *w : {static_cast<QWidget *>(CmbMoneda), static_cast<QWidget *>(CmbUnegocio),
-                       static_cast<QWidget *>(cmbFranquicia), static_cast<QWidget *>(Label12),
-                       static_cast<QWidget *>(lblidart), campo(7)})
-        w->hide();
-    for (QWidget *w : FrmParam->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-        QSizePolicy p = w->sizePolicy();
-        p.setRetainSizeWhenHidden(true);
-        w->setSizePolicy(p);
+// Where the parameter frame lies: across the top, or in the side panel while
+// it is open (or opening, or closing), right of the strip with the company's
+// name and under the panel's caption, above the panel.
+void FrmV_TESKA::ubicaParametros()
+{
+    const bool enPanel = disposicion_.anchoPanel > Disposicion::PanelCerrado;
+    disponeParametros(enPanel);
+    if (!enPanel) {
+        const int ox = px(Disposicion::PanelCerrado);
+        const QRectF &r = disposicion_.frmParam;
+        FrmParam->setGeometry(ox + px(r.left()), px(r.top()), std::max(0, px(r.width())), std::max(0, px(r.height())));
+        return;
     }
-    setTabOrder(campo(0), campo(4));
-    setTabOrder(campo(4), campo(1));
-    setTabOrder(campo(1), campo(2));
-    setTabOrder(campo(2), campo(5));
-    conectaCampos();
+    const QRect panel = PicParametros->geometry();
+    const int izquierda = px(Disposicion::PanelCerrado) + 2;
+    const int arriba = Twips::APixeles(QRectF(1440, 120, 4095, 255)).bottom() + 8;
+    FrmParam->setGeometry(panel.left() + izquierda, panel.top() + arriba, std::max(0, panel.width() - izquierda - 2),
+                          std::max(0, panel.height() - arriba - 2));
+    FrmParam->raise();
+}
+
+// The open panel's width: as designed, or wider when the fields one under
+// another need more room in this platform's fonts.
+double FrmV_TESKA::anchoPanelAbierto()
+{
+    const bool antes = parametrosEnPanel_;
+    disponeParametros(true);
+    const int necesario = FrmParam->layout()->minimumSize().width() + px(Disposicion::PanelCerrado) + 4;
+    disponeParametros(antes);
+    return std::max(Disposicion::PanelAbierto, twips(necesario));
 }
 
 void FrmV_TESKA::aplicaDisposicion()
@@ -419,7 +507,6 @@ void FrmV_TESKA::aplicaDisposicion()
         w->setGeometry(ox + px(r.left()), px(r.top()), std::max(0, px(r.width())), std::max(0, px(r.height())));
     };
     UtilNet1->setGeometry(0, 0, std::max(0, px(d.utilNet.width())), px(d.utilNet.height()));
-    pon(FrmParam, d.frmParam);
     pon(TreeView1, d.arbol);
     pon(ListView1, d.lista);
     pon(navegador_->widget(), d.navegador);
@@ -434,6 +521,7 @@ void FrmV_TESKA::aplicaDisposicion()
     PicParametros->raise();
     DivisorArbol->raise();
     CmdContraer->raise();
+    ubicaParametros();
 }
 
 // ---- start-up -------------------------------------------------------------
@@ -1369,6 +1457,7 @@ void FrmV_TESKA::ponAnchoPanel(double ancho)
     disposicion_.anchoPanel = ancho;
     const int arriba = px(disposicion_.utilNet.height());
     PicParametros->setGeometry(0, arriba, px(ancho), std::max(0, superficie_->height() - arriba));
+    ubicaParametros();
     Logo.Draw();
 }
 
@@ -1387,8 +1476,9 @@ void FrmV_TESKA::PonerEnEstadoCero()
 void FrmV_TESKA::PonerEnEstadoUno()
 {
     panelMoviendose_ = true;
-    while (disposicion_.anchoPanel < Disposicion::PanelAbierto) {
-        ponAnchoPanel(SiguienteAnchoApertura(disposicion_.anchoPanel));
+    const double abierto = anchoPanelAbierto();
+    while (disposicion_.anchoPanel < abierto) {
+        ponAnchoPanel(SiguienteAnchoApertura(disposicion_.anchoPanel, abierto));
         QCoreApplication::processEvents();
         QThread::msleep(1);
     }

@@ -283,6 +283,9 @@ private:
     void creaControles();
     EntornoExcel entornoDeExcel() const;
     void creaPanelParametros();
+    void disponeParametros(bool enPanel);
+    void ubicaParametros();
+    double anchoPanelAbierto();
     void conectaCampos();
     void desconectaCampos();
     void aplicaDisposicion();
@@ -322,5 +325,6 @@ private:
     QString primeraPagina_;
     QString segundaPagina_;
     QVector<QTreeWidgetItem *> nodosEnOrden_;   // the tree's nodes in the order they were added
+    bool parametrosEnPanel_ = false;   // the parameter fields one under another, in the open side panel
     bool ladoArbol_ = true;   // the side whose nodes the tree holds (pClientes when it was built)
 };

@@ -426,11 +426,13 @@ TEST_F(VentanaPrincipal, PanelLateralYArbolPlegable)
     abre();
     FrmV_TESKA &v = *ventana;
     v.resize(1280, 800);
+    v.show();
     v.Redimensionar();
     v.PonerEnEstadoUno();
     EXPECT_EQ(v.EstadoPanel(), 1);
-    EXPECT_EQ(v.disposicion().anchoPanel, 4900);
-    EXPECT_EQ(v.PicParametros->width(), 327);
+    // As designed, or as wide as the fields one under another need.
+    EXPECT_GE(v.disposicion().anchoPanel, 4900);
+    EXPECT_GE(v.PicParametros->width(), 327);
     // Open, the panel shows its whole caption.
     auto *leyenda = v.PicParametros->findChild<QLabel *>(QStringLiteral("LblParametros"));
     ASSERT_NE(leyenda, nullptr);
@@ -440,9 +442,42 @@ TEST_F(VentanaPrincipal, PanelLateralYArbolPlegable)
     EXPECT_LT(leyenda->geometry().right(), v.PicParametros->width());
     EXPECT_GE(leyenda->width(), leyenda->sizeHint().width());
     EXPECT_EQ(GeometriaControles::Cortados(v.PicParametros), QStringList());
+    // The open panel holds the parameter fields: each visible one lies in
+    // it, whole, under its caption, and nothing covers it.
+    QWidget *superficie = v.centralWidget();
+    const QRect panel = v.PicParametros->geometry();
+    const auto visibles = [&] {
+        QList<QWidget *> r;
+        for (QWidget *w : std::as_const(v.txtfields))
+            if (w && w->isVisibleTo(&v)) r << w;
+        r << v.FhOcx1 << v.lblRazonSocial << v.ChkDetalle << v.CmdCancelar;
+        return r;
+    };
+    const auto lugar = [&](QWidget *w) { return QRect(w->mapTo(superficie, QPoint(0, 0)), w->size()); };
+    const auto descubierto = [&](QWidget *w) {
+        QWidget *arriba = superficie->childAt(lugar(w).center());
+        while (arriba && arriba != w) arriba = arriba->parentWidget();
+        return arriba == w;
+    };
+    ASSERT_GE(visibles().size(), 8);
+    for (QWidget *w : visibles()) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        EXPECT_TRUE(panel.contains(lugar(w))) << lugar(w).x() << "," << lugar(w).y() << " " << lugar(w).width();
+        EXPECT_GT(lugar(w).top(), leyenda->geometry().bottom() + panel.top());
+        EXPECT_TRUE(descubierto(w));
+    }
+    EXPECT_EQ(GeometriaControles::Solapados(v.FrmParam), QStringList());
+    EXPECT_EQ(GeometriaControles::Cortados(v.FrmParam), QStringList());
     v.PonerEnEstadoCero();
     EXPECT_EQ(v.EstadoPanel(), 0);
     EXPECT_EQ(v.PicParametros->width(), 17);
+    // Closed, the fields are back across the top, right of the strip, uncovered.
+    for (QWidget *w : visibles()) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        EXPECT_GE(lugar(w).left(), v.PicParametros->geometry().right());
+        EXPECT_LT(lugar(w).top(), v.TreeView1->y());
+        EXPECT_TRUE(descubierto(w));
+    }
     const QRect antes = v.wbExplorer().widget()->geometry();
     v.CmdContraer_Click();
     EXPECT_EQ(v.TreeView1->width(), 0);
