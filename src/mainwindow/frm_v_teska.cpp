@@ -56,7 +56,9 @@
 #include <QStyle>
 #include <QThread>
 #include <QTimer>
+#include <QScrollBar>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -151,9 +153,13 @@ FrmV_TESKA::FrmV_TESKA(std::unique_ptr<PanelNavegador> navegador, QWidget *paren
     // surface, which makes the platform build that surface again and lose
     // the maximised state: it is loaded here, before the window is shown.
     if (panelWeb) navegador_->Navega(QUrl(QStringLiteral("about:blank")));
-    // The tree as wide as the user left it.
-    if (const double arbol = LeeGeometria().anchoArbol; arbol > 0)
+    // The tree as wide as the user left it by a drag; until then as wide
+    // as its captions need (ArmarTreeCRM). The designed width that earlier
+    // versions kept on closing is no choice of the user's.
+    if (const double arbol = LeeGeometria().anchoArbol; arbol > 0 && arbol != Disposicion::AnchoArbol) {
         disposicion_.anchoArbol = std::max(arbol, Disposicion::ArbolMasAngosto);
+        anchoArbolElegido_ = true;
+    }
 
     statusBar()->setObjectName(QStringLiteral("sbStatusBar"));
     CreaPanelesSesion(statusBar());
@@ -284,7 +290,10 @@ void FrmV_TESKA::creaControles()
 
     DivisorArbol = new DivisorArbolWidget(
         superficie_, [this] { anchoArbolArrastre_ = disposicion_.anchoArbol; },
-        [this](int dx) { ArrastraDivisor(anchoArbolArrastre_ + twips(dx)); });
+        [this](int dx) {
+            anchoArbolElegido_ = true;
+            ArrastraDivisor(anchoArbolArrastre_ + twips(dx));
+        });
     DivisorArbol->setObjectName(QStringLiteral("DivisorArbol"));
 
     CmdContraer = new QPushButton(disposicion_.captionContraer, superficie_);
@@ -736,7 +745,7 @@ void FrmV_TESKA::GuardaLugar()
     g.marco = g.normal.marginsAdded(QMargins(cliente.left() - marco.left(), cliente.top() - marco.top(),
                                              marco.right() - cliente.right(), marco.bottom() - cliente.bottom()));
     g.maximizada = isMaximized();
-    g.anchoArbol = disposicion_.anchoArbol;
+    g.anchoArbol = anchoArbolElegido_ ? disposicion_.anchoArbol : 0;
     GuardaGeometria(g);
 }
 
@@ -769,6 +778,30 @@ void FrmV_TESKA::ArmarTreeCRM()
     nodosEnOrden_.clear();
     for (const NodoReporte &n : arbol.nodos()) nodosEnOrden_.append(items.value(n.clave.toUpper()));
     ladoArbol_ = pClientes;
+    if (!anchoArbolElegido_) anchoArbolSegunTextos();
+}
+
+// The tree as wide as its widest caption needs, expanded or not (its
+// indentation, icon and text in the tree's font), but never less than
+// designed nor so wide that the browser is left narrower than its least.
+void FrmV_TESKA::anchoArbolSegunTextos()
+{
+    const QFontMetrics m(TreeView1->font());
+    const int icono = TreeView1->iconSize().isValid() ? TreeView1->iconSize().width()
+                                                     : TreeView1->style()->pixelMetric(QStyle::PM_SmallIconSize);
+    const int margen = 2 * TreeView1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, TreeView1) + 12;
+    int mayor = 0;
+    for (QTreeWidgetItemIterator it(TreeView1); *it; ++it) {
+        int nivel = TreeView1->rootIsDecorated() ? 1 : 0;
+        for (const QTreeWidgetItem *p = (*it)->parent(); p; p = p->parent()) ++nivel;
+        mayor = std::max(mayor, nivel * TreeView1->indentation() + icono + m.horizontalAdvance((*it)->text(0)) + margen);
+    }
+    const int marco = 2 * TreeView1->frameWidth() + TreeView1->verticalScrollBar()->sizeHint().width();
+    const QScreen *pantalla = screen() ? screen() : QGuiApplication::primaryScreen();
+    const double interior = twips(pantalla ? pantalla->availableGeometry().width() : width());
+    DisposicionVentana d = disposicion_;
+    FijaAnchoArbol(d, std::max(Disposicion::AnchoArbol, twips(mayor + marco)), interior);
+    disposicion_.anchoArbol = std::max(Disposicion::AnchoArbol, d.anchoArbol);
 }
 
 void FrmV_TESKA::ArbolDelLado()

@@ -286,6 +286,7 @@ private:
     void disponeParametros(bool enPanel);
     void ubicaParametros();
     double anchoPanelAbierto();
+    void anchoArbolSegunTextos();
     void conectaCampos();
     void desconectaCampos();
     void aplicaDisposicion();
@@ -318,6 +319,7 @@ private:
     bool lugarGuardado_ = false;
     QString cuentaRazonSocial_;   // the account whose name lblRazonSocial shows
     double anchoArbolArrastre_ = 0;   // the tree's width when a drag began
+    bool anchoArbolElegido_ = false;  // the user set the tree's width by a drag (this run or an earlier one)
     bool ejecutando_ = false;   // a run is writing its page: no second run starts
     bool incluyeProformas_ = false;
     int estadoPanel_ = 0;

@@ -814,9 +814,11 @@ ResultadoPlanilla Planilla::escribe(const QString &archivo, const SentenciaPlani
             w_.PonHojas(ent_.hojas);
             w_.Abre(archivo);
             abierto = true;
-            w_.Linea(M(CabeceraHTML(FamiliaCabecera::Ventana, QStringLiteral("VedeRozo"), false)));
             if (ent_.cuentaVacia) titulo_ += QStringLiteral(" Cliente: Todos");
             else if (!ent_.cuenta.trimmed().isEmpty()) titulo_ += QStringLiteral(" Cliente: ") + ent_.cuenta.trimmed();
+            // The page is titled as it heads itself: its print preview and
+            // the page's window say what it is.
+            w_.Linea(M(CabeceraHTML(FamiliaCabecera::Ventana, titulo_, false)));
             w_ << u"<TABLE Border=0 CellPadding=3 CellSpacing=0 WIDTH=100%><TR CLASS=TableTitulo><td ALIGN=center >"_html
                << titulo_ << u"</td><TD ALIGN=center ></td></TR></TABLE>&nbsp"_html;
             w_.FinLinea();

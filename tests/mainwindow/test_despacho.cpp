@@ -567,6 +567,23 @@ TEST_F(EnlacesVentana, ImportesEnUnaFormaYCantidadesComoSusFilas)
     EXPECT_TRUE(cajas.llamadas.isEmpty());
 }
 
+// A page is titled as it heads itself (what its print preview's window is
+// called), not with an internal name.
+TEST_F(EnlacesVentana, PaginasTituladasComoSeEncabezan)
+{
+    abreConFechas();
+    static const QRegularExpression titulo(QStringLiteral("<TITLE> ([^<]*)</TITLE>"));
+    static const QRegularExpression banda(QStringLiteral("<TR CLASS=TableTitulo><td ALIGN=[a-z]+ >([^<]*)</td>"));
+    for (const char *clave : {"ART_RESUMEN_LIBROIVA", "RESUMEN", "CPTES"}) {
+        SCOPED_TRACE(clave);
+        const QString html = corre(clave);
+        const QString t = titulo.match(html).captured(1);
+        EXPECT_FALSE(t.contains(QStringLiteral("VedeRozo")));
+        EXPECT_FALSE(t.trimmed().isEmpty());
+        EXPECT_EQ(t, banda.match(html).captured(1)) << html.left(1500).toStdString();
+    }
+}
+
 TEST_F(EnlacesVentana, ClienteDelResumenPorPeriodoYListadoDeComprobantes)
 {
     abreConFechas();

@@ -421,6 +421,30 @@ TEST_F(VentanaPrincipal, EnlaceDeUnaPaginaEsUnComando)
               QUrl::fromLocalFile(visor->ArchivoPagina));
 }
 
+// At the window's size on opening the report tree shows every caption
+// whole, those of the folded nodes too; a drag of the divider still sets
+// the width, and that width is the one kept.
+TEST_F(VentanaPrincipal, ArbolMuestraSusTextosEnteros)
+{
+    abre();
+    FrmV_TESKA &v = *ventana;
+    v.Muestra();
+    QApplication::processEvents();
+    v.TreeView1->expandAll();
+    QApplication::processEvents();
+    const QFontMetrics m(v.TreeView1->font());
+    const int ancho = v.TreeView1->viewport()->width();
+    int nodos = 0;
+    for (QTreeWidgetItemIterator it(v.TreeView1); *it; ++it, ++nodos) {
+        const QRect r = v.TreeView1->visualItemRect(*it);
+        const int icono = v.TreeView1->style()->pixelMetric(QStyle::PM_SmallIconSize);
+        EXPECT_LE(r.left() + icono + m.horizontalAdvance((*it)->text(0)), ancho) << (*it)->text(0).toStdString();
+    }
+    EXPECT_GT(nodos, 20);
+    EXPECT_GT(v.disposicion().anchoArbol, Disposicion::AnchoArbol);
+    EXPECT_GE(v.wbExplorer().widget()->width(), 200);
+}
+
 TEST_F(VentanaPrincipal, PanelLateralYArbolPlegable)
 {
     abre();
