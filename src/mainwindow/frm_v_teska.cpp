@@ -11,6 +11,7 @@
 #include "events/frm_novedades.h"
 #include "sending/frm_enviar.h"
 #include "mainwindow/arbol_reportes.h"
+#include "mainwindow/arranque_ventana.h"
 #include "mainwindow/columnas_lista.h"
 #include "mainwindow/despacho_informes.h"
 #include "mainwindow/eventos_espaciados.h"
@@ -542,10 +543,30 @@ void FrmV_TESKA::Form_Load()
     const auto campo = [this](const char *dataField) {
         return txtfields.value(gTexto().ClsID(QString::fromLatin1(dataField), txtfields));
     };
+    bool inicioCargado = false;
     EjecutaPasos(QStringLiteral("Form_Load"), {
         [&] {
             AplicarEstiloFormulario(this);
             AsignaIconoFormulario(this);
+        },
+        // The start page first: the browser's processes lay it out while
+        // the window builds its tree and lists.
+        [&] {
+            DirTemp = DLL_Utilidades::CarpetaConBarra(DLL_Sistema::CarpetaTemporal());
+            ArchTemp = ArchivoPaginaInicio();
+            // The pane that started with the program has it loaded, or loading.
+            inicioCargado = navegador_->urlActual() == QUrl::fromLocalFile(ArchTemp);
+        },
+        [&] {
+            if (!inicioCargado) Paginas().writeStyleCSS(DirTemp);
+        },
+        [&] {
+            if (!inicioCargado) navegador_->Navega(QUrl(QStringLiteral("about:blank")));
+        },
+        [&] {
+            if (inicioCargado) return;
+            Paginas().writeHTMLInicio(ArchTemp, QString());
+            NavegarA(ArchTemp);
         },
         [&] {
             pClientes = true;
@@ -572,19 +593,7 @@ void FrmV_TESKA::Form_Load()
         },
         [&] { Logo.setCaption(Cfg(QStringLiteral("EMPRESA"), kGrupoDatos)); },
         [&] { Inicializa(); },
-        [&] {
-            DirTemp = DLL_Utilidades::CarpetaConBarra(DLL_Sistema::CarpetaTemporal());
-            ArchTemp = DirTemp + QStringLiteral("CRMORVA.htm");
-        },
-        [&] { Paginas().writeStyleCSS(DirTemp); },
-        [&] {
-            navegador_->Navega(QUrl(QStringLiteral("about:blank")));
-            navegador_->widget()->show();
-        },
-        [&] {
-            Paginas().writeHTMLInicio(ArchTemp, QString());
-            NavegarA(ArchTemp);
-        },
+        [&] { navegador_->widget()->show(); },
         [&] {
             CmbMoneda->clear();
             const bool multiples = Cfg(QStringLiteral("UsaMultilesMonedas"), kGrupoDatos)
