@@ -9,6 +9,12 @@
 // layout arithmetic, the page commands and the pages themselves are plain
 // code (arbol_reportes.h, panel_parametros.h, columnas_lista.h,
 // disposicion_ventana.h, comandos_pagina.h, pages/, reportkeys/).
+//
+// Its own code, by job: frm_v_teska.cpp (controls, start-up, close-down),
+// frm_v_teska_arbol.cpp (the report tree, the list columns),
+// frm_v_teska_paginas.cpp (pages and page commands), frm_v_teska_clientes.cpp
+// (the customer pages), frm_v_teska_disposicion.cpp (layout and side panel)
+// and panel_parametros_campos.cpp (the parameter fields).
 
 #include "mainwindow/comandos_pagina.h"
 #include "mainwindow/disposicion_ventana.h"
