@@ -47,6 +47,7 @@
 #include <QWebEngineView>
 
 #include <cstdio>
+#include <functional>
 #include <unistd.h>
 #include <cstring>
 #include <ctime>
@@ -121,6 +122,12 @@ int Principal(QApplication &app, const QString &ruta)
             if (ventana.isVisible() && !url.isEmpty() && url.scheme() != u"about") QTimer::singleShot(0, &ventana, Listo);
         });
         ventana.Form_Load();
+        // The start page may have loaded while the session opened: the
+        // window is then shown right after its load step.
+        QTimer::singleShot(0, &ventana, [&ventana] {
+            const QUrl url = ventana.wbExplorer().urlActual();
+            if (ventana.isVisible() && !ventana.wbExplorer().cargando() && url.isLocalFile()) Listo();
+        });
         QTimer::singleShot(60000, &app, [] { QCoreApplication::exit(2); });
         rc = app.exec();
         ventana.FinalizarAplicacion();
@@ -212,7 +219,7 @@ int F9(QApplication &app, const QString &ruta, const QString &cuenta)
                              });
         // Shown with its start page first, as the program does.
         MuestraAlCargar(ventana);
-        QObject::connect(&ventana.wbExplorer(), &PanelNavegador::cargaTerminada, &ventana, [&](bool ok) {
+        const std::function<void(bool)> alCargar = [&](bool ok) {
             const QUrl url = ventana.wbExplorer().urlActual();
             if (!ok || url.isEmpty() || url.scheme() == u"about") return;
             if (!iniciada && ventana.isVisible()) {
@@ -276,8 +283,13 @@ int F9(QApplication &app, const QString &ruta, const QString &cuenta)
             if (!pulsada) return;
             if (primeras < 0) primeras = reloj.elapsed();
             mostrada = reloj.elapsed();
-        });
+        };
+        QObject::connect(&ventana.wbExplorer(), &PanelNavegador::cargaTerminada, &ventana, alCargar);
         ventana.Form_Load();
+        // The start page may have loaded while the session opened.
+        QTimer::singleShot(0, &ventana, [&] {
+            if (!ventana.wbExplorer().cargando()) alCargar(true);
+        });
         QTimer::singleShot(600000, &app, [] { QCoreApplication::exit(2); });
         rc = app.exec();
         ventana.FinalizarAplicacion();

@@ -15,10 +15,56 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QLoggingCategory>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QtMessageHandler gManejadorAnteriorArranque = nullptr;
+
+// The notices of the libraries that every start writes and that say nothing
+// to the operator: the browser engine's finding that it draws without a
+// graphics card (it was told to). Every other message goes on as before.
+void CallaAvisosArranque(QtMsgType tipo, const QMessageLogContext &contexto, const QString &mensaje)
+{
+    if (tipo == QtWarningMsg && mensaje.trimmed() == u"No suitable graphics backend found") return;
+    if (gManejadorAnteriorArranque) gManejadorAnteriorArranque(tipo, contexto, mensaje);
+}
+
+// A start writes nothing to the terminal unless asked (V_TESKA_DEPURA set
+// to anything): no notice of the missing per-user runtime folder (the
+// folder Qt would take instead is given, in the main program and in the
+// browser's own processes, which inherit it), no dump of the browser
+// engine's settings, no notice of its drawing in software.
+void ArranqueSilencioso()
+{
+    if (!qEnvironmentVariableIsEmpty("V_TESKA_DEPURA")) return;
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        const passwd *pw = getpwuid(geteuid());
+        const QByteArray usuario = pw && pw->pw_name ? QByteArray(pw->pw_name) : QByteArray::number(geteuid());
+        QByteArray temporal = qgetenv("TMPDIR");
+        if (temporal.isEmpty()) temporal = "/tmp";
+        const QByteArray carpeta = temporal + "/runtime-" + usuario;
+        struct stat st {};
+        // Only a folder of this user's, closed to the others, as Qt itself demands.
+        if ((mkdir(carpeta.constData(), 0700) == 0 || errno == EEXIST) && lstat(carpeta.constData(), &st) == 0 &&
+            S_ISDIR(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & 0777) == 0700)
+            qputenv("XDG_RUNTIME_DIR", carpeta);
+    }
+    // A rule of QT_LOGGING_RULES, when set, still wins over this one.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
+    gManejadorAnteriorArranque = qInstallMessageHandler(CallaAvisosArranque);
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -32,6 +78,7 @@ int main(int argc, char **argv)
     if (comprobar) {
         app = std::make_unique<QCoreApplication>(argc, argv);
     } else {
+        ArranqueSilencioso();
         PreparaNavegadorWeb();
         app = std::make_unique<QApplication>(argc, argv);
         CargaTraduccionesQt(*app);

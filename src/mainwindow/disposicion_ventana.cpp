@@ -92,7 +92,7 @@ double SiguienteAnchoCierre(double ancho)
     return std::max(PanelCerrado, ancho - std::max(PasoCierre, TwipsPorPixel));
 }
 
-double SiguienteAnchoApertura(double ancho)
+double SiguienteAnchoApertura(double ancho, double abierto)
 {
-    return std::min(PanelAbierto, ancho + std::max(PasoApertura, TwipsPorPixel));
+    return std::min(abierto, ancho + std::max(PasoApertura, TwipsPorPixel));
 }

@@ -68,6 +68,7 @@ QRectF LugarDivisor(const DisposicionVentana &d);
 void ContraerArbol(DisposicionVentana &d);
 
 // The side panel's next width while it slides closed or open. A step moves
-// at least one pixel, and the slide stops at the closed or open width.
+// at least one pixel, and the slide stops at the closed or the open width
+// (the designed one, or `abierto` when the panel's contents need more).
 double SiguienteAnchoCierre(double ancho);
-double SiguienteAnchoApertura(double ancho);
+double SiguienteAnchoApertura(double ancho, double abierto = Disposicion::PanelAbierto);

@@ -11,10 +11,12 @@
 #include "events/frm_novedades.h"
 #include "sending/frm_enviar.h"
 #include "mainwindow/arbol_reportes.h"
+#include "mainwindow/arranque_ventana.h"
 #include "mainwindow/columnas_lista.h"
 #include "mainwindow/despacho_informes.h"
 #include "mainwindow/eventos_espaciados.h"
 #include "mainwindow/frm_configuracion.h"
+#include "mainwindow/frm_v_teska_twips.h"
 #include "mainwindow/geometria_ventana.h"
 #include "mainwindow/grafico_ventas.h"
 #include "mainwindow/listas_principal.h"
@@ -43,6 +45,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -55,40 +58,18 @@
 #include <QStyle>
 #include <QThread>
 #include <QTimer>
+#include <QScrollBar>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 #include <functional>
 #include <memory>
 
+using VentanaPrincipalTwips::px;
+using VentanaPrincipalTwips::twips;
+
 namespace {
-
-constexpr int kRolClave = Qt::UserRole;
-
-int px(double twips)
-{
-    return Twips::TwipsAPixeles(twips);
-}
-
-double twips(int pixeles)
-{
-    return Twips::PixelesATwips(pixeles);
-}
-
-// The pictures of the tree, by their keys in the window's image list.
-QIcon iconoImagen(const QStyle *estilo, const QString &clave)
-{
-    const QString k = clave.toUpper();
-    QStyle::StandardPixmap p = QStyle::SP_FileIcon;
-    if (k == u"CRM") p = QStyle::SP_ComputerIcon;
-    else if (k == u"IMG8") p = QStyle::SP_FileDialogDetailedView;
-    else if (k == u"CPTES") p = QStyle::SP_DirIcon;
-    else if (k == u"PRECIOS_VENTA") p = QStyle::SP_DriveHDIcon;
-    else if (k == u"ARCH_REL") p = QStyle::SP_FileDialogContentsView;
-    else if (k == u"GRAFICOS_VENTAS" || k == u"GRAFICOS_COBRANZAS") p = QStyle::SP_FileDialogInfoView;
-    else if (k == u"EVENTOS") p = QStyle::SP_MessageBoxInformation;
-    return estilo->standardIcon(p);
-}
 
 struct CampoParametro {
     int indice;
@@ -138,6 +119,7 @@ private:
 
 } // namespace
 
+
 FrmV_TESKA::FrmV_TESKA(std::unique_ptr<PanelNavegador> navegador, QWidget *parent)
     : QMainWindow(parent), navegador_(std::move(navegador))
 {
@@ -150,9 +132,13 @@ FrmV_TESKA::FrmV_TESKA(std::unique_ptr<PanelNavegador> navegador, QWidget *paren
     // surface, which makes the platform build that surface again and lose
     // the maximised state: it is loaded here, before the window is shown.
     if (panelWeb) navegador_->Navega(QUrl(QStringLiteral("about:blank")));
-    // The tree as wide as the user left it.
-    if (const double arbol = LeeGeometria().anchoArbol; arbol > 0)
+    // The tree as wide as the user left it by a drag; until then as wide
+    // as its captions need (ArmarTreeCRM). The designed width that earlier
+    // versions kept on closing is no choice of the user's.
+    if (const double arbol = LeeGeometria().anchoArbol; arbol > 0 && arbol != Disposicion::AnchoArbol) {
         disposicion_.anchoArbol = std::max(arbol, Disposicion::ArbolMasAngosto);
+        anchoArbolElegido_ = true;
+    }
 
     statusBar()->setObjectName(QStringLiteral("sbStatusBar"));
     CreaPanelesSesion(statusBar());
@@ -283,7 +269,10 @@ void FrmV_TESKA::creaControles()
 
     DivisorArbol = new DivisorArbolWidget(
         superficie_, [this] { anchoArbolArrastre_ = disposicion_.anchoArbol; },
-        [this](int dx) { ArrastraDivisor(anchoArbolArrastre_ + twips(dx)); });
+        [this](int dx) {
+            anchoArbolElegido_ = true;
+            ArrastraDivisor(anchoArbolArrastre_ + twips(dx));
+        });
     DivisorArbol->setObjectName(QStringLiteral("DivisorArbol"));
 
     CmdContraer = new QPushButton(disposicion_.captionContraer, superficie_);
@@ -326,6 +315,10 @@ void FrmV_TESKA::creaPanelParametros()
     lblidart = etiqueta(QStringLiteral("Articulo"), QStringLiteral("lblidart"));
     Label12 = etiqueta(QStringLiteral("Franquicia"), QStringLiteral("Label12"));
     campo(7)->setToolTip(QStringLiteral("Codigo de Articulo"));
+    etiqueta(QStringLiteral("Cuenta"), QStringLiteral("LblCuenta"));
+    etiqueta(QStringLiteral("Tipo Cpte.:"), QStringLiteral("LblTipoCpte"));
+    etiqueta(QStringLiteral("Nro:"), QStringLiteral("LblNumero"));
+    etiqueta(QStringLiteral("Tecnico"), QStringLiteral("LblTecnicoCaption"));
 
     FhOcx1 = new FhOcx(FrmParam);
     ChkPintarClas = new QCheckBox(QStringLiteral("Pintar Segun Clasificacion"), FrmParam);
@@ -351,45 +344,7 @@ void FrmV_TESKA::creaPanelParametros()
     CmdCancelar->setObjectName(QStringLiteral("CmdCancelar"));
     connect(CmdCancelar, &QPushButton::clicked, this, &FrmV_TESKA::cmdCancelar_Click);
 
-    // Three rows: the account and voucher; the range and lists; the people,
-    // the article and the run's status. Every control keeps its place when
-    // another report shows or hides its neighbours, so no row moves.
-    auto *filas = new QVBoxLayout(FrmParam);
-    filas->setContentsMargins(4, 2, 4, 2);
-    filas->setSpacing(2);
-    auto *f1 = new QHBoxLayout;
-    f1->addWidget(etiqueta(QStringLiteral("Cuenta"), QStringLiteral("LblCuenta")));
-    f1->addWidget(campo(0));
-    f1->addWidget(lblRazonSocial, 1);
-    f1->addWidget(etiqueta(QStringLiteral("Tipo Cpte.:"), QStringLiteral("LblTipoCpte")));
-    f1->addWidget(campo(4));
-    f1->addWidget(etiqueta(QStringLiteral("Nro:"), QStringLiteral("LblNumero")));
-    f1->addWidget(campo(1));
-    f1->addWidget(campo(2));
-    f1->addWidget(campo(5));
-    f1->addWidget(CmdCancelar);
-    auto *f2 = new QHBoxLayout;
-    f2->addWidget(FhOcx1);
-    f2->addWidget(ChkPintarClas);
-    f2->addWidget(CmbMoneda);
-    f2->addWidget(CmbUnegocio);
-    f2->addWidget(Label12);
-    f2->addWidget(cmbFranquicia);
-    f2->addStretch(1);
-    auto *f3 = new QHBoxLayout;
-    f3->addWidget(etiqueta(QStringLiteral("Tecnico"), QStringLiteral("LblTecnicoCaption")));
-    f3->addWidget(campo(3));
-    f3->addWidget(lblTecnico);
-    f3->addWidget(LblVendedor);
-    f3->addWidget(campo(6));
-    f3->addWidget(lblidart);
-    f3->addWidget(campo(7));
-    f3->addWidget(ChkDetalle);
-    f3->addWidget(LblEstadoDet, 1);
-    filas->addLayout(f1);
-    filas->addLayout(f2);
-    filas->addLayout(f3);
-    filas->addStretch(1);   // the rows packed at the top, however tall the frame
+    disponeParametros(false);
 
     // Before the first click: the currency, business-unit and franchise
     // lists and the article field are hidden.
@@ -397,43 +352,11 @@ void FrmV_TESKA::creaPanelParametros()
                        static_cast<QWidget *>(cmbFranquicia), static_cast<QWidget *>(Label12),
                        static_cast<QWidget *>(lblidart), campo(7)})
         w->hide();
-    for (QWidget *w : FrmParam->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-        QSizePolicy p = w->sizePolicy();
-        p.setRetainSizeWhenHidden(true);
-        w->setSizePolicy(p);
-    }
     setTabOrder(campo(0), campo(4));
     setTabOrder(campo(4), campo(1));
     setTabOrder(campo(1), campo(2));
     setTabOrder(campo(2), campo(5));
     conectaCampos();
-}
-
-void FrmV_TESKA::aplicaDisposicion()
-{
-    const DisposicionVentana &d = disposicion_;
-    // The panes sit to the right of the closed side panel, which runs down
-    // the left edge under the toolbar; the open panel lies over them.
-    const int ox = px(Disposicion::PanelCerrado);
-    const auto pon = [ox](QWidget *w, const QRectF &r) {
-        w->setGeometry(ox + px(r.left()), px(r.top()), std::max(0, px(r.width())), std::max(0, px(r.height())));
-    };
-    UtilNet1->setGeometry(0, 0, std::max(0, px(d.utilNet.width())), px(d.utilNet.height()));
-    pon(FrmParam, d.frmParam);
-    pon(TreeView1, d.arbol);
-    pon(ListView1, d.lista);
-    pon(navegador_->widget(), d.navegador);
-    pon(MSChart1, d.grafico);
-    const int arriba = px(d.utilNet.height());
-    PicParametros->setGeometry(0, arriba, px(d.anchoPanel), std::max(0, superficie_->height() - arriba));
-    const QRectF divisor = LugarDivisor(d);
-    DivisorArbol->setVisible(!divisor.isEmpty());
-    if (!divisor.isEmpty()) pon(DivisorArbol, divisor);
-    pon(CmdContraer, d.botonContraer);
-    CmdContraer->setText(d.captionContraer);
-    PicParametros->raise();
-    DivisorArbol->raise();
-    CmdContraer->raise();
 }
 
 // ---- start-up -------------------------------------------------------------
@@ -445,10 +368,30 @@ void FrmV_TESKA::Form_Load()
     const auto campo = [this](const char *dataField) {
         return txtfields.value(gTexto().ClsID(QString::fromLatin1(dataField), txtfields));
     };
+    bool inicioCargado = false;
     EjecutaPasos(QStringLiteral("Form_Load"), {
         [&] {
             AplicarEstiloFormulario(this);
             AsignaIconoFormulario(this);
+        },
+        // The start page first: the browser's processes lay it out while
+        // the window builds its tree and lists.
+        [&] {
+            DirTemp = DLL_Utilidades::CarpetaConBarra(DLL_Sistema::CarpetaTemporal());
+            ArchTemp = ArchivoPaginaInicio();
+            // The pane that started with the program has it loaded, or loading.
+            inicioCargado = navegador_->urlActual() == QUrl::fromLocalFile(ArchTemp);
+        },
+        [&] {
+            if (!inicioCargado) Paginas().writeStyleCSS(DirTemp);
+        },
+        [&] {
+            if (!inicioCargado) navegador_->Navega(QUrl(QStringLiteral("about:blank")));
+        },
+        [&] {
+            if (inicioCargado) return;
+            Paginas().writeHTMLInicio(ArchTemp, QString());
+            NavegarA(ArchTemp);
         },
         [&] {
             pClientes = true;
@@ -475,19 +418,7 @@ void FrmV_TESKA::Form_Load()
         },
         [&] { Logo.setCaption(Cfg(QStringLiteral("EMPRESA"), kGrupoDatos)); },
         [&] { Inicializa(); },
-        [&] {
-            DirTemp = DLL_Utilidades::CarpetaConBarra(DLL_Sistema::CarpetaTemporal());
-            ArchTemp = DirTemp + QStringLiteral("CRMORVA.htm");
-        },
-        [&] { Paginas().writeStyleCSS(DirTemp); },
-        [&] {
-            navegador_->Navega(QUrl(QStringLiteral("about:blank")));
-            navegador_->widget()->show();
-        },
-        [&] {
-            Paginas().writeHTMLInicio(ArchTemp, QString());
-            NavegarA(ArchTemp);
-        },
+        [&] { navegador_->widget()->show(); },
         [&] {
             CmbMoneda->clear();
             const bool multiples = Cfg(QStringLiteral("UsaMultilesMonedas"), kGrupoDatos)
@@ -648,791 +579,6 @@ void FrmV_TESKA::GuardaLugar()
     g.marco = g.normal.marginsAdded(QMargins(cliente.left() - marco.left(), cliente.top() - marco.top(),
                                              marco.right() - cliente.right(), marco.bottom() - cliente.bottom()));
     g.maximizada = isMaximized();
-    g.anchoArbol = disposicion_.anchoArbol;
+    g.anchoArbol = anchoArbolElegido_ ? disposicion_.anchoArbol : 0;
     GuardaGeometria(g);
-}
-
-// ---- report tree, parameter panel, list columns ---------------------------
-
-void FrmV_TESKA::ArmarTreeCRM()
-{
-    ArbolReportes arbol;
-    const QString cuenta = TextoControl(txtfields.value(gTexto().ClsID(QStringLiteral("CODIGO"), txtfields)));
-    ArmaArbolCRM(arbol, pClientes, cuenta, Contexto().gBase(),
-                 [](const ErrorEjecucion &e) { return MuestraError(e, QStringLiteral("ArmarTreeCRM")); });
-    TreeView1->clear();
-    QHash<QString, QTreeWidgetItem *> items;
-    // One icon per picture: the style reads and decodes its image files
-    // again at every request, a cost the start showed.
-    QHash<QString, QIcon> iconos;
-    for (const NodoReporte &n : arbol.nodos()) {
-        QTreeWidgetItem *padre = items.value(n.padre.toUpper());
-        auto *item = padre ? new QTreeWidgetItem(padre) : new QTreeWidgetItem(TreeView1);
-        item->setText(0, n.texto);
-        item->setData(0, kRolClave, n.clave);
-        auto icono = iconos.constFind(n.imagen);
-        if (icono == iconos.cend()) icono = iconos.insert(n.imagen, iconoImagen(style(), n.imagen));
-        item->setIcon(0, *icono);
-        item->setToolTip(0, n.texto);   // the whole caption where the tree is narrower
-        items.insert(n.clave.toUpper(), item);
-    }
-    for (const NodoReporte &n : arbol.nodos())
-        if (n.expandido) items.value(n.clave.toUpper())->setExpanded(true);
-    nodosEnOrden_.clear();
-    for (const NodoReporte &n : arbol.nodos()) nodosEnOrden_.append(items.value(n.clave.toUpper()));
-    ladoArbol_ = pClientes;
-}
-
-void FrmV_TESKA::ArbolDelLado()
-{
-    if (pClientes == ladoArbol_) return;
-    // The account's side changed: the tree of that side, with the key that
-    // was chosen when the other side has it too.
-    const QString clave = ClaveSeleccionada();
-    ArmarTreeCRM();
-    if (!clave.isEmpty() && SeleccionaNodo(clave)) TreeView1_NodeClick(TreeView1->currentItem());
-}
-
-QString FrmV_TESKA::ClaveSeleccionada() const
-{
-    const QTreeWidgetItem *n = TreeView1->currentItem();
-    return n ? n->data(0, kRolClave).toString() : QString();
-}
-
-bool FrmV_TESKA::SeleccionaNodo(const QString &clave)
-{
-    for (QTreeWidgetItem *n : nodosEnOrden_)
-        if (n->data(0, kRolClave).toString().compare(clave, Qt::CaseInsensitive) == 0) {
-            TreeView1->setCurrentItem(n);
-            return true;
-        }
-    return false;
-}
-
-bool FrmV_TESKA::SeleccionaNodoPorPosicion(int posicion)
-{
-    if (posicion < 0 || posicion >= nodosEnOrden_.size()) return false;
-    TreeView1->setCurrentItem(nodosEnOrden_.at(posicion));
-    return true;
-}
-
-void FrmV_TESKA::TreeView1_NodeClick(QTreeWidgetItem *)
-{
-    // The selected node decides, not the node passed in.
-    const VistaParametros v = VistaParaClave(ClaveSeleccionada());
-    const auto campo = [this](const char *dataField) {
-        return txtfields.value(gTexto().ClsID(QString::fromLatin1(dataField), txtfields));
-    };
-    EjecutaIgnorandoErrores({
-        [&] {
-            campo("IdArticulo")->setVisible(v.articulo);
-            lblidart->setVisible(v.articulo);
-        },
-        [&] { FhOcx1->setVisible(v.fechas); },
-        [&] { ChkPintarClas->setVisible(v.pintarClases); },
-        [&] { CmbMoneda->setVisible(v.moneda); },
-        [&] {
-            campo("IdVendedor")->setVisible(v.vendedor);
-            LblVendedor->setVisible(v.vendedor);
-            ChkDetalle->setVisible(v.vendedor);
-        },
-        [&] {
-            CmbUnegocio->setVisible(v.unidadNegocio);
-            incluyeProformas_ = v.incluyeProformas;
-            planilla.ModoLinkArticulo = v.incluyeProformas;
-        },
-        [&] {
-            cmbFranquicia->setVisible(v.franquicia);
-            Label12->setVisible(v.franquicia);
-        },
-        [&] {
-            if (v.franquiciaTodas) cmbFranquicia->setCurrentText(QStringLiteral("Todas"));
-        },
-    });
-}
-
-void FrmV_TESKA::InicializaLst(const QString &Tipo)
-{
-    const ConjuntoColumnas c = ColumnasParaClave(Tipo);
-    std::vector<Paso> pasos;
-    pasos.emplace_back([this] {
-        ListView1->clear();
-        ListView1->setColumnCount(0);
-    });
-    pasos.emplace_back([this] {
-        ListView1->show();
-        MSChart1->hide();
-    });
-    pasos.emplace_back([this, c] {
-        ListView1->setColumnCount(int(c.columnas.size()));
-        QTreeWidgetItem *cabecera = ListView1->headerItem();
-        for (int i = 0; i < c.columnas.size(); ++i) {
-            cabecera->setText(i, c.columnas.at(i).texto);
-            cabecera->setData(i, kRolClave, c.columnas.at(i).clave);
-            ListView1->setColumnWidth(i, px(c.columnas.at(i).ancho));
-        }
-    });
-    if (c.grafico)
-        pasos.emplace_back([this] {
-            ListView1->hide();
-            MSChart1->show();
-        });
-    EjecutaPasos(QStringLiteral("InicializaLST"), pasos);
-}
-
-// ---- pages ----------------------------------------------------------------
-
-clsConsCptesVtas &FrmV_TESKA::Paginas()
-{
-    if (!paginas_) paginas_ = std::make_unique<clsConsCptesVtas>();
-    return *paginas_;
-}
-
-void FrmV_TESKA::NavegarA(const QString &strURL)
-{
-    EjecutaIgnorandoErrores({[&] {
-        // A page written in sheets is shown in them: whole, it would not fit the pane.
-        const QUrl url = UrlNavegarA(strURL);
-        const QStringList hojas = url.isLocalFile() ? PaginasCorrida::Hojas(url.toLocalFile()) : QStringList();
-        if (!hojas.isEmpty()) navegador_->NavegaHojas(url.toLocalFile(), hojas, true);
-        else navegador_->Navega(url);
-    }});
-    // A page shown is seen: the pane comes back from behind the chart of an
-    // earlier run (the chart's own start page loads while the chart shows).
-    if (MSChart1->isHidden()) navegador_->widget()->show();
-    PaginasCorrida::Muestra(navegador_->widget(), strURL);
-}
-
-EscritorPagina::OpcionesHojas FrmV_TESKA::opcionesHojas()
-{
-    EscritorPagina::OpcionesHojas o;
-    o.filasPorHoja = FilasPorHojaPaginas();
-    o.filasPrimeraHoja = FilasPrimeraHojaPaginas();
-    o.aviso = [this](const EscritorPagina::Hojas &h) {
-        if (h.archivos.isEmpty()) return;
-        navegador_->NavegaHojas(h.pagina, h.archivos, h.completa);
-        PaginasCorrida::Muestra(navegador_->widget(), h.pagina);
-        // The browser loads through this thread, which the writer leaves only
-        // now and then: the first sheet is put on screen before the writer
-        // goes on with the rest (for a few seconds at most).
-        if (h.archivos.size() == 1 && !h.completa && navegador_->cargando()) {
-            QEventLoop espera;
-            QTimer mira;
-            connect(&mira, &QTimer::timeout, &espera, [&] {
-                if (!navegador_->cargando()) espera.quit();
-            });
-            mira.start(10);
-            QTimer::singleShot(3000, &espera, &QEventLoop::quit);
-            espera.exec();
-        }
-    };
-    return o;
-}
-
-void FrmV_TESKA::CrearTemp()
-{
-    DirTemp = DLL_Utilidades::CarpetaConBarra(DLL_Sistema::CarpetaTemporal());
-    const QString nombre = NombrePaginaCRM(QTime::currentTime());
-    const QString reservado = ReservaArchivoPagina(DirTemp, nombre);
-    ArchTemp = reservado.isEmpty() ? DirTemp + nombre : reservado;
-    PaginasCorrida::Registra(reservado);
-    if (primeraPagina_.isEmpty()) primeraPagina_ = ArchTemp;
-    else if (segundaPagina_.isEmpty()) segundaPagina_ = ArchTemp;
-    writeStyleCSS(DirTemp);
-    navegador_->Navega(QUrl(QStringLiteral("about:blank")));
-    navegador_->widget()->show();
-}
-
-void FrmV_TESKA::CrearTempNew()
-{
-    PreparaPaginaPlanilla(planilla);
-    navegador_->Navega(QUrl(QStringLiteral("about:blank")));
-    navegador_->widget()->show();
-}
-
-void FrmV_TESKA::writeStyleCSS(const QString &strDirectorio)
-{
-    ::writeStyleCSS(planilla, Contexto().gBase(), strDirectorio);
-}
-
-void FrmV_TESKA::NavegarPrimeraPagina()
-{
-    if (!primeraPagina_.isEmpty()) NavegarA(primeraPagina_);
-}
-
-void FrmV_TESKA::NavegarSegundaPagina()
-{
-    if (!segundaPagina_.isEmpty()) NavegarA(segundaPagina_);
-}
-
-void FrmV_TESKA::wbExplorer_BeforeNavigate2(const QUrl &url)
-{
-    // Every followed link is a command: the pane has already refused to go
-    // there. It is read from its own text only, never from the page's folder.
-    const ComandoEnlace c = LeeEnlace(url);
-    emit comandoPagina(c);
-    if (ejecutando_) {
-        // A page is being written: its links wait for it.
-        statusBar()->showMessage(QStringLiteral("Espere a que termine el informe en curso."));
-        return;
-    }
-    ejecutando_ = true;
-    ManejadorEnlaces(Contexto().gBase(), planilla, modosTabla, *this).Maneja(c);
-    ejecutando_ = false;
-}
-
-VentanaEnlaces::Panel FrmV_TESKA::PanelActual() const
-{
-    Panel p;
-    p.desde = FhOcx1->Fh_Desde.trimmed();
-    p.hasta = FhOcx1->Fh_Hasta.trimmed();
-    p.cuenta = TextoControl(txtfields.value(gTexto().ClsID(QStringLiteral("CODIGO"), txtfields))).trimmed();
-    p.claveNodo = ClaveSeleccionada();
-    p.cuentaInicio = pQueCLiente;
-    p.pagina = navegador_->urlActual().toLocalFile();
-    return p;
-}
-
-void FrmV_TESKA::PonCuenta(const QString &cuenta)
-{
-    PonTextoControl(txtfields.value(gTexto().ClsID(QStringLiteral("CODIGO"), txtfields)), cuenta);
-}
-
-void FrmV_TESKA::CorrePlanilla(const QString &clave)
-{
-    ejecutaPlanilla(clave);
-}
-
-void FrmV_TESKA::MuestraTabla(const QString &titulo, const QString &sql, const QVariantList &valores)
-{
-    CrearTemp();
-    writeHTML(Contexto().gBase(), ArchTemp, titulo, sql, valores, modosTabla, EventosEspaciados(), {},
-              opcionesHojas());
-    NavegarA(ArchTemp);
-}
-
-// ---- windows that page links open ------------------------------------------
-
-void FrmV_TESKA::AbreDetalleComprobante(const QString &tc, const QString &sucursal, const QString &numero,
-                                        const QString &letra, bool esVenta)
-{
-    MuestraDetalleComprobante(tc, sucursal, numero, letra, esVenta);
-}
-
-void FrmV_TESKA::AbreArticulosVendidos(const QString &cuentaDesde, const QString &cuentaHasta,
-                                       const QString &fechaDesde, const QString &fechaHasta, const QString &articulo)
-{
-    FrmArticulos &v = FrmArticulos::Instancia();
-    v.entorno.procesaEventos = EventosEspaciados();
-    // A failure of the page is the page's own report; the window shows all the same.
-    EjecutaIgnorandoErrores({[&] { v.Mostrar(cuentaDesde, cuentaHasta, fechaDesde, fechaHasta, articulo); }});
-    v.show();
-    v.raise();
-}
-
-void FrmV_TESKA::AbreNuevaNovedad(const QString &cuenta, const QString &tarea)
-{
-    MuestraNuevaNovedad(cuenta, tarea, this);
-}
-
-void FrmV_TESKA::ventanaNoDisponible(const QString &que)
-{
-    Cajas().Muestra(que + QStringLiteral(" todavia no esta disponible."), EstiloCaja::Informacion,
-                    QStringLiteral("Aviso al operador"));
-}
-
-// ---- page commands --------------------------------------------------------
-
-void FrmV_TESKA::UtilNet1_click(const QString &BTag)
-{
-    EjecutaAccion(AccionUtilNet(BTag));
-}
-
-void FrmV_TESKA::Toolbar1_ButtonClick(const QString &clave)
-{
-    EjecutaAccion(AccionToolbar1(clave));
-}
-
-void FrmV_TESKA::Toolbar2_ButtonClick(const QString &clave)
-{
-    EjecutaAccion(AccionToolbar2(clave));
-}
-
-void FrmV_TESKA::EjecutaAccion(AccionPagina accion)
-{
-    EjecutaIgnorandoErrores({[&] {
-        switch (accion) {
-        case AccionPagina::Ninguna: break;
-        case AccionPagina::Ejecutar: CmdAcepta_Click(); break;
-        case AccionPagina::Atras: navegador_->Atras(); break;
-        case AccionPagina::Adelante: navegador_->Adelante(); break;
-        case AccionPagina::Excel:
-            ExportarExcel = true;
-            CmdAcepta_Click();
-            ExportarExcel = false;
-            break;
-        case AccionPagina::Buscar: BuscarTexto(); break;
-        case AccionPagina::Pantalla: VistaPreliminar(); break;
-        case AccionPagina::Impresora: ImprimirPagina(); break;
-        case AccionPagina::ConfigurarImpresora: ConfigurarImpresora(); break;
-        case AccionPagina::Compartir: CmdEnviarMail_Click(); break;
-        case AccionPagina::Consultar: ConsultarCampo(); break;
-        case AccionPagina::Cerrar:
-            FinalizarAplicacion();
-            close();
-            break;
-        }
-    }});
-    ExportarExcel = false;
-}
-
-void FrmV_TESKA::CmdAcepta_Click()
-{
-    // One run at a time: the page writer lets events run, and a second F9
-    // arriving meanwhile is dropped.
-    if (ejecutando_) return;
-    ejecutando_ = true;
-    const auto campo = [this](const char *dataField) {
-        return txtfields.value(gTexto().ClsID(QString::fromLatin1(dataField), txtfields));
-    };
-    QString clave;
-    EjecutaIgnorandoErrores({
-        [&] { CancelarCarga = false; },
-        [&] {
-            // A search box open under a field closes: the run takes the fields as they are.
-            if (BusquedaCodigo1 && BusquedaCodigo1->isVisible()) BusquedaCodigo1->hide();
-        },
-        [&] {
-            // Shown with the run's first round of events: painting the window
-            // (with its pane) costs about a tenth of a second on a machine
-            // without a graphics card, which the first rows would wait for.
-            LblEstadoDet->setText(QStringLiteral("Cargando Comprobantes... Espere por favor..."));
-        },
-        [&] { clave = ClaveSeleccionada(); },
-        [&] {
-            // An account typed and run without leaving its field: its name
-            // replaces the one shown.
-            if (TextoControl(campo("CODIGO")).trimmed() != cuentaRazonSocial_) DatosCliente();
-        },
-        [&] {
-            QWidget *tipos = campo("tc_origen");
-            if (ChkDetalle->isChecked() && TextoControl(campo("CODIGO")).isEmpty() &&
-                (clave.compare(QStringLiteral("CPTES"), Qt::CaseInsensitive) == 0 ||
-                 clave.compare(QStringLiteral("D"), Qt::CaseInsensitive) == 0) &&
-                TextoControl(tipos).isEmpty())
-                PonTextoControl(tipos, kTiposComprobantePorDefecto);
-        },
-        [&] {
-            if (ejecutor) ejecutor(clave);
-            else Ejecutar(clave);
-        },
-        [&] { LblEstadoDet->setText(QStringLiteral("Finalizado")); },
-    });
-    ejecutando_ = false;
-}
-
-void FrmV_TESKA::Ejecutar(QString &Cual)
-{
-    planilla.MonedaPlanilla = QString::number(CmbMoneda->currentIndex() + 1);
-    // Dates typed and not yet confirmed count; a text that is not a date stops the run.
-    if (!FhOcx1->TomaFechas()) return;
-    const auto texto = [this](const char *dataField) {
-        return TextoControl(txtfields.value(gTexto().ClsID(QString::fromLatin1(dataField), txtfields))).trimmed();
-    };
-    // The voucher listing, with the key as type filter: into a page file of
-    // its own, so that the page shown before stays as it was.
-    const auto listado = [&] {
-        FiltrosListadoComprobantes f;
-        f.Titulo = TituloConsulta();
-        f.Fecha_Desde = FhOcx1->Fh_Desde.trimmed();
-        f.Fecha_Hasta = FhOcx1->Fh_Hasta.trimmed();
-        f.Cuenta_Desde = f.Cuenta_Hasta = texto("CODIGO");
-        f.Tc_Origen = Cual;
-        f.Suc_Origen = texto("suc_origen");
-        f.Numero_Origen = texto("numero_origen");
-        f.Letra_Origen = texto("letra_origen");
-        f.ConDetalle = ChkDetalle->isChecked();
-        f.Vendedor = texto("IdVendedor");
-        EntornoListado entorno;
-        entorno.procesaEventos = EventosEspaciados();
-        entorno.cancelar = &CancelarCarga;
-        CrearTemp();
-        writeHTMLOrg(Contexto().gBase(), ArchTemp, f, entorno);
-        NavegarA(ArchTemp);
-    };
-    const QString tipos = texto("tc_origen");
-    // The chart of an earlier run does not stay over the page of another key.
-    if (const RamaInforme rama = RamaDeClave(Cual);
-        !tipos.isEmpty() || (rama != RamaInforme::GraficoVentas && rama != RamaInforme::GraficoCobranzas))
-        MSChart1->hide();
-    if (!tipos.isEmpty()) {
-        Cual = tipos;
-        listado();
-        return;
-    }
-    switch (RamaDeClave(Cual, pClientes)) {
-    case RamaInforme::Planilla: ejecutaPlanilla(Cual); break;
-    case RamaInforme::ListadoCpte: listado(); break;
-    case RamaInforme::Listado:
-        // The listing of a voucher key is the page the mail command offers.
-        listado();
-        PaginaMail = ArchTemp;
-        break;
-    case RamaInforme::Resumen: {
-        segundaPagina_.clear();
-        primeraPagina_.clear();
-        TreeView1->setEnabled(false);
-        const QString cuenta = TextoControl(txtfields.value(gTexto().ClsID(QStringLiteral("CODIGO"), txtfields)));
-        const CondicionPlanilla c = CondicionResumen(cuenta, FhOcx1->Fh_Desde, FhOcx1->Fh_Hasta);
-        Titulo = QStringLiteral("Analisis de Ventas");
-        TreeView1->setEnabled(true);
-        MSChart1->hide();
-        wbExplorer().widget()->show();
-        if (const auto config = CargaConfig(CmbConfig->currentText(), FhOcx1->Fh_Desde, FhOcx1->Fh_Hasta, cuenta))
-            AgrupamientoConfig = config->agrupamiento;
-        CrearTemp();
-        modosTabla.TotalizarColumnas = true;
-        writeStyleCSS(DirTemp);
-        RegistraProcedimientosInformes();
-        writeHTML(Contexto().gBase(), ArchTemp, Titulo, SentenciaResumen(c), c.valores, modosTabla,
-                  EventosEspaciados(), {}, opcionesHojas());
-        NavegarA(ArchTemp);
-        break;
-    }
-    case RamaInforme::Paginas:
-        TreeView1->setEnabled(false);
-        CargarComprobantes(Cual);
-        TreeView1->setEnabled(true);
-        MSChart1->hide();
-        break;
-    case RamaInforme::GraficoVentas:
-    case RamaInforme::GraficoCobranzas:
-        MSChart1->show();
-        TreeView1->setEnabled(false);
-        CargarComprobantes(Cual);
-        TreeView1->setEnabled(true);
-        if (RamaDeClave(Cual) == RamaInforme::GraficoVentas) {
-            const CondicionPlanilla g =
-                SentenciaGraficoVentas(FhOcx1->Fh_Desde, FhOcx1->Fh_Hasta, texto("CODIGO"));
-            EjecutaPasos(QStringLiteral("CargarMsChart"), {[&] {
-                MSChart1->CargarMsChart(Contexto().gBase(), g.texto, g.valores, QStringLiteral("Ventas"));
-            }});
-        }
-        break;
-    case RamaInforme::PuenteRanking: EnviarParametros(AgruparDeClave(Cual), QStringLiteral("RANKING")); break;
-    case RamaInforme::FiltrosArticulos: puente().MasFiltrosArticulos(); break;
-    case RamaInforme::PuenteVentas:
-        EnviarParametros(Cual.mid(QStringLiteral("RESUMEN_").size()), QStringLiteral("VENTAS"));
-        break;
-    case RamaInforme::FiltrosResumen: puente().MasFiltrosResumen(); break;
-    default: informeNoDisponible(Cual); break;
-    }
-}
-
-void FrmV_TESKA::CamposVisibles(const QString &Cual)
-{
-    const bool visible = Cual.compare(QStringLiteral("CTACTE"), Qt::CaseInsensitive) != 0 &&
-                         Cual.compare(QStringLiteral("CTACTEUN"), Qt::CaseInsensitive) != 0;
-    FhOcx1->setVisible(visible);
-}
-
-void FrmV_TESKA::EnviarParametros(const QString &Agrupar, const QString &Tipo) { puente().EnviarParametros(Agrupar, Tipo); }
-
-Rp_VentasCompras &FrmV_TESKA::FormVentasCompras() { return puente().VentasCompras(); }
-
-PuenteFormularios &FrmV_TESKA::puente()
-{
-    if (!puente_) puente_ = std::make_unique<PuenteFormularios>(*this);
-    return *puente_;
-}
-
-void FrmV_TESKA::ejecutaPlanilla(const QString &clave)
-{
-    const auto texto = [this](const char *dataField) {
-        return TextoControl(txtfields.value(gTexto().ClsID(QString::fromLatin1(dataField), txtfields)));
-    };
-    ParametrosInforme p;
-    p.panel.desde = FhOcx1->Fh_Desde;
-    p.panel.hasta = FhOcx1->Fh_Hasta;
-    QWidget *vendedor = txtfields.value(gTexto().ClsID(QStringLiteral("IdVendedor"), txtfields));
-    p.panel.vendedores = TextoControl(vendedor);
-    p.panel.vendedorVisible = vendedor && !vendedor->isHidden();
-    p.panel.cuenta = texto("CODIGO");
-    p.panel.unidadNegocio = CmbUnegocio->currentText();
-    p.panel.articulo = texto("IdArticulo");
-    const QTreeWidgetItem *n = TreeView1->currentItem();
-    p.nodo = n ? n->text(0) : QString();
-    p.moneda = CmbMoneda->currentText();
-    p.franquicia = cmbFranquicia->currentText();
-    p.tiposComprobante = texto("tc_origen");
-    p.sucursal = texto("suc_origen");
-    p.numero = texto("numero_origen");
-    p.letra = texto("letra_origen");
-    if (!EsClavePlanilla(clave) || ArmaPlanilla(clave, p, planilla).sentencia.sql.isEmpty()) {
-        // Article, tax-book and period keys are produced elsewhere.
-        informeNoDisponible(clave);
-        return;
-    }
-    RegistraProcedimientosInformes();
-    EntornoPlanilla entorno;
-    entorno.unidadVisible = !CmbUnegocio->isHidden();
-    entorno.unidadNegocio = CmbUnegocio->currentText();
-    entorno.pintarClasificacion = ChkPintarClas->isChecked();
-    entorno.tipoComprobanteVacio = p.tiposComprobante.trimmed().isEmpty();
-    entorno.estado = [this](const QString &t) { statusBar()->showMessage(t); };
-    entorno.procesaEventos = EventosEspaciados();
-    entorno.hojas = opcionesHojas();
-    entorno.exportaExcel = [this](const SentenciaPlanilla &sentencia, const QString &titulo) {
-        ModExportarExcel(entornoDeExcel()).ExportarExcelPorRS(Contexto().gBase(), {sentencia.sql, sentencia.valores}, 0,
-                                                              titulo, QString(), QString());
-    };
-    PlanPlanilla plan;
-    const ResultadoPlanilla r = IniciaPlanilla(Contexto().gBase(), clave, p, planilla, entorno, &plan);
-    if (r.excelNoDisponible) {
-        // The page shown stays as it was.
-        Cajas().Muestra(QStringLiteral("La exportacion a Excel todavia no esta disponible."), EstiloCaja::Informacion,
-                        QStringLiteral("Aviso al operador"));
-        return;
-    }
-    if (r.filasLeidas > 0 || r.completa || r.cancelada) NavegarA(ArchTemp);
-    FhOcx1->show();
-}
-
-void FrmV_TESKA::informeNoDisponible(const QString &clave)
-{
-    const QTreeWidgetItem *n = TreeView1->currentItem();
-    const QString nombre = n ? n->text(0).trimmed() : clave.trimmed();
-    Cajas().Muestra(nombre.isEmpty() ? QStringLiteral("Elija un informe del arbol.")
-                                     : QStringLiteral("El informe \"%1\" todavia no esta disponible.").arg(nombre),
-                    EstiloCaja::Informacion, QStringLiteral("Aviso al operador"));
-}
-
-void FrmV_TESKA::ExportarListaExcel()
-{
-    ListaExportable lista;
-    const QTreeWidgetItem *cabecera = ListView1->headerItem();
-    QHeaderView *encabezado = ListView1->header();
-    for (int c = 0; c < ListView1->columnCount(); ++c)
-        lista.columnas.append({cabecera->text(c),
-                               ListView1->isColumnHidden(c) ? 0.0 : Twips::PixelesATwips(ListView1->columnWidth(c)),
-                               encabezado->visualIndex(c) + 1});
-    for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem *it = ListView1->topLevelItem(i);
-        ElementoExportable e;
-        e.marcado = it->checkState(0) == Qt::Checked;
-        e.texto = it->text(0);
-        for (int c = 1; c < ListView1->columnCount(); ++c) e.subelementos << it->text(c);
-        lista.elementos.append(e);
-    }
-    ModExportarExcel(entornoDeExcel()).ExportarListViewAExcel(lista, -1, 0, -1, -1, -1);
-}
-
-EntornoExcel FrmV_TESKA::entornoDeExcel() const
-{
-    EntornoExcel e = entornoExcel;
-    if (!e.cartel) e.cartel = &gDisplay();
-    return e;
-}
-
-void FrmV_TESKA::CmdConfig_Click()
-{
-    if (CmdConfig->text().compare(QStringLiteral("Ver Config"), Qt::CaseInsensitive) == 0) {
-        Configuracion->show();
-        CmdConfig->setText(QStringLiteral("Ocultar Config"));
-    } else if (CmdConfig->text().compare(QStringLiteral("Ocultar Config"), Qt::CaseInsensitive) == 0) {
-        CmdConfig->setText(QStringLiteral("Ver Config"));
-        Configuracion->hide();
-    }
-}
-
-void FrmV_TESKA::cmdCancelar_Click()
-{
-    CancelarCarga = true;
-}
-
-void FrmV_TESKA::CmdEnviarMail_Click()
-{
-    const QString cuenta = TextoControl(txtfields.value(gTexto().ClsID(QStringLiteral("CODIGO"), txtfields)));
-    const std::optional<EnvioPagina> envio = PreparaEnvioPagina(Contexto().gBase(), PaginaMail, ArchEstilo, cuenta);
-    if (!envio) return;
-    if (abreEnvio) abreEnvio(*envio);
-    else FrmEnviar::Instancia().EnviarPaginaPrincipal(envio->ArchivoWeb, envio->De, envio->Para, envio->Mensaje,
-                                                      envio->archAdjunto);
-}
-
-void FrmV_TESKA::BuscarTexto()
-{
-    EjecutaIgnorandoErrores({[&] {
-        navegador_->widget()->setFocus();
-        navegador_->BuscarTexto();
-    }});
-}
-
-void FrmV_TESKA::VistaPreliminar()
-{
-    navegador_->VistaPreliminar();
-}
-
-void FrmV_TESKA::ImprimirPagina()
-{
-    navegador_->Imprimir();
-}
-
-void FrmV_TESKA::ConfigurarImpresora()
-{
-    navegador_->ConfigurarPagina();
-}
-
-void FrmV_TESKA::avisa(const QString &mensaje)
-{
-    MuestraDatosSesion(statusBar(), mensaje);
-}
-
-// ---- layout and side panel ------------------------------------------------
-
-void FrmV_TESKA::midePantalla(double &anchoVentana, double &anchoInterior, double &altoInterior)
-{
-    // The client area holds the status bar, docked at the bottom.
-    const int barra = statusBar()->isVisible() ? statusBar()->height() : 0;
-    disposicion_.altoBarraEstado = twips(barra);
-    anchoVentana = twips(frameGeometry().width());
-    anchoInterior = twips(width());
-    altoInterior = twips(superficie_->height() + barra);
-}
-
-void FrmV_TESKA::ubicaLeyendaPanel()
-{
-    // The panel's caption whole in the panel once it is open: as wide as its
-    // text in this platform's font, right of the strip with the company's
-    // name, and moved left where the open panel is narrower than designed.
-    auto *leyenda = PicParametros ? PicParametros->findChild<QLabel *>(QStringLiteral("LblParametros")) : nullptr;
-    if (!leyenda) return;
-    const QRect diseno = Twips::APixeles(QRectF(1440, 120, 4095, 255));
-    const int ancho = std::max(diseno.width(), leyenda->sizeHint().width());
-    const int abierto = px(Disposicion::PanelAbierto);
-    const int izquierda = std::max(px(Disposicion::PanelCerrado) + 4, std::min(diseno.left(), abierto - ancho - 4));
-    leyenda->setGeometry(izquierda, diseno.top(), ancho, std::max(diseno.height(), leyenda->sizeHint().height()));
-}
-
-void FrmV_TESKA::Redimensionar()
-{
-    double anchoVentana, anchoInterior, altoInterior;
-    midePantalla(anchoVentana, anchoInterior, altoInterior);
-    ::Redimensionar(disposicion_, anchoVentana, anchoInterior, altoInterior);
-    aplicaDisposicion();
-}
-
-void FrmV_TESKA::Form_Resize()
-{
-    double anchoVentana, anchoInterior, altoInterior;
-    midePantalla(anchoVentana, anchoInterior, altoInterior);
-    AlCambiarTamano(disposicion_, anchoVentana, anchoInterior, altoInterior);
-    aplicaDisposicion();
-    ubicaLeyendaPanel();
-    Logo.Draw();
-}
-
-void FrmV_TESKA::resizeEvent(QResizeEvent *evento)
-{
-    QMainWindow::resizeEvent(evento);
-    Form_Resize();
-}
-
-void FrmV_TESKA::Form_Activate()
-{
-    Logo.Draw();
-}
-
-void FrmV_TESKA::changeEvent(QEvent *evento)
-{
-    QMainWindow::changeEvent(evento);
-    if (evento->type() == QEvent::ActivationChange && isActiveWindow()) Form_Activate();
-}
-
-void FrmV_TESKA::ArrastraDivisor(double anchoArbol)
-{
-    double anchoVentana, anchoInterior, altoInterior;
-    midePantalla(anchoVentana, anchoInterior, altoInterior);
-    FijaAnchoArbol(disposicion_, anchoArbol, anchoInterior);
-    Form_Resize();
-}
-
-void FrmV_TESKA::CmdContraer_Click()
-{
-    ContraerArbol(disposicion_);
-    aplicaDisposicion();
-    CmdContraer->show();
-}
-
-void FrmV_TESKA::ponAnchoPanel(double ancho)
-{
-    disposicion_.anchoPanel = ancho;
-    const int arriba = px(disposicion_.utilNet.height());
-    PicParametros->setGeometry(0, arriba, px(ancho), std::max(0, superficie_->height() - arriba));
-    Logo.Draw();
-}
-
-void FrmV_TESKA::PonerEnEstadoCero()
-{
-    panelMoviendose_ = true;
-    while (disposicion_.anchoPanel > Disposicion::PanelCerrado) {
-        ponAnchoPanel(SiguienteAnchoCierre(disposicion_.anchoPanel));
-        QCoreApplication::processEvents();
-        QThread::msleep(1);
-    }
-    panelMoviendose_ = false;
-    estadoPanel_ = 0;
-}
-
-void FrmV_TESKA::PonerEnEstadoUno()
-{
-    panelMoviendose_ = true;
-    while (disposicion_.anchoPanel < Disposicion::PanelAbierto) {
-        ponAnchoPanel(SiguienteAnchoApertura(disposicion_.anchoPanel));
-        QCoreApplication::processEvents();
-        QThread::msleep(1);
-    }
-    panelMoviendose_ = false;
-    estadoPanel_ = 1;
-}
-
-void FrmV_TESKA::PicParametros_MouseDown()
-{
-    if (panelMoviendose_) return;
-    if (estadoPanel_ == 1) PonerEnEstadoCero();
-    else PonerEnEstadoUno();
-}
-
-void FrmV_TESKA::Form_MouseMove()
-{
-    // A panel already closing is left to end its slide.
-    if (estadoPanel_ == 1 && !panelMoviendose_) PonerEnEstadoCero();
-    CmdContraer->hide();
-}
-
-bool FrmV_TESKA::eventFilter(QObject *objeto, QEvent *evento)
-{
-    const QEvent::Type t = evento->type();
-    if (!CmdContraer || cerrando_) return QMainWindow::eventFilter(objeto, evento);   // being built or destroyed
-    if (objeto == superficie_ && t == QEvent::MouseMove) {
-        Form_MouseMove();
-        return false;
-    }
-    if (objeto == PicParametros) {
-        if (t == QEvent::MouseButtonPress) {
-            PicParametros_MouseDown();
-            return true;
-        }
-        if (t == QEvent::MouseMove) {
-            CmdContraer->show();
-            return true;
-        }
-        if (t == QEvent::Resize) Logo.Draw();
-    }
-    if (TreeView1 && objeto == TreeView1->viewport() && t == QEvent::MouseMove) CmdContraer->show();
-    if (objeto == FrmParam && t == QEvent::MouseMove) {
-        CmdContraer->hide();
-        return true;
-    }
-    return QMainWindow::eventFilter(objeto, evento);
 }

@@ -9,6 +9,12 @@
 // layout arithmetic, the page commands and the pages themselves are plain
 // code (arbol_reportes.h, panel_parametros.h, columnas_lista.h,
 // disposicion_ventana.h, comandos_pagina.h, pages/, reportkeys/).
+//
+// Its own code, by job: frm_v_teska.cpp (controls, start-up, close-down),
+// frm_v_teska_arbol.cpp (the report tree, the list columns),
+// frm_v_teska_paginas.cpp (pages and page commands), frm_v_teska_clientes.cpp
+// (the customer pages), frm_v_teska_disposicion.cpp (layout and side panel)
+// and panel_parametros_campos.cpp (the parameter fields).
 
 #include "mainwindow/comandos_pagina.h"
 #include "mainwindow/disposicion_ventana.h"
@@ -283,6 +289,10 @@ private:
     void creaControles();
     EntornoExcel entornoDeExcel() const;
     void creaPanelParametros();
+    void disponeParametros(bool enPanel);
+    void ubicaParametros();
+    double anchoPanelAbierto();
+    void anchoArbolSegunTextos();
     void conectaCampos();
     void desconectaCampos();
     void aplicaDisposicion();
@@ -315,6 +325,7 @@ private:
     bool lugarGuardado_ = false;
     QString cuentaRazonSocial_;   // the account whose name lblRazonSocial shows
     double anchoArbolArrastre_ = 0;   // the tree's width when a drag began
+    bool anchoArbolElegido_ = false;  // the user set the tree's width by a drag (this run or an earlier one)
     bool ejecutando_ = false;   // a run is writing its page: no second run starts
     bool incluyeProformas_ = false;
     int estadoPanel_ = 0;
@@ -322,5 +333,6 @@ private:
     QString primeraPagina_;
     QString segundaPagina_;
     QVector<QTreeWidgetItem *> nodosEnOrden_;   // the tree's nodes in the order they were added
+    bool parametrosEnPanel_ = false;   // the parameter fields one under another, in the open side panel
     bool ladoArbol_ = true;   // the side whose nodes the tree holds (pClientes when it was built)
 };

@@ -41,7 +41,7 @@ public:
     FiltroCampoParametro(FrmV_TESKA &ventana, int indice, QObject *padre)
         : QObject(padre), ventana_(ventana), indice_(indice) {}
 
-    bool eventFilter(QObject *, QEvent *evento) override
+    bool eventFilter(QObject *objeto, QEvent *evento) override
     {
         if (ventana_.Cerrando()) return false;
         switch (evento->type()) {
@@ -54,9 +54,9 @@ public:
         }
         case QEvent::KeyRelease: {
             auto *k = static_cast<QKeyEvent *>(evento);
-            // Ctrl+A, Ctrl+C... are no typing: they open no search.
-            if (k->isAutoRepeat() || (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
-                return false;
+            // Ctrl+A, Ctrl+C... are no typing, whichever key is released
+            // first: they open no search, and the selection stays.
+            if (!TeclaEscritaSoltada(static_cast<QWidget *>(objeto), *k)) return false;
             ventana_.txtfields_KeyUp(indice_, k->key(), k->modifiers() & Qt::KeypadModifier);
             return false;
         }
@@ -87,6 +87,7 @@ void FrmV_TESKA::conectaCampos()
         });
         // Installed last, it runs first: focus, key down, key up.
         w->installEventFilter(new FiltroCampoParametro(*this, i, w));
+        SigueTeclasEscritas(w);
     }
     // The account's name follows its code whatever changes the code.
     if (auto *cuenta = qobject_cast<QLineEdit *>(txtfields.value(gTexto().ClsID(QStringLiteral("CODIGO"), txtfields, false))))

@@ -184,7 +184,7 @@ ResultadoListado writeHTMLOrg(DLL_BaseDatos &base, const QString &archivo, const
     const bool ok = EjecutaPasos(reporta, {
         [&] {
             w.Abre(archivo);
-            w.Linea(M(CabeceraHTML(FamiliaCabecera::Ventana, QStringLiteral("VedeRozo"), false)));
+            w.Linea(M(CabeceraHTML(FamiliaCabecera::Ventana, f.Titulo, false)));
             w << u"<TABLE Border=0 CellPadding=3 CellSpacing=0 WIDTH=100%><TR CLASS=TableTitulo><td ALIGN=center >"_html
               << f.Titulo << u"</td><TD ALIGN=right ></td></TR>"_html;
             w.FinLinea();

@@ -90,6 +90,7 @@ private:
     void escribeValor(int i);
     bool escribeCrudo(const Recordset::ValorCrudo &c);
     void celdaImporte(const ColumnaDetalle &col, const Marcado &abre, Currency monto);
+    QString textoTotal(int p, Currency monto) const;
     // The values a break key was made of, and their UTF-8 when texts.
     struct ValoresCorte {
         QVariantList valores;
@@ -125,12 +126,13 @@ private:
         bool utilidad = false;          // "Utilidad": the margin over "Costo"
         bool importeUtilidad = false;
         bool detalleArt = false;        // never shown as a cell
+        bool entera = false;            // not of a numeric type: its rows show whole numbers as they are
     };
     QVector<ColumnaDetalle> celdas_;
     QList<int> indCorte1_, indCorte2_, indLink_;
     QList<ParCampoValor> paresLink_;   // the row's link pairs (kept to reuse its room)
     int indCosto_ = -1, indCuenta_ = -1;
-    std::optional<FormatoImporte> formatoImporte_, formatoDos_;
+    std::optional<FormatoImporte> formatoImporte_, formatoDos_, formatoUtilidad_;
     // The cell openings of each row class met, right-aligned and not.
     struct AperturasClase {
         QString clase, derecha, izquierda;
@@ -226,6 +228,8 @@ void Planilla::preparaColumnas()
         c.utilidad = Igual(n, QStringLiteral("Utilidad"));
         c.importeUtilidad = Igual(n, QStringLiteral("ImporteUtilidad"));
         c.detalleArt = Igual(n, QStringLiteral("DetalleArt"));
+        const int tipo = rs_.tipoCampo(c.indice);
+        c.entera = tipo != TipoCampo::Doble && tipo != TipoCampo::Moneda && tipo != TipoCampo::Numerico;
         celdas_ << c;
     }
     // A decimals setting that cannot be used is reported per amount, as
@@ -236,6 +240,19 @@ void Planilla::preparaColumnas()
         formatoImporte_.reset();
     }
     formatoDos_.emplace(2, false);
+    // The margin amount with two decimals, grouped as every other amount.
+    formatoUtilidad_.emplace(2, true);
+}
+
+// A total as its column's rows show their values: a column of whole
+// numbers (quantities) totals in whole numbers, any other in the amounts'
+// form.
+QString Planilla::textoTotal(int p, Currency monto) const
+{
+    const int i = p - 1;
+    if (i >= 0 && i < celdas_.size() && celdas_.at(i).entera && monto.redondeado(0) == monto)
+        return QString::number(monto.diezmilesimos() / Currency::kEscala);
+    return Importe(monto, DecimalesMoneda::DeLaSesion, true);
 }
 
 const QString &Planilla::abreCelda(bool derecha) const { return derecha ? celdasFila_->derecha : celdasFila_->izquierda; }
@@ -383,8 +400,8 @@ void Planilla::totalGrupo()
                        << Importe(Currency::desdeDouble(prom), DecimalesMoneda::DeLaSesion, true) << u" % </TD>"_html;
                     conUtilidad = true;
                 } else {
-                    w_ << u"<TD CLASS=TableSubcaption ALIGN=right>"_html
-                       << Importe(grupo_.value(p), DecimalesMoneda::DeLaSesion, true) << u" </TD>"_html;
+                    w_ << u"<TD CLASS=TableSubcaption ALIGN=right>"_html << textoTotal(p, grupo_.value(p))
+                       << u" </TD>"_html;
                 }
                 columnaSaldo_ = p;
             } else {
@@ -500,8 +517,8 @@ void Planilla::totalFinal()
                     w_ << u"<TD CLASS=TableSubcaption ALIGN=right>"_html
                        << Importe(Currency::desdeDouble(prom), DecimalesMoneda::DeLaSesion, true) << u" % </TD>"_html;
                 } else {
-                    w_ << u"<TD CLASS=TableSubcaption ALIGN=right>"_html
-                       << Importe(final_.value(p), DecimalesMoneda::DeLaSesion, true) << u" </TD>"_html;
+                    w_ << u"<TD CLASS=TableSubcaption ALIGN=right>"_html << textoTotal(p, final_.value(p))
+                       << u" </TD>"_html;
                 }
                 columnaSaldo_ = p;
             } else {
@@ -562,11 +579,11 @@ void Planilla::celdasColumnas()
 }
 
 // The cell of an amount: the margin amount with two decimals and "$", any
-// other with the session's decimals and thousands.
+// other with the session's decimals; both with thousands.
 void Planilla::celdaImporte(const ColumnaDetalle &col, const Marcado &abre, Currency monto)
 {
     w_ << abre;
-    if (col.importeUtilidad) w_ << (*formatoDos_)(monto) << u" $ </TD>"_html;
+    if (col.importeUtilidad) w_ << (*formatoUtilidad_)(monto) << u" $ </TD>"_html;
     else if (formatoImporte_) w_ << (*formatoImporte_)(monto) << u" </TD>"_html;
     else w_ << Importe(monto, DecimalesMoneda::DeLaSesion, true) << u" </TD>"_html;
     w_.FinLinea();
@@ -797,9 +814,11 @@ ResultadoPlanilla Planilla::escribe(const QString &archivo, const SentenciaPlani
             w_.PonHojas(ent_.hojas);
             w_.Abre(archivo);
             abierto = true;
-            w_.Linea(M(CabeceraHTML(FamiliaCabecera::Ventana, QStringLiteral("VedeRozo"), false)));
             if (ent_.cuentaVacia) titulo_ += QStringLiteral(" Cliente: Todos");
             else if (!ent_.cuenta.trimmed().isEmpty()) titulo_ += QStringLiteral(" Cliente: ") + ent_.cuenta.trimmed();
+            // The page is titled as it heads itself: its print preview and
+            // the page's window say what it is.
+            w_.Linea(M(CabeceraHTML(FamiliaCabecera::Ventana, titulo_, false)));
             w_ << u"<TABLE Border=0 CellPadding=3 CellSpacing=0 WIDTH=100%><TR CLASS=TableTitulo><td ALIGN=center >"_html
                << titulo_ << u"</td><TD ALIGN=center ></td></TR></TABLE>&nbsp"_html;
             w_.FinLinea();
@@ -807,10 +826,14 @@ ResultadoPlanilla Planilla::escribe(const QString &archivo, const SentenciaPlani
             // account with a single unit or seller) is a pivot too.
             for (int i = 0; i < columnas_.size() - 1; ++i)
                 if (EsSuma(columnas_.at(i))) haySumas_ = true;
-            const bool porGrupos = Igual(titCorto_, QStringLiteral("CCDET")) || Igual(titCorto_, QStringLiteral("CCRES"));
+            // A page in groups shows its captions once, under each group's
+            // heading: a caption row of its own above the first heading
+            // would show them twice.
+            const bool porGrupos = Igual(titCorto_, QStringLiteral("CCDET")) || Igual(titCorto_, QStringLiteral("CCRES")) ||
+                                   !corte1_.isEmpty();
             if (!porGrupos) captionTable();
-            // Every sheet opens with the title and, but for the account
-            // pages (whose groups bring their own), the captions.
+            // Every sheet opens with the title and, but for the pages in
+            // groups (whose groups bring their own), the captions.
             w_.FinCabeceraHoja();
             if (!porGrupos) {
                 w_.IniciaContextoHoja();

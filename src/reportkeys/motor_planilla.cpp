@@ -7,6 +7,7 @@
 #include "platform/utilidades.h"
 #include "reportkeys/claves_articulos.h"
 #include "reportkeys/pagina_planilla.h"
+#include "ui/framework/rango_fechas.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -337,8 +338,11 @@ PlanPlanilla ArmaPlanilla(const QString &cual, const ParametrosInforme &p, Estad
                              u' ' + where.texto + u' ' + e.GrupoSQL + e.OrdenSQL;
         plan.sentencia.valores = valoresCampos + where.valores;
     }
-    plan.titulo = p.nodo + QStringLiteral(" - Periodo ") + plan.filtros.desde + QStringLiteral(" al ") +
-                  plan.filtros.hasta + QStringLiteral(" | Moneda ") + p.moneda.trimmed();
+    // "Todo" is headed by its name: its bounds stand for no bound at all.
+    const QString periodo = RangoFechas::EsTodo(plan.filtros.desde, plan.filtros.hasta)
+                                ? QStringLiteral("Todo")
+                                : plan.filtros.desde + QStringLiteral(" al ") + plan.filtros.hasta;
+    plan.titulo = p.nodo + QStringLiteral(" - Periodo ") + periodo + QStringLiteral(" | Moneda ") + p.moneda.trimmed();
     e.Titulo = plan.titulo;
     if (plan.fechas == 1) e.FechasVisibles = true;
     return plan;

@@ -46,7 +46,7 @@ int writeHTML(DLL_BaseDatos &base, const QString &archivo, const QString &titulo
     EjecutaPasos(informa, {
         [&] { w.Abre(archivo); },
         [&] {
-            w.Linea(MTablaConsulta(CabeceraHTML(FamiliaCabecera::Ventana, QStringLiteral("VedeRozo"), false)));
+            w.Linea(MTablaConsulta(CabeceraHTML(FamiliaCabecera::Ventana, titulo, false)));
             w << u"<TABLE Border=0 CellPadding=3 CellSpacing=0 WIDTH=100%><TR CLASS=TableTitulo><td ALIGN=center >"_html
               << titulo << u"</td><TD ALIGN=center ></td></TR></TABLE>&nbsp"_html;
             w.FinLinea();

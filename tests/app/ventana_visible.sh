@@ -2,7 +2,9 @@
 # The main window on a real X server (Xvfb), with a window manager (openbox)
 # and without one: it must lie wholly on the screen, maximised where a window
 # manager can maximise it, also when the place it was last closed at is gone,
-# and back at that place when it is still there.
+# and back at that place when it is still there. A start writes nothing to
+# the terminal (no runtime-folder notice, no dump of the browser's settings,
+# no word of its drawing in software) unless V_TESKA_DEPURA asks for it.
 # ventana_visible.sh <program> <demo database builder>
 set -euo pipefail
 programa=$1
@@ -40,8 +42,8 @@ export XDG_DATA_HOME="$tmp/usuario" XDG_CONFIG_HOME="$tmp/config"
 # One opening of the program: waits for its window to settle and checks it.
 # $1: "maximizada" when a window manager must have maximised it.
 abre() {
-  V_TESKA_PASSWORD=admin "$programa" "@Server=SQLITE; @DbName=DEMO; @UsuarioLogeado=ADMIN; @Caja=1;" \
-    >"$tmp/programa.log" 2>&1 &
+  env -u XDG_RUNTIME_DIR ${DEPURA:+V_TESKA_DEPURA=1} V_TESKA_PASSWORD=admin \
+    "$programa" "@Server=SQLITE; @DbName=DEMO; @UsuarioLogeado=ADMIN; @Caja=1;" >"$tmp/programa.log" 2>&1 &
   local pid=$!
   pids+=($pid)
   local ventana=""
@@ -88,6 +90,10 @@ abre() {
 
 # Without a window manager nothing maximises it: it still fits the screen.
 abre "sin gestor"
+ruido='XDG_RUNTIME_DIR|qt\.webenginecontext|No suitable graphics backend'
+if grep -Eq "$ruido" "$tmp/programa.log"; then cat "$tmp/programa.log" >&2; falla "the start wrote to the terminal"; fi
+DEPURA=1 abre "sin gestor"
+grep -q 'qt\.webenginecontext' "$tmp/programa.log" || { cat "$tmp/programa.log" >&2; falla "V_TESKA_DEPURA showed nothing"; }
 
 openbox >"$tmp/openbox.log" 2>&1 &
 pids+=($!)

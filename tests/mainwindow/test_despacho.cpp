@@ -487,6 +487,103 @@ TEST_F(EnlacesVentana, LasClavesDelLibroDeIvaCorrenDesdeElArbolYBajanPorSusEnlac
     EXPECT_FALSE(ventana->Ejecutando());
 }
 
+// The rows of a planilla page, each as its cells' texts (marks taken out,
+// trimmed): the caption row, the data rows and the group total rows.
+struct FilasPlanilla {
+    QStringList titulos;
+    QVector<QStringList> datos, totales;
+};
+static FilasPlanilla LeePlanilla(const QString &html)
+{
+    static const QRegularExpression celda(QStringLiteral("<TD[^>]*>(.*?)</TD>"),
+                                          QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression marca(QStringLiteral("<[^>]*>"));
+    FilasPlanilla r;
+    for (const QString &bloque : html.split(QStringLiteral("<TR>"))) {
+        QStringList celdas;
+        for (auto it = celda.globalMatch(bloque); it.hasNext();)
+            celdas << it.next().captured(1).remove(marca).replace(QStringLiteral("&nbsp"), QString()).trimmed();
+        if (bloque.contains(QStringLiteral("CLASS=TableCaption>")) && r.titulos.isEmpty()) r.titulos = celdas;
+        else if (bloque.contains(QStringLiteral("TOTALES GRUPO"))) r.totales << celdas;
+        else if (bloque.contains(QStringLiteral("CLASS=TableRow"))) r.datos << celdas;
+    }
+    return r;
+}
+
+// Amounts in one form, 1.234,56, in the pages of the window and of the
+// voucher viewer; a drill's quantities total as its rows show them.
+TEST_F(EnlacesVentana, ImportesEnUnaFormaYCantidadesComoSusFilas)
+{
+    abreConFechas();
+    static const QRegularExpression importe(QStringLiteral("^-?\\d{1,3}(\\.\\d{3})*,\\d\\d$"));
+    const QString analisis = corre("ART_RESUMEN_LIBROIVA");
+    const FilasPlanilla a = LeePlanilla(analisis);
+    const int margen = int(a.titulos.indexOf(QStringLiteral("ImporteUtilidad")));
+    ASSERT_GT(margen, 0) << a.titulos.join(u'|').toStdString();
+    ASSERT_FALSE(a.datos.isEmpty());
+    bool conMiles = false;
+    for (const QStringList &fila : a.datos) {
+        const QString t = fila.value(margen);
+        ASSERT_TRUE(t.endsWith(QStringLiteral(" $"))) << t.toStdString();
+        EXPECT_TRUE(importe.match(t.chopped(2)).hasMatch()) << t.toStdString();
+        conMiles = conMiles || t.contains(u'.');
+    }
+    EXPECT_TRUE(conMiles);
+
+    // The drill of a row: its quantities are whole numbers, and so are their totals.
+    const QString detalle = pulsa(enlaces(analisis, QString(QChar(MarcaEnlace::Inicio))).value(0));
+    const FilasPlanilla d = LeePlanilla(detalle);
+    const int cantidad = int(d.titulos.indexOf(QStringLiteral("Cantidad")));
+    ASSERT_GT(cantidad, 0) << d.titulos.join(u'|').toStdString();
+    ASSERT_FALSE(d.datos.isEmpty());
+    ASSERT_FALSE(d.totales.isEmpty());
+    qint64 suma = 0;
+    for (const QStringList &fila : d.datos) {
+        bool entero = false;
+        suma += fila.value(cantidad).toLongLong(&entero);
+        EXPECT_TRUE(entero) << fila.value(cantidad).toStdString();
+    }
+    EXPECT_EQ(d.totales.first().value(cantidad), QString::number(suma));
+    for (const QStringList &total : d.totales)
+        for (int i = 1; i < total.size(); ++i)
+            if (i != cantidad && !total.at(i).isEmpty() && !total.at(i).endsWith(u'%'))
+                EXPECT_TRUE(importe.match(total.at(i)).hasMatch()) << total.at(i).toStdString();
+
+    // A sale's lines in the voucher viewer: the net as the other amounts.
+    const QString libro = corre("RESUMEN_LIBROIVA");
+    const QString dias = pulsa(enlaces(libro, QString(QChar(MarcaEnlace::Inicio))).value(0));
+    const QString comprobantes = pulsa(enlaces(dias, QString(QChar(MarcaEnlace::Inicio))).value(0));
+    pulsa(enlaces(comprobantes, QString(QChar(MarcaEnlace::Inicio))).value(0));
+    const QString visor = paginaVisor();
+    ASSERT_TRUE(visor.contains(QStringLiteral("<TD CLASS=TableCABDetalle>NETO</TD>"))) << visor.left(2000).toStdString();
+    static const QRegularExpression lineaVenta(
+        QStringLiteral("<TD CLASS=TableROWDetalle>[^<]*</TD><TD CLASS=TableROWDetalle>([^<]*)</TD><TD CLASS=TableROWDetalle>"));
+    int netos = 0;
+    for (auto it = lineaVenta.globalMatch(visor); it.hasNext(); ++netos) {
+        const QString neto = it.next().captured(1);
+        EXPECT_TRUE(importe.match(neto).hasMatch()) << neto.toStdString();
+    }
+    EXPECT_GT(netos, 0);
+    EXPECT_TRUE(cajas.llamadas.isEmpty());
+}
+
+// A page is titled as it heads itself (what its print preview's window is
+// called), not with an internal name.
+TEST_F(EnlacesVentana, PaginasTituladasComoSeEncabezan)
+{
+    abreConFechas();
+    static const QRegularExpression titulo(QStringLiteral("<TITLE> ([^<]*)</TITLE>"));
+    static const QRegularExpression banda(QStringLiteral("<TR CLASS=TableTitulo><td ALIGN=[a-z]+ >([^<]*)</td>"));
+    for (const char *clave : {"ART_RESUMEN_LIBROIVA", "RESUMEN", "CPTES"}) {
+        SCOPED_TRACE(clave);
+        const QString html = corre(clave);
+        const QString t = titulo.match(html).captured(1);
+        EXPECT_FALSE(t.contains(QStringLiteral("VedeRozo")));
+        EXPECT_FALSE(t.trimmed().isEmpty());
+        EXPECT_EQ(t, banda.match(html).captured(1)) << html.left(1500).toStdString();
+    }
+}
+
 TEST_F(EnlacesVentana, ClienteDelResumenPorPeriodoYListadoDeComprobantes)
 {
     abreConFechas();

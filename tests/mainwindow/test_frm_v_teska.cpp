@@ -421,16 +421,42 @@ TEST_F(VentanaPrincipal, EnlaceDeUnaPaginaEsUnComando)
               QUrl::fromLocalFile(visor->ArchivoPagina));
 }
 
+// At the window's size on opening the report tree shows every caption
+// whole, those of the folded nodes too; a drag of the divider still sets
+// the width, and that width is the one kept.
+TEST_F(VentanaPrincipal, ArbolMuestraSusTextosEnteros)
+{
+    abre();
+    FrmV_TESKA &v = *ventana;
+    v.Muestra();
+    QApplication::processEvents();
+    v.TreeView1->expandAll();
+    QApplication::processEvents();
+    const QFontMetrics m(v.TreeView1->font());
+    const int ancho = v.TreeView1->viewport()->width();
+    int nodos = 0;
+    for (QTreeWidgetItemIterator it(v.TreeView1); *it; ++it, ++nodos) {
+        const QRect r = v.TreeView1->visualItemRect(*it);
+        const int icono = v.TreeView1->style()->pixelMetric(QStyle::PM_SmallIconSize);
+        EXPECT_LE(r.left() + icono + m.horizontalAdvance((*it)->text(0)), ancho) << (*it)->text(0).toStdString();
+    }
+    EXPECT_GT(nodos, 20);
+    EXPECT_GT(v.disposicion().anchoArbol, Disposicion::AnchoArbol);
+    EXPECT_GE(v.wbExplorer().widget()->width(), 200);
+}
+
 TEST_F(VentanaPrincipal, PanelLateralYArbolPlegable)
 {
     abre();
     FrmV_TESKA &v = *ventana;
     v.resize(1280, 800);
+    v.show();
     v.Redimensionar();
     v.PonerEnEstadoUno();
     EXPECT_EQ(v.EstadoPanel(), 1);
-    EXPECT_EQ(v.disposicion().anchoPanel, 4900);
-    EXPECT_EQ(v.PicParametros->width(), 327);
+    // As designed, or as wide as the fields one under another need.
+    EXPECT_GE(v.disposicion().anchoPanel, 4900);
+    EXPECT_GE(v.PicParametros->width(), 327);
     // Open, the panel shows its whole caption.
     auto *leyenda = v.PicParametros->findChild<QLabel *>(QStringLiteral("LblParametros"));
     ASSERT_NE(leyenda, nullptr);
@@ -440,9 +466,42 @@ TEST_F(VentanaPrincipal, PanelLateralYArbolPlegable)
     EXPECT_LT(leyenda->geometry().right(), v.PicParametros->width());
     EXPECT_GE(leyenda->width(), leyenda->sizeHint().width());
     EXPECT_EQ(GeometriaControles::Cortados(v.PicParametros), QStringList());
+    // The open panel holds the parameter fields: each visible one lies in
+    // it, whole, under its caption, and nothing covers it.
+    QWidget *superficie = v.centralWidget();
+    const QRect panel = v.PicParametros->geometry();
+    const auto visibles = [&] {
+        QList<QWidget *> r;
+        for (QWidget *w : std::as_const(v.txtfields))
+            if (w && w->isVisibleTo(&v)) r << w;
+        r << v.FhOcx1 << v.lblRazonSocial << v.ChkDetalle << v.CmdCancelar;
+        return r;
+    };
+    const auto lugar = [&](QWidget *w) { return QRect(w->mapTo(superficie, QPoint(0, 0)), w->size()); };
+    const auto descubierto = [&](QWidget *w) {
+        QWidget *arriba = superficie->childAt(lugar(w).center());
+        while (arriba && arriba != w) arriba = arriba->parentWidget();
+        return arriba == w;
+    };
+    ASSERT_GE(visibles().size(), 8);
+    for (QWidget *w : visibles()) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        EXPECT_TRUE(panel.contains(lugar(w))) << lugar(w).x() << "," << lugar(w).y() << " " << lugar(w).width();
+        EXPECT_GT(lugar(w).top(), leyenda->geometry().bottom() + panel.top());
+        EXPECT_TRUE(descubierto(w));
+    }
+    EXPECT_EQ(GeometriaControles::Solapados(v.FrmParam), QStringList());
+    EXPECT_EQ(GeometriaControles::Cortados(v.FrmParam), QStringList());
     v.PonerEnEstadoCero();
     EXPECT_EQ(v.EstadoPanel(), 0);
     EXPECT_EQ(v.PicParametros->width(), 17);
+    // Closed, the fields are back across the top, right of the strip, uncovered.
+    for (QWidget *w : visibles()) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        EXPECT_GE(lugar(w).left(), v.PicParametros->geometry().right());
+        EXPECT_LT(lugar(w).top(), v.TreeView1->y());
+        EXPECT_TRUE(descubierto(w));
+    }
     const QRect antes = v.wbExplorer().widget()->geometry();
     v.CmdContraer_Click();
     EXPECT_EQ(v.TreeView1->width(), 0);
@@ -764,6 +823,69 @@ TEST_F(CamposParametros, BusquedaNoPierdeTeclasAlAbrirse)
     EXPECT_EQ(b.TxtBusqueda->text(), QStringLiteral("112010002"));
     ASSERT_EQ(b.LstBusqueda->count(), 1);
     EXPECT_TRUE(b.LstBusqueda->item(0)->text().contains(QStringLiteral("112010002")));
+}
+
+// Ctrl+A selects the account, whichever of the two keys is let go first,
+// and opens no search; the code typed then replaces it. Home, End and
+// Shift with the arrows select as in any box, and typing replaces that.
+TEST_F(CamposParametros, CtrlAYTecleoReemplazanLaCuenta)
+{
+    abreActiva();
+    BusquedaCodigo &b = *ventana->BusquedaCodigo1;
+    QLineEdit *cuenta = linea("CODIGO");
+    const auto ctrlA = [](QWidget *w, bool ctrlPrimero) {
+        if (!ctrlPrimero) {
+            QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+            return;
+        }
+        QKeyEvent ctrl(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+        QKeyEvent a(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01"));
+        QKeyEvent sueltaCtrl(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+        QKeyEvent sueltaA(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        for (QKeyEvent *e : {&ctrl, &a, &sueltaCtrl, &sueltaA}) QApplication::sendEvent(w, e);
+    };
+    const auto escribeAlFoco = [](const QString &texto) {
+        EntregaTeclas entrega;
+        qApp->installEventFilter(&entrega);
+        TeclaAlFoco::escribe(texto);
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+        qApp->removeEventFilter(&entrega);
+    };
+    for (const bool ctrlPrimero : {false, true}) {
+        SCOPED_TRACE(ctrlPrimero ? "Ctrl soltado antes" : "A soltada antes");
+        cuenta->setText(QStringLiteral("112010007"));
+        enfoca("CODIGO");
+        cuenta->deselect();
+        cuenta->setCursorPosition(4);
+        ctrlA(cuenta, ctrlPrimero);
+        EXPECT_FALSE(b.isVisible());
+        EXPECT_EQ(cuenta->selectedText(), QStringLiteral("112010007"));
+        escribeAlFoco(QStringLiteral("112010005"));
+        ASSERT_TRUE(b.isVisible());
+        EXPECT_EQ(b.TxtBusqueda->text(), QStringLiteral("112010005"));
+        ASSERT_EQ(b.LstBusqueda->count(), 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_FALSE(b.isVisible());
+        EXPECT_EQ(cuenta->text(), QStringLiteral("112010005"));
+    }
+    // End, Shift+Left three times and "007": the last three digits replaced.
+    enfoca("CODIGO");
+    QTest::keyClick(cuenta, Qt::Key_End);
+    for (int i = 0; i < 3; ++i) QTest::keyClick(cuenta, Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_FALSE(b.isVisible());
+    EXPECT_EQ(cuenta->selectedText(), QStringLiteral("005"));
+    escribeAlFoco(QStringLiteral("007"));
+    ASSERT_TRUE(b.isVisible());
+    EXPECT_EQ(b.TxtBusqueda->text(), QStringLiteral("112010007"));
+    // In the search's box too: Home, Shift+End and a code replace its text.
+    QWidget *caja = QApplication::focusWidget();
+    ASSERT_EQ(caja, b.TxtBusqueda);
+    QTest::keyClick(caja, Qt::Key_Home);
+    QTest::keyClick(caja, Qt::Key_End, Qt::ShiftModifier);
+    escribeAlFoco(QStringLiteral("112010002"));
+    EXPECT_EQ(b.TxtBusqueda->text(), QStringLiteral("112010002"));
+    ASSERT_EQ(b.LstBusqueda->count(), 1);
 }
 
 TEST_F(CamposParametros, BusquedaMientrasSeEscribe)

@@ -228,6 +228,14 @@ TEST_F(NavegadorWeb, PaginaDeInicioYEnlacesDeComando)
 TEST_F(NavegadorWeb, VentanaSeMuestraUnaVezConSuPaginaDeInicio)
 {
     std::unique_ptr<PanelNavegador> pane = NavegadorAnticipado();
+    // The start page loads from the first, while the session opens; the
+    // window finds it there and does not load it again.
+    int cargasInicio = 0;
+    auto *vistaInicio = pane->widget()->findChild<QWebEngineView *>(QStringLiteral("VistaWeb"));
+    ASSERT_NE(vistaInicio, nullptr);
+    QObject::connect(vistaInicio, &QWebEngineView::loadFinished, [&](bool ok) {
+        if (ok && vistaInicio->url() == QUrl::fromLocalFile(ArchivoPaginaInicio())) ++cargasInicio;
+    });
     ASSERT_FALSE(arranca(kLanzamientoDemo).has_value());
     FrmV_TESKA v(std::move(pane));
     int nativas = 0;
@@ -240,6 +248,7 @@ TEST_F(NavegadorWeb, VentanaSeMuestraUnaVezConSuPaginaDeInicio)
     EXPECT_EQ(v.wbExplorer().urlActual(), QUrl::fromLocalFile(v.ArchTemp));
     espera([] { return false; }, 1000);   // time for a second window, were one made
     EXPECT_EQ(nativas, 1);
+    EXPECT_EQ(cargasInicio, 1);
     v.close();
 }
 

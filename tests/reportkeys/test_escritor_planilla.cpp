@@ -18,7 +18,7 @@ const QString kMovimientos = QStringLiteral(
     "CREATE TABLE M (Grupo VARCHAR(10) COLLATE SERVIDOR, Tc VARCHAR(4) COLLATE SERVIDOR,"
     " Texto VARCHAR(40) COLLATE SERVIDOR, Entero INTEGER, Importe DOUBLE, Nada VARCHAR(10) COLLATE SERVIDOR,"
     " DetalleArt VARCHAR(10) COLLATE SERVIDOR, ImporteUtilidad DOUBLE, Costo DOUBLE, Utilidad DOUBLE);"
-    "INSERT INTO M VALUES ('G1', 'FC', 'a & b <c>', 7, 1234.5, NULL, 'oculto', 10.25, 100, 25);"
+    "INSERT INTO M VALUES ('G1', 'FC', 'a & b <c>', 7, 1234.5, NULL, 'oculto', 12345.25, 100, 25);"
     "INSERT INTO M VALUES ('G1', 'NC', '\u00f1and\u00fa', -3, -0.005, NULL, 'x', 0, 0, 5);"
     "INSERT INTO M VALUES ('G2', 'FC', 'x', 0, 2, NULL, 'y', 1, 50, NULL)");
 
@@ -54,7 +54,7 @@ TEST(EscritorPlanilla, CeldasPorClaseDeValorYTotales)
     ASSERT_TRUE(r.completa);
     EXPECT_EQ(r.filasLeidas, 3);
 
-    const FormatoImporte importe(DecimalesMoneda::DeLaSesion, true), dos(2, false);
+    const FormatoImporte importe(DecimalesMoneda::DeLaSesion, true), dos(2, false), utilidad(2, true);
     const auto monto = [](const char *t) { return Currency::desdeTexto(QString::fromLatin1(t)); };
     const auto celda = [](const QString &clase, bool derecha, const QString &texto) {
         return QStringLiteral("<TD CLASS=") + clase + (derecha ? QStringLiteral(" ALIGN=Right >") : QStringLiteral(" ALIGN=left >")) +
@@ -66,13 +66,13 @@ TEST(EscritorPlanilla, CeldasPorClaseDeValorYTotales)
         {QStringLiteral("<TD CLASS=TableRowImpar ALIGN=left >FC </TD>"),
          celda(impar, false, QStringLiteral("a &amp; b &lt;c&gt; </TD>")), celda(impar, true, QStringLiteral("7 </TD>")),
          celda(impar, true, importe(monto("1234.5")) + QStringLiteral(" </TD>")), celda(impar, false, QStringLiteral(" </TD>")),
-         celda(impar, true, dos(monto("10.25")) + QStringLiteral(" $ </TD>")),
+         celda(impar, true, QStringLiteral("12.345,25 $ </TD>")),
          celda(impar, true, importe(monto("100")) + QStringLiteral(" </TD>")),
          celda(impar, true, dos(monto("25")) + QStringLiteral(" % </TD>"))},
         {QStringLiteral("<TD CLASS=TableRowPar ALIGN=left >NC </TD>"),
          celda(par, false, QStringLiteral("&#241;and&#250; </TD>")), celda(par, true, QStringLiteral("-3 </TD>")),
          celda(par, true, importe(monto("-0.005")) + QStringLiteral(" </TD>")), celda(par, false, QStringLiteral(" </TD>")),
-         celda(par, true, dos(monto("0")) + QStringLiteral(" $ </TD>")),
+         celda(par, true, utilidad(monto("0")) + QStringLiteral(" $ </TD>")),
          celda(par, true, importe(monto("0")) + QStringLiteral(" </TD>")), celda(par, true, QStringLiteral("0 %</TD>"))},
     };
     for (const QStringList &fila : filas) {
@@ -84,17 +84,18 @@ TEST(EscritorPlanilla, CeldasPorClaseDeValorYTotales)
     EXPECT_TRUE(l.contains(celda(impar, true, dos(monto("0")) + QStringLiteral(" % </TD>"))));
     EXPECT_FALSE(l.join(u'\n').contains(QStringLiteral("oculto")));
 
-    // Totals of the listed columns only: integers and amounts alike, each
-    // row's amount rounded to cents before it is added.
+    // Totals of the listed columns only, each as its column's rows show
+    // their values: whole numbers for the integers, amounts for the
+    // amounts, each row's amount rounded to cents before it is added.
     const QString total = QStringLiteral("<TD CLASS=TableSubcaption ALIGN=right>");
     const qsizetype grupo = l.indexOf(QStringLiteral("<TD CLASS=TableSubcaption>TOTALES GRUPO </TD>"));
     ASSERT_GE(grupo, 0);
     EXPECT_EQ(l.mid(grupo + 1, 3), (QStringList{QStringLiteral("<TD CLASS=TableSubcaption ALIGN=right>  </TD>"),
-                                                 total + importe(monto("4")) + QStringLiteral(" </TD>"),
+                                                 total + QStringLiteral("4 </TD>"),
                                                  total + importe(monto("1234.5")) + QStringLiteral(" </TD>")}));
     const qsizetype final_ = l.indexOf(QStringLiteral("<TD CLASS=TableSubcaption>TOTAL FINAL </TD>"));
     ASSERT_GE(final_, 0);
-    EXPECT_EQ(l.mid(final_ + 2, 2), (QStringList{total + importe(monto("4")) + QStringLiteral(" </TD>"),
+    EXPECT_EQ(l.mid(final_ + 2, 2), (QStringList{total + QStringLiteral("4 </TD>"),
                                                   total + importe(monto("1236.5")) + QStringLiteral(" </TD>")}));
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/fechas.h"
 #include "platform/utilidades.h"
+#include "ui/framework/rango_fechas.h"
 
 #include <QRegularExpression>
 
@@ -239,12 +240,19 @@ ClausulaUnidades ClausulaUnidadesNegocio(const QStringList &unidades, const QStr
 QString DescripcionFiltros(const EstadoRanking &e)
 {
     QString r;
+    // The bounds of "Todo" stand for no bound at all: the period is told by
+    // its name, as the operator chose it.
+    const bool todo = RangoFechas::EsTodo(e.campo(QStringLiteral("FECHA_DESDE")), e.campo(QStringLiteral("FECHA_HASTA")));
     for (const Campo &c : kCampos) {
         if (c.indice > 16) break;
         const QString texto = e.campos.value(c.indice);
         if (texto.isEmpty()) continue;
         const QString dataField = QLatin1StringView(c.dataField);
         const QString t = texto.trimmed();
+        if (todo && dataField.startsWith(QStringLiteral("FECHA_"), Qt::CaseInsensitive)) {
+            if (dataField.compare(QStringLiteral("FECHA_DESDE"), Qt::CaseInsensitive) == 0) r += QStringLiteral("Periodo: Todo  ");
+            continue;
+        }
         if (dataField.compare(QStringLiteral("flia_desde"), Qt::CaseInsensitive) == 0 && t.size() > 20)
             r += dataField + QStringLiteral(": ") + t.left(2) + QStringLiteral("... a ") + t.right(2) + QStringLiteral("...  ");
         else

@@ -125,6 +125,7 @@ void Rp_RankingDeConsumo::creaControles()
     }
     txtfields = ArregloDe(this, QStringLiteral("txtfields"));
     gTexto().Conecta(txtfields);
+    for (QWidget *t : std::as_const(txtfields)) SigueTeclasEscritas(t);
     BusquedaCodigo1 = new BusquedaCodigo(this);
     BusquedaCodigo1->setObjectName(QStringLiteral("BusquedaCodigo1"));
     BusquedaCodigo1->hide();
@@ -612,9 +613,9 @@ bool Rp_RankingDeConsumo::eventFilter(QObject *objeto, QEvent *evento)
         else if (evento->type() == QEvent::KeyPress) BusquedaCodigo1->CodigoAnt = TextoControl(w);
         else if (evento->type() == QEvent::KeyRelease) {
             auto *k = static_cast<QKeyEvent *>(evento);
-            // Ctrl+A, Ctrl+C... are no typing: they open no search.
-            if (!k->isAutoRepeat() && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
-                txtfields_KeyUp(*indice, k->key(), k->modifiers() & Qt::KeypadModifier);
+            // Ctrl+A, Ctrl+C... are no typing, whichever key is released
+            // first: they open no search, and the selection stays.
+            if (TeclaEscritaSoltada(w, *k)) txtfields_KeyUp(*indice, k->key(), k->modifiers() & Qt::KeypadModifier);
         }
         else if (evento->type() == QEvent::MouseButtonPress) {
             IndiceCampoActual = *indice;

@@ -74,6 +74,13 @@ std::optional<Rango> FechasPeriodo(const QString &periodo, const QDate &hoy)
     }
 }
 
+bool EsTodo(const QString &desde, const QString &hasta)
+{
+    const Rango todo = *FechasPeriodo(QStringLiteral("Todo"), QDate::currentDate());
+    const std::optional<QDate> d = LeeFecha(desde), h = LeeFecha(hasta);
+    return d && h && *d == LeeFecha(todo.desde) && *h == LeeFecha(todo.hasta);
+}
+
 QString DiaSemana(const QVariant &fecha)
 {
     QDate d;

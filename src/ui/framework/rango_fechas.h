@@ -30,6 +30,10 @@ struct Rango {
 // the list.
 std::optional<Rango> FechasPeriodo(const QString &periodo, const QDate &hoy);
 
+// Whether from and to are the bounds of "Todo", which stand for no bound at
+// all: a page heads such a range with the period's name, not with them.
+bool EsTodo(const QString &desde, const QString &hasta);
+
 // The day of the week as text, "1" for Sunday to "7" for Saturday; "" when
 // the value is not a date (a QDate, a QDateTime or a date text).
 QString DiaSemana(const QVariant &fecha);

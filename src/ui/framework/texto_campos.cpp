@@ -145,7 +145,11 @@ std::optional<int> numeroTextoCampos(const QString &parte)
 }
 
 // The time and date masks share their steps: the width, the fixed separator
-// positions and what Enter accepts.
+// positions and what Enter accepts. The caret marks where the typing goes,
+// as in any box: a digit fills the position after it (past a separator) and
+// the caret follows it; Backspace blanks the position before it (a
+// separator's digit) and the caret goes back. A full mask takes no more
+// digits at its end.
 void mascaraFija(Caja &caja, int &tecla, int ancho, QChar separador, std::initializer_list<int> fijas,
                  bool (*valido)(const QString &), bool anulaOtras)
 {
@@ -155,37 +159,37 @@ void mascaraFija(Caja &caja, int &tecla, int ancho, QChar separador, std::initia
             if (pos == f) return true;
         return false;
     };
+    int cursor = qBound(0, caja.cursor, ancho);
     // Typed over a selection: the selected characters are blanked and the
     // typing starts where the selection did; Backspace only blanks them.
     bool borrada = false;
     if (caja.largoSeleccion > 0 && (esDigito(tecla) || tecla == 8)) {
         for (int i = caja.inicioSeleccion + 1; i <= caja.inicioSeleccion + caja.largoSeleccion; ++i) pon(w, i, u' ');
-        caja.cursor = caja.inicioSeleccion;
+        cursor = qBound(0, caja.inicioSeleccion, ancho);
         caja.largoSeleccion = 0;
         borrada = tecla == 8;
     }
-    int p = caja.cursor == 0 ? 1 : caja.cursor;
     for (int f : fijas) pon(w, f, separador);
     if (borrada) {
-        p = caja.cursor;
+        // The selection is gone: nothing more.
     } else if (esDigito(tecla)) {
-        for (int f : fijas)
-            if (p == f) p = f + 1;
-        pon(w, p, QChar(tecla));
-        caja.ponTexto(w);
-        p = p < caja.longitudMaxima ? p + 1 : caja.cursor;
-        caja.ponCursor(p);
+        int p = cursor + 1;
+        if (esFija(p)) ++p;
+        if (p <= ancho) {
+            pon(w, p, QChar(tecla));
+            cursor = p;
+        }
     } else if (tecla == 8) {
-        for (int f : fijas)
-            if (p == f) p = f - 1;
-        pon(w, p, u' ');
-        caja.ponTexto(w);
-        p = p > 1 ? p - 1 : caja.cursor;
-        caja.ponCursor(p);
+        int p = cursor;
+        if (esFija(p)) --p;
+        if (p >= 1) {
+            pon(w, p, u' ');
+            cursor = p - 1;
+        }
     } else if (tecla == 13) {
         if (!valido(caja.texto)) {
             w.clear();
-            caja.ponTexto(QString());
+            cursor = 0;
         }
     } else if (anulaOtras) {
         tecla = 0;
@@ -193,7 +197,7 @@ void mascaraFija(Caja &caja, int &tecla, int ancho, QChar separador, std::initia
     for (int i = 1; i <= w.size(); ++i)
         if (!esFija(i) && !esDigito(en(w, i))) pon(w, i, u' ');
     caja.ponTexto(w);
-    caja.ponCursor(p);
+    caja.ponCursor(cursor);
 }
 
 bool fechaValida(const QString &t) { return EsFecha(t); }
@@ -256,23 +260,35 @@ void DatosOk(Caja &caja, int &tecla, QChar simboloDecimal)
         // The mask has blanked the character: the box must not erase another.
         if (tecla == 8) tecla = 0;
     } else if (patente) {
+        // Three letters, a blank, three digits; the caret as in the other masks.
         QString w = DLL_Utilidades::AlineaIzquierda(caja.texto, 7);
-        int p = caja.cursor == 0 ? 1 : caja.cursor;
-        if (p > 7) p = 7;
+        int cursor = qBound(0, caja.cursor, 7);
+        const bool seleccion = caja.largoSeleccion > 0 && tecla != 13 && tecla != 0;
+        if (seleccion) {
+            for (int i = caja.inicioSeleccion + 1; i <= caja.inicioSeleccion + caja.largoSeleccion; ++i) pon(w, i, u' ');
+            cursor = qBound(0, caja.inicioSeleccion, 7);
+            caja.largoSeleccion = 0;
+        }
         pon(w, 4, u' ');
         if (tecla == 8) {
+            int p = cursor;
             if (p == 4) p = 3;
-            pon(w, p, u' ');
-            caja.ponTexto(w);
-            p = p > 1 ? p - 1 : caja.cursor;
-            caja.ponCursor(p);
+            if (p >= 1 && !seleccion) {
+                pon(w, p, u' ');
+                cursor = p - 1;
+            }
             tecla = 0;   // as above: one backspace blanks one character
         } else if (tecla != 13 && tecla != 0) {
+            int p = cursor + 1;
             if (p == 4) p = 5;
-            pon(w, p, QChar(tecla));
-            p = p < caja.longitudMaxima ? p + 1 : caja.cursor;
-            caja.ponTexto(w);
-            caja.ponCursor(p);
+            QChar c(tecla);
+            if (c >= u'a' && c <= u'z') c = c.toUpper();
+            // A character the place does not take moves nothing.
+            const bool cabe = p <= 3 ? (c >= u'A' && c <= u'Z') : (p <= 7 && esDigito(c));
+            if (cabe) {
+                pon(w, p, c);
+                cursor = p;
+            }
         }
         for (int i = 5; i <= 7; ++i)
             if (!esDigito(en(w, i))) pon(w, i, u' ');
@@ -283,10 +299,13 @@ void DatosOk(Caja &caja, int &tecla, QChar simboloDecimal)
         }
         if (tecla == 13) {
             const QChar tercera = en(w, 3);
-            if (!(tercera >= u'A' && tercera <= u'Z')) w.clear();
+            if (!(tercera >= u'A' && tercera <= u'Z')) {
+                w.clear();
+                cursor = 0;
+            }
         }
         caja.ponTexto(w);
-        caja.ponCursor(p);
+        caja.ponCursor(cursor);
     }
     if (tecla == 13) tecla = 0;
 }

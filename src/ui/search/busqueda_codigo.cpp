@@ -727,6 +727,54 @@ bool TeclaDeBusqueda(int tecla, bool tecladoNumerico)
     return false;
 }
 
+namespace {
+
+// The keys of one field, seen before the field's other filters see them.
+class SeguidorTeclasEscritas : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject *, QEvent *evento) override
+    {
+        const QEvent::Type t = evento->type();
+        if (t != QEvent::KeyPress && t != QEvent::KeyRelease) return false;
+        const auto *k = static_cast<const QKeyEvent *>(evento);
+        if (k->isAutoRepeat()) {
+            soltada_ = -1;
+            return false;
+        }
+        const bool atajo = k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+        const bool estaba = pulsadas_.removeAll(k->key()) > 0;
+        if (t == QEvent::KeyPress) {
+            if (!atajo) pulsadas_ << k->key();
+        } else {
+            soltada_ = estaba && !atajo ? k->key() : -1;
+        }
+        return false;
+    }
+    bool escrita(int tecla) const { return soltada_ == tecla; }
+
+private:
+    QList<int> pulsadas_;
+    int soltada_ = -1;   // the key of the last release, when it ended a typed key
+};
+
+} // namespace
+
+void SigueTeclasEscritas(QWidget *campo)
+{
+    if (campo) campo->installEventFilter(new SeguidorTeclasEscritas(campo));
+}
+
+bool TeclaEscritaSoltada(const QWidget *campo, const QKeyEvent &evento)
+{
+    if (!campo || evento.type() != QEvent::KeyRelease) return false;
+    for (QObject *hijo : campo->children())
+        if (auto *s = dynamic_cast<SeguidorTeclasEscritas *>(hijo)) return s->escrita(evento.key());
+    // A field nobody follows: only the held modifiers tell.
+    return !evento.isAutoRepeat() && !(evento.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
 QSize TamanoBusqueda(const QSize &campo, const QString &tag)
 {
     const int ancho = campo.width() > px(kAnchoNormal) ? campo.width()

@@ -160,6 +160,17 @@ class QKeyEvent;
 // letters, the numeric keypad, F1 to F11, Delete and Backspace.
 bool TeclaDeBusqueda(int tecla, bool tecladoNumerico);
 
+// The keys a host's field has seen pressed as typing, for its key-release
+// handler. SigueTeclasEscritas goes after the field's other event filters,
+// so that it sees each key before them (a typing mask that takes a key
+// passes it to no one else). TeclaEscritaSoltada, in the handler of a key
+// release, is true when the key's press reached this field with no Ctrl,
+// Alt or Meta held: the only releases that may open or follow the search.
+// Ctrl+A released Ctrl first, a key pressed in another control and released
+// in this one, and a held key's repeats are no typing of this field.
+void SigueTeclasEscritas(QWidget *campo);
+bool TeclaEscritaSoltada(const QWidget *campo, const QKeyEvent &evento);
+
 // Called on every key released in a host's field: prepares the control for
 // the field's tag ("tag" property), places it over the field and shows it,
 // or makes the list follow the typing; `modo` is the placement mode ("0").

@@ -10,7 +10,9 @@
 // updated only when the item is painted (`PintarItem`, `UbicarPartesItem`) or
 // the whole bar is laid out (`ReubicarItems`), as the suite's controls do.
 // Sizes and positions are in twips (twips.h). The rules that need no window
-// live in disposicion_barra.h.
+// live in disposicion_barra.h. The code is in barra_base.cpp (creation, items,
+// mouse), barra_base_dibujo.cpp (layout, painting, styles and icons) and
+// barra_base_propiedades.cpp (properties and saved state).
 //
 // The toolbars never raise an error to their host: settings end in defaults,
 // icon problems in a base icon or in no icon.

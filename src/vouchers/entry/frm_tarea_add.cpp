@@ -192,6 +192,7 @@ void FrmTareaAdd::creaControles()
     });
     // Installed last: the form sees every key first.
     for (QWidget *w : txtfields) w->installEventFilter(this);
+    for (QWidget *w : txtfields) SigueTeclasEscritas(w);
 
     connect(BusquedaCodigo1, &BusquedaCodigo::CodigoSeleccionado, this, [this] {
         try {
@@ -399,6 +400,7 @@ bool FrmTareaAdd::eventFilter(QObject *objeto, QEvent *evento)
                 le->setText(*t);
                 le->setSelection(3, 3);
             }
+        if (!TeclaEscritaSoltada(le, *k)) break;   // Ctrl+A and the like open no search
         BusquedaCodigo1->gConnString = Contexto().gBase().CadenaConexion();
         BusquedaCodigo1->Buscar = le->text();
         MostrarBusquedaCodigo(*BusquedaCodigo1, le, k->key(), false, QStringLiteral("0"));

@@ -39,7 +39,7 @@ QString TextoHoras(const QVariant &minutos)
 QString TextoNeto(const QVariant &importeSinIva, const QVariant &cantidad)
 {
     const Currency neto = Currency::desdeVariant(importeSinIva) * Currency::desdeVariant(cantidad);
-    return TextoValor(QVariant(neto.aDouble()));
+    return TextoImporte(neto);
 }
 
 // ---- statements -------------------------------------------------------------

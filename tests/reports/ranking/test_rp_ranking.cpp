@@ -387,6 +387,44 @@ TEST_F(FormularioRanking, DesdeLaVentanaPrincipal)
     EXPECT_EQ(s(ventana->puente().Ranking().campo(QStringLiteral("RUBRO_DESDE"))->text()), "3");
 }
 
+// Over "Todo" a page is headed with the period as the operator chose it,
+// not with the bounds that stand for it, and shows its column captions
+// once: the ranking (one caption row, over the whole report) and a sales
+// analysis in groups (one caption row under each group's heading).
+TEST_F(FormularioRanking, SobreTodoEncabezaConElPeriodoYTitulosUnaVez)
+{
+    abreVentana();
+    const int todo = ventana->FhOcx1->CmbComboFH->findText(QStringLiteral("Todo"));
+    ASSERT_GE(todo, 0);
+    ventana->FhOcx1->CmbComboFH->setCurrentIndex(todo);
+    ventana->FhOcx1->EligePeriodo(todo);
+    ASSERT_EQ(s(ventana->FhOcx1->txtFechas[0]->text()), "01/01/1980");
+    const auto veces = [](const QString &html, const QString &que) { return html.count(que); };
+
+    ASSERT_TRUE(ventana->SeleccionaNodo(QStringLiteral("ARTICULOS_RUBRO")));
+    ventana->CmdAcepta_Click();
+    ASSERT_FALSE(navegador->urls.isEmpty());
+    const QString ranking = pagina(navegador->urls.last());
+    EXPECT_TRUE(ranking.contains(QStringLiteral("<p>Periodo: Todo"))) << s(ranking.left(900));
+    EXPECT_FALSE(ranking.contains(QStringLiteral("1980")));
+    EXPECT_FALSE(ranking.contains(QStringLiteral("2220")));
+    EXPECT_EQ(veces(ranking, QStringLiteral("<th>Mes</th>")), 1);
+    EXPECT_EQ(veces(ranking, QStringLiteral("<thead>")), 1);
+
+    ASSERT_TRUE(ventana->SeleccionaNodo(QStringLiteral("ART_RESUMEN_LIBROIVA")));
+    ventana->CmdAcepta_Click();
+    const QString analisis = pagina(navegador->urls.last());
+    EXPECT_TRUE(analisis.contains(QStringLiteral(" - Periodo Todo | Moneda"))) << s(analisis.left(1500));
+    EXPECT_FALSE(analisis.contains(QStringLiteral("1980")));
+    const qsizetype grupos = veces(analisis, QStringLiteral("<TD CLASS=TableCaptionPrincipal>"));
+    ASSERT_GT(grupos, 1);
+    // The caption row of the first column, once per group and never before the first group.
+    const QString titulo = QStringLiteral("<TD CLASS=TableCaption width = 1% > Det </TD>");
+    EXPECT_EQ(veces(analisis, titulo), grupos);
+    EXPECT_LT(analisis.indexOf(QStringLiteral("<TD CLASS=TableCaptionPrincipal>")), analisis.indexOf(titulo));
+    EXPECT_TRUE(cajas.llamadas.isEmpty()) << s(cajas.llamadas.value(0).mensaje);
+}
+
 // A date typed over the selected date of a field: the first key opens the
 // calendar under the field and the typing goes on in it, each key where the
 // operator has the focus; Enter gives the field the date typed.
@@ -403,14 +441,28 @@ TEST_F(FormularioRanking, FechaTecleadaSobreLaSeleccion)
             QApplication::processEvents();
         }
     };
-    for (const char *tecleo : {"01/01/1990", "01011990"}) {
-        SCOPED_TRACE(tecleo);
+    // Ctrl+A as the window system may hand it: Ctrl let go before the A.
+    const auto ctrlASoltandoCtrl = [](QWidget *w) {
+        QKeyEvent ctrl(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+        QKeyEvent a(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01"));
+        QKeyEvent sueltaCtrl(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+        QKeyEvent sueltaA(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        for (QKeyEvent *e : {&ctrl, &a, &sueltaCtrl, &sueltaA}) QApplication::sendEvent(w, e);
+    };
+    const std::pair<const char *, bool> tecleos[] = {
+        {"01/01/1990", false}, {"01011990", false}, {"01/01/1990", true}, {"01011990", true}};
+    for (const auto &[tecleo, ctrlPrimero] : tecleos) {
+        SCOPED_TRACE(std::string(tecleo) + (ctrlPrimero ? " Ctrl soltado antes" : ""));
         QLineEdit *desde = f.campo(QStringLiteral("FECHA_DESDE"));
         desde->setText(QStringLiteral("15/05/2024"));
         desde->setFocus();
         QApplication::processEvents();
         desde->setCursorPosition(6);
-        QTest::keyClick(desde, Qt::Key_A, Qt::ControlModifier);
+        if (ctrlPrimero) ctrlASoltandoCtrl(desde);
+        else QTest::keyClick(desde, Qt::Key_A, Qt::ControlModifier);
+        // Select all, and no calendar yet: the keys that follow replace the date.
+        EXPECT_FALSE(b.isVisible());
+        EXPECT_EQ(s(desde->selectedText()), "15/05/2024");
         teclea(QString::fromLatin1(tecleo));
         ASSERT_TRUE(b.isVisible());
         EXPECT_TRUE(b.CalendarioVisible());
@@ -420,6 +472,20 @@ TEST_F(FormularioRanking, FechaTecleadaSobreLaSeleccion)
         EXPECT_FALSE(b.isVisible());
         EXPECT_EQ(s(desde->text()), "01/01/1990");
     }
+    // End, two Backspaces and two digits mend the year, the first key
+    // opening the calendar and the others typed in it where the caret is.
+    QLineEdit *desde = f.campo(QStringLiteral("FECHA_DESDE"));
+    desde->setFocus();
+    QApplication::processEvents();
+    for (const Qt::Key k : {Qt::Key_End, Qt::Key_Backspace, Qt::Key_Backspace}) {
+        QTest::keyClick(QApplication::focusWidget(), k);
+        QApplication::processEvents();
+    }
+    teclea(QStringLiteral("26"));
+    EXPECT_EQ(s(b.TxtBusqueda->text()), "01/01/1926");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(s(desde->text()), "01/01/1926");
     // Tab takes the date as Enter does.
     QLineEdit *hasta = f.campo(QStringLiteral("FECHA_HASTA"));
     hasta->setFocus();

@@ -34,10 +34,17 @@ struct CasoMascara {
 TEST(TextoCampos, MascarasPorTecla)
 {
     const CasoMascara casos[] = {
-        // Dates: the digits skip the slashes; after the last one the caret goes back to the start.
-        {"FECHA", 10, "", 0, "12052024", "12/05/2024", 0},
-        {"FECHA", 10, "12/05/2024", 0, "9", "92/05/2024", 2},
-        {"fecha", 10, "", 0, "1x2", "12/  /    ", 3},
+        // Dates: the digits skip the slashes; the caret follows the last digit typed.
+        {"FECHA", 10, "", 0, "12052024", "12/05/2024", 10},
+        {"FECHA", 10, "12/05/2024", 0, "9", "92/05/2024", 1},
+        {"fecha", 10, "", 0, "1x2", "12/  /    ", 2},
+        // A digit fills the place after the caret (past a slash); a full
+        // mask takes no more at its end; End, two Backspaces and two digits
+        // mend the year.
+        {"FECHA", 10, "20/03/2025", 7, "3", "20/03/2325", 8},
+        {"FECHA", 10, "12/05/2024", 2, "7", "12/75/2024", 4},
+        {"FECHA", 10, "20/03/2025", 10, "7", "20/03/2025", 10},
+        {"FECHA", 10, "20/03/2025", 10, "\b\b26", "20/03/2026", 10},
         // Backspace right after a slash blanks the digit before it.
         {"FECHA", 10, "12/05/2024", 3, "\b", "1 /05/2024", 1},
         {"FECHA", 10, "12/05/2024", 6, "\b", "12/0 /2024", 4},
@@ -46,15 +53,18 @@ TEST(TextoCampos, MascarasPorTecla)
         {"FECHA", 10, "  /  /    ", 0, "\r", "", 0},
         {"FECHA", 10, "12/05/2024", 4, "\r", "12/05/2024", 4},
         // Times.
-        {"FMTHORA", 5, "", 0, "1230", "12:30", 0},
+        {"FMTHORA", 5, "", 0, "1230", "12:30", 5},
         {"FMTHORA", 5, "12:30", 5, "\b", "12:3 ", 4},
-        {"FMTHORA", 5, "", 0, "9x", "9 :  ", 2},
+        {"FMTHORA", 5, "", 0, "9x", "9 :  ", 1},
+        {"FMTHORA", 5, "12:30", 1, "5", "15:30", 2},
         {"FMTHORA", 5, "25:99", 0, "\r", "", 0},
         {"FMTHORA", 5, "09:15", 2, "\r", "09:15", 2},
         // Number plates: letters in capitals, a blank, digits.
         {"FMTPATENTE", 7, "", 0, "abc123", "ABC 123", 7},
-        {"FMTPATENTE", 7, "", 0, "a1", "A      ", 3},
-        {"FMTPATENTE", 7, "", 0, "ab", "AB     ", 3},
+        // A character its place does not take moves nothing.
+        {"FMTPATENTE", 7, "", 0, "a1", "A      ", 1},
+        {"FMTPATENTE", 7, "", 0, "ab", "AB     ", 2},
+        {"FMTPATENTE", 7, "ABC 123", 5, "9", "ABC 193", 6},
         {"FMTPATENTE", 7, "AB  12 ", 0, "\r", "", 0},
         {"FMTPATENTE", 7, "ABC 123", 7, "\b", "ABC 12 ", 6},
         // Numbers (no maximum length): the regional decimal symbol, once; "-" anywhere.
@@ -95,6 +105,8 @@ TEST(TextoCampos, TecleadoSobreUnaSeleccion)
         {"FECHA", 10, "12/05/2024", 0, 10, "\b", "  /  /    "},
         {"FECHA", 10, "12/05/2024", 3, 2, "06", "12/06/2024"},
         {"FECHA", 10, "12/05/2024", 6, 4, "1990", "12/05/1990"},
+        {"FECHA", 10, "12/05/2024", 9, 1, "5", "12/05/2025"},
+        {"FMTPATENTE", 7, "ABC 123", 0, 7, "xyz987", "XYZ 987"},
         {"FMTHORA", 5, "12:30", 0, 5, "0945", "09:45"},
         {"", 0, "112010005", 0, 9, "\b", ""},
         {"", 0, "112010005", 0, 9, "7", "7"},

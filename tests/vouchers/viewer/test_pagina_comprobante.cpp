@@ -154,11 +154,12 @@ TEST_F(PaginaVoucher, OrdenDeTrabajoConTodo)
     const QVector<QStringList> insumos = tabla(p, QStringLiteral("INSUMOS"));
     ASSERT_EQ(insumos.size(), 3);
     // The line without quantity, amount, total and discount: empty cells,
-    // and a net of 0; the description trimmed and escaped.
+    // and a net of 0,00; the description trimmed and escaped. The net is an
+    // amount as the others are.
     EXPECT_EQ(insumos[1], (QStringList{QStringLiteral("   A00002"), QStringLiteral(" Junta &lt;tapa&gt; &amp; sello "),
-                                       QStringLiteral("21,00"), QStringLiteral("0"), QString(), QString(), QString(),
+                                       QStringLiteral("21,00"), QStringLiteral("0,00"), QString(), QString(), QString(),
                                        QString(), QString()}));
-    EXPECT_EQ(insumos[2][3], QStringLiteral("1800"));
+    EXPECT_EQ(insumos[2][3], QStringLiteral("1.800,00"));
     EXPECT_EQ(insumos[2][5], QStringLiteral("1,50"));
     EXPECT_EQ(insumos[2][7], QStringLiteral("200,00"));
 
