@@ -546,8 +546,9 @@ TEST_F(EnlacesVentana, ImportesEnUnaFormaYCantidadesComoSusFilas)
     EXPECT_EQ(d.totales.first().value(cantidad), QString::number(suma));
     for (const QStringList &total : d.totales)
         for (int i = 1; i < total.size(); ++i)
-            if (i != cantidad && !total.at(i).isEmpty() && !total.at(i).endsWith(u'%'))
+            if (i != cantidad && !total.at(i).isEmpty() && !total.at(i).endsWith(u'%')) {
                 EXPECT_TRUE(importe.match(total.at(i)).hasMatch()) << total.at(i).toStdString();
+            }
 
     // A sale's lines in the voucher viewer: the net as the other amounts.
     const QString libro = corre("RESUMEN_LIBROIVA");
