@@ -310,8 +310,8 @@ void RegistraAyudasImpresion(Banco &banco)
 
 namespace {
 
-// Builds a receipt's or payment order's print rows as the automatic mail
-// does (copies and rows per page from the settings) and shows them copy by
+// Builds a receipt's or payment order's print rows for a sheet of several
+// copies (copies and rows per page from the settings) and shows them copy by
 // copy, with the formulas.
 int TablasRecibo(LlamadaBanco &llamada, const EntradaBanco &entrada)
 {
@@ -425,8 +425,9 @@ void RegistraEntradasRecibos(Banco &banco)
     EntradaBanco recibo;
     recibo.nombre = QStringLiteral("tablas-recibo");
     recibo.uso = QStringLiteral("<TC> <sucursal> <numero> <letra> [cuenta]");
-    recibo.descripcion = QStringLiteral("Arma las tablas de impresion de un recibo u orden de pago como el envio "
-                                        "automatico y muestra las filas de cada copia y las formulas");
+    recibo.descripcion = QStringLiteral("Arma las tablas de impresion de un recibo u orden de pago con las copias "
+                                        "y filas por pagina de los ajustes y muestra las filas de cada copia y "
+                                        "las formulas");
     recibo.ejecuta = [recibo](LlamadaBanco &llamada) { return TablasRecibo(llamada, recibo); };
     banco.Agrega(recibo);
 

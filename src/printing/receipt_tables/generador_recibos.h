@@ -65,9 +65,11 @@ struct PaginaRecibos {
 };
 PaginaRecibos PaginaRecibosConfigurada();
 
-// The automatic voucher mail's call: the document's 13-character id cut
-// into branch, number and letter, a blank account for receipts and
+// The tables for a sheet of several copies: the document's 13-character id
+// cut into branch, number and letter, a blank account for receipts and
 // `cuenta` for the other types, the page from the settings, a formula list
-// with its single element 0. Returns the formula list.
+// with its single element 0. Returns the formula list. (The automatic mail
+// fills one copy without blank rows, as the voucher's print does: its form
+// lays out one labelled copy per document.)
 QStringList GeneraAuxiliarReciboEnvio(const EntornoImpresion &entorno, const QString &tc, const QString &idComprobante,
                                       const QString &cuenta);
