@@ -14,6 +14,7 @@
 
 struct UsoArbol {
     double pssMB = 0;   // proportional set size: shared pages split among their users
+    double anonimaMB = 0;   // of it, what is no file's (the heaps; not code, nor files mapped)
     double rssMB = 0;   // resident, shared pages counted in each process
     double cpuMs = 0;   // user and system time so far
     int procesos = 0;
@@ -48,6 +49,8 @@ inline UsoArbol MideArbol(qint64 raiz)
         for (const QByteArray &l : rollup.readAll().split('\n')) {
             if (l.startsWith("Pss:")) u.pssMB += l.mid(4).trimmed().split(' ').value(0).toDouble() / 1024.0;
             else if (l.startsWith("Rss:")) u.rssMB += l.mid(4).trimmed().split(' ').value(0).toDouble() / 1024.0;
+            else if (l.startsWith("Pss_Anon:") || l.startsWith("Pss_Shmem:"))
+                u.anonimaMB += l.mid(l.indexOf(':') + 1).trimmed().split(' ').value(0).toDouble() / 1024.0;
         }
         QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
         if (stat.open(QIODevice::ReadOnly)) {

@@ -14,9 +14,12 @@
 // after the other), "impresion <ms> <pages>" (printed to a PDF file),
 // "memoria_arbol <MB>" (the most this process and every process below it,
 // the web engine's included, held meanwhile, proportional set sizes),
-// "memoria_arbol_antes <MB>" (the same with the page shown, before the
+// "memoria_anonima <MB>" (of that, what is no file's: the heaps, not the
+// code nor files mapped), "memoria_arbol_antes <MB>" and
+// "memoria_anonima_antes <MB>" (the same with the page shown, before the
 // preview), "memoria_propia <MB>" (this process's own memory at most, not
-// the files it maps) and "listo", then ends. Needs a display (xvfb-run on a
+// the files it maps) and "listo", then ends. The database is closed once
+// the page is written: the preview reads none. Needs a display (xvfb-run on a
 // machine without one).
 
 #include "arbol_procesos.h"
@@ -98,12 +101,18 @@ public:
         const double propia = MemoriaPropiaMB();
         std::lock_guard<std::mutex> cierre(m_);
         arbol_ = std::max(arbol_, u.pssMB);
+        anonima_ = std::max(anonima_, u.anonimaMB);
         propia_ = std::max(propia_, propia);
     }
     void reinicia()
     {
         std::lock_guard<std::mutex> cierre(m_);
-        arbol_ = propia_ = 0;
+        arbol_ = anonima_ = propia_ = 0;
+    }
+    double anonima()
+    {
+        std::lock_guard<std::mutex> cierre(m_);
+        return anonima_;
     }
     double arbol()
     {
@@ -118,7 +127,7 @@ public:
 
 private:
     std::mutex m_;
-    double arbol_ = 0, propia_ = 0;
+    double arbol_ = 0, anonima_ = 0, propia_ = 0;
     std::atomic<bool> fin_{false};
     std::thread hilo_;
 };
@@ -130,6 +139,12 @@ int Mide(const QString &ruta, int aImprimir)
     ContextoAplicacion ctx;
     FijaContexto(&ctx);
     RegistraProcedimientosInformes();
+    // The page written on a database let go before the pane shows it: the
+    // preview reads none (the pages of the file its connections map would
+    // count as this process's memory).
+    EstadoPlanilla planilla;
+    EscritorPagina::Hojas hojas;
+    {
     DLL_BaseDatos base;
     base.Servidor = QStringLiteral("SQLITE");
     base.BaseDeDatos = ruta;
@@ -144,14 +159,12 @@ int Mide(const QString &ruta, int aImprimir)
     p.panel.hasta = QStringLiteral("31/12/2220");
     p.nodo = QStringLiteral("Cta.Cte. Detallada");
     p.moneda = QStringLiteral("PESOS");
-    EstadoPlanilla planilla;
     planilla.MonedaPlanilla = QStringLiteral("1");
     planilla.DirTemp = dir.path() + u'/';
     EntornoPlanilla entorno;
     entorno.archivoLog = dir.filePath(QStringLiteral("V_TESKA_SQL.log"));
     entorno.reporta = [](const ErrorEjecucion &) { return 3; };
     // In sheets, as F9 writes it.
-    EscritorPagina::Hojas hojas;
     entorno.hojas.filasPorHoja = kFilasPorHoja;
     entorno.hojas.filasPrimeraHoja = kFilasPrimeraHoja;
     entorno.hojas.aviso = [&](const EscritorPagina::Hojas &h) { hojas = h; };
@@ -161,6 +174,8 @@ int Mide(const QString &ruta, int aImprimir)
         return 1;
     }
     std::printf("filas %d\nhojas %d\n", r.filasLeidas, int(hojas.archivos.size()));
+    base.conexion().Close();
+    }
 
     Medidor medidor;
     QWidget ventana;
@@ -179,7 +194,7 @@ int Mide(const QString &ruta, int aImprimir)
     // The pane settled with the page shown: the memory before the preview.
     Espera([] { return false; }, 1000);
     medidor.mide();
-    std::printf("memoria_arbol_antes %.1f\n", medidor.arbol());
+    std::printf("memoria_arbol_antes %.1f\nmemoria_anonima_antes %.1f\n", medidor.arbol(), medidor.anonima());
     medidor.reinicia();
 
     QElapsedTimer reloj;
@@ -220,10 +235,10 @@ int Mide(const QString &ruta, int aImprimir)
     v->accionImprimir->trigger();
     std::printf("impresion %lld %d\n", impresion.elapsed(), hasta);
     medidor.mide();
-    std::printf("memoria_arbol %.1f\nmemoria_propia %.1f\nlisto\n", medidor.arbol(), medidor.propia());
+    std::printf("memoria_arbol %.1f\nmemoria_anonima %.1f\nmemoria_propia %.1f\nlisto\n", medidor.arbol(),
+                medidor.anonima(), medidor.propia());
     std::fflush(stdout);
     v->close();
-    base.conexion().Close();
     FijaContexto(nullptr);
     return 0;
 }
