@@ -417,6 +417,13 @@ private:
     // (its contents moved), -1 when the file ends first.
     qsizetype finEtiqueta(qsizetype n0)
     {
+        // Most tags hold no quotes before their ">".
+        const char *p = buf_.constData();
+        const void *gt = std::memchr(p + n0, '>', size_t(buf_.size() - n0));
+        if (gt) {
+            const qsizetype fin = static_cast<const char *>(gt) - p;
+            if (!std::memchr(p + n0, '"', size_t(fin - n0)) && !std::memchr(p + n0, '\'', size_t(fin - n0))) return fin;
+        }
         qsizetype i = n0;
         char comilla = 0;
         bool trasIgual = false;
@@ -472,6 +479,50 @@ private:
     bool fin_ = false;
 };
 
+// The attributes the layout reads, each a slot of its own.
+constexpr const char *kNombresAtributo[] = {"align", "bgcolor", "border", "cellpadding", "cellspacing", "class",
+                                            "color", "colspan", "face", "height", "href", "noshade", "nowrap",
+                                            "rel", "rowspan", "size", "src", "valign", "width"};
+constexpr int kAtributos = int(sizeof kNombresAtributo / sizeof *kNombresAtributo);
+
+// The slots, by name.
+namespace At {
+enum : int { Align = 0, Bgcolor = 1, Border = 2, Cellpadding = 3, Cellspacing = 4, Class = 5, Color = 6, Colspan = 7, Face = 8, Height = 9, Href = 10, Noshade = 11, Nowrap = 12, Rel = 13, Rowspan = 14, Size = 15, Src = 16, Valign = 17, Width = 18 };
+}
+
+// The slot of an attribute's name in lower case; -1 for one the layout does not read.
+int RanuraAtributo(QByteArrayView n)
+{
+    const auto es = [&](int i) { return std::memcmp(kNombresAtributo[i], n.data(), size_t(n.size())) == 0 ? i : -1; };
+    switch (n.size()) {
+    case 3: return n[0] == 'r' ? es(13) : n[0] == 's' ? es(16) : -1;                           // rel, src
+    case 4: return n[0] == 'f' ? es(8) : n[0] == 'h' ? es(10) : n[0] == 's' ? es(15) : -1;     // face, href, size
+    case 5:                                                                                    // align, class, color, width
+        if (n[0] == 'a') return es(0);
+        if (n[0] == 'w') return es(18);
+        if (n[0] == 'c') return n[1] == 'l' ? es(5) : es(6);
+        return -1;
+    case 6:                                                                                    // border, height, nowrap, valign
+        switch (n[0]) {
+        case 'b': return es(2);
+        case 'h': return es(9);
+        case 'n': return es(12);
+        case 'v': return es(17);
+        default: return -1;
+        }
+    case 7:                                                                                    // bgcolor, colspan, noshade, rowspan
+        switch (n[0]) {
+        case 'b': return es(1);
+        case 'c': return es(7);
+        case 'n': return es(11);
+        case 'r': return es(14);
+        default: return -1;
+        }
+    case 11: return n[4] == 'p' ? es(3) : es(4);                                               // cellpadding, cellspacing
+    default: return -1;
+    }
+}
+
 // A tag's attributes, read once.
 class Atributos {
 public:
@@ -481,6 +532,7 @@ public:
         qsizetype i = 0;
         const qsizetype n = texto.size();
         const auto blanco = [](char c) { return EsBlanco(c) || c == '/'; };
+        char nombre[12];
         while (i < n) {
             while (i < n && blanco(texto[i])) ++i;
             const qsizetype a = i;
@@ -506,60 +558,85 @@ public:
                 ++i;
                 continue;
             }
-            if (!clave.isEmpty()) pares_.push_back({clave, valor});
+            if (clave.size() < 3 || clave.size() > 11) continue;
+            for (qsizetype k = 0; k < clave.size(); ++k) nombre[k] = char(clave[k] | 0x20);
+            const int r = RanuraAtributo(QByteArrayView(nombre, clave.size()));
+            if (r >= 0 && !tiene_[r]) {   // the first of a name counts, as the browser reads it
+                tiene_[r] = true;
+                valores_[r] = valor;
+            }
         }
     }
-    // The value of one (case ignored); nullopt when absent.
-    // (`nombre` in lower case)
-    std::optional<QByteArrayView> valor(const char *nombre) const
+    // The value of the attribute of slot `r` (At::...); nullopt when absent.
+    std::optional<QByteArrayView> valor(int r) const
     {
-        for (const auto &[clave, valor] : pares_) {
-            qsizetype i = 0;
-            while (i < clave.size() && nombre[i] && char(clave[i] | 0x20) == nombre[i]) ++i;
-            if (i == clave.size() && !nombre[i]) return valor;
-        }
-        return std::nullopt;
+        if (!tiene_[r]) return std::nullopt;
+        return valores_[r];
     }
-    bool vacio() const { return pares_.isEmpty(); }
 
 private:
-    QVarLengthArray<std::pair<QByteArrayView, QByteArrayView>, 8> pares_;
+    bool tiene_[kAtributos] = {};
+    QByteArrayView valores_[kAtributos];
 };
 
-std::optional<QByteArrayView> Atributo(const Atributos &atributos, const char *nombre) { return atributos.valor(nombre); }
+std::optional<QByteArrayView> Atributo(const Atributos &atributos, int ranura) { return atributos.valor(ranura); }
 
-int EnteroAtributo(const Atributos &atributos, const char *nombre, int porDefecto)
+// A value without the blanks around it.
+QByteArrayView SinBlancos(QByteArrayView v)
+{
+    while (!v.isEmpty() && EsBlanco(v.front())) v = v.sliced(1);
+    while (!v.isEmpty() && EsBlanco(v.back())) v.chop(1);
+    return v;
+}
+
+// Whether a value is `palabra` (in lower case), letter case ignored.
+bool EsPalabra(QByteArrayView v, const char *palabra)
+{
+    qsizetype i = 0;
+    for (; i < v.size(); ++i)
+        if (!palabra[i] || char(v[i] | 0x20) != palabra[i]) return false;
+    return !palabra[i];
+}
+
+int EnteroAtributo(const Atributos &atributos, int nombre, int porDefecto)
 {
     const auto v = Atributo(atributos, nombre);
     if (!v) return porDefecto;
-    bool ok = false;
-    const int n = QByteArray(v->data(), v->size()).trimmed().toInt(&ok);
-    return ok ? n : porDefecto;
+    QByteArrayView t = SinBlancos(*v);
+    bool negativo = false;
+    if (!t.isEmpty() && (t.front() == '-' || t.front() == '+')) negativo = t.front() == '-', t = t.sliced(1);
+    if (t.isEmpty() || t.size() > 9) return porDefecto;
+    int n = 0;
+    for (const char c : t) {
+        if (c < '0' || c > '9') return porDefecto;
+        n = n * 10 + (c - '0');
+    }
+    return negativo ? -n : n;
 }
 
 // A width: pixels (> 0), a percentage (< 0), or none (0).
 float AnchoAtributo(const Atributos &atributos)
 {
-    const auto v = Atributo(atributos, "width");
+    const auto v = Atributo(atributos, At::Width);
     if (!v) return 0;
-    QByteArray t = QByteArray(v->data(), v->size()).trimmed();
+    QByteArrayView t = SinBlancos(*v);
     const bool porcentaje = t.endsWith('%');
     if (porcentaje) t.chop(1);
     bool ok = false;
-    const double n = t.toDouble(&ok);
+    const double n = QByteArray(t.data(), t.size()).toDouble(&ok);
     if (!ok || n <= 0) return 0;
     return porcentaje ? -float(n) : float(n);
 }
 
 enum Alinea { Izquierda = 0, Centro = 1, Derecha = 2, SinAlinear = -1 };
-int AlineaAtributo(const Atributos &atributos, const char *nombre = "align")
+int AlineaAtributo(const Atributos &atributos, int nombre = At::Align)
 {
     const auto v = Atributo(atributos, nombre);
     if (!v) return SinAlinear;
-    const QByteArray t = QByteArray(v->data(), v->size()).trimmed().toLower();
-    if (t == "center" || t == "middle") return Centro;
-    if (t == "right" || t == "bottom") return Derecha;
-    if (t == "left" || t == "top") return Izquierda;
+    const QByteArrayView t = SinBlancos(*v);
+    if (EsPalabra(t, "left") || EsPalabra(t, "top")) return Izquierda;
+    if (EsPalabra(t, "right") || EsPalabra(t, "bottom")) return Derecha;
+    if (EsPalabra(t, "center") || EsPalabra(t, "middle")) return Centro;
     return SinAlinear;
 }
 
@@ -567,6 +644,23 @@ int AlineaAtributo(const Atributos &atributos, const char *nombre = "align")
 enum class Et { Otra, Head, Title, Script, Style, Noscript, Select, Option, Body, Table, Tr, Td, Th, Tbody, Thead, Tfoot, Caption, Br, Img, B, Strong, I, Em, U, Font, A, Span, Small, Big, Nobr, Label, Sup, Sub, P, Div, Center, Hr, H1, H2, H3, H4, H5, H6, Ul, Ol, Li, Form, Pre, Blockquote };
 Et TipoEtiqueta(QByteArrayView n)
 {
+    // The commonest first: the rows, cells and styles of every page.
+    if (n.size() == 2) {
+        if (n[0] == 't') {
+            if (n[1] == 'd') return Et::Td;
+            if (n[1] == 'r') return Et::Tr;
+            if (n[1] == 'h') return Et::Th;
+        }
+    } else if (n.size() == 1) {
+        switch (n[0]) {
+        case 'a': return Et::A;
+        case 'b': return Et::B;
+        case 'i': return Et::I;
+        case 'u': return Et::U;
+        case 'p': return Et::P;
+        default: return Et::Otra;
+        }
+    }
     static const QHash<QByteArrayView, Et> tipos = {
         {"head", Et::Head},
         {"title", Et::Title},
@@ -760,12 +854,12 @@ private:
             if (r->cursiva >= 0) e.cursiva = r->cursiva;
             if (r->subrayado >= 0) e.subrayado = r->subrayado;
         };
-        const auto clase = Atributo(atributos, "class");
+        const auto clase = Atributo(atributos, At::Class);
         const ReglasDe &r = reglasDe(etiqueta, clase ? *clase : QByteArrayView());
         una(r.etiqueta);
         una(r.clase);
         una(r.etiquetaClase);
-        if (const auto color = Atributo(atributos, "bgcolor"))
+        if (const auto color = Atributo(atributos, At::Bgcolor))
             if (const auto c = ColorCss(*color)) fondo = c;
     }
     // The rules of a tag and class, kept for the next rows that name them.
@@ -794,19 +888,26 @@ private:
     }
     int fuente(const EstiloTexto &e)
     {
-        if (ultimaFuente_ >= 0 && e.px == ultimo_.px && e.negrita == ultimo_.negrita && e.cursiva == ultimo_.cursiva &&
-            e.familia == ultimo_.familia)
-            return ultimaFuente_;
-        ultimo_ = e;
-        ultimaFuente_ = fuentes_.indice(e.familia, e.px, e.negrita, e.cursiva);
-        return ultimaFuente_;
+        // The fonts met last, kept: a row's cells go between a few.
+        for (const auto &[clave, indice] : fuentesVistas_)
+            if (e.px == clave.px && e.negrita == clave.negrita && e.cursiva == clave.cursiva && e.familia == clave.familia)
+                return indice;
+        const int i = fuentes_.indice(e.familia, e.px, e.negrita, e.cursiva);
+        if (fuentesVistas_.size() >= 8) fuentesVistas_.remove(0);
+        ClaveFuente c;
+        c.familia = e.familia;
+        c.px = e.px;
+        c.negrita = e.negrita;
+        c.cursiva = e.cursiva;
+        fuentesVistas_.push_back({c, i});
+        return i;
     }
     EstiloTexto &estiloActual() { return modo_ == Modo::Celda ? pilaCelda_.back() : (e_.pila.isEmpty() ? cuerpo_ : e_.pila.back()); }
 
     static void limpia(Bloque &b)
     {
         b.tipo = Bloque::Fin;
-        b.texto.clear();
+        b.texto.resize(0);   // its room stays for the next block
         b.piezas.clear();
         b.imagenes.clear();
         b.celdas.clear();
@@ -931,13 +1032,13 @@ private:
     void agregaImagen(const Atributos &atributos)
     {
         Bloque &b = *b_;
-        const auto src = Atributo(atributos, "src");
+        const auto src = Atributo(atributos, At::Src);
         if (!src) return;
         QString ruta = QString::fromLatin1(src->data(), src->size()).trimmed();
         if (ruta.startsWith(u"file:", Qt::CaseInsensitive)) ruta = QUrl(ruta).toLocalFile();
         else if (QFileInfo(ruta).isRelative()) ruta = carpeta_ + u'/' + ruta;
         float ancho = AnchoAtributo(atributos);
-        float alto = float(EnteroAtributo(atributos, "height", 0));
+        float alto = float(EnteroAtributo(atributos, At::Height, 0));
         if (ancho <= 0 || alto <= 0) {
             const QSize natural = QImageReader(ruta).size();
             if (!natural.isValid()) return;   // no picture: nothing takes its place
@@ -978,7 +1079,7 @@ private:
         else if (etn == Et::Small) e.px = qMax(1, qRound(e.px / 1.2));
         else if (etn == Et::Big) e.px = qRound(e.px * 1.2);
         else if (etn == Et::Font) {
-            if (const auto s = Atributo(atributos, "size")) {
+            if (const auto s = Atributo(atributos, At::Size)) {
                 const QByteArray t = QByteArray(s->data(), s->size()).trimmed();
                 bool ok = false;
                 int n = t.toInt(&ok);
@@ -986,11 +1087,11 @@ private:
                 static const int tamanos[] = {10, 13, 16, 18, 24, 32, 48};
                 if (ok) e.px = tamanos[qBound(1, n, 7) - 1];
             }
-            if (const auto c = Atributo(atributos, "color"))
+            if (const auto c = Atributo(atributos, At::Color))
                 if (const auto rgb = ColorCss(*c)) e.color = *rgb;
-            if (const auto f = Atributo(atributos, "face")) e.familia = QString::fromLatin1(f->data(), f->size()).split(u',').value(0).trimmed();
+            if (const auto f = Atributo(atributos, At::Face)) e.familia = QString::fromLatin1(f->data(), f->size()).split(u',').value(0).trimmed();
         } else if (etn == Et::A) {
-            if (Atributo(atributos, "href")) {
+            if (Atributo(atributos, At::Href)) {
                 e.color = qRgb(0, 0, 238);
                 e.subrayado = true;
                 const auto una = [&](const Regla *r) {
@@ -1004,7 +1105,7 @@ private:
             }
         }
         if (etn != Et::A) aplica(e, nada, nullptr, atributos);
-        else if (const auto clase = Atributo(atributos, "class"))
+        else if (const auto clase = Atributo(atributos, At::Class))
             aplica(e, nada, nullptr, atributos);
         e.etiqueta = QByteArray(nombre.data(), nombre.size());
         pila.push_back(e);
@@ -1039,10 +1140,10 @@ private:
         Tabla t;
         t.id = e_.tablas++;
         t.ancho = AnchoAtributo(atributos);
-        t.borde = qMax(0, EnteroAtributo(atributos, "border", 0));
-        if (Atributo(atributos, "border") && t.borde == 0 && Atributo(atributos, "border")->isEmpty()) t.borde = 1;
-        t.relleno = float(qMax(0, EnteroAtributo(atributos, "cellpadding", 1)));
-        t.espacio = float(qMax(0, EnteroAtributo(atributos, "cellspacing", 2)));
+        t.borde = qMax(0, EnteroAtributo(atributos, At::Border, 0));
+        if (Atributo(atributos, At::Border) && t.borde == 0 && Atributo(atributos, At::Border)->isEmpty()) t.borde = 1;
+        t.relleno = float(qMax(0, EnteroAtributo(atributos, At::Cellpadding, 1)));
+        t.espacio = float(qMax(0, EnteroAtributo(atributos, At::Cellspacing, 2)));
         t.alinea = AlineaAtributo(atributos);
         // Without a document type the browser starts a table's text afresh
         // (its font, not its colour).
@@ -1073,7 +1174,7 @@ private:
         aplica(estiloFila_, fondo, "tr", atributos);
         b.fondoFila = fondo;
         alineaFila_ = AlineaAtributo(atributos);
-        valineaFila_ = AlineaAtributo(atributos, "valign");
+        valineaFila_ = AlineaAtributo(atributos, At::Valign);
         modo_ = Modo::Fila;
     }
     void abreCelda(Bloque &b, QByteArrayView nombre, const Atributos &atributos)
@@ -1087,13 +1188,13 @@ private:
         std::optional<QRgb> fondo;
         aplica(e, fondo, th ? "th" : "td", atributos);
         c.fondo = fondo;
-        c.columnas = qBound(1, EnteroAtributo(atributos, "colspan", 1), 1000);
-        if (EnteroAtributo(atributos, "rowspan", 1) > 1) aproximada_ = true;
+        c.columnas = qBound(1, EnteroAtributo(atributos, At::Colspan, 1), 1000);
+        if (EnteroAtributo(atributos, At::Rowspan, 1) > 1) aproximada_ = true;
         const int a = AlineaAtributo(atributos);
         c.alinea = a != SinAlinear ? a : alineaFila_ != SinAlinear ? alineaFila_ : th ? Centro : Izquierda;
-        const int v = AlineaAtributo(atributos, "valign");
+        const int v = AlineaAtributo(atributos, At::Valign);
         c.valinea = v != SinAlinear ? v : valineaFila_ != SinAlinear ? valineaFila_ : Centro;
-        c.sinCorte = Atributo(atributos, "nowrap").has_value();
+        c.sinCorte = Atributo(atributos, At::Nowrap).has_value();
         c.ancho = AnchoAtributo(atributos);
         c.primera = int(b.piezas.size());
         c.fuenteBase = fuente(e);
@@ -1258,8 +1359,8 @@ private:
             b.tipo = Bloque::Regla;
             b.inicio = e_;
             b.inicio.posicion = t.inicio;
-            b.altoRegla = float(qBound(1, EnteroAtributo(at, "size", EnteroAtributo(at, "height", 2)), 100));
-            b.sombra = !Atributo(at, "noshade");
+            b.altoRegla = float(qBound(1, EnteroAtributo(at, At::Size, EnteroAtributo(at, At::Height, 2)), 100));
+            b.sombra = !Atributo(at, At::Noshade);
             return true;
         }
         const bool titulo = et == Et::H1 || et == Et::H2 || et == Et::H3 || et == Et::H4 || et == Et::H5 || et == Et::H6;
@@ -1321,8 +1422,8 @@ private:
     LectorBytes lector_;
     Estado e_;
     Modo modo_ = Modo::Cuerpo;
-    EstiloTexto cuerpo_, estiloFila_, ultimo_;
-    int ultimaFuente_ = -1;
+    EstiloTexto cuerpo_, estiloFila_;
+    QVarLengthArray<std::pair<ClaveFuente, int>, 8> fuentesVistas_;
     int alineaFila_ = SinAlinear, valineaFila_ = SinAlinear;
     QVarLengthArray<EstiloTexto, 4> pilaCelda_;
     int primeraPieza_ = 0;       // the first piece of the cell or paragraph being read
@@ -1577,6 +1678,7 @@ struct MaquetaPagina::Datos {
     };
     mutable std::mutex m;
     std::condition_variable cambio;
+    int esperada = 0;                 // the page a caller waits for (0: none, or the last)
     std::vector<Inicio> inicios;
     std::vector<Columnas> columnas;   // of each table, by its number
     bool contada = false;
@@ -1603,8 +1705,8 @@ struct MaquetaPagina::Datos {
             const qsizetype fin = baja.indexOf('>', i);
             if (fin < 0) break;
             const Atributos atributos(QByteArrayView(cabeza.constData() + i + 5, fin - i - 5));
-            const auto rel = Atributo(atributos, "rel");
-            const auto href = Atributo(atributos, "href");
+            const auto rel = Atributo(atributos, At::Rel);
+            const auto href = Atributo(atributos, At::Href);
             if (href && rel && QByteArray(rel->data(), rel->size()).trimmed().toLower() == "stylesheet") {
                 QString ruta = QString::fromLatin1(href->data(), href->size()).trimmed();
                 if (ruta.startsWith(u"file:", Qt::CaseInsensitive)) ruta = QUrl(ruta).toLocalFile();
@@ -1865,7 +1967,7 @@ struct MaquetaPagina::Datos {
         c.nuevaPagina = [&](const Estado &e, int linea) {
             std::lock_guard<std::mutex> cierre(m);
             inicios.push_back({e, linea});
-            cambio.notify_all();
+            if (esperada > 0 && int(inicios.size()) > esperada) cambio.notify_all();
             return true;
         };
         // The table being read: its blocks (the one that begins it first), kept for reuse.
@@ -1962,8 +2064,10 @@ bool MaquetaPagina::Espera(int n, int milisegundos) const
     CuentaAparte();
     std::unique_lock<std::mutex> cierre(d->m);
     const auto lista = [&] { return d->contada || d->detener || (n > 0 && int(d->inicios.size()) > n); };
+    d->esperada = n;
     if (milisegundos < 0) d->cambio.wait(cierre, lista);
     else d->cambio.wait_for(cierre, std::chrono::milliseconds(milisegundos), lista);
+    d->esperada = 0;
     return lista();
 }
 
