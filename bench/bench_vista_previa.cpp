@@ -33,6 +33,7 @@
 #include "ui/framework/vista_previa_pagina.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -206,6 +207,9 @@ int Mide(const QString &ruta, int aImprimir)
     }
     QPointer<VistaPreviaPagina> v = VistaAbierta();
     std::printf("primera %lld\nimprimir %d\n", reloj.elapsed(), v->accionImprimir->isEnabled() ? 1 : 0);
+    // BENCH_VISTA_CAPTURA=<prefix>: the window as the operator sees it, first and once counted.
+    const QString captura = qEnvironmentVariable("BENCH_VISTA_CAPTURA");
+    if (!captura.isEmpty()) v->grab().save(captura + QStringLiteral("_primera.png"));
     std::fflush(stdout);
     if (!Espera([&] { return v && v->contada(); }, 600000) || !v) {
         std::fprintf(stderr, "la vista previa no conto sus paginas\n");
@@ -213,6 +217,13 @@ int Mide(const QString &ruta, int aImprimir)
     }
     QCoreApplication::processEvents();
     std::printf("cuenta %lld\npaginas %d\n", reloj.elapsed(), v->cantidad());
+    if (!captura.isEmpty()) {
+        QElapsedTimer rotulo;   // the label shows the count within a tenth of a second
+        rotulo.start();
+        while (v->lblPagina->text().contains(QStringLiteral("contando")) && rotulo.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        v->grab().save(captura + QStringLiteral("_contada.png"));
+    }
     // Paging through as an operator would: the first pages, the last, and
     // a page every so many between.
     QElapsedTimer recorrido;
