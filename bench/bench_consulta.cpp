@@ -8,6 +8,7 @@
 #include "comun_bench.h"
 #include "demodb.h"
 #include "platform/basedatos.h"
+#include "platform/basedatos_sqlite.h"
 #include "platform/sqlite_funciones.h"
 
 #include <QCoreApplication>
@@ -62,6 +63,8 @@ void Sqlite3Directo(benchmark::State &estado)
         return;
     }
     teska::registraExtensionesSqlite(db);
+    // With the engine settings the program gives its connections.
+    teska::bd::afinaMotor(db);
     // The same statement as the layer sends it to the engine.
     QString error;
     const QByteArray sql = DialectoSql(Motor::Sqlite).prepara(QString::fromUtf8(kConsulta), &error).toUtf8();
@@ -81,8 +84,9 @@ void Sqlite3Directo(benchmark::State &estado)
     sqlite3_close(db);
 }
 
-BENCHMARK(CapaDeDatos)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(Sqlite3Directo)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// Processor time of every thread of the process, beside the wall clock the ratio is taken on.
+BENCHMARK(CapaDeDatos)->Unit(benchmark::kMillisecond)->MinTime(2.0)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(Sqlite3Directo)->Unit(benchmark::kMillisecond)->MinTime(2.0)->MeasureProcessCPUTime()->UseRealTime();
 
 } // namespace
 

@@ -1,7 +1,9 @@
 // The detailed current account ("CCDET") page of the account with the most
-// movements, written by the planilla page writer, against the bare query of
-// the same statement through the sqlite3 API (and through the data layer);
-// with the peak memory after each.
+// movements, written by the planilla page writer in sheets as F9 writes it,
+// against the bare query of the same statement through the sqlite3 API on
+// the engine settings the program gives its connections (and through the
+// data layer); with the peak memory after each. The CPU column is the
+// processor time of every thread of the process.
 //
 //   bench_planilla [--base <file.db>] [--lineas N] [benchmark flags]
 //
@@ -13,6 +15,9 @@
 #include "comun_bench.h"
 #include "demodb.h"
 #include "platform/basedatos.h"
+#include "pages/escritor_pagina.h"
+#include "pages/marco_pagina.h"
+#include "platform/basedatos_sqlite.h"
 #include "platform/sqlite_funciones.h"
 #include "reportkeys/motor_planilla.h"
 #include "reportkeys/procedimientos_informes.h"
@@ -71,11 +76,17 @@ void PaginaCCDET(benchmark::State &estado)
     entorno.cuentaVacia = false;
     entorno.archivoLog = carpeta.filePath(QStringLiteral("V_TESKA_SQL.log"));
     entorno.reporta = [](const ErrorEjecucion &) { return 3; };
+    // In sheets, as F9 writes it.
+    entorno.hojas.filasPorHoja = kFilasPorHoja;
+    entorno.hojas.filasPrimeraHoja = kFilasPrimeraHoja;
+    entorno.hojas.aviso = [](const EscritorPagina::Hojas &) {};
     qint64 filas = 0;
     for (auto _ : estado) {
         const ResultadoPlanilla r = IniciaPlanilla(base, QStringLiteral("CCDET"), Parametros(), planilla, entorno);
         // Each repetition's page goes at once: the benchmark leaves no pages behind.
         estado.PauseTiming();
+        for (int n = 1; QFile::remove(EscritorPagina::ArchivoHoja(planilla.ArchTemp, n)); ++n) {
+        }
         QFile::remove(planilla.ArchTemp);
         estado.ResumeTiming();
         if (!r.completa) { estado.SkipWithError("la pagina no se completo"); return; }
@@ -96,6 +107,8 @@ void ConsultaDirecta(benchmark::State &estado)
         return;
     }
     teska::registraExtensionesSqlite(db);
+    // With the engine settings the program gives its connections.
+    teska::bd::afinaMotor(db);
     QString error;
     const QByteArray sql = DialectoSql(Motor::Sqlite).prepara(plan.sentencia.sql, &error).toUtf8();
     qint64 filas = 0;
@@ -147,9 +160,11 @@ void ConsultaCapa(benchmark::State &estado)
     estado.counters["filas"] = benchmark::Counter(double(filas), benchmark::Counter::kAvgIterations);
 }
 
-BENCHMARK(ConsultaDirecta)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(ConsultaCapa)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(PaginaCCDET)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// Processor time of every thread of the process (the page reads its rows
+// and balance on threads of their own), beside the wall clock the ratio is taken on.
+BENCHMARK(ConsultaDirecta)->Unit(benchmark::kMillisecond)->MinTime(2.0)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(ConsultaCapa)->Unit(benchmark::kMillisecond)->MinTime(2.0)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(PaginaCCDET)->Unit(benchmark::kMillisecond)->MinTime(2.0)->MeasureProcessCPUTime()->UseRealTime();
 
 }  // namespace
 

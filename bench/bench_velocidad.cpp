@@ -17,29 +17,39 @@
 //                       lines ending "_UN_NUCLEO" come from a run of this
 //                       program held to one processor;
 //   CCDET_SHELL_HTML    the largest of those pages against what the sqlite3
-//                       shell does for "sqlite3 -html" over the same rows;
+//                       shell does for "sqlite3 -html" over the same rows
+//                       (on the program's engine settings);
 //   CCDET_MEMORIA       the memory of the process after each page (its own,
 //                       not the database pages it maps) against 200 MB;
 //   CONSULTA_AGRUPADA   the grouped sales query through the data layer
-//                       against bare sqlite3 with its defaults;
+//                       against bare sqlite3 on the program's engine settings;
 //   VENTANA_ARRANQUE    the main window, complete with its start page,
 //                       against a minimal Qt window with a web pane of the
 //                       same size (bench_ventana, each a whole process), and
 //                       how many times the main window was mapped;
 //   F9_PRIMERAS_<n>     the seconds from F9 in the main window to the first
-//                       rows on screen of the busiest account's detailed
-//                       current account over "Todo", against 1 s
-//                       (F9_PRIMERAS_EMPRESA: every account of the largest
-//                       database, the longest page);
+//                       rows painted on the screen (seen in the screen's
+//                       pixels by a process of its own) of the busiest
+//                       account's detailed current account over "Todo",
+//                       against 1 s, on the run's second F9 (warm);
+//                       F9_PRIMERAS_<n>_FRIA the same on its first (cold);
+//                       F9_PRIMERAS_EMPRESA(_FRIA): every account of the
+//                       largest database, the longest page;
 //   PANEL_MEMORIA       the most memory the pane's renderer took for the
 //                       longest of those pages, against 500 MB: met only
 //                       when the page was shown and the renderer did not end;
-//   VISTA_PREVIA_PRIMERA_PAGINA, VISTA_PREVIA_MEMORIA
-//                       the print preview of the ordinary demo's longest
-//                       page (every customer's detailed account over
-//                       "Todo", bench_vista_previa, a whole process): the
-//                       time to its first page against 2 s, and the most
-//                       memory the process held of its own against 300 MB;
+//   VISTA_PREVIA_PRIMERA_PAGINA_<n>K, VISTA_PREVIA_MEMORIA_<n>K
+//                       the print preview of every customer's detailed
+//                       account over "Todo" (pages of about 27,000 and
+//                       137,000 rows, on databases of 100,000 and 500,000
+//                       voucher lines), written in sheets as F9 writes it
+//                       and shown in a web pane (bench_vista_previa, a
+//                       whole process): the time from the command to its
+//                       first printed page against 2 s (met only when
+//                       printing is offered at once; with the time to its
+//                       page count), and the most memory of the process
+//                       tree (the program and the web engine's processes)
+//                       against 500 MB;
 //   RANKING_TODO        the ranking by category over "Todo" (1980 to 2220)
 //                       against the same ranking over the months the
 //                       statistics hold: the period's length costs nothing.
@@ -68,6 +78,8 @@
 #include "platform/basedatos.h"
 #include "platform/basedatos_sqlite.h"
 #include "platform/sqlite_funciones.h"
+#include "pages/escritor_pagina.h"
+#include "pages/marco_pagina.h"
 #include "reportkeys/motor_planilla.h"
 #include "reportkeys/procedimientos_informes.h"
 #include "platform/salida_reporte.h"
@@ -255,12 +267,18 @@ sqlite3 *AbreDirecta(const QString &ruta, bool comoElPrograma = false)
 
 // ---- the CCDET page ---------------------------------------------------------
 
+// An account's detailed current account; with no account, every
+// customer's over "Todo" (the longest page of the database).
 ParametrosInforme ParametrosCuenta(const QString &cuenta)
 {
     ParametrosInforme p;
     p.panel.cuenta = cuenta;
     p.nodo = QStringLiteral("Cuenta corriente detallada");
     p.moneda = QStringLiteral("PESOS");
+    if (cuenta.isEmpty()) {
+        p.panel.desde = QStringLiteral("01/01/1980");
+        p.panel.hasta = QStringLiteral("31/12/2220");
+    }
     return p;
 }
 
@@ -290,7 +308,11 @@ public:
     {
         planilla_.MonedaPlanilla = QStringLiteral("1");
         planilla_.DirTemp = carpeta_.path() + u'/';
-        entorno_.cuentaVacia = false;
+        entorno_.cuentaVacia = cuenta_.isEmpty();
+        // In sheets, as F9 writes it.
+        entorno_.hojas.filasPorHoja = kFilasPorHoja;
+        entorno_.hojas.filasPrimeraHoja = kFilasPrimeraHoja;
+        entorno_.hojas.aviso = [](const EscritorPagina::Hojas &) {};
         entorno_.archivoLog = carpeta_.filePath(QStringLiteral("V_TESKA_SQL.log"));
         entorno_.reporta = [](const ErrorEjecucion &) { return 3; };
         EstadoPlanilla e;
@@ -325,6 +347,8 @@ public:
     {
         const ResultadoPlanilla r =
             IniciaPlanilla(base_, QStringLiteral("CCDET"), ParametrosCuenta(cuenta_), planilla_, entorno_);
+        for (int n = 1; QFile::remove(EscritorPagina::ArchivoHoja(planilla_.ArchTemp, n)); ++n) {
+        }
         QFile::remove(planilla_.ArchTemp);
         filas_ = r.filasLeidas;
         gMemoriaPropia = std::max(gMemoriaPropia, MemoriaPropiaMB());
@@ -359,7 +383,7 @@ public:
     void shellHtml()
     {
         FILE *f = std::fopen(QFile::encodeName(salida_).constData(), "wb");
-        sqlite3_stmt *st = prepara(directa_);
+        sqlite3_stmt *st = prepara(comoPrograma_);
         const int n = sqlite3_column_count(st);
         while (sqlite3_step(st) == SQLITE_ROW) {
             std::fputs("<TR>", f);
@@ -460,6 +484,31 @@ void MidePagina(const QByteArray &nombre, double objetivo, double objetivoProces
                 .arg(PicoMemoriaMB(), 0, 'f', 1));
 }
 
+// Every customer's detailed current account over "Todo" on the database at
+// `ruta` (the longest page: about 137,000 rows of 3,300 accounts on the
+// database of 500,000 lines), against its bare query on the program's
+// engine settings: CCDET_EMPRESA (wall clock) and CCDET_EMPRESA_PROCESADOR
+// (processor time of every thread of the process, against 1.5). The page
+// also reads each account's balance, beside its rows.
+void MidePaginaEmpresa(const QString &ruta)
+{
+    DLL_BaseDatos base;
+    if (!Abre(base, ruta)) {
+        std::printf("CCDET_EMPRESA: no medido; no se pudo abrir %s\n", qPrintable(ruta));
+        return;
+    }
+    PaginaCuenta p(base, ruta, QString());
+    if (!p.valida() || !p.pagina()) {
+        std::printf("CCDET_EMPRESA: no medido; la pagina no se completo\n");
+        return;
+    }
+    Compara("CCDET_EMPRESA", 1.5, "pagina", [&] { p.pagina(); }, "consulta", [&] { p.consulta(true); },
+            QStringLiteral(", todas las cuentas sobre \"Todo\", %1 filas de %2, escrita en hojas como la escribe F9")
+                .arg(p.filas())
+                .arg(QFileInfo(ruta).fileName()),
+            1.5);
+}
+
 // ---- the grouped sales query ------------------------------------------------
 
 // Sales by customer and month of the sales voucher lines.
@@ -473,7 +522,7 @@ const char *kAgrupada =
 void MideConsulta(const QString &ruta)
 {
     DLL_BaseDatos base;
-    sqlite3 *db = AbreDirecta(ruta);
+    sqlite3 *db = AbreDirecta(ruta, true);
     if (!Abre(base, ruta) || !db) {
         std::printf("CONSULTA_AGRUPADA: no se pudo abrir %s\n", qPrintable(ruta));
         sqlite3_close(db);
@@ -579,7 +628,7 @@ void MideF9(const QByteArray &nombre, const QString &ruta, const QString &cuenta
         std::printf("%s: no medido; falta %s\n", nombre.constData(), qPrintable(programa));
         return;
     }
-    std::vector<double> primeras, escritas, mostradas;
+    std::vector<double> primeras, escritas, mostradas, pintadas, frias;
     double memoriaPanel = 0;
     bool caida = false, mostrada = true;
     int hojas = 0;
@@ -602,6 +651,9 @@ void MideF9(const QByteArray &nombre, const QString &ruta, const QString &cuenta
             break;
         }
         primeras.push_back(valor("primeras") / 1000.0);
+        // The screen's pixels: -1 when the rows were never seen there.
+        pintadas.push_back(valor("pintadas") < 0 ? 1e9 : valor("pintadas") / 1000.0);
+        frias.push_back(valor("pintadas_fria") < 0 ? 1e9 : valor("pintadas_fria") / 1000.0);
         escritas.push_back(valor("escrita") / 1000.0);
         mostradas.push_back(valor("mostrada") / 1000.0);
         memoriaPanel = std::max(memoriaPanel, valor("memoria_panel"));
@@ -613,19 +665,31 @@ void MideF9(const QByteArray &nombre, const QString &ruta, const QString &cuenta
         std::printf("%s: no medido; la ventana no mostro la pagina: %s\n", nombre.constData(), qPrintable(fallo));
         return;
     }
-    const auto [mn, mx] = std::minmax_element(primeras.begin(), primeras.end());
     const QString de = QStringLiteral("%1 de %2")
                            .arg(cuenta.isEmpty() ? QStringLiteral("todas las cuentas") : QStringLiteral("cuenta ") + cuenta.trimmed())
                            .arg(QFileInfo(ruta).fileName());
-    InformaTiempo(nombre.constData(), Mediana(primeras), 1.0, true,
-                  QStringLiteral("%1 corridas, rango %2-%3 s; pagina escrita a los %4 s, ultima carga del panel a los %5 s, "
-                                 "%6 hojas; %7")
-                      .arg(primeras.size())
-                      .arg(*mn, 0, 'f', 2)
-                      .arg(*mx, 0, 'f', 2)
+    // Timed to the first rows painted on the screen, warm (a second F9 of
+    // the run) and cold (its first).
+    const auto rango = [](const std::vector<double> &v) {
+        const auto [mn, mx] = std::minmax_element(v.begin(), v.end());
+        return QStringLiteral("rango %1-%2 s").arg(*mn, 0, 'f', 2).arg(*mx, 0, 'f', 2);
+    };
+    InformaTiempo(nombre.constData(), Mediana(pintadas), 1.0, true,
+                  QStringLiteral("hasta las primeras filas pintadas en la pantalla, segunda F9 de la corrida; %1 corridas, "
+                                 "%2; la primera carga del panel termino a los %3 s, pagina escrita a los %4 s, ultima "
+                                 "carga del panel a los %5 s, %6 hojas; %7")
+                      .arg(pintadas.size())
+                      .arg(rango(pintadas))
+                      .arg(Mediana(primeras), 0, 'f', 2)
                       .arg(Mediana(escritas), 0, 'f', 2)
                       .arg(Mediana(mostradas), 0, 'f', 2)
                       .arg(hojas)
+                      .arg(de));
+    InformaTiempo(QByteArray(nombre).append("_FRIA").constData(), Mediana(frias), 1.0, true,
+                  QStringLiteral("hasta las primeras filas pintadas en la pantalla, primera F9 de la corrida (el motor y "
+                                 "el panel sin usar); %1 corridas, %2; %3")
+                      .arg(frias.size())
+                      .arg(rango(frias))
                       .arg(de));
     if (!fallo.isEmpty()) std::printf("%s: una corrida fallo: %s\n", nombre.constData(), qPrintable(fallo));
     if (!memoria) return;
@@ -686,31 +750,33 @@ private:
 
 // ---- the page preview and the ranking over "Todo" ----------------------------
 
-// bench_vista_previa, beside this program, over the ordinary demo: the
-// first page's time against 2 s and the memory against 300 MB.
-void MideVistaPrevia()
+// bench_vista_previa, beside this program, over the every-account page of
+// the database at `ruta` (of 100,000 and 500,000 voucher lines: pages of
+// about 27,000 and 137,000 rows), a whole process a run: the time from the
+// command to its first printed page drawn against 2 s (with the time to its
+// page count and whether printing was offered at once), and the most memory
+// of the process tree (the program and the web engine's processes,
+// proportional set sizes) against 500 MB.
+void MideVistaPrevia(const QString &ruta)
 {
     const QString programa = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("bench_vista_previa"));
     if (!QFileInfo::exists(programa)) {
         std::printf("VISTA_PREVIA_PRIMERA_PAGINA: no medido; falta %s\n", qPrintable(programa));
         return;
     }
-    BaseBench demo;
-    QByteArray texto = QByteArray::number(kLineasDemoOrdinaria), opcion = "--lineas", nombre = "bench";
-    std::vector<char *> a{nombre.data(), opcion.data(), texto.data()};
-    if (!PreparaBaseBench(int(a.size()), a.data(), demo)) return;
-    std::vector<double> primeras, todas, memorias;
-    int paginas = 0, filas = 0;
+    std::vector<double> primeras, cuentas, memorias, anonimas, antes, impresiones;
+    int paginas = 0, filas = 0, impresas = 0;
+    bool imprimir = true;
     QString fallo;
-    for (int i = 0; i < std::max(1, gRepeticiones / 2) && fallo.isEmpty(); ++i) {
+    for (int i = 0; i < std::clamp(gRepeticiones / 2, 1, 3) && fallo.isEmpty(); ++i) {
         QProcess p;
         p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(programa, {demo.ruta});
+        p.start(programa, {ruta});
         const bool termino = p.waitForFinished(900000);
         const QString salida = QString::fromLocal8Bit(p.readAll());
         const auto valor = [&](const char *clave) {
             const qsizetype k = salida.lastIndexOf(u'\n' + QLatin1StringView(clave) + u' ');
-            return k < 0 ? -1.0 : salida.mid(k + qsizetype(std::strlen(clave)) + 2).section(u'\n', 0, 0).toDouble();
+            return k < 0 ? -1.0 : salida.mid(k + qsizetype(std::strlen(clave)) + 2).section(u'\n', 0, 0).section(u' ', 0, 0).toDouble();
         };
         if (!termino || p.exitCode() != 0 || !salida.contains(QStringLiteral("\nlisto"))) {
             fallo = salida.trimmed().right(300);
@@ -719,8 +785,14 @@ void MideVistaPrevia()
             break;
         }
         primeras.push_back(valor("primera"));
-        todas.push_back(valor("todas"));
-        memorias.push_back(valor("memoria"));
+        cuentas.push_back(valor("cuenta"));
+        memorias.push_back(valor("memoria_arbol"));
+        anonimas.push_back(valor("memoria_anonima"));
+        antes.push_back(valor("memoria_arbol_antes"));
+        impresiones.push_back(valor("impresion"));
+        const qsizetype k = salida.lastIndexOf(QStringLiteral("\nimpresion "));
+        impresas = salida.mid(k + 11).section(u'\n', 0, 0).section(u' ', 1, 1).toInt();
+        imprimir = imprimir && valor("imprimir") == 1;
         paginas = int(valor("paginas"));
         filas = int(valor("filas"));
     }
@@ -730,19 +802,27 @@ void MideVistaPrevia()
                     qPrintable(fallo));
         return;
     }
+    const QByteArray sufijo = "_" + QByteArray::number(qRound(filas / 1000.0)) + "K";
     const double primera = Mediana(primeras), memoria = *std::max_element(memorias.begin(), memorias.end());
-    Informa("VISTA_PREVIA_PRIMERA_PAGINA", primera / 2000.0, 1.0,
-            QStringLiteral("primera pagina a los %1 ms (objetivo 2000 ms), las %2 paginas a los %3 ms; %4 corridas, "
-                           "pagina de %5 filas de %6; carga del equipo %7")
-                .arg(primera, 0, 'f', 0)
-                .arg(paginas)
-                .arg(Mediana(todas), 0, 'f', 0)
-                .arg(primeras.size())
-                .arg(filas)
-                .arg(QFileInfo(demo.ruta).fileName())
-                .arg(CargaEquipo()));
-    Informa("VISTA_PREVIA_MEMORIA", memoria / 300.0, 1.0,
-            QStringLiteral("memoria propia hasta %1 MB con la vista previa abierta y recorrida (limite 300 MB)").arg(memoria, 0, 'f', 1));
+    InformaTiempo(QByteArray("VISTA_PREVIA_PRIMERA_PAGINA" + sufijo).constData(), primera / 1000.0, 2.0, imprimir,
+                  QStringLiteral("%1 corridas; sus %2 paginas contadas a los %3 s; imprimir %4 al abrirse; %5 paginas "
+                                 "impresas a PDF en %6 s; pagina de %7 filas de %8 escrita en hojas como la escribe F9")
+                      .arg(primeras.size())
+                      .arg(paginas)
+                      .arg(Mediana(cuentas) / 1000.0, 0, 'f', 2)
+                      .arg(imprimir ? QStringLiteral("habilitado") : QStringLiteral("NO habilitado"))
+                      .arg(impresas)
+                      .arg(Mediana(impresiones) / 1000.0, 0, 'f', 2)
+                      .arg(filas)
+                      .arg(QFileInfo(ruta).fileName()));
+    std::printf("VISTA_PREVIA_MEMORIA%s%s: %.0f MB (target 500 MB) %s; el programa y los procesos del navegador "
+                "(PSS), con la pagina en el panel y la vista previa abierta, recorrida e impresa; %.0f MB de ellos "
+                "de ningun archivo; %.0f MB con la pagina en el panel antes de la vista previa; carga del equipo %s, %d "
+                "procesadores\n",
+                sufijo.constData(), gSufijo.constData(), memoria, memoria <= 500 ? "met" : "not met",
+                *std::max_element(anonimas.begin(), anonimas.end()), Mediana(antes), qPrintable(CargaEquipo()),
+                QThread::idealThreadCount());
+    std::fflush(stdout);
 }
 
 // The ranking by category of the statistics tab, summarised, between two
@@ -891,6 +971,13 @@ int main(int argc, char **argv)
                                    : lineas == 5000000 ? "CCDET_100000"
                                                        : "CCDET_MAYOR";
     if (paginas) MidePagina(nombreMayor, lineas <= 50000 && base.isEmpty() ? 1.5 : 1.2, 1.5, mayor.ruta, true);
+    // Every account's page over "Todo", on the database of 500,000 lines.
+    if (paginas) {
+        BaseBench empresa;
+        if (!base.isEmpty()) empresa.ruta = base;
+        else if (lineas >= 500000 && !prepara(500000, empresa)) return 1;
+        if (!empresa.ruta.isEmpty()) MidePaginaEmpresa(empresa.ruta);
+    }
     bases.emplace_back(QByteArray(nombreMayor).replace("CCDET_", "F9_PRIMERAS_"), mayor.ruta);
     // The same page figures held to one processor, in a run of their own.
     if (paginas && conUnNucleo) {
@@ -917,8 +1004,17 @@ int main(int argc, char **argv)
         for (const auto &[nombre, ruta] : bases) MideF9(nombre, ruta, CuentaMayor(ruta), false);
         MideF9("F9_PRIMERAS_EMPRESA", mayor.ruta, QString(), true);
     }
-    // The page preview over the ordinary demo; the ranking over the grouped query's database.
-    if (vistaPrevia) MideVistaPrevia();
+    // The page preview over the every-account pages of 27,000 and 137,000
+    // rows; the ranking over the grouped query's database.
+    if (vistaPrevia)
+        for (const qint64 n : {qint64(100000), qint64(500000)}) {
+            if (n > lineas && base.isEmpty()) break;
+            BaseBench b;
+            if (!base.isEmpty()) b.ruta = base;
+            else if (!prepara(n, b)) return 1;
+            MideVistaPrevia(b.ruta);
+            if (!base.isEmpty()) break;
+        }
     if (ranking) MideRankingTodo(consulta.ruta);
     FijaContexto(nullptr);
     return 0;

@@ -6,6 +6,7 @@
 //   bench_ventana --minima <t0>
 //   bench_ventana --f9 <file.db> <account, or "" for every one> <t0>
 //   bench_ventana --carga <page.htm> <t0>
+//   bench_ventana --mira <x> <y> <width> <height> <ms>
 //
 // <t0> is the monotonic clock, in ns, read by the caller just before it
 // started this process. When the window is shown with its page loaded the
@@ -15,11 +16,23 @@
 //
 // With --f9 the main window, once shown with its start page, runs the
 // detailed current account ("Cta.Cte. Detallada") of the account over the
-// whole period ("Todo") by its F9 key, and prints the ms from the key to
-// the first rows on screen ("primeras"), to the page written ("escrita")
-// and to the page (or its last sheet written) shown ("mostrada"), the most
-// memory the pane's renderer took ("memoria_panel", MB), whether it ended
-// ("caida" 1) and the sheets of the page ("hojas").
+// whole period ("Todo") by its F9 key twice: the first press of the run
+// (cold: the engine's caches and the pane's renderer fresh) and, after a
+// blank page, a second (warm). For each it prints the ms from the key to
+// the first rows painted on the screen ("pintadas_fria", "pintadas"), as a
+// process of its own sees them in the screen's pixels (--mira); for the
+// warm press also to the pane's first load finished ("primeras"), to the
+// page written ("escrita") and to the page (or its last sheet written)
+// shown ("mostrada"), the most memory the pane's renderer took
+// ("memoria_panel", MB), whether it ended ("caida" 1) and the sheets of the
+// page ("hojas").
+//
+// With --mira the program watches the screen's rectangle until a page's
+// rows are painted there (the detailed current account's captions and
+// shaded rows), and prints "limpio <ns>" when it first sees the rectangle
+// without them, then "visto <ns>" (the monotonic clock) when they are
+// there, or "nunca" after <ms> (BENCH_MIRA_CUADRO=<file.png> keeps the frame
+// the rows were seen in).
 
 #include "core/arranque.h"
 #include "core/sesion.h"
@@ -45,9 +58,11 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWebEngineView>
+#include <QProcess>
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <unistd.h>
 #include <cstring>
 #include <ctime>
@@ -191,6 +206,98 @@ Renderizador MideRenderizador()
     return total;
 }
 
+// Whether a picture of the screen holds a page's first rows: the caption
+// row's colour and the shaded rows' (TableCaption, TableRowPar).
+bool HayFilasPintadas(const QImage &img)
+{
+    int captions = 0, sombreadas = 0;
+    const QImage i = img.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < i.height(); ++y) {
+        const QRgb *l = reinterpret_cast<const QRgb *>(i.constScanLine(y));
+        for (int x = 0; x < i.width(); ++x) {
+            const QRgb c = l[x] & 0xFFFFFF;
+            if (c == 0x000066) ++captions;
+            else if (c == 0xE6E6E6) ++sombreadas;
+        }
+    }
+    return captions >= 300 && sombreadas >= 1500;
+}
+
+int Mira(int x, int y, int ancho, int alto, int ms)
+{
+    QScreen *pantalla = QGuiApplication::primaryScreen();
+    if (!pantalla) return 1;
+    std::printf("listo\n");
+    std::fflush(stdout);
+    QElapsedTimer reloj;
+    reloj.start();
+    bool limpio = false;
+    while (reloj.elapsed() < ms) {
+        const QImage cuadro = pantalla->grabWindow(0, x, y, ancho, alto).toImage();
+        const bool hay = HayFilasPintadas(cuadro);
+        // BENCH_MIRA_CUADRO=<file.png>: the frame the rows were seen in, to look at.
+        if (limpio && hay && !qEnvironmentVariableIsEmpty("BENCH_MIRA_CUADRO"))
+            cuadro.save(qEnvironmentVariable("BENCH_MIRA_CUADRO"));
+        if (!limpio && !hay) {
+            limpio = true;
+            std::printf("limpio %lld\n", static_cast<long long>(AhoraNs()));
+            std::fflush(stdout);
+        } else if (limpio && hay) {
+            std::printf("visto %lld\n", static_cast<long long>(AhoraNs()));
+            std::fflush(stdout);
+            return 0;
+        }
+    }
+    std::printf("nunca\n");
+    return 0;
+}
+
+// A watcher of the pane's rectangle on the screen (bench_ventana --mira),
+// started and ready: the screen's pixels are read by a process of its own,
+// whatever this one's thread is busy with.
+class Mirador {
+public:
+    explicit Mirador(QWidget *panel)
+    {
+        const QPoint o = panel->mapToGlobal(QPoint(0, 0));
+        const int alto = qMin(panel->height(), 300);
+        proceso_.start(QCoreApplication::applicationFilePath(),
+                       {QStringLiteral("--mira"), QString::number(o.x()), QString::number(o.y()),
+                        QString::number(panel->width()), QString::number(alto), QStringLiteral("300000")});
+        // Ready, and the rectangle seen without rows.
+        QElapsedTimer espera;
+        espera.start();
+        while (espera.elapsed() < 20000 && !salida_.contains("limpio") && proceso_.state() != QProcess::NotRunning) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);   // the pane paints meanwhile
+            proceso_.waitForReadyRead(20);
+            salida_ += proceso_.readAllStandardOutput();
+        }
+    }
+    ~Mirador()
+    {
+        proceso_.kill();
+        proceso_.waitForFinished();
+    }
+    bool listo() const { return salida_.contains("limpio"); }
+    // The monotonic ns when the rows were seen; -1 when they never were.
+    qint64 visto(int ms)
+    {
+        QElapsedTimer espera;
+        espera.start();
+        while (espera.elapsed() < ms && !salida_.contains("visto") && !salida_.contains("nunca")) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            proceso_.waitForReadyRead(20);
+            salida_ += proceso_.readAllStandardOutput();
+        }
+        const qsizetype k = salida_.indexOf("visto ");
+        return k < 0 ? -1 : salida_.mid(k + 6).split('\n').value(0).trimmed().toLongLong();
+    }
+
+private:
+    QProcess proceso_;
+    QByteArray salida_;
+};
+
 int F9(QApplication &app, const QString &ruta, const QString &cuenta)
 {
     ContextoAplicacion contexto;
@@ -237,22 +344,35 @@ int F9(QApplication &app, const QString &ruta, const QString &cuenta)
                         if (activa) QTest::keyClick(&ventana, Qt::Key_F9);
                         else ventana.CmdAcepta_Click();   // no window manager to make it active
                     };
-                    // A run first, as in a program already at work: the
-                    // engine's caches and the pane's renderer are warm.
-                    pulsa();
+                    // The first press of the run (cold), then, as in a program
+                    // already at work, a second (warm: the engine's caches and
+                    // the pane's renderer are).
+                    qint64 pintadaFria = -1;
+                    {
+                        Mirador mirador(ventana.wbExplorer().widget());
+                        const qint64 t0 = AhoraNs();
+                        pulsa();
+                        const qint64 visto = mirador.listo() ? mirador.visto(60000) : -1;
+                        pintadaFria = visto < 0 ? -1 : (visto - t0) / 1000000;
+                    }
                     QElapsedTimer previa;
                     previa.start();
                     while (previa.elapsed() < 300000 && cargada != ventana.wbExplorer().urlActual())
                         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
                     ventana.wbExplorer().Navega(QUrl(QStringLiteral("about:blank")));
+                    std::unique_ptr<Mirador> mirador = std::make_unique<Mirador>(ventana.wbExplorer().widget());
                     muestra.start(100);
                     const Renderizador antes = MideRenderizador();
                     timespec cpu0{};
                     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu0);
                     pulsada = true;
+                    const qint64 t0 = AhoraNs();
                     reloj.start();
                     pulsa();
                     const qint64 escrita = reloj.elapsed();
+                    const qint64 visto = mirador->listo() ? mirador->visto(60000) : -1;
+                    mirador.reset();
+                    const qint64 pintada = visto < 0 ? -1 : (visto - t0) / 1000000;
                     const QStringList hojas = PaginasCorrida::Hojas(ventana.ArchTemp);
                     // What the pane shows once the page is written, loaded.
                     QElapsedTimer espera;
@@ -269,6 +389,8 @@ int F9(QApplication &app, const QString &ruta, const QString &cuenta)
                     std::printf("pedida %lld\ncpu_renderizador %.0f\ncpu_propia %.0f\n", static_cast<long long>(pedida),
                                 MideRenderizador().cpuMs - antes.cpuMs,
                                 double(cpu1.tv_sec - cpu0.tv_sec) * 1e3 + double(cpu1.tv_nsec - cpu0.tv_nsec) / 1e6);
+                    std::printf("pintadas_fria %lld\npintadas %lld\n", static_cast<long long>(pintadaFria),
+                                static_cast<long long>(pintada));
                     std::printf("primeras %lld\nescrita %lld\nmostrada %lld\nmemoria_panel %.1f\ncaida %d\nhojas %d\n",
                                 static_cast<long long>(primeras), static_cast<long long>(escrita),
                                 static_cast<long long>(mostrada), memoria, caida ? 1 : 0, int(hojas.size()));
@@ -374,6 +496,10 @@ int main(int argc, char **argv)
     const bool minima = argc == 3 && std::strcmp(argv[1], "--minima") == 0;
     const bool f9 = argc == 5 && std::strcmp(argv[1], "--f9") == 0;
     const bool carga = argc == 4 && std::strcmp(argv[1], "--carga") == 0;
+    if (argc == 7 && std::strcmp(argv[1], "--mira") == 0) {
+        QGuiApplication app(argc, argv);
+        return Mira(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]));
+    }
     if (!principal && !minima && !f9 && !carga) {
         std::fprintf(stderr, "uso: bench_ventana --principal <base.db> <t0> | --minima <t0> | --f9 <base.db> <cuenta> <t0> | "
                              "--carga <pagina.htm> <t0>\n");

@@ -9,6 +9,8 @@
 #include <QString>
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -46,6 +48,9 @@ inline bool PreparaBaseBench(int argc, char **argv, BaseBench &b, qint64 lineasP
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return false;
     }
+    // The builder's memory goes back to the system: the figures after it
+    // (a page's own memory) are not the builder's.
+    malloc_trim(0);
     return true;
 }
 

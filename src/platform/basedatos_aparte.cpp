@@ -14,14 +14,13 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
-#include <thread>
 
 using namespace teska::bd;
 
 // ---- rows read ahead ---------------------------------------------------------
 
-// A forward-only read whose rows a thread of its own steps and copies, a
-// block at a time, while the caller goes through the ones it has: a page of
+// A forward-only read whose rows the connection's kept thread steps and
+// copies, a block at a time, while the caller goes through the ones it has: a page of
 // many rows is written while the engine reads the next ones, instead of
 // after. The statement runs on a read-only connection of the base's own
 // (as LecturaParalela's), which sees what the caller's would: the read is
@@ -38,8 +37,8 @@ struct LecturaAnticipada {
 
     DLL_BaseDatos *base = nullptr;
     std::unique_ptr<DLL_BaseDatos::ConexionAparte> conexion;
-    LecturaSqlite fuente;   // on `conexion`, stepped by the thread alone
-    std::thread hilo;
+    LecturaSqlite fuente;   // on `conexion`, stepped by its thread alone
+    bool enHilo = false;    // the connection's thread is reading
     std::atomic<bool> detener{false};   // checked by the engine as it works
     std::mutex m;
     std::condition_variable cambio;
@@ -71,7 +70,8 @@ struct LecturaAnticipada {
     void arranca()
     {
         sqlite3_progress_handler(conexion->db, 1000, &LecturaAnticipada::interrumpe, this);
-        hilo = std::thread([this] { lee(); });
+        enHilo = true;
+        conexion->hilo().Encarga([this] { lee(); });
     }
     // Copies into `b` up to `tope` rows, from the one the statement stands
     // on; the code of the last step (SQLITE_ROW while rows remain), with the
@@ -144,7 +144,7 @@ struct LecturaAnticipada {
     // Lets the thread read every row left, waits for it and hands the
     // connection back; the caller goes on with the blocks it left. False
     // when the thread had ended already.
-    bool completa() { return hilo.joinable() && acaba(false); }
+    bool completa() { return enHilo && acaba(false); }
     // Stops the thread and hands the connection back; the rows not taken go.
     void termina()
     {
@@ -155,7 +155,7 @@ struct LecturaAnticipada {
     // hands the connection back; whether the thread was still there.
     bool acaba(bool parar)
     {
-        const bool corria = hilo.joinable();
+        const bool corria = enHilo;
         if (corria) {
             {
                 std::lock_guard<std::mutex> cierre(m);
@@ -163,7 +163,8 @@ struct LecturaAnticipada {
                 else sinTope = true;
             }
             cambio.notify_all();
-            hilo.join();
+            conexion->hilo().Espera();
+            enHilo = false;
         }
         fuente.termina();
         if (base && conexion) {
@@ -341,8 +342,7 @@ struct LecturaParalela::Datos {
     // kept ones and handed back at the end.
     std::unique_ptr<DLL_BaseDatos::ConexionAparte> propia;
     sqlite3 *db = nullptr;
-    std::thread hilo;
-    bool enHilo = false;               // the last query runs on the thread
+    bool enHilo = false;               // the last query runs on the connection's thread
     std::atomic<bool> detener{false};  // checked by the engine as it works
     // What the thread leaves:
     QVariantList fila;
@@ -357,10 +357,11 @@ struct LecturaParalela::Datos {
     static int interrumpe(void *datos) { return static_cast<Datos *>(datos)->detener.load() ? 1 : 0; }
     void para()
     {
-        if (!hilo.joinable()) return;
+        if (!enHilo) return;
         detener = true;
-        hilo.join();
+        propia->hilo().Espera();
         detener = false;
+        enHilo = false;
     }
     void abre()
     {
@@ -411,14 +412,14 @@ void LecturaParalela::inicia(const QString &sql, const QVariantList &valores)
     if (!d->db) return;
     const QVariantList listos = d->base.valoresParaMotor(valores);
     d->enHilo = true;
-    d->hilo = std::thread([datos = d.get(), t = texto.toUtf8(), listos] { datos->lee(t, listos); });
+    d->propia->hilo().Encarga([datos = d.get(), t = texto.toUtf8(), listos] { datos->lee(t, listos); });
 }
 
 bool LecturaParalela::resultado(QVariantList &fila)
 {
     fila.clear();
     if (d->enHilo) {
-        if (d->hilo.joinable()) d->hilo.join();
+        d->propia->hilo().Espera();
         d->enHilo = false;
         if (d->codigo == SQLITE_OK) {
             d->base.conexion_.Errors().Clear();

@@ -7,20 +7,95 @@
 #include "platform/basedatos_lectura_sqlite.h"
 #include "platform/basedatos_sqlite.h"
 
+#include <condition_variable>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
-// A read-only connection of the parallel reads, with its kept statements.
+// A thread kept for the reads of one connection: it runs the work it is
+// given, one at a time, and waits for more. A page reads its rows ahead
+// and each account's balance beside the writer on kept threads, rather
+// than on a thread started (and its stack mapped) for each read.
+class TrabajadorAparte {
+public:
+    TrabajadorAparte() : hilo_([this] { bucle(); }) {}
+    ~TrabajadorAparte()
+    {
+        {
+            std::lock_guard<std::mutex> cierre(m_);
+            fin_ = true;
+        }
+        cambio_.notify_all();
+        hilo_.join();
+    }
+    TrabajadorAparte(const TrabajadorAparte &) = delete;
+    TrabajadorAparte &operator=(const TrabajadorAparte &) = delete;
+
+    // Runs `trabajo` on the thread, once the work before it is over.
+    void Encarga(std::function<void()> trabajo)
+    {
+        std::unique_lock<std::mutex> cierre(m_);
+        cambio_.wait(cierre, [this] { return !ocupado_; });
+        trabajo_ = std::move(trabajo);
+        ocupado_ = true;
+        cambio_.notify_all();
+    }
+    // Waits for the work given to be over.
+    void Espera()
+    {
+        std::unique_lock<std::mutex> cierre(m_);
+        cambio_.wait(cierre, [this] { return !ocupado_; });
+    }
+    bool ocupado()
+    {
+        std::lock_guard<std::mutex> cierre(m_);
+        return ocupado_;
+    }
+
+private:
+    void bucle()
+    {
+        std::unique_lock<std::mutex> cierre(m_);
+        for (;;) {
+            cambio_.wait(cierre, [this] { return fin_ || trabajo_; });
+            if (!trabajo_) return;
+            std::function<void()> t = std::move(trabajo_);
+            trabajo_ = nullptr;
+            cierre.unlock();
+            t();
+            cierre.lock();
+            ocupado_ = false;
+            cambio_.notify_all();
+        }
+    }
+    std::mutex m_;
+    std::condition_variable cambio_;
+    std::function<void()> trabajo_;
+    bool ocupado_ = false, fin_ = false;
+    std::thread hilo_;   // last: it starts once the rest is ready
+};
+
+// A read-only connection of the parallel reads, with its kept statements
+// and the thread that reads on it.
 struct DLL_BaseDatos::ConexionAparte {
     sqlite3 *db = nullptr;
     std::shared_ptr<CacheSentencias> sentencias;
     QString archivo;
+    std::unique_ptr<TrabajadorAparte> trabajador;   // made at its first read aside
+    TrabajadorAparte &hilo()
+    {
+        if (!trabajador) trabajador = std::make_unique<TrabajadorAparte>();
+        return *trabajador;
+    }
     // The row blocks of the reads read ahead on it, kept for the next read:
     // memory the system had to hand over anew for every page costs more
     // than the page's first rows.
     std::vector<std::unique_ptr<BloqueFilas>> bloques;
     ~ConexionAparte()
     {
+        trabajador.reset();   // its work is over: the thread ends before the connection closes
         if (sentencias) sentencias->vacia();
         if (db) sqlite3_close_v2(db);
     }

@@ -6,6 +6,8 @@
 #include "support/base_prueba.h"
 
 #include <QElapsedTimer>
+#include <QSet>
+#include <QDir>
 #include <QFile>
 #include <QSqlDriver>
 #include <QSqlField>
@@ -584,6 +586,42 @@ TEST_F(DataLayer, LecturaParalelaReusaSuConexionDelMismoArchivo)
     lectura.inicia(sql, {QStringLiteral("112010001")});
     ASSERT_TRUE(lectura.resultado(fila));
     EXPECT_EQ(fila, QVariantList{QStringLiteral("Segunda")});
+}
+
+// The threads of this process now.
+QSet<QString> HilosDelProceso()
+{
+    const QStringList l = QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    return QSet<QString>(l.begin(), l.end());
+}
+
+// The reads aside run on threads kept with their connections: a page that
+// reads the balance of thousands of accounts starts no thread for each.
+TEST_F(DataLayer, LecturasApartePorHilosGuardados)
+{
+    const QString sql = QStringLiteral("SELECT DESCRIPCION FROM MA_CUENTAS WHERE CODIGO = ?");
+    const QSet<QString> antes = HilosDelProceso();
+    QVariantList fila;
+    QSet<QString> conUno;
+    {
+        LecturaParalela lectura(base());
+        lectura.inicia(sql, {QStringLiteral("112010001")});
+        ASSERT_TRUE(lectura.resultado(fila));
+        conUno = HilosDelProceso();
+        ASSERT_EQ(conUno.size(), antes.size() + 1) << "the read's thread stays";
+        for (int i = 0; i < 300; ++i) {
+            lectura.inicia(sql, {i % 2 ? QStringLiteral("112010001") : QStringLiteral("no existe")});
+            ASSERT_TRUE(lectura.resultado(fila));
+            EXPECT_EQ(fila.isEmpty(), i % 2 == 0);
+        }
+        EXPECT_EQ(HilosDelProceso(), conUno) << "the same thread read them all";
+    }
+    // The next page's reads: the same connection, the same thread.
+    LecturaParalela otra(base());
+    otra.inicia(sql, {QStringLiteral("112010001")});
+    ASSERT_TRUE(otra.resultado(fila));
+    EXPECT_EQ(fila, QVariantList{QStringLiteral("Cliente 'Uno'")});
+    EXPECT_EQ(HilosDelProceso(), conUno);
 }
 
 TEST_F(DataLayer, BoundValuesAndLookups)

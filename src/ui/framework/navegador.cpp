@@ -2,6 +2,8 @@
 
 #include "platform/sistema.h"
 #include "ui/framework/hojas_pagina.h"
+#include "ui/framework/maqueta_pagina.h"
+#include "ui/framework/vista_previa_pagina.h"
 #include "ui/framework/vista_previa_pdf.h"
 
 #include <QCoreApplication>
@@ -19,7 +21,6 @@
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPointer>
-#include <QTemporaryFile>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QShortcut>
@@ -85,9 +86,6 @@ void PreparaNavegadorWeb()
 }
 
 namespace {
-
-// A long page's first rows printed apart for the preview: about two printed pages.
-constexpr qsizetype kBytesPrimeraParte = 48 * 1024;
 
 // The page of the pane: a followed link is a command and goes nowhere; only
 // our own files and the blank page are ever loaded.
@@ -533,6 +531,11 @@ void NavegadorWeb::imprimePdf(const QString &pdf, const QPageLayout &hoja, std::
 void NavegadorWeb::Imprimir()
 {
     if (!paginaLista()) return;
+    // What the preview shows is what is printed: a page of ours through
+    // our own layout, a printed page at a time; a short page that it draws
+    // only roughly, through the browser.
+    const QString archivo = archivoAImprimir();
+    const bool maqueta = !archivo.isEmpty() && ImprimeConMaqueta(archivo);
     if (QPrinterInfo::availablePrinters().isEmpty()) {
         // No printer: the page goes to a PDF file of the temporary folder.
         const QString pdf = DLL_Sistema::ArchivoTemporalUnico(
@@ -542,27 +545,42 @@ void NavegadorWeb::Imprimir()
             emit aviso(QStringLiteral("No se pudo crear el archivo de impresion"));
             return;
         }
-        imprimePdf(pdf, impresora_.pageLayout(), [this, pdf](bool ok) {
+        const auto avisa = [this, pdf](bool ok) {
             emit aviso(ok ? QStringLiteral("No hay impresoras instaladas: la pagina se guardo en %1").arg(pdf)
                           : QStringLiteral("No se pudo imprimir la pagina en %1").arg(pdf));
-        });
+        };
+        if (!maqueta) {
+            imprimePdf(pdf, impresora_.pageLayout(), avisa);
+            return;
+        }
+        QPrinter archivoPdf(QPrinter::HighResolution);
+        archivoPdf.setOutputFormat(QPrinter::PdfFormat);
+        archivoPdf.setOutputFileName(pdf);
+        archivoPdf.setPageLayout(impresora_.pageLayout());
+        archivoPdf.setDocName(vista_->title());
+        avisa(ImprimePagina(archivo, archivoPdf, 0, 0).isEmpty());
         return;
     }
     QPrintDialog dialogo(&impresora_, caja_);
     if (dialogo.exec() != QDialog::Accepted) return;
+    const bool rango = impresora_.printRange() == QPrinter::PageRange;
+    const int desde = rango ? impresora_.fromPage() : 0, hasta = rango ? impresora_.toPage() : 0;
+    if (maqueta) {
+        const QString error = ImprimePagina(archivo, impresora_, desde, hasta);
+        if (!error.isEmpty()) emit aviso(QStringLiteral("No se pudo imprimir la página: %1").arg(error));
+        return;
+    }
     if (!muestraHoja()) {
         imprimeEn(&impresora_);
         return;
     }
-    // A page shown in sheets: the whole page, through a PDF file printed a
-    // page at a time.
+    // A short page shown in sheets: the whole page, through a PDF file
+    // printed a page at a time.
     const QString pdf = DLL_Sistema::ArchivoTemporalUnico(QStringLiteral("Impresion_"), QStringLiteral(".pdf"));
     if (pdf.isEmpty()) {
         emit aviso(QStringLiteral("No se pudo crear el archivo de impresion"));
         return;
     }
-    const bool rango = impresora_.printRange() == QPrinter::PageRange;
-    const int desde = rango ? impresora_.fromPage() : 0, hasta = rango ? impresora_.toPage() : 0;
     imprimePdf(pdf, impresora_.pageLayout(), [this, pdf, desde, hasta](bool ok) {
         if (!ok) {
             QFile::remove(pdf);
@@ -579,92 +597,42 @@ void NavegadorWeb::Imprimir()
 
 void NavegadorWeb::VistaPreliminar()
 {
-    // The browser prints the page to a PDF file (in its own processes); the
-    // preview window shows and prints that file a page at a time, so that a
-    // page of thousands of printed pages costs no more memory than one. A
-    // long page's first rows are printed apart first, to be shown while the
-    // browser prints the whole page.
+    // A page of ours is laid out for printing by our own code, a printed
+    // page at a time (MaquetaPagina): its memory stays that of a page of
+    // layout whatever the page's length, its first page shows at once and
+    // the page count within a second or so. A short page holding what that
+    // layout draws only roughly is printed by the browser to a PDF file,
+    // which the preview window shows and prints a page at a time.
     if (preparandoVista_ || !paginaLista()) return;
-    const QString completo = DLL_Sistema::ArchivoTemporalUnico(QStringLiteral("VistaPrevia_"), QStringLiteral(".pdf"));
-    if (completo.isEmpty()) {
+    const QString archivo = archivoAImprimir();
+    QWidget *padre = caja_ ? caja_->window() : nullptr;
+    if (!archivo.isEmpty() && ImprimeConMaqueta(archivo)) {
+        auto *v = new VistaPreviaPagina(archivo, vista_->title(), impresora_.pageLayout(), padre);
+        v->show();
+        v->raise();
+        v->activateWindow();
+        return;
+    }
+    const QString pdf = DLL_Sistema::ArchivoTemporalUnico(QStringLiteral("VistaPrevia_"), QStringLiteral(".pdf"));
+    if (pdf.isEmpty()) {
         emit aviso(QStringLiteral("No se pudo crear el archivo de la vista previa"));
         return;
     }
     preparandoVista_ = true;
-    struct Estado {
-        QString titulo;
-        QPageLayout hoja;
-        QPointer<VistaPreviaPdf> ventana;
-        bool abierta = false;   // opened on the first pages (and maybe closed since)
-    };
-    auto estado = std::make_shared<Estado>();
-    estado->titulo = vista_->title();
-    estado->hoja = impresora_.pageLayout();
-    const auto abre = [this, estado](const QString &pdf, bool provisional) {
-        auto *v = new VistaPreviaPdf(pdf, estado->titulo, provisional, caja_ ? caja_->window() : nullptr);
-        if (!v->valida()) {
-            delete v;   // and its file; the whole page may still come
-            if (!provisional) emit aviso(QStringLiteral("No se pudo preparar la vista previa de la pagina"));
+    const QString titulo = vista_->title();
+    imprimePdf(pdf, impresora_.pageLayout(), [this, pdf, titulo](bool ok) {
+        preparandoVista_ = false;
+        auto *v = ok && caja_ ? new VistaPreviaPdf(pdf, titulo, caja_->window()) : nullptr;
+        if (!v || !v->valida()) {
+            delete v;   // and its file
+            if (!v) QFile::remove(pdf);
+            emit aviso(QStringLiteral("No se pudo preparar la vista previa de la pagina"));
             return;
         }
-        estado->ventana = v;
-        estado->abierta = true;
         v->show();
         v->raise();
         v->activateWindow();
-    };
-    const auto imprimeCompleta = [this, completo, estado, abre] {
-        imprimePdf(completo, estado->hoja, [this, completo, estado, abre](bool ok) {
-            preparandoVista_ = false;
-            if (!ok) {
-                QFile::remove(completo);
-                emit aviso(QStringLiteral("No se pudo preparar la vista previa de la pagina"));
-                return;
-            }
-            if (estado->ventana) estado->ventana->CambiaDocumento(completo);
-            else if (estado->abierta) QFile::remove(completo);   // the operator closed the first pages: nothing more to show
-            else abre(completo, false);
-        });
-    };
-
-    const QString archivo = archivoAImprimir();
-    const QByteArray parte = archivo.isEmpty() ? QByteArray() : PrimeraParteDePagina(archivo, kBytesPrimeraParte);
-    const QString primera = parte.isEmpty() ? QString()
-                                            : DLL_Sistema::ArchivoTemporalUnico(QStringLiteral("VistaPrevia_"), QStringLiteral(".pdf"));
-    // Beside the page: the style sheet it names is found the same way.
-    auto html = std::make_shared<QTemporaryFile>(QFileInfo(archivo).absolutePath() + QStringLiteral("/VistaPrevia_XXXXXX.html"));
-    if (primera.isEmpty() || !html->open() || html->write(parte) != parte.size() || !html->flush()) {
-        if (!primera.isEmpty()) QFile::remove(primera);
-        imprimeCompleta();
-        return;
-    }
-    auto *aparte = new QWebEnginePage(pagina_->profile(), this);
-    aparte->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
-    aparte->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-    aparte->settings()->setDefaultTextEncoding(QStringLiteral("ISO-8859-1"));
-    connect(
-        aparte, &QWebEnginePage::loadFinished, this,
-        [this, aparte, html, primera, estado, abre, imprimeCompleta](bool ok) {
-            if (!ok) {
-                aparte->deleteLater();
-                QFile::remove(primera);
-                imprimeCompleta();
-                return;
-            }
-            connect(
-                aparte, &QWebEnginePage::pdfPrintingFinished, this,
-                [this, aparte, html, primera, abre, imprimeCompleta](const QString &, bool impreso) {
-                    aparte->deleteLater();
-                    html->remove();
-                    if (impreso && caja_) abre(primera, true);
-                    else QFile::remove(primera);
-                    imprimeCompleta();
-                },
-                Qt::SingleShotConnection);
-            aparte->printToPdf(primera, estado->hoja);
-        },
-        Qt::SingleShotConnection);
-    aparte->load(QUrl::fromLocalFile(html->fileName()));
+    });
 }
 
 void NavegadorWeb::ConfigurarPagina()

@@ -98,6 +98,11 @@ void VisorPaginas::muestraPagina()
     imagen_ = QImage();
     if (cantidad() > 0) imagen_ = dibujaPagina(pagina_, dpi);
     hoja_->setPixmap(QPixmap::fromImage(imagen_));
+    actualizaNavegacion();
+}
+
+void VisorPaginas::actualizaNavegacion()
+{
     lblPagina->setText(QStringLiteral("Página %1 de %2").arg(cantidad() > 0 ? pagina_ : 0).arg(textoCantidad()));
     accionPrimera->setEnabled(pagina_ > 1);
     accionAnterior->setEnabled(pagina_ > 1);

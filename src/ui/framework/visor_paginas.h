@@ -44,6 +44,8 @@ protected:
     QToolBar *barra() const { return barra_; }
     void terminaBarra();
     void muestraPagina();
+    // The page label and the navigation, for a count that changed (the page shown stays).
+    void actualizaNavegacion();
 
     // The width of page n, in inches (to fit it to the window).
     virtual double anchoPulgadas(int n) const = 0;

@@ -17,19 +17,9 @@ const QString kTituloVistaPreviaPdf = QStringLiteral("Vista previa");
 
 } // namespace
 
-QByteArray PrimeraParteDePagina(const QString &pagina, qsizetype bytes)
-{
-    QFile f(pagina);
-    if (!f.open(QIODevice::ReadOnly) || f.size() < 4 * bytes) return {};
-    const QByteArray inicio = f.read(2 * bytes);
-    // The first row that ends past `bytes`: the part is whole rows.
-    const qsizetype fin = inicio.toUpper().indexOf("</TR>", bytes);
-    return fin < 0 ? QByteArray() : inicio.left(fin + 5);
-}
-
-VistaPreviaPdf::VistaPreviaPdf(const QString &archivoPdf, const QString &titulo, bool provisional, QWidget *padre)
+VistaPreviaPdf::VistaPreviaPdf(const QString &archivoPdf, const QString &titulo, QWidget *padre)
     : VisorPaginas(titulo.trimmed().isEmpty() ? kTituloVistaPreviaPdf : kTituloVistaPreviaPdf + QStringLiteral(" - ") + titulo.trimmed(), padre),
-      documento_(new QPdfDocument(this)), archivo_(archivoPdf), provisional_(provisional)
+      documento_(new QPdfDocument(this)), archivo_(archivoPdf)
 {
     setObjectName(QStringLiteral("VistaPreviaPdf"));
     documento_->load(archivo_);
@@ -43,42 +33,7 @@ VistaPreviaPdf::VistaPreviaPdf(const QString &archivoPdf, const QString &titulo,
         dialogo.setOption(QAbstractPrintDialog::PrintPageRange, paginas > 0);
         return dialogo.exec() == QDialog::Accepted;
     };
-    habilita();
     muestraPagina();
-}
-
-bool VistaPreviaPdf::CambiaDocumento(const QString &archivoPdf)
-{
-    auto *nuevo = new QPdfDocument(this);
-    nuevo->load(archivoPdf);
-    if (nuevo->status() != QPdfDocument::Status::Ready) {
-        delete nuevo;
-        QFile::remove(archivoPdf);
-        Cajas().Muestra(QStringLiteral("No se pudo preparar el resto de la vista previa"),
-                        EstiloCaja::Aceptar + EstiloCaja::Critico, kTituloVistaPreviaPdf);
-        return false;
-    }
-    documento_->close();
-    delete documento_;
-    QFile::remove(archivo_);
-    documento_ = nuevo;
-    archivo_ = archivoPdf;
-    provisional_ = false;
-    habilita();
-    muestraPagina();   // the same page, of the whole document
-    return true;
-}
-
-void VistaPreviaPdf::habilita()
-{
-    accionImprimir->setEnabled(!provisional_);
-    accionImprimir->setToolTip(provisional_ ? QStringLiteral("Imprimir (cuando esté lista la página entera)")
-                                            : QStringLiteral("Imprimir"));
-}
-
-QString VistaPreviaPdf::textoCantidad() const
-{
-    return provisional_ ? QStringLiteral("%1 o más (preparando las demás...)").arg(cantidad()) : QString::number(cantidad());
 }
 
 VistaPreviaPdf::~VistaPreviaPdf()
@@ -89,10 +44,7 @@ VistaPreviaPdf::~VistaPreviaPdf()
 
 int VistaPreviaPdf::cantidad() const
 {
-    if (!valida()) return 0;
-    // The first pages' last one may end where the part printed apart ends.
-    const int n = documento_->pageCount();
-    return provisional_ && n > 1 ? n - 1 : n;
+    return valida() ? documento_->pageCount() : 0;
 }
 
 bool VistaPreviaPdf::valida() const { return documento_->status() == QPdfDocument::Status::Ready; }

@@ -3,13 +3,22 @@
 // sheets, the sheets' own links go between them without reaching the
 // window, the find goes on in the sheet that holds the text, and a renderer
 // that ends leaves a message and a way to show the page again. What is
-// printed of a page shown in sheets is the whole page.
+// previewed and printed of a page shown in sheets is the whole page, laid
+// out by our own code; a short page that it draws only roughly goes
+// through the browser.
 
 #include "pages/escritor_pagina.h"
+#include "support/lector_xlsx.h"
+#include "ui/framework/maqueta_pagina.h"
 #include "ui/framework/navegador.h"
+#include "ui/framework/vista_previa_pagina.h"
 #include "ui/framework/vista_previa_pdf.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QFile>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -62,6 +71,9 @@ EscritorPagina::Hojas escribePagina(const QString &pagina)
     w.Cierra();
     return hojas;
 }
+
+// The text of every page of a PDF file (pdftotext), ligatures as their letters.
+QString textoPdf(const QString &archivo) { return TextoPdf(archivo).normalized(QString::NormalizationForm_KC); }
 
 void pulsaEnlace(QWebEnginePage *pagina, const QString &texto)
 {
@@ -149,30 +161,44 @@ TEST(NavegadorHojas, TiraDeHojasEnlacesBuscarYVistaCaida)
     emit buscar->returnPressed();
     ASSERT_TRUE(espera([&] { return estado->text() == QStringLiteral("No está en ninguna hoja"); }, 15000));
 
-    // The print preview of a sheet is that of the whole page: every row,
-    // and the total, in one document.
+    // The print preview of a sheet is that of the whole page, laid out by
+    // our own code and there at once: every row, and the total, in one
+    // document, without the sheets' links.
     panel->VistaPreliminar();
-    QPointer<VistaPreviaPdf> previa;
-    ASSERT_TRUE(espera(
-        [&] {
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (auto *v = qobject_cast<VistaPreviaPdf *>(w); v && !v->provisional()) previa = v;
-            return !previa.isNull();
-        },
-        60000))
-        << avisos.join(u'|').toStdString();
-    {
-        QPdfDocument documento;
-        ASSERT_EQ(documento.load(previa->archivo()), QPdfDocument::Error::None);
-        QString textoPdf;
-        for (int i = 0; i < documento.pageCount(); ++i) textoPdf += documento.getAllText(i).text();
-        for (const QString &t : {QStringLiteral("Fila 1"), QStringLiteral("Quinta fila"), QStringLiteral("Fila 7"),
+    QPointer<VistaPreviaPagina> previa;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *v = qobject_cast<VistaPreviaPagina *>(w)) previa = v;
+    ASSERT_FALSE(previa.isNull()) << avisos.join(u'|').toStdString();
+    EXPECT_TRUE(previa->accionImprimir->isEnabled());
+    previa->maqueta().Espera();
+    const auto todaLaPagina = [](const QString &t) {
+        for (const QString &f : {QStringLiteral("Fila 1"), QStringLiteral("Quinta fila"), QStringLiteral("Fila 7"),
                                  QStringLiteral("TOTAL FINAL")})
-            EXPECT_TRUE(textoPdf.contains(t)) << t.toStdString();
-        EXPECT_FALSE(textoPdf.contains(QStringLiteral("Hoja anterior"))) << "the sheets' links are not printed";
-    }
+            EXPECT_TRUE(t.contains(f)) << f.toStdString() << " in " << t.toStdString();
+        EXPECT_FALSE(t.contains(QStringLiteral("Hoja anterior"))) << "the sheets' links are not printed";
+    };
+    const QString impreso = dir.filePath(QStringLiteral("impreso.pdf"));
+    previa->pideImpresora = [&](QPrinter &impresora, int paginas) {
+        EXPECT_EQ(paginas, 1);
+        impresora.setOutputFormat(QPrinter::PdfFormat);
+        impresora.setOutputFileName(impreso);
+        return true;
+    };
+    previa->accionImprimir->trigger();
+    todaLaPagina(textoPdf(impreso));
     delete previa;
     EXPECT_EQ(texto->text(), QStringLiteral("Hoja 3 de 3")) << "the pane stays on its sheet";
+    // Printed from the pane, without a printer installed: the whole page, to a PDF file the operator is told of.
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
+        avisos.clear();
+        panel->Imprimir();
+        ASSERT_EQ(avisos.size(), 1);
+        const QString enAviso = avisos.first().section(QStringLiteral(" se guardo en "), 1);
+        ASSERT_TRUE(enAviso.endsWith(QStringLiteral(".pdf"))) << avisos.first().toStdString();
+        todaLaPagina(textoPdf(enAviso));
+        QFile::remove(enAviso);
+        avisos.clear();
+    }
 
     // The renderer ends: the pane says so, the program goes on, and the page
     // can be shown again.
@@ -194,6 +220,50 @@ TEST(NavegadorHojas, TiraDeHojasEnlacesBuscarYVistaCaida)
     emit vista->page()->renderProcessTerminated(QWebEnginePage::NormalTerminationStatus, 0);
     EXPECT_FALSE(caida->isVisible());
     EXPECT_EQ(avisos.size(), 1);
+}
+
+TEST(NavegadorHojas, PaginaCortaQueLaMaquetaNoDibujaPorElNavegador)
+{
+    QTemporaryDir dir;
+    QWidget ventana;
+    std::unique_ptr<PanelNavegador> panel = CreaNavegadorWeb(&ventana);
+    panel->widget()->resize(800, 600);
+    ventana.resize(800, 600);
+    ventana.show();
+    auto *vista = ventana.findChild<QWebEngineView *>(QStringLiteral("VistaWeb"));
+    ASSERT_NE(vista, nullptr);
+    QUrl cargada;
+    QObject::connect(vista, &QWebEngineView::loadFinished, [&](bool ok) { cargada = ok ? vista->url() : QUrl(); });
+    QStringList avisos;
+    QObject::connect(panel.get(), &PanelNavegador::aviso, [&](const QString &t) { avisos << t; });
+    // A short page that our layout draws only roughly (a table inside a
+    // cell) is printed by the browser for its preview.
+    const QString anidada = dir.filePath(QStringLiteral("anidada.htm"));
+    {
+        QFile f(anidada);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<HTML><BODY><TABLE><TR><TD>Afuera<TABLE><TR><TD>Adentro</TD></TR></TABLE></TD></TR></TABLE></BODY></HTML>");
+    }
+    EXPECT_FALSE(ImprimeConMaqueta(anidada));
+    panel->Navega(QUrl::fromLocalFile(anidada));
+    ASSERT_TRUE(espera([&] { return cargada == QUrl::fromLocalFile(anidada); }, 30000));
+    panel->VistaPreliminar();
+    QPointer<VistaPreviaPdf> delNavegador;
+    ASSERT_TRUE(espera(
+        [&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *v = qobject_cast<VistaPreviaPdf *>(w)) delNavegador = v;
+            return !delNavegador.isNull();
+        },
+        60000))
+        << avisos.join(u'|').toStdString();
+    {
+        const QString t = textoPdf(delNavegador->archivo());
+        EXPECT_TRUE(t.contains(QStringLiteral("Afuera")) && t.contains(QStringLiteral("Adentro"))) << t.toStdString();
+    }
+    delete delNavegador;
+
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'|').toStdString();
 }
 
 } // namespace
