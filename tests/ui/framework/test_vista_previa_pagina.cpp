@@ -142,7 +142,7 @@ TEST(VistaPreviaPagina, PaginaLargaDelDemoEnteraYEnOrden)
     {
         const QStringList hojas = TextoPdf(impreso).split(u'\f', Qt::SkipEmptyParts);
         ASSERT_EQ(hojas.size(), paginas);
-        EXPECT_TRUE(hojas.first().contains(QStringLiteral("Cta.Cte. Detallada - Periodo 01/01/1980 al 31/12/2220")))
+        EXPECT_TRUE(hojas.first().contains(QStringLiteral("Cta.Cte. Detallada - Periodo Todo")))
             << s(hojas.first().left(300));
         EXPECT_TRUE(hojas.last().contains(QStringLiteral("TOTAL"))) << s(hojas.last().right(300));
         QStringList vistos;
