@@ -394,8 +394,6 @@ void escribeHtmlTabla(QTextStream &s, const TablaReporte &t, bool principal)
     if (principal) {
         s << "<h1>" << t.titulo.toHtmlEscaped() << "</h1>\n";
         for (const QString &linea : t.encabezado) s << "<p>" << linea.toHtmlEscaped() << "</p>\n";
-        if (t.formulario)
-            for (const QString &linea : textosCabeceraForma(*t.formulario)) s << "<p>" << linea.toHtmlEscaped() << "</p>\n";
     } else {
         s << "<h2>" << t.titulo.toHtmlEscaped() << "</h2>\n";
     }
@@ -424,8 +422,78 @@ void escribeHtmlTabla(QTextStream &s, const TablaReporte &t, bool principal)
     s << "</tbody>\n</table>\n";
 }
 
+// A form as HTML: its pages as laid out for the PDF, each piece at its place
+// (layout units are tenths of a point), so a reader sees the same document.
+ResultadoSalida escribeHtmlFormulario(const TablaReporte &t, const QString &archivo)
+{
+    QSaveFile f(archivo);
+    if (!f.open(QIODevice::WriteOnly)) return falla(QStringLiteral("No se pudo crear %1: %2").arg(archivo, f.errorString()));
+    const PaginasReporte paginas(t);
+    const QRectF hoja = paginas.pagina().fullRectPoints();
+    const QMarginsF margen = paginas.pagina().margins(QPageLayout::Point);
+    const auto pt = [](double unidades) { return QString::number(unidades / 10.0, 'f', 1) + QStringLiteral("pt"); };
+    const auto caja = [&](const QRectF &r) {
+        return QStringLiteral("left:%1;top:%2;width:%3;height:%4;")
+            .arg(pt(r.left()), pt(r.top()), pt(qMax(0.0, r.width())), pt(qMax(0.0, r.height())));
+    };
+    QTextStream s(&f);
+    s << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" << t.titulo.toHtmlEscaped()
+      << "</title>\n<style>body{margin:0;background:#ddd} .hoja{position:relative;background:#fff;margin:12pt auto;"
+         "width:" << QString::number(hoja.width(), 'f', 1) << "pt;height:" << QString::number(hoja.height(), 'f', 1)
+      << "pt;page-break-after:always;overflow:hidden} .area{position:absolute;left:"
+      << QString::number(margen.left(), 'f', 1) << "pt;top:" << QString::number(margen.top(), 'f', 1)
+      << "pt} .p{position:absolute;box-sizing:border-box} .t{display:flex;font-family:'DejaVu Sans',Verdana,"
+         "sans-serif;line-height:1.15;overflow:hidden} .u{white-space:nowrap;text-overflow:ellipsis}"
+         " @media print{body{background:#fff} .hoja{margin:0}}</style></head>\n<body>\n";
+    for (int n = 1; n <= paginas.cantidad(); ++n) {
+        s << "<div class=\"hoja\"><div class=\"area\">\n";
+        for (const PiezaPagina &p : paginas.piezas(n)) {
+            switch (p.clase) {
+            case PiezaPagina::Texto: {
+                const Qt::Alignment a = p.alineacion;
+                const char *horizontal = a & Qt::AlignRight ? "flex-end" : a & Qt::AlignHCenter ? "center" : "flex-start";
+                const char *vertical = a & Qt::AlignBottom ? "flex-end" : a & Qt::AlignTop ? "flex-start" : "center";
+                const char *texto = a & Qt::AlignRight ? "right" : a & Qt::AlignHCenter ? "center" : "left";
+                s << "<div class=\"p t" << (p.ajusta ? "" : " u") << "\" style=\"" << caja(p.caja)
+                  << "font-size:" << pt(p.puntos * 10) << ";justify-content:" << horizontal << ";align-items:" << vertical
+                  << ";text-align:" << texto << (p.negrita ? ";font-weight:bold" : "") << "\">"
+                  << (p.ajusta ? p.texto.toHtmlEscaped().replace(u'\n', QStringLiteral("<br>")) : p.texto.toHtmlEscaped())
+                  << "</div>\n";
+                break;
+            }
+            case PiezaPagina::Recuadro:
+                s << "<div class=\"p\" style=\"" << caja(p.caja) << "border:" << pt(p.grosor) << " solid #000\"></div>\n";
+                break;
+            case PiezaPagina::Raya: {
+                const bool vertical = p.caja.width() < p.caja.height();
+                QRectF r = p.caja.normalized();
+                if (vertical) r.setWidth(0);
+                else r.setHeight(0);
+                s << "<div class=\"p\" style=\"" << caja(r) << (vertical ? "border-left:" : "border-top:") << pt(p.grosor)
+                  << " solid #000\"></div>\n";
+                break;
+            }
+            case PiezaPagina::Relleno:
+                s << "<div class=\"p\" style=\"" << caja(p.caja) << "background:" << p.color.name() << "\"></div>\n";
+                break;
+            case PiezaPagina::Imagen:
+                if (p.imagen.isEmpty()) break;
+                s << "<img class=\"p\" alt=\"\" style=\"" << caja(p.caja) << "\" src=\"data:image/"
+                  << (p.imagen.startsWith("\x89PNG") ? "png" : "jpeg") << ";base64," << p.imagen.toBase64() << "\">\n";
+                break;
+            }
+        }
+        s << "</div></div>\n";
+    }
+    s << "</body></html>\n";
+    s.flush();
+    const QString error = cierraArchivo(f);
+    return error.isEmpty() ? bien() : falla(error);
+}
+
 ResultadoSalida escribeHtml(const TablaReporte &t, const QString &archivo)
 {
+    if (t.formulario) return escribeHtmlFormulario(t, archivo);
     QSaveFile f(archivo);
     if (!f.open(QIODevice::WriteOnly)) return falla(QStringLiteral("No se pudo crear %1: %2").arg(archivo, f.errorString()));
     QTextStream s(&f);
@@ -436,22 +504,6 @@ ResultadoSalida escribeHtml(const TablaReporte &t, const QString &archivo)
          " tr.t td{font-weight:bold} tr.tg td{font-weight:bold;border-top:3px double #000}</style></head>\n<body>\n";
     escribeHtmlTabla(s, t, true);
     for (const TablaReporte &sub : t.subreportes) escribeHtmlTabla(s, sub, false);
-    if (t.formulario) {
-        const FormularioReporte &f = *t.formulario;
-        if (!f.totales.isEmpty()) {
-            s << "<table class=\"tot\">\n";
-            for (const auto &[titulo, valor] : f.totales)
-                s << "<tr><th>" << titulo.toHtmlEscaped() << "</th><td class=\"n\">" << valor.toHtmlEscaped() << "</td></tr>\n";
-            s << "</table>\n";
-        }
-        for (const QString &linea : textosPieForma(f)) s << "<p>" << linea.toHtmlEscaped() << "</p>\n";
-        QVector<QPair<QByteArray, double>> imagenes;
-        if (!f.imagen.isEmpty()) imagenes << qMakePair(f.imagen, f.anchoImagen);
-        for (const ImagenFormulario &i : f.imagenes) imagenes << qMakePair(i.datos, i.ancho);
-        for (const auto &[datos, ancho] : imagenes)
-            s << "<p><img alt=\"\" style=\"width:" << ancho << "mm\" src=\"data:image/"
-              << (datos.startsWith("\x89PNG") ? "png" : "jpeg") << ";base64," << datos.toBase64() << "\"></p>\n";
-    }
     s << "</body></html>\n";
     s.flush();
     const QString error = cierraArchivo(f);

@@ -16,6 +16,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QRegularExpression>
+#include <QTextDocumentFragment>
 #include <gtest/gtest.h>
 
 namespace {
@@ -151,6 +153,30 @@ TEST_F(SalidaRtf, UnFormularioDeVariasPaginasConLasPalabrasYLaImagenDelPdf)
     ASSERT_FALSE(e.leido.imagenes.isEmpty());
     const QImage leida = QImage::fromData(e.leido.imagenes.first()).convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(leida, QImage::fromData(pngRtf()).convertToFormat(QImage::Format_RGB32));
+}
+
+TEST_F(SalidaRtf, ElHtmlDeUnFormularioEsElMismoDocumento)
+{
+    // A form as HTML is drawn from the same pages as its PDF: the same
+    // words, one sheet per page, the same picture.
+    prepara("FORMA_RTF", 90);
+    TablaReporte t;
+    ASSERT_TRUE(LeeTablaReporte(db->base(), sol, t).ok);
+    const QString pdf = salida.filePath(QStringLiteral("r.pdf")), html = salida.filePath(QStringLiteral("r.html"));
+    ASSERT_TRUE(EscribeTablaReporte(t, FormatoSalida::Pdf, pdf).ok);
+    const ResultadoSalida w = EscribeTablaReporte(t, FormatoSalida::Html, html);
+    ASSERT_TRUE(w.ok) << s(w.error);
+    QFile f(html);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString marcado = QString::fromUtf8(f.readAll());
+    const QString textoPdf = TextoPdf(pdf);
+    EXPECT_EQ(s(DiferenciaPalabras(QTextDocumentFragment::fromHtml(marcado).toPlainText().remove(QChar::ObjectReplacementCharacter), textoPdf)), "");
+    EXPECT_EQ(marcado.count(QStringLiteral("<div class=\"hoja\">")), textoPdf.count(u'\f'));
+    static const QRegularExpression imagen(QStringLiteral("src=\"data:image/png;base64,([^\"]+)\""));
+    const QRegularExpressionMatch m = imagen.match(marcado);
+    ASSERT_TRUE(m.hasMatch());
+    EXPECT_EQ(QImage::fromData(QByteArray::fromBase64(m.captured(1).toLatin1())).convertToFormat(QImage::Format_RGB32),
+              QImage::fromData(pngRtf()).convertToFormat(QImage::Format_RGB32));
 }
 
 TEST_F(SalidaRtf, UnaListaConGruposYTotales)
