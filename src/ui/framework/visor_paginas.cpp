@@ -7,6 +7,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolBar>
@@ -17,6 +19,13 @@ VisorPaginas::VisorPaginas(const QString &titulo, QWidget *padre) : QWidget(padr
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(titulo);
     resize(900, 700);
+    pideImpresora = [this](QPrinter &impresora, int paginas) {
+        QPrintDialog dialogo(&impresora, this);
+        dialogo.setWindowTitle(QStringLiteral("Imprimir"));
+        if (paginas > 0) dialogo.setMinMax(1, paginas);
+        dialogo.setOption(QAbstractPrintDialog::PrintPageRange, paginas > 0);
+        return dialogo.exec() == QDialog::Accepted;
+    };
 
     barra_ = new QToolBar(this);
     accionPrimera = barra_->addAction(QStringLiteral("|<"), this, [this] { IrAPagina(1); });

@@ -10,8 +10,11 @@
 #include <QSizeF>
 #include <QWidget>
 
+#include <functional>
+
 class QAction;
 class QComboBox;
+class QPrinter;
 class QLabel;
 class QScrollArea;
 class QToolBar;
@@ -29,6 +32,9 @@ public:
     const QImage &imagen() const { return imagen_; }
 
     QAction *accionPrimera, *accionAnterior, *accionSiguiente, *accionUltima, *accionCerrar = nullptr;
+    // The print dialog over the printer, with the page count (0: not known
+    // yet): true to print. Tests replace it.
+    std::function<bool(QPrinter &, int paginas)> pideImpresora;
     QComboBox *cboZoom;
     QLabel *lblPagina;
 

@@ -60,13 +60,6 @@ VistaPreviaPagina::VistaPreviaPagina(const QString &pagina, const QString &titul
     setObjectName(QStringLiteral("VistaPreviaPagina"));
     accionImprimir = barra()->addAction(QStringLiteral("Imprimir"), this, &VistaPreviaPagina::Imprime);
     terminaBarra();
-    pideImpresora = [this](QPrinter &impresora, int paginas) {
-        QPrintDialog dialogo(&impresora, this);
-        dialogo.setWindowTitle(QStringLiteral("Imprimir"));
-        if (paginas > 0) dialogo.setMinMax(1, paginas);
-        dialogo.setOption(QAbstractPrintDialog::PrintPageRange, paginas > 0);
-        return dialogo.exec() == QDialog::Accepted;
-    };
     maqueta_->CuentaAparte();
     // The first page with the window when it is laid out soon (it usually
     // is within a few hundredths of a second); else as soon as it is.

@@ -30,9 +30,6 @@ public:
     bool contada() const;
     const MaquetaPagina &maqueta() const { return *maqueta_; }
 
-    // The print dialog over the printer, with the page count: true to
-    // print. Tests replace it.
-    std::function<bool(QPrinter &, int paginas)> pideImpresora;
     QAction *accionImprimir;
 
 public slots:

@@ -26,13 +26,6 @@ VistaPreviaPdf::VistaPreviaPdf(const QString &archivoPdf, const QString &titulo,
     accionImprimir = barra()->addAction(QStringLiteral("Imprimir"), this, &VistaPreviaPdf::Imprime);
     terminaBarra();
 
-    pideImpresora = [this](QPrinter &impresora, int paginas) {
-        QPrintDialog dialogo(&impresora, this);
-        dialogo.setWindowTitle(QStringLiteral("Imprimir"));
-        if (paginas > 0) dialogo.setMinMax(1, paginas);
-        dialogo.setOption(QAbstractPrintDialog::PrintPageRange, paginas > 0);
-        return dialogo.exec() == QDialog::Accepted;
-    };
     muestraPagina();
 }
 

@@ -26,9 +26,6 @@ public:
     bool valida() const;
     QString archivo() const { return archivo_; }
 
-    // The print dialog over the printer, with the document's page count:
-    // true to print. Tests replace it.
-    std::function<bool(QPrinter &, int paginas)> pideImpresora;
     QAction *accionImprimir;
 
     // The resolution pages are printed at, at most (dots per inch): a page
