@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -477,15 +478,26 @@ private:
         // Two texts one above the other (the lines of a block set close,
         // a column's lines beside another's) never share a line, however
         // their heights meet: they would run into one another.
-        auto debajoDeOtro = [](const Linea &l, const TextoRtf &t) {
-            for (const TextoRtf &u : l.textos)
+        auto aparte = [](const Linea &l, const TextoRtf &t) {
+            for (const TextoRtf &u : l.textos) {
                 if (qMin(u.x + u.ancho, t.x + t.ancho) - qMax(u.x, t.x) > 10) return true;
+                // On a baseline of its own: drawn on another's, it would
+                // move towards its neighbours above or below.
+                if (std::abs(u.base - t.base) > 0.25 * qMin(u.abajo() - u.arriba(), t.abajo() - t.arriba())) return true;
+            }
             return false;
         };
+        // A text that meets the line before it but cannot share it (the
+        // letter box's tall letter beside the title's lines, two columns of
+        // lines set at their own pitch) goes into a frame at its place: in
+        // the flow it would be pushed below that line.
+        QVector<TextoRtf> enMarco;
         for (const TextoRtf &t : textos) {
             // Meeting: more than a fifth of the shorter text's height in common.
-            if (lineas.isEmpty() || lineas.back().abajo - t.arriba() <= 0.2 * (t.abajo() - t.arriba()) ||
-                debajoDeOtro(lineas.back(), t)) {
+            const bool nueva = lineas.isEmpty() || lineas.back().abajo - t.arriba() <= 0.2 * (t.abajo() - t.arriba());
+            if (!nueva && aparte(lineas.back(), t)) {
+                enMarco << t;
+            } else if (nueva) {
                 lineas.append({{t}, t.arriba(), t.abajo()});
             } else {
                 lineas.back().textos << t;
@@ -532,14 +544,41 @@ private:
             return {};
         };
 
+        // The texts in frames at their places on the page (from the
+        // margins), each a paragraph of its own that takes no room in the
+        // flow, shaded as the band behind it; written after the page's
+        // first paragraph, so that they belong to its page.
+        auto marcos = [&]() -> QByteArray {
+            QByteArray m;
+            for (const TextoRtf &t : enMarco) {
+                actual_ = {};
+                QByteArray fondo;
+                const double medio = (t.arriba() + t.abajo()) / 2;
+                for (const Zona &z : zonas)
+                    if (medio >= z.arriba && medio <= z.abajo) fondo = "\\cbpat" + QByteArray::number(z.color);
+                // A little room beyond the text, on the side it is not aligned to.
+                const bool derecha = esCifraRtf(t.texto);
+                m += "\\pard\\plain\\phmrg\\posx" + QByteArray::number(qMax(0, twipsRtf(t.x) - (derecha ? 60 : 0))) +
+                     "\\pvmrg\\posy" +
+                     QByteArray::number(twipsRtf(t.arriba())) + "\\absw" + QByteArray::number(twipsRtf(t.ancho) + 60) +
+                     "\\absh-" + QByteArray::number(qMax(1, twipsRtf(t.abajo() - t.arriba()))) +
+                     "\\dxfrtext0\\dfrmtxtx0\\dfrmtxty0\\nowidctlpar\\sb0\\sa0" + fondo +
+                     (derecha ? "\\qr" : "") + corrida(t) + "\\par\n";
+            }
+            actual_ = {};
+            return m;
+        };
+        QByteArray pendientes;
         QByteArray r;
         const QByteArray objetosPagina = objetos(dibujos);
         int y = 0;   // where the next paragraph starts, twips from the printable area's top
         bool primero = true;
         auto abre = [&](int desde, int hasta) {
+            const bool primeroDeLaPagina = primero;
             r += parrafo(hasta - desde, saltoAntes && primero) + sombra(desde, hasta);
             if (primero) r += objetosPagina;
             primero = false;
+            if (primeroDeLaPagina) pendientes = marcos();
         };
         for (Linea &linea : lineas) {
             std::stable_sort(linea.textos.begin(), linea.textos.end(),
@@ -558,14 +597,15 @@ private:
             const int fin = qMax(y + 1, hasta);
             abre(y, fin);
             y = fin;
-            r += textoLinea(linea.textos) + "\\par\n";
+            r += textoLinea(linea.textos) + "\\par\n" + std::exchange(pendientes, {});
         }
         if (primero) {
             abre(0, 1);
-            r += "\\fs2\\par\n";
+            r += "\\fs2\\par\n" + std::exchange(pendientes, {});
         }
         return r;
     }
+
 
     // The texts of one line at their places: tab stops first, then the runs.
     QByteArray textoLinea(const QVector<TextoRtf> &linea)
