@@ -185,6 +185,7 @@ void EscritorPagina::Abre(const QString &archivo, Contenido contenido)
         throw ErrorEjecucion(ErrorPagina::AccesoArchivo,
                              QStringLiteral("Error de acceso a la ruta o el archivo: %1").arg(archivo),
                              QStringLiteral("EscritorPagina"));
+    escribible_ = true;
 }
 
 void EscritorPagina::Incompleta(const QString &motivo)
@@ -195,6 +196,7 @@ void EscritorPagina::Incompleta(const QString &motivo)
 void EscritorPagina::Cierra()
 {
     if (!archivo_.isOpen()) return;
+    escribible_ = false;
     bool nueva = false;   // a failure not raised before
     retenido_ = -1;
     if (!fallida_) {
@@ -257,6 +259,7 @@ void EscritorPagina::terminaIncompleta()
 void EscritorPagina::falla()
 {
     fallida_ = true;
+    escribible_ = false;
     linea_.clear();
     retenido_ = -1;
     if (motivoIncompleta_.isEmpty()) motivoIncompleta_ = QStringLiteral("no se pudo escribir el resto en el disco");
@@ -264,7 +267,7 @@ void EscritorPagina::falla()
                          QStringLiteral("EscritorPagina"));
 }
 
-bool EscritorPagina::exigeAbierto() const
+bool EscritorPagina::exigeAbiertoLento() const
 {
     if (fallida_ && archivo_.isOpen()) return false;
     if (!archivo_.isOpen())
@@ -307,13 +310,21 @@ void EscritorPagina::agrega(QStringView texto)
     // ISO-8859-1; a character beyond it (only markup can hold one) becomes a
     // character reference.
     const qsizetype inicio = linea_.size();
-    linea_.resize(inicio + texto.size());
-    char *d = linea_.data() + inicio;
-    const QChar *p = texto.data();
     const qsizetype n = texto.size();
+    linea_.resize(inicio + n);
+    char *d = linea_.data() + inicio;
+    const char16_t *p = texto.utf16();
+    // Copied in one pass that asks nothing per character (the compiler
+    // makes it a few wide moves); whether any went beyond ISO-8859-1 is
+    // seen at the end.
+    char16_t fuera = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        fuera |= p[i] & 0xFF00;
+        d[i] = char(p[i]);
+    }
+    if (!fuera) return;   // the usual case: all of it fits
     qsizetype i = 0;
-    for (; i < n && p[i].unicode() <= 0xFF; ++i) d[i] = char(p[i].unicode());
-    if (i == n) return;   // the usual case: all of it fits
+    while (p[i] <= 0xFF) ++i;
     linea_.truncate(inicio + i);
     for (char32_t c : texto.mid(i).toUcs4()) {
         if (c <= 0xFF) linea_.append(char(c));
@@ -332,13 +343,18 @@ void EscritorPagina::agregaEscapado(QStringView texto)
     linea_.resize(inicio + n);
     char *d = linea_.data() + inicio;
     const char16_t *p = texto.utf16();
+    bool escapar = false;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = p[i];
+        escapar |= c < 0x20 || c >= 0x7F || c == u'&' || c == u'<' || c == u'>' || c == u'"' || c == u'\'';
+        d[i] = char(c);
+    }
+    if (!escapar) return;
     qsizetype i = 0;
     for (; i < n; ++i) {
         const char16_t c = p[i];
         if (c < 0x20 || c >= 0x7F || c == u'&' || c == u'<' || c == u'>' || c == u'"' || c == u'\'') break;
-        d[i] = char(c);
     }
-    if (i == n) return;
     linea_.truncate(inicio + i);
     escapa(texto.mid(i), linea_);
 }

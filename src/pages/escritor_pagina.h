@@ -27,6 +27,7 @@
 // page with what fitted and a visible line saying that it is incomplete
 // (room for that line is made by giving up the last lines written).
 
+#include <QByteArrayView>
 #include <QFile>
 #include <QString>
 #include <QStringList>
@@ -54,6 +55,23 @@ private:
 inline Marcado operator""_html(const char16_t *s, std::size_t n)
 {
     return Marcado(QString::fromRawData(reinterpret_cast<const QChar *>(s), qsizetype(n)));
+}
+
+// Markup of our own as ISO-8859-1 bytes, written as it stands with no
+// conversion: the fixed pieces of the rows of a long page, where a
+// character literal's conversion on each use is much of the page's cost.
+class MarcadoLatin1 {
+public:
+    constexpr explicit MarcadoLatin1(QByteArrayView bytes) : bytes_(bytes) {}
+    QByteArrayView bytes() const { return bytes_; }
+
+private:
+    QByteArrayView bytes_;
+};
+
+inline MarcadoLatin1 operator""_htmlb(const char *s, std::size_t n)
+{
+    return MarcadoLatin1(QByteArrayView(s, qsizetype(n)));
 }
 
 // Text as HTML: "&", "<", ">", '"' and "'" escaped, and every character
@@ -126,6 +144,11 @@ public:
     };
 
     EscritorPagina &operator<<(const Marcado &marcado);
+    EscritorPagina &operator<<(MarcadoLatin1 marcado)
+    {
+        if (exigeAbierto()) linea_.append(marcado.bytes().data(), marcado.bytes().size());
+        return *this;
+    }
     EscritorPagina &operator<<(const QString &valor);    // escaped
     EscritorPagina &operator<<(const QVariant &valor);   // TextoMostrado, escaped
     // A value's text in UTF-8, escaped as the QString form is.
@@ -137,6 +160,11 @@ public:
     void FinLinea();
     // A whole line of markup.
     void Linea(const Marcado &marcado);
+    void Linea(MarcadoLatin1 marcado)
+    {
+        *this << marcado;
+        FinLinea();
+    }
     // Lines of markup, one after the other (style sheets, fixed blocks).
     void Lineas(const QStringList &lineas);
 
@@ -190,7 +218,8 @@ private:
     void vuelca();
     // False when nothing is to be written: the writer failed (the call is
     // passed over), or it is closed (raises 52).
-    bool exigeAbierto() const;
+    bool exigeAbierto() const { return escribible_ || exigeAbiertoLento(); }
+    bool exigeAbiertoLento() const;
     void falla();
     void terminaIncompleta();
     // What the page file holds so far; nullopt when it cannot be read back.
@@ -203,6 +232,7 @@ private:
     QByteArray enlacesHoja(int numero, bool anterior, bool siguiente) const;
     static constexpr qsizetype kBufferPagina = 64 * 1024;
     QFile archivo_;
+    bool escribible_ = false;   // open and not failed: what each piece written asks first
     QByteArray linea_;   // the lines not yet handed to the file
     Contenido contenido_ = Contenido::Pagina;
     bool fallida_ = false;

@@ -347,6 +347,11 @@ struct LecturaParalela::Datos {
     // What the thread leaves:
     QVariantList fila;
     int codigo = SQLITE_OK;
+    // The last statement made ready for the engine: a page asks for the
+    // same one (an account's balance) for each of its thousands of accounts.
+    QString sqlListo;
+    QByteArray textoListo;
+    bool listoAparte = false;   // it can run on the own connection
 
     explicit Datos(DLL_BaseDatos &b) : base(b) {}
     ~Datos()
@@ -404,15 +409,20 @@ void LecturaParalela::inicia(const QString &sql, const QVariantList &valores)
     d->enHilo = false;
     d->fila.clear();
     d->codigo = SQLITE_OK;
-    QString error, procedimiento;
-    QVariantList argumentos;
-    const QString texto = d->base.PreparaSQL(sql, &error);
-    if (!error.isEmpty() || DialectoSql::esLlamadaProcedimiento(sql, &procedimiento, &argumentos)) return;
+    if (sql.isEmpty() || sql != d->sqlListo) {
+        QString error, procedimiento;
+        QVariantList argumentos;
+        const QString texto = d->base.PreparaSQL(sql, &error);
+        d->sqlListo = sql;
+        d->listoAparte = error.isEmpty() && !DialectoSql::esLlamadaProcedimiento(sql, &procedimiento, &argumentos);
+        d->textoListo = d->listoAparte ? texto.toUtf8() : QByteArray();
+    }
+    if (!d->listoAparte) return;
     if (!d->abierta) d->abre();
     if (!d->db) return;
     const QVariantList listos = d->base.valoresParaMotor(valores);
     d->enHilo = true;
-    d->propia->hilo().Encarga([datos = d.get(), t = texto.toUtf8(), listos] { datos->lee(t, listos); });
+    d->propia->hilo().Encarga([datos = d.get(), t = d->textoListo, listos] { datos->lee(t, listos); });
 }
 
 bool LecturaParalela::resultado(QVariantList &fila)

@@ -80,16 +80,16 @@ private:
     void celdasTotalesSumas(const QVector<Currency> &totales);
     void preparaColumnas();
     bool conSaldo() const;
-    SentenciaPlanilla sentenciaSaldo(const QString &cuentaGrupo) const;
+    SentenciaPlanilla sentenciaSaldo(const QString &cuentaGrupo);
     void iniciaSaldo(const QString &cuentaGrupo);
     Currency saldo(const QString &cuentaGrupo);
     struct ColumnaDetalle;
     bool celdaCruda(const ColumnaDetalle &col, int p, const Recordset::ValorCrudo &crudo, bool numerico, bool derecha);
-    const QString &abreCelda(bool derecha) const;
+    MarcadoLatin1 abreCelda(bool derecha) const;
     void preparaFila();
     void escribeValor(int i);
     bool escribeCrudo(const Recordset::ValorCrudo &c);
-    void celdaImporte(const ColumnaDetalle &col, const Marcado &abre, Currency monto);
+    void celdaImporte(const ColumnaDetalle &col, MarcadoLatin1 abre, Currency monto);
     QString textoTotal(int p, Currency monto) const;
     // The values a break key was made of, and their UTF-8 when texts.
     struct ValoresCorte {
@@ -135,7 +135,8 @@ private:
     std::optional<FormatoImporte> formatoImporte_, formatoDos_, formatoUtilidad_;
     // The cell openings of each row class met, right-aligned and not.
     struct AperturasClase {
-        QString clase, derecha, izquierda;
+        QString clase;
+        QByteArray derecha, izquierda;   // as the writer writes them
     };
     std::deque<AperturasClase> aperturas_;   // stable addresses
     const AperturasClase *celdasFila_ = nullptr;
@@ -152,6 +153,7 @@ private:
     enum class EstadoSaldo { Ninguno, Leyendo, Leido } saldoEstado_ = EstadoSaldo::Ninguno;
     QString saldoCuenta_;
     Currency saldoMonto_;
+    QString sqlSaldo_;   // the balance statement's text, made at its first use
     QString cuenta1_;   // the account (first break value) of the group
     QVector<Currency> grupo_, final_;
     Currency sumaPorcGrupo_, sumaPorcFinal_;
@@ -255,7 +257,22 @@ QString Planilla::textoTotal(int p, Currency monto) const
     return Importe(monto, DecimalesMoneda::DeLaSesion, true);
 }
 
-const QString &Planilla::abreCelda(bool derecha) const { return derecha ? celdasFila_->derecha : celdasFila_->izquierda; }
+MarcadoLatin1 Planilla::abreCelda(bool derecha) const
+{
+    return MarcadoLatin1(derecha ? celdasFila_->derecha : celdasFila_->izquierda);
+}
+
+// Markup as the page writer writes it: ISO-8859-1, and a character beyond
+// it as a character reference.
+QByteArray BytesMarcadoPlanilla(QStringView texto)
+{
+    QByteArray r;
+    for (char32_t c : texto.toUcs4()) {
+        if (c <= 0xFF) r.append(char(c));
+        else r.append(QByteArray("&#") + QByteArray::number(quint32(c)) + ';');
+    }
+    return r;
+}
 
 // The cell openings of the row's class, made once per class: the plain
 // rows only ever take two.
@@ -267,8 +284,8 @@ void Planilla::preparaFila()
             celdasFila_ = &a;
             return;
         }
-    aperturas_.push_back({claseFila_, QStringLiteral("<TD CLASS=") + claseFila_ + QStringLiteral(" ALIGN=Right >"),
-                          QStringLiteral("<TD CLASS=") + claseFila_ + QStringLiteral(" ALIGN=left >")});
+    aperturas_.push_back({claseFila_, BytesMarcadoPlanilla(QStringLiteral("<TD CLASS=") + claseFila_ + QStringLiteral(" ALIGN=Right >")),
+                          BytesMarcadoPlanilla(QStringLiteral("<TD CLASS=") + claseFila_ + QStringLiteral(" ALIGN=left >"))});
     celdasFila_ = &aperturas_.back();
 }
 
@@ -452,25 +469,31 @@ bool Planilla::conSaldo() const
 }
 
 // The statement of an account's current balance, in the page's currency.
-SentenciaPlanilla Planilla::sentenciaSaldo(const QString &cuentaGrupo) const
+SentenciaPlanilla Planilla::sentenciaSaldo(const QString &cuentaGrupo)
 {
-    static const QRegularExpression digitos(QStringLiteral("^[0-9]+$"));
-    const QString moneda = e_.MonedaPlanilla.trimmed();
-    const QString columna = (moneda == u"1" || !digitos.match(moneda).hasMatch()) ? QStringLiteral("Importe")
-                                                                                 : QStringLiteral("Importe") + moneda;
+    // The text is the same for every account of the page: made once.
+    if (sqlSaldo_.isEmpty()) {
+        static const QRegularExpression digitos(QStringLiteral("^[0-9]+$"));
+        const QString moneda = e_.MonedaPlanilla.trimmed();
+        const QString columna = (moneda == u"1" || !digitos.match(moneda).hasMatch())
+                                    ? QStringLiteral("Importe")
+                                    : QStringLiteral("Importe") + moneda;
+        if (!e_.WhereExtra.isEmpty()) {
+            sqlSaldo_ = QStringLiteral("select sum(%1) as Importe,cuenta from VT_ASIENTOS_MONEDA where %2 group by cuenta ")
+                            .arg(columna, e_.WhereExtra);
+        } else {
+            sqlSaldo_ = QStringLiteral("select sum(%1) as Importe,cuenta from VT_ASIENTOS_MONEDA where cuenta=?").arg(columna);
+            if (!filtroUnidadValor_.isEmpty()) sqlSaldo_ += QStringLiteral(" and (UNEGOCIO= ?)");
+            sqlSaldo_ += QStringLiteral(" group by cuenta ");
+        }
+    }
     SentenciaPlanilla s;
+    s.sql = sqlSaldo_;
     if (!e_.WhereExtra.isEmpty()) {
-        s.sql = QStringLiteral("select sum(%1) as Importe,cuenta from VT_ASIENTOS_MONEDA where %2 group by cuenta ")
-                    .arg(columna, e_.WhereExtra);
         s.valores = e_.WhereExtraValores;
     } else {
-        s.sql = QStringLiteral("select sum(%1) as Importe,cuenta from VT_ASIENTOS_MONEDA where cuenta=?").arg(columna);
         s.valores << cuentaGrupo;
-        if (!filtroUnidadValor_.isEmpty()) {
-            s.sql += QStringLiteral(" and (UNEGOCIO= ?)");
-            s.valores << filtroUnidadValor_;
-        }
-        s.sql += QStringLiteral(" group by cuenta ");
+        if (!filtroUnidadValor_.isEmpty()) s.valores << filtroUnidadValor_;
     }
     return s;
 }
@@ -538,11 +561,11 @@ void Planilla::celdasColumnas()
 {
     const int c0 = detalle_.value(0, -1);
     if (c0 < 0) return;
-    w_ << Marcado(abreCelda(false));
-    if (!linkFila_.isEmpty()) w_ << u"<A HREF="_html << Marcado(linkFila_) << u"><B>"_html;
+    w_ << abreCelda(false);
+    if (!linkFila_.isEmpty()) w_ << "<A HREF="_htmlb << Marcado(linkFila_) << "><B>"_htmlb;
     escribeValor(c0);
-    if (!linkFila_.isEmpty()) w_ << u"</B>"_html;
-    w_ << u" </TD>"_html;
+    if (!linkFila_.isEmpty()) w_ << "</B>"_htmlb;
+    w_ << " </TD>"_htmlb;
     w_.FinLinea();
 
     for (int p = 0; p < celdas_.size(); ++p) {
@@ -554,7 +577,7 @@ void Planilla::celdasColumnas()
         Recordset::ValorCrudo crudo;
         if (!col.utilidad && rs_.valorCrudo(col.indice, crudo) && celdaCruda(col, p, crudo, numerico, derecha)) continue;
         const QVariant v = rs_.valor(col.indice);
-        const Marcado abre(abreCelda(derecha));
+        const MarcadoLatin1 abre = abreCelda(derecha);
         if (col.utilidad) {
             Currency pct;
             const Currency costo =
@@ -570,7 +593,7 @@ void Planilla::celdasColumnas()
         } else if (numerico) {
             celdaImporte(col, abre, ImporteDeValor(v));
         } else if (!col.detalleArt) {
-            w_ << abre << v << u" </TD>"_html;
+            w_ << abre << v << " </TD>"_htmlb;
             w_.FinLinea();
         }
         // Only the totals list's columns show a total.
@@ -580,12 +603,12 @@ void Planilla::celdasColumnas()
 
 // The cell of an amount: the margin amount with two decimals and "$", any
 // other with the session's decimals; both with thousands.
-void Planilla::celdaImporte(const ColumnaDetalle &col, const Marcado &abre, Currency monto)
+void Planilla::celdaImporte(const ColumnaDetalle &col, MarcadoLatin1 abre, Currency monto)
 {
     w_ << abre;
-    if (col.importeUtilidad) w_ << (*formatoUtilidad_)(monto) << u" $ </TD>"_html;
-    else if (formatoImporte_) w_ << (*formatoImporte_)(monto) << u" </TD>"_html;
-    else w_ << Importe(monto, DecimalesMoneda::DeLaSesion, true) << u" </TD>"_html;
+    if (col.importeUtilidad) w_ << (*formatoUtilidad_)(monto) << " $ </TD>"_htmlb;
+    else if (formatoImporte_) w_ << (*formatoImporte_)(monto) << " </TD>"_htmlb;
+    else w_ << Importe(monto, DecimalesMoneda::DeLaSesion, true) << " </TD>"_htmlb;
     w_.FinLinea();
 }
 
@@ -602,7 +625,26 @@ void Planilla::escribeValor(int i)
 bool Planilla::escribeCrudo(const Recordset::ValorCrudo &c)
 {
     if (c.clase == Recordset::ValorCrudo::Fecha) {
-        w_ << teska::textoFecha(c.dia, c.hora);
+        // "dd/mm/yyyy", with " hh:mm:ss" when there is a time, as
+        // teska::textoFecha writes it, straight into the line.
+        int a = 0, m = 0, d = 0;
+        if (!c.dia.isValid()) return true;
+        c.dia.getDate(&a, &m, &d);
+        if (a < 0 || a > 9999) {
+            w_ << teska::textoFecha(c.dia, c.hora);
+            return true;
+        }
+        char b[19] = {char('0' + d / 10), char('0' + d % 10), '/', char('0' + m / 10), char('0' + m % 10), '/',
+                      char('0' + a / 1000), char('0' + a / 100 % 10), char('0' + a / 10 % 10), char('0' + a % 10)};
+        qsizetype n = 10;
+        if (c.hora.isValid() && c.hora != QTime(0, 0)) {
+            const int h = c.hora.hour(), mi = c.hora.minute(), se = c.hora.second();
+            const char resto[9] = {' ', char('0' + h / 10), char('0' + h % 10), ':', char('0' + mi / 10),
+                                   char('0' + mi % 10), ':', char('0' + se / 10), char('0' + se % 10)};
+            std::copy(resto, resto + 9, b + 10);
+            n = 19;
+        }
+        w_.agregaTextoUtf8(QByteArrayView(b, n));
         return true;
     }
     if (c.clase == Recordset::ValorCrudo::Texto) {
@@ -632,7 +674,7 @@ bool Planilla::celdaCruda(const ColumnaDetalle &col, int p, const Recordset::Val
         monto = crudo.clase == Recordset::ValorCrudo::Real ? Currency::desdeDouble(crudo.real)
                                                            : Currency::desdeEntero(crudo.entero);
         if (numerico) {
-            celdaImporte(col, Marcado(abreCelda(derecha)), monto);
+            celdaImporte(col, abreCelda(derecha), monto);
             break;
         }
         if (crudo.clase == Recordset::ValorCrudo::Real) return false;
@@ -644,9 +686,9 @@ bool Planilla::celdaCruda(const ColumnaDetalle &col, int p, const Recordset::Val
         if (crudo.clase == Recordset::ValorCrudo::Texto && col.suma)
             monto = DLL_Utilidades::ConvierteMoneda(QString::fromUtf8(crudo.utf8));
         if (!col.detalleArt) {
-            w_ << Marcado(abreCelda(derecha));
+            w_ << abreCelda(derecha);
             escribeCrudo(crudo);
-            w_ << u" </TD>"_html;
+            w_ << " </TD>"_htmlb;
             w_.FinLinea();
         }
         break;
@@ -753,10 +795,10 @@ void Planilla::fila(int filasLeidas)
     aporte_.fill(Currency(), grupo_.size());
     aportePorc_ = {};
     aporteCant_ = 0;
-    w_.Linea(u"<TR>"_html);
+    w_.Linea("<TR>"_htmlb);
     if (haySumas_) celdasSumas();
     else celdasColumnas();
-    w_.Linea(u"</TR>\r"_html);
+    w_.Linea("</TR>\r"_htmlb);
     for (qsizetype i = 0; i < aporte_.size() && i < grupo_.size(); ++i) grupo_[i] += aporte_.at(i);
     sumaPorcGrupo_ += aportePorc_;
     cantPorcGrupo_ += aporteCant_;
