@@ -35,6 +35,7 @@
 #include <QVariant>
 
 #include <cstddef>
+#include <cstring>
 #include <functional>
 #include <optional>
 
@@ -146,7 +147,10 @@ public:
     EscritorPagina &operator<<(const Marcado &marcado);
     EscritorPagina &operator<<(MarcadoLatin1 marcado)
     {
-        if (exigeAbierto()) linea_.append(marcado.bytes().data(), marcado.bytes().size());
+        if (!exigeAbierto()) return *this;
+        const qsizetype n = linea_.size();
+        linea_.resize(n + marcado.bytes().size());
+        std::memcpy(linea_.data() + n, marcado.bytes().data(), size_t(marcado.bytes().size()));
         return *this;
     }
     EscritorPagina &operator<<(const QString &valor);    // escaped

@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <charconv>
 #include <deque>
 #include <memory>
@@ -909,9 +910,22 @@ ResultadoPlanilla Planilla::escribe(const QString &archivo, const SentenciaPlani
                 }
                 linkFila_.clear();
                 if (!indLink_.isEmpty() && !paso([&] {
-                        paresLink_.clear();
-                        for (int k = 0; k < indLink_.size(); ++k)
-                            paresLink_ << ParCampoValor{listaLink_.at(k), TextoNoNulo(valorEn(indLink_.at(k), listaLink_.at(k)))};
+                        // The pairs keep their room from row to row; a text
+                        // of plain ASCII is taken as the engine holds it.
+                        paresLink_.resize(indLink_.size());
+                        for (int k = 0; k < indLink_.size(); ++k) {
+                            ParCampoValor &par = paresLink_[k];
+                            if (!par.campo.isSharedWith(listaLink_.at(k))) par.campo = listaLink_.at(k);
+                            Recordset::ValorCrudo c;
+                            if (indLink_.at(k) >= 0 && rs_.valorCrudo(indLink_.at(k), c) &&
+                                c.clase == Recordset::ValorCrudo::Texto &&
+                                std::all_of(c.utf8.begin(), c.utf8.end(), [](char b) { return (b & 0x80) == 0; })) {
+                                par.valor.resize(0);
+                                par.valor.append(QLatin1StringView(c.utf8.data(), c.utf8.size()));
+                            } else {
+                                par.valor = TextoNoNulo(valorEn(indLink_.at(k), listaLink_.at(k)));
+                            }
+                        }
                         linkFila_ = LinkCampoValor(paresLink_);
                     }))
                     return;
