@@ -13,6 +13,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include <cstdio>
@@ -58,6 +59,15 @@ void escapa(QStringView texto, Salida &salida)
         salida.append(numero, largo);
     }
 }
+
+// The bytes (and the characters below 256) that a value cannot keep as
+// they are: controls, "&", "<", ">", '"', "'" and everything from 0x7F on.
+constexpr std::array<bool, 256> kEscapables = [] {
+    std::array<bool, 256> t{};
+    for (int c = 0; c < 256; ++c)
+        t[size_t(c)] = c < 0x20 || c >= 0x7F || c == '&' || c == '<' || c == '>' || c == '"' || c == '\'';
+    return t;
+}();
 
 // A QString as an ASCII byte sink.
 struct SalidaTexto {
@@ -343,18 +353,13 @@ void EscritorPagina::agregaEscapado(QStringView texto)
     linea_.resize(inicio + n);
     char *d = linea_.data() + inicio;
     const char16_t *p = texto.utf16();
-    bool escapar = false;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = p[i];
-        escapar |= c < 0x20 || c >= 0x7F || c == u'&' || c == u'<' || c == u'>' || c == u'"' || c == u'\'';
-        d[i] = char(c);
-    }
-    if (!escapar) return;
     qsizetype i = 0;
     for (; i < n; ++i) {
         const char16_t c = p[i];
-        if (c < 0x20 || c >= 0x7F || c == u'&' || c == u'<' || c == u'>' || c == u'"' || c == u'\'') break;
+        if (c >= 0x7F || kEscapables[c]) break;
+        d[i] = char(c);
     }
+    if (i == n) return;
     linea_.truncate(inicio + i);
     escapa(texto.mid(i), linea_);
 }
@@ -365,10 +370,7 @@ void EscritorPagina::agregaTextoUtf8(QByteArrayView utf8)
     const qsizetype n = utf8.size();
     const char *p = utf8.data();
     qsizetype i = 0;
-    for (; i < n; ++i) {
-        const unsigned char c = static_cast<unsigned char>(p[i]);
-        if (c < 0x20 || c >= 0x7F || c == '&' || c == '<' || c == '>' || c == '"' || c == '\'') break;
-    }
+    while (i < n && !kEscapables[static_cast<unsigned char>(p[i])]) ++i;
     const qsizetype inicio = linea_.size();
     linea_.resize(inicio + i);
     std::memcpy(linea_.data() + inicio, p, size_t(i));

@@ -128,6 +128,9 @@ private:
         bool importeUtilidad = false;
         bool detalleArt = false;        // never shown as a cell
         bool entera = false;            // not of a numeric type: its rows show whole numbers as they are
+        // Its type as last asked: one for the whole read once known (a
+        // computed column Null so far has none yet, and is asked again).
+        int tipo = TipoCampo::Variante;
     };
     QVector<ColumnaDetalle> celdas_;
     QList<int> indCorte1_, indCorte2_, indLink_;
@@ -145,7 +148,9 @@ private:
     bool sumasPreparadas_ = false;
     QString filtroUnidadValor_;
     QString titCorto_;
-    QString claseFila_ = QStringLiteral("TableRowPar");
+    // The two plain row classes, one text each for the whole page.
+    const QString kClasePar = QStringLiteral("TableRowPar"), kClaseImpar = QStringLiteral("TableRowImpar");
+    QString claseFila_ = kClasePar;
     QString linkFila_;
     QString clave1_, clave2_;
     ValoresCorte valores1_, valores2_;   // the break values the keys were made of
@@ -279,9 +284,10 @@ QByteArray BytesMarcadoPlanilla(QStringView texto)
 // rows only ever take two.
 void Planilla::preparaFila()
 {
-    if (celdasFila_ && celdasFila_->clase == claseFila_) return;
+    const auto igual = [this](const QString &clase) { return clase.isSharedWith(claseFila_) || clase == claseFila_; };
+    if (celdasFila_ && igual(celdasFila_->clase)) return;
     for (AperturasClase &a : aperturas_)
-        if (a.clase == claseFila_) {
+        if (igual(a.clase)) {
             celdasFila_ = &a;
             return;
         }
@@ -292,34 +298,34 @@ void Planilla::preparaFila()
 
 void Planilla::captionTable()
 {
-    w_.Linea(u"<TABLE CLASS=TableDetalles WIDTH=100%>"_html);
-    w_.Linea(u"<TR> "_html);
+    w_.Linea("<TABLE CLASS=TableDetalles WIDTH=100%>"_htmlb);
+    w_.Linea("<TR> "_htmlb);
     if (!haySumas_) {
         for (int p : detalle_) {
             const QString &n = columnas_.at(p);
             if (Igual(n, QStringLiteral("Det")))
-                w_ << u"<TD CLASS=TableCaption width = 1% > "_html << n << u" </TD>"_html;
+                w_ << "<TD CLASS=TableCaption width = 1% > "_htmlb << n << " </TD>"_htmlb;
             else if (Igual(n, QStringLiteral("DetalleArt")))
-                w_ << u"<TD CLASS=TableCaption > "_html << n << u" </TD>"_html;
+                w_ << "<TD CLASS=TableCaption > "_htmlb << n << " </TD>"_htmlb;
             else
-                w_ << u"<TD CLASS=TableCaption> "_html << n << u" </TD>"_html;
+                w_ << "<TD CLASS=TableCaption> "_htmlb << n << " </TD>"_htmlb;
             w_.FinLinea();
         }
     } else {
         preparaSumas();
         for (const QString &n : columnas_)
             if (!n.startsWith(u"SUM_", Qt::CaseInsensitive)) {
-                w_ << u"<TD CLASS=TableSubcaption> "_html << n << u" </TD>"_html;
+                w_ << "<TD CLASS=TableSubcaption> "_htmlb << n << " </TD>"_htmlb;
                 w_.FinLinea();
             }
         for (const QString &n : columnas_)
             if (n.startsWith(u"SUM_", Qt::CaseInsensitive)) {
-                w_ << u"<TD CLASS=TableSubcaption> "_html << n.mid(4) << u" </TD>"_html;
+                w_ << "<TD CLASS=TableSubcaption> "_htmlb << n.mid(4) << " </TD>"_htmlb;
                 w_.FinLinea();
             }
-        w_.Linea(u"<TD CLASS=TableSubcaption> TOTAL </TD>"_html);
+        w_.Linea("<TD CLASS=TableSubcaption> TOTAL </TD>"_htmlb);
     }
-    w_.Linea(u"</TR>\r"_html);
+    w_.Linea("</TR>\r"_htmlb);
 }
 
 void Planilla::preparaSumas()
@@ -337,8 +343,8 @@ void Planilla::encabezado1()
     // The group's heading and captions open its table again on each sheet
     // that goes on with it.
     w_.IniciaContextoHoja();
-    w_.Linea(u"<TABLE CLASS=TableDetalles WIDTH=100%>"_html);
-    w_.Linea(u"<TR>"_html);
+    w_.Linea("<TABLE CLASS=TableDetalles WIDTH=100%>"_htmlb);
+    w_.Linea("<TR>"_htmlb);
     QString stock;
     const bool cuentaCorriente = Igual(titCorto_, QStringLiteral("CCDET")) || Igual(titCorto_, QStringLiteral("CCRES"));
     if (!cuentaCorriente && esFranquicia_) {
@@ -346,10 +352,10 @@ void Planilla::encabezado1()
                                   nullptr, QStringLiteral("DATOS"));
         if (!fecha.isEmpty()) stock = QStringLiteral(" (ULTIMA SINCRONIZACION/FECHA STOCK ") + fecha + QStringLiteral(") ");
     }
-    w_ << u"<TD CLASS=TableCaptionPrincipal><B>"_html << clave1_ + stock << u"</B> </TD>"_html;
+    w_ << "<TD CLASS=TableCaptionPrincipal><B>"_htmlb << clave1_ + stock << "</B> </TD>"_htmlb;
     w_.FinLinea();
-    w_.Linea(u"</TR>"_html);
-    w_.Linea(u"</TABLE>"_html);
+    w_.Linea("</TR>"_htmlb);
+    w_.Linea("</TABLE>"_htmlb);
     captionTable();
     w_.FinContextoHoja(u"</TABLE>"_html);
 }
@@ -385,10 +391,10 @@ bool Planilla::corte()
         clave2_ = nueva2;
         if (!anterior.isEmpty() && !cierraGrupo(cuenta1_)) return false;
         if (!paso([&] {
-                w_.Linea(u"<TR>"_html);
-                w_ << u"<TD CLASS=TableCaption><B>"_html << clave2_ << u"</B> </TD>"_html;
+                w_.Linea("<TR>"_htmlb);
+                w_ << "<TD CLASS=TableCaption><B>"_htmlb << clave2_ << "</B> </TD>"_htmlb;
                 w_.FinLinea();
-                w_.Linea(u"</TR>"_html);
+                w_.Linea("</TR>"_htmlb);
             }))
             return false;
     }
@@ -406,34 +412,34 @@ bool Planilla::cierraGrupo(const QString &cuentaGrupo)
 void Planilla::totalGrupo()
 {
     bool conUtilidad = false;
-    w_.Linea(u"<TR>"_html);
-    w_.Linea(u"<TD CLASS=TableSubcaption>TOTALES GRUPO </TD>"_html);
+    w_.Linea("<TR>"_htmlb);
+    w_.Linea("<TD CLASS=TableSubcaption>TOTALES GRUPO </TD>"_htmlb);
     if (!haySumas_) {
         for (int p = 1; p < detalle_.size(); ++p) {
             const QString &n = columnas_.at(detalle_.at(p));
             if (Contiene(listaSuma_, n)) {
                 if (Igual(n, QStringLiteral("Utilidad"))) {
                     const double prom = cantPorcGrupo_ ? sumaPorcGrupo_.aDouble() / cantPorcGrupo_ : 0.0;
-                    w_ << u"<TD CLASS=TableSubcaption ALIGN=right>"_html
-                       << Importe(Currency::desdeDouble(prom), DecimalesMoneda::DeLaSesion, true) << u" % </TD>"_html;
+                    w_ << "<TD CLASS=TableSubcaption ALIGN=right>"_htmlb
+                       << Importe(Currency::desdeDouble(prom), DecimalesMoneda::DeLaSesion, true) << " % </TD>"_htmlb;
                     conUtilidad = true;
                 } else {
-                    w_ << u"<TD CLASS=TableSubcaption ALIGN=right>"_html << textoTotal(p, grupo_.value(p))
-                       << u" </TD>"_html;
+                    w_ << "<TD CLASS=TableSubcaption ALIGN=right>"_htmlb << textoTotal(p, grupo_.value(p))
+                       << " </TD>"_htmlb;
                 }
                 columnaSaldo_ = p;
             } else {
-                w_ << u"<TD CLASS=TableSubcaption ALIGN=right>  </TD>"_html;
+                w_ << "<TD CLASS=TableSubcaption ALIGN=right>  </TD>"_htmlb;
             }
             w_.FinLinea();
         }
-        w_.Linea(u"</TR>"_html);
+        w_.Linea("</TR>"_htmlb);
     } else {
         celdasTotalesSumas(grupo_);
     }
-    w_.Linea(u"<TR>"_html);
-    for (int i = 0; i < detalle_.size(); ++i) w_.Linea(u"<TD CLASS=TableSubcaption> </TD>"_html);
-    w_.Linea(u"</TR>"_html);
+    w_.Linea("<TR>"_htmlb);
+    for (int i = 0; i < detalle_.size(); ++i) w_.Linea("<TD CLASS=TableSubcaption> </TD>"_htmlb);
+    w_.Linea("</TR>"_htmlb);
 
     // Written: the group's totals go to the final ones.
     if (conUtilidad) {
@@ -451,11 +457,11 @@ void Planilla::totalGrupo()
 // The account's current balance.
 void Planilla::filaSaldo(const QString &cuentaGrupo)
 {
-    w_.Linea(u"<TD CLASS=TableSubcaption>SALDO ACTUAL </TD>"_html);
-    for (int p = 1; p < columnaSaldo_; ++p) w_.Linea(u"<TD CLASS=TableSubcaption></TD>"_html);
+    w_.Linea("<TD CLASS=TableSubcaption>SALDO ACTUAL </TD>"_htmlb);
+    for (int p = 1; p < columnaSaldo_; ++p) w_.Linea("<TD CLASS=TableSubcaption></TD>"_htmlb);
     const Currency monto = saldo(cuentaGrupo);
-    w_ << u"<TD CLASS=TableSubcaption ALIGN=right>"_html << Importe(monto, DecimalesMoneda::DeLaSesion, true)
-       << u" </TD>"_html;
+    w_ << "<TD CLASS=TableSubcaption ALIGN=right>"_htmlb << Importe(monto, DecimalesMoneda::DeLaSesion, true)
+       << " </TD>"_htmlb;
     w_.FinLinea();
 }
 
@@ -530,27 +536,27 @@ Currency Planilla::saldo(const QString &cuentaGrupo)
 
 void Planilla::totalFinal()
 {
-    w_.Linea(u"<TR>"_html);
-    w_.Linea(u"<TD CLASS=TableSubcaption>TOTAL FINAL </TD>"_html);
+    w_.Linea("<TR>"_htmlb);
+    w_.Linea("<TD CLASS=TableSubcaption>TOTAL FINAL </TD>"_htmlb);
     if (!haySumas_) {
         for (int p = 1; p < detalle_.size(); ++p) {
             const QString &n = columnas_.at(detalle_.at(p));
             if (Contiene(listaSuma_, n)) {
                 if (Igual(n, QStringLiteral("Utilidad"))) {
                     const double prom = cantPorcFinal_ ? sumaPorcFinal_.aDouble() / cantPorcFinal_ : 0.0;
-                    w_ << u"<TD CLASS=TableSubcaption ALIGN=right>"_html
-                       << Importe(Currency::desdeDouble(prom), DecimalesMoneda::DeLaSesion, true) << u" % </TD>"_html;
+                    w_ << "<TD CLASS=TableSubcaption ALIGN=right>"_htmlb
+                       << Importe(Currency::desdeDouble(prom), DecimalesMoneda::DeLaSesion, true) << " % </TD>"_htmlb;
                 } else {
-                    w_ << u"<TD CLASS=TableSubcaption ALIGN=right>"_html << textoTotal(p, final_.value(p))
-                       << u" </TD>"_html;
+                    w_ << "<TD CLASS=TableSubcaption ALIGN=right>"_htmlb << textoTotal(p, final_.value(p))
+                       << " </TD>"_htmlb;
                 }
                 columnaSaldo_ = p;
             } else {
-                w_ << u"<TD CLASS=TableSubcaption ALIGN=right>  </TD>"_html;
+                w_ << "<TD CLASS=TableSubcaption ALIGN=right>  </TD>"_htmlb;
             }
             w_.FinLinea();
         }
-        w_.Linea(u"</TR>"_html);
+        w_.Linea("</TR>"_htmlb);
     } else {
         celdasTotalesSumas(final_);
     }
@@ -570,9 +576,10 @@ void Planilla::celdasColumnas()
     w_.FinLinea();
 
     for (int p = 0; p < celdas_.size(); ++p) {
-        const ColumnaDetalle &col = celdas_.at(p);
+        ColumnaDetalle &col = celdas_[p];
         // The column's type, one for the whole read.
-        const int tipo = rs_.tipoCampo(col.indice);
+        if (col.tipo == TipoCampo::Variante) col.tipo = rs_.tipoCampo(col.indice);
+        const int tipo = col.tipo;
         const bool numerico = tipo == TipoCampo::Doble || tipo == TipoCampo::Moneda || tipo == TipoCampo::Numerico;
         const bool derecha = AlineadoDerecha(tipo);
         Recordset::ValorCrudo crudo;
@@ -587,9 +594,9 @@ void Planilla::celdasColumnas()
             if (conCosto) pct = ((ImporteDeValor(v) * Currency::desdeEntero(100)) / costo).redondeado(2);
             aportePorc_ += pct;
             ++aporteCant_;
-            if (conCosto) w_ << abre << (*formatoDos_)(pct) << u" % </TD>"_html;
-            else if (numerico) w_ << abre << u"0 %</TD>"_html;
-            else w_ << abre << u"100 %</TD>"_html;
+            if (conCosto) w_ << abre << (*formatoDos_)(pct) << " % </TD>"_htmlb;
+            else if (numerico) w_ << abre << "0 %</TD>"_htmlb;
+            else w_ << abre << "100 %</TD>"_htmlb;
             w_.FinLinea();
         } else if (numerico) {
             celdaImporte(col, abre, ImporteDeValor(v));
@@ -707,15 +714,15 @@ void Planilla::celdasTotalesSumas(const QVector<Currency> &totales)
     bool primera = true;
     for (const QString &n : columnas_)
         if (!n.startsWith(u"SUM_", Qt::CaseInsensitive)) {
-            if (!primera) w_.Linea(u"<TD CLASS=TableSubcaption ALIGN=right>  </TD>"_html);
+            if (!primera) w_.Linea("<TD CLASS=TableSubcaption ALIGN=right>  </TD>"_htmlb);
             primera = false;
         }
     for (int p = 0; p < columnas_.size(); ++p)
         if (columnas_.at(p).startsWith(u"SUM_", Qt::CaseInsensitive)) {
-            w_ << u"<TD CLASS=TableSubcaption ALIGN=right>"_html << TextoImporte(totales.value(p)) << u" </TD>"_html;
+            w_ << "<TD CLASS=TableSubcaption ALIGN=right>"_htmlb << TextoImporte(totales.value(p)) << " </TD>"_htmlb;
             w_.FinLinea();
         }
-    w_ << u"<TD CLASS=TableSubcaption ALIGN=right>"_html << TextoImporte(totales.last()) << u" </TD>"_html;
+    w_ << "<TD CLASS=TableSubcaption ALIGN=right>"_htmlb << TextoImporte(totales.last()) << " </TD>"_htmlb;
     w_.FinLinea();
 }
 
@@ -727,10 +734,10 @@ void Planilla::celdasSumas()
         if (primera) {
             const QString link = linkFila_.isEmpty() ? QString(QChar(MarcaEnlace::Inicio)) : linkFila_;
             w_ << M(QStringLiteral("<TD CLASS=") + claseFila_ + QStringLiteral(" ALIGN=left ><A HREF=") + link + u'>')
-               << u" "_html << rs_.valor(i) << u" </TD>"_html;
+               << " "_htmlb << rs_.valor(i) << " </TD>"_htmlb;
             primera = false;
         } else {
-            w_ << M(QStringLiteral("<TD CLASS=") + claseFila_ + u'>') << u" "_html << rs_.valor(i) << u" </TD>"_html;
+            w_ << M(QStringLiteral("<TD CLASS=") + claseFila_ + u'>') << " "_htmlb << rs_.valor(i) << " </TD>"_htmlb;
         }
         w_.FinLinea();
     }
@@ -740,13 +747,13 @@ void Planilla::celdasSumas()
         const QVariant v = rs_.valor(i);
         const Currency monto = ImporteDeValor(v);
         w_ << M(QStringLiteral("<TD CLASS=") + claseFila_ + QStringLiteral(" ALIGN=right> "))
-           << (v.isNull() ? QString() : TextoImporte(monto)) << u" </TD>"_html;
+           << (v.isNull() ? QString() : TextoImporte(monto)) << " </TD>"_htmlb;
         w_.FinLinea();
         totalFila += monto;
         aporte_[i] += monto;
     }
     w_ << M(QStringLiteral("<TD CLASS=") + claseFila_ + QStringLiteral(" ALIGN=right> ")) << TextoImporte(totalFila)
-       << u" </TD>"_html;
+       << " </TD>"_htmlb;
     w_.FinLinea();
     aporte_.last() += totalFila;
 }
@@ -862,8 +869,8 @@ ResultadoPlanilla Planilla::escribe(const QString &archivo, const SentenciaPlani
             // The page is titled as it heads itself: its print preview and
             // the page's window say what it is.
             w_.Linea(M(CabeceraHTML(FamiliaCabecera::Ventana, titulo_, false)));
-            w_ << u"<TABLE Border=0 CellPadding=3 CellSpacing=0 WIDTH=100%><TR CLASS=TableTitulo><td ALIGN=center >"_html
-               << titulo_ << u"</td><TD ALIGN=center ></td></TR></TABLE>&nbsp"_html;
+            w_ << "<TABLE Border=0 CellPadding=3 CellSpacing=0 WIDTH=100%><TR CLASS=TableTitulo><td ALIGN=center >"_htmlb
+               << titulo_ << "</td><TD ALIGN=center ></td></TR></TABLE>&nbsp"_htmlb;
             w_.FinLinea();
             // A pivot's value columns come first: one value column alone (an
             // account with a single unit or seller) is a pivot too.
@@ -900,7 +907,7 @@ ResultadoPlanilla Planilla::escribe(const QString &archivo, const SentenciaPlani
                     }))
                     return;
                 if (!codigo.isEmpty()) claseFila_ = ClaseClasificacion(codigo);
-                else claseFila_ = claseFila_ == u"TableRowPar" ? QStringLiteral("TableRowImpar") : QStringLiteral("TableRowPar");
+                else claseFila_ = claseFila_.isSharedWith(kClasePar) || claseFila_ == kClasePar ? kClaseImpar : kClasePar;
                 preparaFila();
                 eventos();
                 if (!corte()) return;
@@ -932,13 +939,13 @@ ResultadoPlanilla Planilla::escribe(const QString &archivo, const SentenciaPlani
                 if (!paso([&] { fila(r.filasLeidas); })) return;
             }
             if (!cierraGrupo(cuenta1_) || !paso([&] { totalFinal(); })) return;
-            paso([&] { w_.Linea(u"</TABLE>\r"_html); });
+            paso([&] { w_.Linea("</TABLE>\r"_htmlb); });
         },
     });
     e_.CancelarProceso = false;
     if (abierto) {
         if (abandonada_) w_.Incompleta(QStringLiteral("se interrumpio por un error"));
-        w_.Linea(u"</body></html>\r"_html);
+        w_.Linea("</body></html>\r"_htmlb);
         try {
             w_.Cierra();
         } catch (const ErrorEjecucion &err) {
