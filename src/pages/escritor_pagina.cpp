@@ -321,8 +321,7 @@ void EscritorPagina::agrega(QStringView texto)
     // character reference.
     const qsizetype inicio = linea_.size();
     const qsizetype n = texto.size();
-    linea_.resize(inicio + n);
-    char *d = linea_.data() + inicio;
+    char *d = hueco(n);
     const char16_t *p = texto.utf16();
     // Copied in one pass that asks nothing per character (the compiler
     // makes it a few wide moves); whether any went beyond ISO-8859-1 is
@@ -342,6 +341,11 @@ void EscritorPagina::agrega(QStringView texto)
     }
 }
 
+void EscritorPagina::agrandaLinea(qsizetype n)
+{
+    linea_.reserve(std::max(linea_.size() + n + 1, 2 * linea_.capacity()));
+}
+
 // What EscapaHtml gives, written straight into the line: the leading run of
 // characters that need no escaping (most values are all of it) is copied
 // in one pass.
@@ -350,8 +354,7 @@ void EscritorPagina::agregaEscapado(QStringView texto)
     if (!exigeAbierto()) return;
     const qsizetype inicio = linea_.size();
     const qsizetype n = texto.size();
-    linea_.resize(inicio + n);
-    char *d = linea_.data() + inicio;
+    char *d = hueco(n);
     const char16_t *p = texto.utf16();
     qsizetype i = 0;
     for (; i < n; ++i) {
@@ -371,9 +374,7 @@ void EscritorPagina::agregaTextoUtf8(QByteArrayView utf8)
     const char *p = utf8.data();
     qsizetype i = 0;
     while (i < n && !kEscapables[static_cast<unsigned char>(p[i])]) ++i;
-    const qsizetype inicio = linea_.size();
-    linea_.resize(inicio + i);
-    std::memcpy(linea_.data() + inicio, p, size_t(i));
+    std::memcpy(hueco(i), p, size_t(i));
     if (i < n) escapa(QString::fromUtf8(p + i, n - i), linea_);
 }
 
@@ -414,9 +415,7 @@ void EscritorPagina::vuelca()
 void EscritorPagina::FinLinea()
 {
     if (!exigeAbierto()) return;
-    const qsizetype n = linea_.size();
-    linea_.resize(n + 2);
-    char *d = linea_.data() + n;
+    char *d = hueco(2);
     d[0] = '\r';
     d[1] = '\n';
     // A control point keeps its lines until it is settled.

@@ -145,12 +145,9 @@ public:
     };
 
     EscritorPagina &operator<<(const Marcado &marcado);
-    EscritorPagina &operator<<(MarcadoLatin1 marcado)
+    Q_ALWAYS_INLINE EscritorPagina &operator<<(MarcadoLatin1 marcado)
     {
-        if (!exigeAbierto()) return *this;
-        const qsizetype n = linea_.size();
-        linea_.resize(n + marcado.bytes().size());
-        std::memcpy(linea_.data() + n, marcado.bytes().data(), size_t(marcado.bytes().size()));
+        if (exigeAbierto()) std::memcpy(hueco(marcado.bytes().size()), marcado.bytes().data(), size_t(marcado.bytes().size()));
         return *this;
     }
     EscritorPagina &operator<<(const QString &valor);    // escaped
@@ -164,7 +161,7 @@ public:
     void FinLinea();
     // A whole line of markup.
     void Linea(const Marcado &marcado);
-    void Linea(MarcadoLatin1 marcado)
+    Q_ALWAYS_INLINE void Linea(MarcadoLatin1 marcado)
     {
         *this << marcado;
         FinLinea();
@@ -217,6 +214,19 @@ public:
     static QString ArchivoHoja(const QString &pagina, int numero);
 
 private:
+    // Room for `n` more bytes at the end of the lines not yet written: the
+    // buffer grows by them (and keeps its closing zero); what goes there is
+    // the caller's to write.
+    Q_ALWAYS_INLINE char *hueco(qsizetype n)
+    {
+        QByteArray::DataPointer &d = linea_.data_ptr();
+        if (d.needsDetach() || d.freeSpaceAtEnd() <= n) agrandaLinea(n);
+        char *p = linea_.data_ptr().data() + linea_.data_ptr().size;
+        linea_.data_ptr().size += n;
+        p[n] = '\0';
+        return p;
+    }
+    void agrandaLinea(qsizetype n);
     void agrega(QStringView texto);
     void agregaEscapado(QStringView texto);
     void vuelca();
