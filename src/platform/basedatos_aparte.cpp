@@ -252,6 +252,8 @@ void DLL_BaseDatos::devuelveConexionAparte(std::unique_ptr<ConexionAparte> c)
 {
     if (!c || c->archivo != archivo_ || !Conectado()) return;
     sqlite3_progress_handler(c->db, 0, nullptr, nullptr);
+    // A kept connection holds no read lock: the file stays free for writers.
+    if (!sqlite3_get_autocommit(c->db)) sqlite3_exec(c->db, "COMMIT", nullptr, nullptr, nullptr);
     aparte_.push_back(std::move(c));
 }
 
@@ -379,6 +381,11 @@ struct LecturaParalela::Datos {
     // The thread's work: the statement and its values, already made ready.
     void lee(const QByteArray &texto, const QVariantList &listos)
     {
+        // One read for all the queries of this object: the engine takes its
+        // read lock (and looks for a journal) once, not once per query, and
+        // the figures are all of one moment. It ends as the connection goes
+        // back to the base.
+        if (sqlite3_get_autocommit(db)) sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         // The statement goes back to the connection's kept ones as `lectura` goes.
         LecturaSqlite lectura;
         const auto falla = [&] {
