@@ -57,6 +57,9 @@
 //   bench_velocidad [--lineas N] [--base file.db] [--repeticiones R] [--sin-ventana]
 //                   [--sin-consulta] [--sin-paginas] [--sin-vista-previa] [--sin-ranking]
 //                   [--sin-f9] [--sin-un-nucleo]
+//   bench_velocidad --base file.db --perfil pagina|consulta [--repeticiones R]
+//                   (every account's page or its bare query, R times, for
+//                   a profiler such as callgrind)
 //
 // The window figures need a display: without one the program starts a
 // virtual screen (Xvfb) for them.
@@ -509,6 +512,32 @@ void MidePaginaEmpresa(const QString &ruta)
             1.5);
 }
 
+// "--perfil pagina|consulta": every account's page (or its bare query) on
+// the database at `ruta`, `veces` times, for a profiler: under callgrind
+// the count of two runs less that of one is what a warm run costs (every
+// thread's).
+int PerfilEmpresa(const QString &ruta, const QByteArray &que, int veces)
+{
+    DLL_BaseDatos base;
+    if (!Abre(base, ruta)) {
+        std::fprintf(stderr, "no se pudo abrir %s\n", qPrintable(ruta));
+        return 1;
+    }
+    PaginaCuenta p(base, ruta, QString());
+    if (!p.valida()) return 1;
+    const auto corre = [&] {
+        if (que == "pagina") p.pagina();
+        else p.consulta(true);
+    };
+    for (int i = 0; i < veces; ++i) {
+        const double c0 = MsProcesador();
+        const double ms = Ms(corre);
+        std::printf("%s: %.1f ms, %.1f ms de procesador, %d filas\n", que.constData(), ms, MsProcesador() - c0,
+                    p.filas());
+    }
+    return 0;
+}
+
 // ---- the grouped sales query ------------------------------------------------
 
 // Sales by customer and month of the sales voucher lines.
@@ -946,6 +975,9 @@ int main(int argc, char **argv)
     std::printf("bench_velocidad%s: %d repeticiones por figura\n", gSufijo.constData(), gRepeticiones);
     std::fflush(stdout);
     std::optional<PantallaVirtual> pantalla;
+    for (size_t i = 1; i + 1 < args.size(); ++i)
+        if (std::strcmp(args[i], "--perfil") == 0 && !base.isEmpty())
+            return PerfilEmpresa(base, args[i + 1], std::max(1, gRepeticiones));
     if ((ventana || f9 || vistaPrevia) && !unNucleo) pantalla.emplace();
     // The F9 figures of each database, after its page figures.
     std::vector<std::pair<QByteArray, QString>> bases;

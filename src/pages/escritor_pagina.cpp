@@ -13,6 +13,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include <cstdio>
@@ -58,6 +59,15 @@ void escapa(QStringView texto, Salida &salida)
         salida.append(numero, largo);
     }
 }
+
+// The bytes (and the characters below 256) that a value cannot keep as
+// they are: controls, "&", "<", ">", '"', "'" and everything from 0x7F on.
+constexpr std::array<bool, 256> kEscapables = [] {
+    std::array<bool, 256> t{};
+    for (int c = 0; c < 256; ++c)
+        t[size_t(c)] = c < 0x20 || c >= 0x7F || c == '&' || c == '<' || c == '>' || c == '"' || c == '\'';
+    return t;
+}();
 
 // A QString as an ASCII byte sink.
 struct SalidaTexto {
@@ -185,6 +195,7 @@ void EscritorPagina::Abre(const QString &archivo, Contenido contenido)
         throw ErrorEjecucion(ErrorPagina::AccesoArchivo,
                              QStringLiteral("Error de acceso a la ruta o el archivo: %1").arg(archivo),
                              QStringLiteral("EscritorPagina"));
+    escribible_ = true;
 }
 
 void EscritorPagina::Incompleta(const QString &motivo)
@@ -195,6 +206,7 @@ void EscritorPagina::Incompleta(const QString &motivo)
 void EscritorPagina::Cierra()
 {
     if (!archivo_.isOpen()) return;
+    escribible_ = false;
     bool nueva = false;   // a failure not raised before
     retenido_ = -1;
     if (!fallida_) {
@@ -257,6 +269,7 @@ void EscritorPagina::terminaIncompleta()
 void EscritorPagina::falla()
 {
     fallida_ = true;
+    escribible_ = false;
     linea_.clear();
     retenido_ = -1;
     if (motivoIncompleta_.isEmpty()) motivoIncompleta_ = QStringLiteral("no se pudo escribir el resto en el disco");
@@ -264,7 +277,7 @@ void EscritorPagina::falla()
                          QStringLiteral("EscritorPagina"));
 }
 
-bool EscritorPagina::exigeAbierto() const
+bool EscritorPagina::exigeAbiertoLento() const
 {
     if (fallida_ && archivo_.isOpen()) return false;
     if (!archivo_.isOpen())
@@ -307,18 +320,30 @@ void EscritorPagina::agrega(QStringView texto)
     // ISO-8859-1; a character beyond it (only markup can hold one) becomes a
     // character reference.
     const qsizetype inicio = linea_.size();
-    linea_.resize(inicio + texto.size());
-    char *d = linea_.data() + inicio;
-    const QChar *p = texto.data();
     const qsizetype n = texto.size();
+    char *d = hueco(n);
+    const char16_t *p = texto.utf16();
+    // Copied in one pass that asks nothing per character (the compiler
+    // makes it a few wide moves); whether any went beyond ISO-8859-1 is
+    // seen at the end.
+    char16_t fuera = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        fuera |= p[i] & 0xFF00;
+        d[i] = char(p[i]);
+    }
+    if (!fuera) return;   // the usual case: all of it fits
     qsizetype i = 0;
-    for (; i < n && p[i].unicode() <= 0xFF; ++i) d[i] = char(p[i].unicode());
-    if (i == n) return;   // the usual case: all of it fits
+    while (p[i] <= 0xFF) ++i;
     linea_.truncate(inicio + i);
     for (char32_t c : texto.mid(i).toUcs4()) {
         if (c <= 0xFF) linea_.append(char(c));
         else linea_.append(QByteArray("&#") + QByteArray::number(quint32(c)) + ';');
     }
+}
+
+void EscritorPagina::agrandaLinea(qsizetype n)
+{
+    linea_.reserve(std::max(linea_.size() + n + 1, 2 * linea_.capacity()));
 }
 
 // What EscapaHtml gives, written straight into the line: the leading run of
@@ -329,13 +354,12 @@ void EscritorPagina::agregaEscapado(QStringView texto)
     if (!exigeAbierto()) return;
     const qsizetype inicio = linea_.size();
     const qsizetype n = texto.size();
-    linea_.resize(inicio + n);
-    char *d = linea_.data() + inicio;
+    char *d = hueco(n);
     const char16_t *p = texto.utf16();
     qsizetype i = 0;
     for (; i < n; ++i) {
         const char16_t c = p[i];
-        if (c < 0x20 || c >= 0x7F || c == u'&' || c == u'<' || c == u'>' || c == u'"' || c == u'\'') break;
+        if (c >= 0x7F || kEscapables[c]) break;
         d[i] = char(c);
     }
     if (i == n) return;
@@ -349,13 +373,8 @@ void EscritorPagina::agregaTextoUtf8(QByteArrayView utf8)
     const qsizetype n = utf8.size();
     const char *p = utf8.data();
     qsizetype i = 0;
-    for (; i < n; ++i) {
-        const unsigned char c = static_cast<unsigned char>(p[i]);
-        if (c < 0x20 || c >= 0x7F || c == '&' || c == '<' || c == '>' || c == '"' || c == '\'') break;
-    }
-    const qsizetype inicio = linea_.size();
-    linea_.resize(inicio + i);
-    std::memcpy(linea_.data() + inicio, p, size_t(i));
+    while (i < n && !kEscapables[static_cast<unsigned char>(p[i])]) ++i;
+    std::memcpy(hueco(i), p, size_t(i));
     if (i < n) escapa(QString::fromUtf8(p + i, n - i), linea_);
 }
 
@@ -396,9 +415,7 @@ void EscritorPagina::vuelca()
 void EscritorPagina::FinLinea()
 {
     if (!exigeAbierto()) return;
-    const qsizetype n = linea_.size();
-    linea_.resize(n + 2);
-    char *d = linea_.data() + n;
+    char *d = hueco(2);
     d[0] = '\r';
     d[1] = '\n';
     // A control point keeps its lines until it is settled.

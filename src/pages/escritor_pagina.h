@@ -27,6 +27,7 @@
 // page with what fitted and a visible line saying that it is incomplete
 // (room for that line is made by giving up the last lines written).
 
+#include <QByteArrayView>
 #include <QFile>
 #include <QString>
 #include <QStringList>
@@ -34,6 +35,7 @@
 #include <QVariant>
 
 #include <cstddef>
+#include <cstring>
 #include <functional>
 #include <optional>
 
@@ -54,6 +56,23 @@ private:
 inline Marcado operator""_html(const char16_t *s, std::size_t n)
 {
     return Marcado(QString::fromRawData(reinterpret_cast<const QChar *>(s), qsizetype(n)));
+}
+
+// Markup of our own as ISO-8859-1 bytes, written as it stands with no
+// conversion: the fixed pieces of the rows of a long page, where a
+// character literal's conversion on each use is much of the page's cost.
+class MarcadoLatin1 {
+public:
+    constexpr explicit MarcadoLatin1(QByteArrayView bytes) : bytes_(bytes) {}
+    QByteArrayView bytes() const { return bytes_; }
+
+private:
+    QByteArrayView bytes_;
+};
+
+inline MarcadoLatin1 operator""_htmlb(const char *s, std::size_t n)
+{
+    return MarcadoLatin1(QByteArrayView(s, qsizetype(n)));
 }
 
 // Text as HTML: "&", "<", ">", '"' and "'" escaped, and every character
@@ -126,6 +145,11 @@ public:
     };
 
     EscritorPagina &operator<<(const Marcado &marcado);
+    Q_ALWAYS_INLINE EscritorPagina &operator<<(MarcadoLatin1 marcado)
+    {
+        if (exigeAbierto()) std::memcpy(hueco(marcado.bytes().size()), marcado.bytes().data(), size_t(marcado.bytes().size()));
+        return *this;
+    }
     EscritorPagina &operator<<(const QString &valor);    // escaped
     EscritorPagina &operator<<(const QVariant &valor);   // TextoMostrado, escaped
     // A value's text in UTF-8, escaped as the QString form is.
@@ -137,6 +161,11 @@ public:
     void FinLinea();
     // A whole line of markup.
     void Linea(const Marcado &marcado);
+    Q_ALWAYS_INLINE void Linea(MarcadoLatin1 marcado)
+    {
+        *this << marcado;
+        FinLinea();
+    }
     // Lines of markup, one after the other (style sheets, fixed blocks).
     void Lineas(const QStringList &lineas);
 
@@ -185,12 +214,26 @@ public:
     static QString ArchivoHoja(const QString &pagina, int numero);
 
 private:
+    // Room for `n` more bytes at the end of the lines not yet written: the
+    // buffer grows by them (and keeps its closing zero); what goes there is
+    // the caller's to write.
+    Q_ALWAYS_INLINE char *hueco(qsizetype n)
+    {
+        QByteArray::DataPointer &d = linea_.data_ptr();
+        if (d.needsDetach() || d.freeSpaceAtEnd() <= n) agrandaLinea(n);
+        char *p = linea_.data_ptr().data() + linea_.data_ptr().size;
+        linea_.data_ptr().size += n;
+        p[n] = '\0';
+        return p;
+    }
+    void agrandaLinea(qsizetype n);
     void agrega(QStringView texto);
     void agregaEscapado(QStringView texto);
     void vuelca();
     // False when nothing is to be written: the writer failed (the call is
     // passed over), or it is closed (raises 52).
-    bool exigeAbierto() const;
+    bool exigeAbierto() const { return escribible_ || exigeAbiertoLento(); }
+    bool exigeAbiertoLento() const;
     void falla();
     void terminaIncompleta();
     // What the page file holds so far; nullopt when it cannot be read back.
@@ -203,6 +246,7 @@ private:
     QByteArray enlacesHoja(int numero, bool anterior, bool siguiente) const;
     static constexpr qsizetype kBufferPagina = 64 * 1024;
     QFile archivo_;
+    bool escribible_ = false;   // open and not failed: what each piece written asks first
     QByteArray linea_;   // the lines not yet handed to the file
     Contenido contenido_ = Contenido::Pagina;
     bool fallida_ = false;

@@ -252,6 +252,8 @@ void DLL_BaseDatos::devuelveConexionAparte(std::unique_ptr<ConexionAparte> c)
 {
     if (!c || c->archivo != archivo_ || !Conectado()) return;
     sqlite3_progress_handler(c->db, 0, nullptr, nullptr);
+    // A kept connection holds no read lock: the file stays free for writers.
+    if (!sqlite3_get_autocommit(c->db)) sqlite3_exec(c->db, "COMMIT", nullptr, nullptr, nullptr);
     aparte_.push_back(std::move(c));
 }
 
@@ -347,6 +349,11 @@ struct LecturaParalela::Datos {
     // What the thread leaves:
     QVariantList fila;
     int codigo = SQLITE_OK;
+    // The last statement made ready for the engine: a page asks for the
+    // same one (an account's balance) for each of its thousands of accounts.
+    QString sqlListo;
+    QByteArray textoListo;
+    bool listoAparte = false;   // it can run on the own connection
 
     explicit Datos(DLL_BaseDatos &b) : base(b) {}
     ~Datos()
@@ -374,6 +381,11 @@ struct LecturaParalela::Datos {
     // The thread's work: the statement and its values, already made ready.
     void lee(const QByteArray &texto, const QVariantList &listos)
     {
+        // One read for all the queries of this object: the engine takes its
+        // read lock (and looks for a journal) once, not once per query, and
+        // the figures are all of one moment. It ends as the connection goes
+        // back to the base.
+        if (sqlite3_get_autocommit(db)) sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         // The statement goes back to the connection's kept ones as `lectura` goes.
         LecturaSqlite lectura;
         const auto falla = [&] {
@@ -404,15 +416,20 @@ void LecturaParalela::inicia(const QString &sql, const QVariantList &valores)
     d->enHilo = false;
     d->fila.clear();
     d->codigo = SQLITE_OK;
-    QString error, procedimiento;
-    QVariantList argumentos;
-    const QString texto = d->base.PreparaSQL(sql, &error);
-    if (!error.isEmpty() || DialectoSql::esLlamadaProcedimiento(sql, &procedimiento, &argumentos)) return;
+    if (sql.isEmpty() || sql != d->sqlListo) {
+        QString error, procedimiento;
+        QVariantList argumentos;
+        const QString texto = d->base.PreparaSQL(sql, &error);
+        d->sqlListo = sql;
+        d->listoAparte = error.isEmpty() && !DialectoSql::esLlamadaProcedimiento(sql, &procedimiento, &argumentos);
+        d->textoListo = d->listoAparte ? texto.toUtf8() : QByteArray();
+    }
+    if (!d->listoAparte) return;
     if (!d->abierta) d->abre();
     if (!d->db) return;
     const QVariantList listos = d->base.valoresParaMotor(valores);
     d->enHilo = true;
-    d->propia->hilo().Encarga([datos = d.get(), t = texto.toUtf8(), listos] { datos->lee(t, listos); });
+    d->propia->hilo().Encarga([datos = d.get(), t = d->textoListo, listos] { datos->lee(t, listos); });
 }
 
 bool LecturaParalela::resultado(QVariantList &fila)

@@ -40,6 +40,9 @@ public:
         cambio_.wait(cierre, [this] { return !ocupado_; });
         trabajo_ = std::move(trabajo);
         ocupado_ = true;
+        // Told once the lock is free: the thread woken does not then wait
+        // for it again (a page gives a thread thousands of short reads).
+        cierre.unlock();
         cambio_.notify_all();
     }
     // Waits for the work given to be over.
@@ -67,7 +70,9 @@ private:
             t();
             cierre.lock();
             ocupado_ = false;
+            cierre.unlock();
             cambio_.notify_all();
+            cierre.lock();
         }
     }
     std::mutex m_;

@@ -16,6 +16,9 @@ class DLL_BaseDatos;
 // thousands of accounts starts no thread per balance; on the other engines (or where the file cannot be opened
 // twice) it runs on `base` when its row is asked for. For figures a page
 // needs after its rows, such as the balance of each account it shows.
+// The queries of one object see the file as it stood at the first of them
+// (one read transaction, ended when the object goes): a page's balances are
+// all of one moment, and the read lock is taken once for them.
 class LecturaParalela {
 public:
     explicit LecturaParalela(DLL_BaseDatos &base);

@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <charconv>
 #include <deque>
 #include <memory>
@@ -80,16 +81,16 @@ private:
     void celdasTotalesSumas(const QVector<Currency> &totales);
     void preparaColumnas();
     bool conSaldo() const;
-    SentenciaPlanilla sentenciaSaldo(const QString &cuentaGrupo) const;
+    SentenciaPlanilla sentenciaSaldo(const QString &cuentaGrupo);
     void iniciaSaldo(const QString &cuentaGrupo);
     Currency saldo(const QString &cuentaGrupo);
     struct ColumnaDetalle;
     bool celdaCruda(const ColumnaDetalle &col, int p, const Recordset::ValorCrudo &crudo, bool numerico, bool derecha);
-    const QString &abreCelda(bool derecha) const;
+    MarcadoLatin1 abreCelda(bool derecha) const;
     void preparaFila();
     void escribeValor(int i);
     bool escribeCrudo(const Recordset::ValorCrudo &c);
-    void celdaImporte(const ColumnaDetalle &col, const Marcado &abre, Currency monto);
+    void celdaImporte(const ColumnaDetalle &col, MarcadoLatin1 abre, Currency monto);
     QString textoTotal(int p, Currency monto) const;
     // The values a break key was made of, and their UTF-8 when texts.
     struct ValoresCorte {
@@ -127,6 +128,9 @@ private:
         bool importeUtilidad = false;
         bool detalleArt = false;        // never shown as a cell
         bool entera = false;            // not of a numeric type: its rows show whole numbers as they are
+        // Its type as last asked: one for the whole read once known (a
+        // computed column Null so far has none yet, and is asked again).
+        int tipo = TipoCampo::Variante;
     };
     QVector<ColumnaDetalle> celdas_;
     QList<int> indCorte1_, indCorte2_, indLink_;
@@ -135,7 +139,8 @@ private:
     std::optional<FormatoImporte> formatoImporte_, formatoDos_, formatoUtilidad_;
     // The cell openings of each row class met, right-aligned and not.
     struct AperturasClase {
-        QString clase, derecha, izquierda;
+        QString clase;
+        QByteArray derecha, izquierda;   // as the writer writes them
     };
     std::deque<AperturasClase> aperturas_;   // stable addresses
     const AperturasClase *celdasFila_ = nullptr;
@@ -143,7 +148,9 @@ private:
     bool sumasPreparadas_ = false;
     QString filtroUnidadValor_;
     QString titCorto_;
-    QString claseFila_ = QStringLiteral("TableRowPar");
+    // The two plain row classes, one text each for the whole page.
+    const QString kClasePar = QStringLiteral("TableRowPar"), kClaseImpar = QStringLiteral("TableRowImpar");
+    QString claseFila_ = kClasePar;
     QString linkFila_;
     QString clave1_, clave2_;
     ValoresCorte valores1_, valores2_;   // the break values the keys were made of
@@ -152,6 +159,7 @@ private:
     enum class EstadoSaldo { Ninguno, Leyendo, Leido } saldoEstado_ = EstadoSaldo::Ninguno;
     QString saldoCuenta_;
     Currency saldoMonto_;
+    QString sqlSaldo_;   // the balance statement's text, made at its first use
     QString cuenta1_;   // the account (first break value) of the group
     QVector<Currency> grupo_, final_;
     Currency sumaPorcGrupo_, sumaPorcFinal_;
@@ -255,53 +263,69 @@ QString Planilla::textoTotal(int p, Currency monto) const
     return Importe(monto, DecimalesMoneda::DeLaSesion, true);
 }
 
-const QString &Planilla::abreCelda(bool derecha) const { return derecha ? celdasFila_->derecha : celdasFila_->izquierda; }
+MarcadoLatin1 Planilla::abreCelda(bool derecha) const
+{
+    return MarcadoLatin1(derecha ? celdasFila_->derecha : celdasFila_->izquierda);
+}
+
+// Markup as the page writer writes it: ISO-8859-1, and a character beyond
+// it as a character reference.
+QByteArray BytesMarcadoPlanilla(QStringView texto)
+{
+    QByteArray r;
+    for (char32_t c : texto.toUcs4()) {
+        if (c <= 0xFF) r.append(char(c));
+        else r.append(QByteArray("&#") + QByteArray::number(quint32(c)) + ';');
+    }
+    return r;
+}
 
 // The cell openings of the row's class, made once per class: the plain
 // rows only ever take two.
 void Planilla::preparaFila()
 {
-    if (celdasFila_ && celdasFila_->clase == claseFila_) return;
+    const auto igual = [this](const QString &clase) { return clase.isSharedWith(claseFila_) || clase == claseFila_; };
+    if (celdasFila_ && igual(celdasFila_->clase)) return;
     for (AperturasClase &a : aperturas_)
-        if (a.clase == claseFila_) {
+        if (igual(a.clase)) {
             celdasFila_ = &a;
             return;
         }
-    aperturas_.push_back({claseFila_, QStringLiteral("<TD CLASS=") + claseFila_ + QStringLiteral(" ALIGN=Right >"),
-                          QStringLiteral("<TD CLASS=") + claseFila_ + QStringLiteral(" ALIGN=left >")});
+    aperturas_.push_back({claseFila_, BytesMarcadoPlanilla(QStringLiteral("<TD CLASS=") + claseFila_ + QStringLiteral(" ALIGN=Right >")),
+                          BytesMarcadoPlanilla(QStringLiteral("<TD CLASS=") + claseFila_ + QStringLiteral(" ALIGN=left >"))});
     celdasFila_ = &aperturas_.back();
 }
 
 void Planilla::captionTable()
 {
-    w_.Linea(u"<TABLE CLASS=TableDetalles WIDTH=100%>"_html);
-    w_.Linea(u"<TR> "_html);
+    w_.Linea("<TABLE CLASS=TableDetalles WIDTH=100%>"_htmlb);
+    w_.Linea("<TR> "_htmlb);
     if (!haySumas_) {
         for (int p : detalle_) {
             const QString &n = columnas_.at(p);
             if (Igual(n, QStringLiteral("Det")))
-                w_ << u"<TD CLASS=TableCaption width = 1% > "_html << n << u" </TD>"_html;
+                w_ << "<TD CLASS=TableCaption width = 1% > "_htmlb << n << " </TD>"_htmlb;
             else if (Igual(n, QStringLiteral("DetalleArt")))
-                w_ << u"<TD CLASS=TableCaption > "_html << n << u" </TD>"_html;
+                w_ << "<TD CLASS=TableCaption > "_htmlb << n << " </TD>"_htmlb;
             else
-                w_ << u"<TD CLASS=TableCaption> "_html << n << u" </TD>"_html;
+                w_ << "<TD CLASS=TableCaption> "_htmlb << n << " </TD>"_htmlb;
             w_.FinLinea();
         }
     } else {
         preparaSumas();
         for (const QString &n : columnas_)
             if (!n.startsWith(u"SUM_", Qt::CaseInsensitive)) {
-                w_ << u"<TD CLASS=TableSubcaption> "_html << n << u" </TD>"_html;
+                w_ << "<TD CLASS=TableSubcaption> "_htmlb << n << " </TD>"_htmlb;
                 w_.FinLinea();
             }
         for (const QString &n : columnas_)
             if (n.startsWith(u"SUM_", Qt::CaseInsensitive)) {
-                w_ << u"<TD CLASS=TableSubcaption> "_html << n.mid(4) << u" </TD>"_html;
+                w_ << "<TD CLASS=TableSubcaption> "_htmlb << n.mid(4) << " </TD>"_htmlb;
                 w_.FinLinea();
             }
-        w_.Linea(u"<TD CLASS=TableSubcaption> TOTAL </TD>"_html);
+        w_.Linea("<TD CLASS=TableSubcaption> TOTAL </TD>"_htmlb);
     }
-    w_.Linea(u"</TR>\r"_html);
+    w_.Linea("</TR>\r"_htmlb);
 }
 
 void Planilla::preparaSumas()
@@ -319,8 +343,8 @@ void Planilla::encabezado1()
     // The group's heading and captions open its table again on each sheet
     // that goes on with it.
     w_.IniciaContextoHoja();
-    w_.Linea(u"<TABLE CLASS=TableDetalles WIDTH=100%>"_html);
-    w_.Linea(u"<TR>"_html);
+    w_.Linea("<TABLE CLASS=TableDetalles WIDTH=100%>"_htmlb);
+    w_.Linea("<TR>"_htmlb);
     QString stock;
     const bool cuentaCorriente = Igual(titCorto_, QStringLiteral("CCDET")) || Igual(titCorto_, QStringLiteral("CCRES"));
     if (!cuentaCorriente && esFranquicia_) {
@@ -328,10 +352,10 @@ void Planilla::encabezado1()
                                   nullptr, QStringLiteral("DATOS"));
         if (!fecha.isEmpty()) stock = QStringLiteral(" (ULTIMA SINCRONIZACION/FECHA STOCK ") + fecha + QStringLiteral(") ");
     }
-    w_ << u"<TD CLASS=TableCaptionPrincipal><B>"_html << clave1_ + stock << u"</B> </TD>"_html;
+    w_ << "<TD CLASS=TableCaptionPrincipal><B>"_htmlb << clave1_ + stock << "</B> </TD>"_htmlb;
     w_.FinLinea();
-    w_.Linea(u"</TR>"_html);
-    w_.Linea(u"</TABLE>"_html);
+    w_.Linea("</TR>"_htmlb);
+    w_.Linea("</TABLE>"_htmlb);
     captionTable();
     w_.FinContextoHoja(u"</TABLE>"_html);
 }
@@ -367,10 +391,10 @@ bool Planilla::corte()
         clave2_ = nueva2;
         if (!anterior.isEmpty() && !cierraGrupo(cuenta1_)) return false;
         if (!paso([&] {
-                w_.Linea(u"<TR>"_html);
-                w_ << u"<TD CLASS=TableCaption><B>"_html << clave2_ << u"</B> </TD>"_html;
+                w_.Linea("<TR>"_htmlb);
+                w_ << "<TD CLASS=TableCaption><B>"_htmlb << clave2_ << "</B> </TD>"_htmlb;
                 w_.FinLinea();
-                w_.Linea(u"</TR>"_html);
+                w_.Linea("</TR>"_htmlb);
             }))
             return false;
     }
@@ -388,34 +412,34 @@ bool Planilla::cierraGrupo(const QString &cuentaGrupo)
 void Planilla::totalGrupo()
 {
     bool conUtilidad = false;
-    w_.Linea(u"<TR>"_html);
-    w_.Linea(u"<TD CLASS=TableSubcaption>TOTALES GRUPO </TD>"_html);
+    w_.Linea("<TR>"_htmlb);
+    w_.Linea("<TD CLASS=TableSubcaption>TOTALES GRUPO </TD>"_htmlb);
     if (!haySumas_) {
         for (int p = 1; p < detalle_.size(); ++p) {
             const QString &n = columnas_.at(detalle_.at(p));
             if (Contiene(listaSuma_, n)) {
                 if (Igual(n, QStringLiteral("Utilidad"))) {
                     const double prom = cantPorcGrupo_ ? sumaPorcGrupo_.aDouble() / cantPorcGrupo_ : 0.0;
-                    w_ << u"<TD CLASS=TableSubcaption ALIGN=right>"_html
-                       << Importe(Currency::desdeDouble(prom), DecimalesMoneda::DeLaSesion, true) << u" % </TD>"_html;
+                    w_ << "<TD CLASS=TableSubcaption ALIGN=right>"_htmlb
+                       << Importe(Currency::desdeDouble(prom), DecimalesMoneda::DeLaSesion, true) << " % </TD>"_htmlb;
                     conUtilidad = true;
                 } else {
-                    w_ << u"<TD CLASS=TableSubcaption ALIGN=right>"_html << textoTotal(p, grupo_.value(p))
-                       << u" </TD>"_html;
+                    w_ << "<TD CLASS=TableSubcaption ALIGN=right>"_htmlb << textoTotal(p, grupo_.value(p))
+                       << " </TD>"_htmlb;
                 }
                 columnaSaldo_ = p;
             } else {
-                w_ << u"<TD CLASS=TableSubcaption ALIGN=right>  </TD>"_html;
+                w_ << "<TD CLASS=TableSubcaption ALIGN=right>  </TD>"_htmlb;
             }
             w_.FinLinea();
         }
-        w_.Linea(u"</TR>"_html);
+        w_.Linea("</TR>"_htmlb);
     } else {
         celdasTotalesSumas(grupo_);
     }
-    w_.Linea(u"<TR>"_html);
-    for (int i = 0; i < detalle_.size(); ++i) w_.Linea(u"<TD CLASS=TableSubcaption> </TD>"_html);
-    w_.Linea(u"</TR>"_html);
+    w_.Linea("<TR>"_htmlb);
+    for (int i = 0; i < detalle_.size(); ++i) w_.Linea("<TD CLASS=TableSubcaption> </TD>"_htmlb);
+    w_.Linea("</TR>"_htmlb);
 
     // Written: the group's totals go to the final ones.
     if (conUtilidad) {
@@ -433,11 +457,11 @@ void Planilla::totalGrupo()
 // The account's current balance.
 void Planilla::filaSaldo(const QString &cuentaGrupo)
 {
-    w_.Linea(u"<TD CLASS=TableSubcaption>SALDO ACTUAL </TD>"_html);
-    for (int p = 1; p < columnaSaldo_; ++p) w_.Linea(u"<TD CLASS=TableSubcaption></TD>"_html);
+    w_.Linea("<TD CLASS=TableSubcaption>SALDO ACTUAL </TD>"_htmlb);
+    for (int p = 1; p < columnaSaldo_; ++p) w_.Linea("<TD CLASS=TableSubcaption></TD>"_htmlb);
     const Currency monto = saldo(cuentaGrupo);
-    w_ << u"<TD CLASS=TableSubcaption ALIGN=right>"_html << Importe(monto, DecimalesMoneda::DeLaSesion, true)
-       << u" </TD>"_html;
+    w_ << "<TD CLASS=TableSubcaption ALIGN=right>"_htmlb << Importe(monto, DecimalesMoneda::DeLaSesion, true)
+       << " </TD>"_htmlb;
     w_.FinLinea();
 }
 
@@ -452,25 +476,31 @@ bool Planilla::conSaldo() const
 }
 
 // The statement of an account's current balance, in the page's currency.
-SentenciaPlanilla Planilla::sentenciaSaldo(const QString &cuentaGrupo) const
+SentenciaPlanilla Planilla::sentenciaSaldo(const QString &cuentaGrupo)
 {
-    static const QRegularExpression digitos(QStringLiteral("^[0-9]+$"));
-    const QString moneda = e_.MonedaPlanilla.trimmed();
-    const QString columna = (moneda == u"1" || !digitos.match(moneda).hasMatch()) ? QStringLiteral("Importe")
-                                                                                 : QStringLiteral("Importe") + moneda;
+    // The text is the same for every account of the page: made once.
+    if (sqlSaldo_.isEmpty()) {
+        static const QRegularExpression digitos(QStringLiteral("^[0-9]+$"));
+        const QString moneda = e_.MonedaPlanilla.trimmed();
+        const QString columna = (moneda == u"1" || !digitos.match(moneda).hasMatch())
+                                    ? QStringLiteral("Importe")
+                                    : QStringLiteral("Importe") + moneda;
+        if (!e_.WhereExtra.isEmpty()) {
+            sqlSaldo_ = QStringLiteral("select sum(%1) as Importe,cuenta from VT_ASIENTOS_MONEDA where %2 group by cuenta ")
+                            .arg(columna, e_.WhereExtra);
+        } else {
+            sqlSaldo_ = QStringLiteral("select sum(%1) as Importe,cuenta from VT_ASIENTOS_MONEDA where cuenta=?").arg(columna);
+            if (!filtroUnidadValor_.isEmpty()) sqlSaldo_ += QStringLiteral(" and (UNEGOCIO= ?)");
+            sqlSaldo_ += QStringLiteral(" group by cuenta ");
+        }
+    }
     SentenciaPlanilla s;
+    s.sql = sqlSaldo_;
     if (!e_.WhereExtra.isEmpty()) {
-        s.sql = QStringLiteral("select sum(%1) as Importe,cuenta from VT_ASIENTOS_MONEDA where %2 group by cuenta ")
-                    .arg(columna, e_.WhereExtra);
         s.valores = e_.WhereExtraValores;
     } else {
-        s.sql = QStringLiteral("select sum(%1) as Importe,cuenta from VT_ASIENTOS_MONEDA where cuenta=?").arg(columna);
         s.valores << cuentaGrupo;
-        if (!filtroUnidadValor_.isEmpty()) {
-            s.sql += QStringLiteral(" and (UNEGOCIO= ?)");
-            s.valores << filtroUnidadValor_;
-        }
-        s.sql += QStringLiteral(" group by cuenta ");
+        if (!filtroUnidadValor_.isEmpty()) s.valores << filtroUnidadValor_;
     }
     return s;
 }
@@ -506,27 +536,27 @@ Currency Planilla::saldo(const QString &cuentaGrupo)
 
 void Planilla::totalFinal()
 {
-    w_.Linea(u"<TR>"_html);
-    w_.Linea(u"<TD CLASS=TableSubcaption>TOTAL FINAL </TD>"_html);
+    w_.Linea("<TR>"_htmlb);
+    w_.Linea("<TD CLASS=TableSubcaption>TOTAL FINAL </TD>"_htmlb);
     if (!haySumas_) {
         for (int p = 1; p < detalle_.size(); ++p) {
             const QString &n = columnas_.at(detalle_.at(p));
             if (Contiene(listaSuma_, n)) {
                 if (Igual(n, QStringLiteral("Utilidad"))) {
                     const double prom = cantPorcFinal_ ? sumaPorcFinal_.aDouble() / cantPorcFinal_ : 0.0;
-                    w_ << u"<TD CLASS=TableSubcaption ALIGN=right>"_html
-                       << Importe(Currency::desdeDouble(prom), DecimalesMoneda::DeLaSesion, true) << u" % </TD>"_html;
+                    w_ << "<TD CLASS=TableSubcaption ALIGN=right>"_htmlb
+                       << Importe(Currency::desdeDouble(prom), DecimalesMoneda::DeLaSesion, true) << " % </TD>"_htmlb;
                 } else {
-                    w_ << u"<TD CLASS=TableSubcaption ALIGN=right>"_html << textoTotal(p, final_.value(p))
-                       << u" </TD>"_html;
+                    w_ << "<TD CLASS=TableSubcaption ALIGN=right>"_htmlb << textoTotal(p, final_.value(p))
+                       << " </TD>"_htmlb;
                 }
                 columnaSaldo_ = p;
             } else {
-                w_ << u"<TD CLASS=TableSubcaption ALIGN=right>  </TD>"_html;
+                w_ << "<TD CLASS=TableSubcaption ALIGN=right>  </TD>"_htmlb;
             }
             w_.FinLinea();
         }
-        w_.Linea(u"</TR>"_html);
+        w_.Linea("</TR>"_htmlb);
     } else {
         celdasTotalesSumas(final_);
     }
@@ -538,23 +568,24 @@ void Planilla::celdasColumnas()
 {
     const int c0 = detalle_.value(0, -1);
     if (c0 < 0) return;
-    w_ << Marcado(abreCelda(false));
-    if (!linkFila_.isEmpty()) w_ << u"<A HREF="_html << Marcado(linkFila_) << u"><B>"_html;
+    w_ << abreCelda(false);
+    if (!linkFila_.isEmpty()) w_ << "<A HREF="_htmlb << Marcado(linkFila_) << "><B>"_htmlb;
     escribeValor(c0);
-    if (!linkFila_.isEmpty()) w_ << u"</B>"_html;
-    w_ << u" </TD>"_html;
+    if (!linkFila_.isEmpty()) w_ << "</B>"_htmlb;
+    w_ << " </TD>"_htmlb;
     w_.FinLinea();
 
     for (int p = 0; p < celdas_.size(); ++p) {
-        const ColumnaDetalle &col = celdas_.at(p);
+        ColumnaDetalle &col = celdas_[p];
         // The column's type, one for the whole read.
-        const int tipo = rs_.tipoCampo(col.indice);
+        if (col.tipo == TipoCampo::Variante) col.tipo = rs_.tipoCampo(col.indice);
+        const int tipo = col.tipo;
         const bool numerico = tipo == TipoCampo::Doble || tipo == TipoCampo::Moneda || tipo == TipoCampo::Numerico;
         const bool derecha = AlineadoDerecha(tipo);
         Recordset::ValorCrudo crudo;
         if (!col.utilidad && rs_.valorCrudo(col.indice, crudo) && celdaCruda(col, p, crudo, numerico, derecha)) continue;
         const QVariant v = rs_.valor(col.indice);
-        const Marcado abre(abreCelda(derecha));
+        const MarcadoLatin1 abre = abreCelda(derecha);
         if (col.utilidad) {
             Currency pct;
             const Currency costo =
@@ -563,14 +594,14 @@ void Planilla::celdasColumnas()
             if (conCosto) pct = ((ImporteDeValor(v) * Currency::desdeEntero(100)) / costo).redondeado(2);
             aportePorc_ += pct;
             ++aporteCant_;
-            if (conCosto) w_ << abre << (*formatoDos_)(pct) << u" % </TD>"_html;
-            else if (numerico) w_ << abre << u"0 %</TD>"_html;
-            else w_ << abre << u"100 %</TD>"_html;
+            if (conCosto) w_ << abre << (*formatoDos_)(pct) << " % </TD>"_htmlb;
+            else if (numerico) w_ << abre << "0 %</TD>"_htmlb;
+            else w_ << abre << "100 %</TD>"_htmlb;
             w_.FinLinea();
         } else if (numerico) {
             celdaImporte(col, abre, ImporteDeValor(v));
         } else if (!col.detalleArt) {
-            w_ << abre << v << u" </TD>"_html;
+            w_ << abre << v << " </TD>"_htmlb;
             w_.FinLinea();
         }
         // Only the totals list's columns show a total.
@@ -580,12 +611,12 @@ void Planilla::celdasColumnas()
 
 // The cell of an amount: the margin amount with two decimals and "$", any
 // other with the session's decimals; both with thousands.
-void Planilla::celdaImporte(const ColumnaDetalle &col, const Marcado &abre, Currency monto)
+void Planilla::celdaImporte(const ColumnaDetalle &col, MarcadoLatin1 abre, Currency monto)
 {
     w_ << abre;
-    if (col.importeUtilidad) w_ << (*formatoUtilidad_)(monto) << u" $ </TD>"_html;
-    else if (formatoImporte_) w_ << (*formatoImporte_)(monto) << u" </TD>"_html;
-    else w_ << Importe(monto, DecimalesMoneda::DeLaSesion, true) << u" </TD>"_html;
+    if (col.importeUtilidad) w_ << (*formatoUtilidad_)(monto) << " $ </TD>"_htmlb;
+    else if (formatoImporte_) w_ << (*formatoImporte_)(monto) << " </TD>"_htmlb;
+    else w_ << Importe(monto, DecimalesMoneda::DeLaSesion, true) << " </TD>"_htmlb;
     w_.FinLinea();
 }
 
@@ -602,7 +633,26 @@ void Planilla::escribeValor(int i)
 bool Planilla::escribeCrudo(const Recordset::ValorCrudo &c)
 {
     if (c.clase == Recordset::ValorCrudo::Fecha) {
-        w_ << teska::textoFecha(c.dia, c.hora);
+        // "dd/mm/yyyy", with " hh:mm:ss" when there is a time, as
+        // teska::textoFecha writes it, straight into the line.
+        int a = 0, m = 0, d = 0;
+        if (!c.dia.isValid()) return true;
+        c.dia.getDate(&a, &m, &d);
+        if (a < 0 || a > 9999) {
+            w_ << teska::textoFecha(c.dia, c.hora);
+            return true;
+        }
+        char b[19] = {char('0' + d / 10), char('0' + d % 10), '/', char('0' + m / 10), char('0' + m % 10), '/',
+                      char('0' + a / 1000), char('0' + a / 100 % 10), char('0' + a / 10 % 10), char('0' + a % 10)};
+        qsizetype n = 10;
+        if (c.hora.isValid() && c.hora != QTime(0, 0)) {
+            const int h = c.hora.hour(), mi = c.hora.minute(), se = c.hora.second();
+            const char resto[9] = {' ', char('0' + h / 10), char('0' + h % 10), ':', char('0' + mi / 10),
+                                   char('0' + mi % 10), ':', char('0' + se / 10), char('0' + se % 10)};
+            std::copy(resto, resto + 9, b + 10);
+            n = 19;
+        }
+        w_.agregaTextoUtf8(QByteArrayView(b, n));
         return true;
     }
     if (c.clase == Recordset::ValorCrudo::Texto) {
@@ -632,7 +682,7 @@ bool Planilla::celdaCruda(const ColumnaDetalle &col, int p, const Recordset::Val
         monto = crudo.clase == Recordset::ValorCrudo::Real ? Currency::desdeDouble(crudo.real)
                                                            : Currency::desdeEntero(crudo.entero);
         if (numerico) {
-            celdaImporte(col, Marcado(abreCelda(derecha)), monto);
+            celdaImporte(col, abreCelda(derecha), monto);
             break;
         }
         if (crudo.clase == Recordset::ValorCrudo::Real) return false;
@@ -644,9 +694,9 @@ bool Planilla::celdaCruda(const ColumnaDetalle &col, int p, const Recordset::Val
         if (crudo.clase == Recordset::ValorCrudo::Texto && col.suma)
             monto = DLL_Utilidades::ConvierteMoneda(QString::fromUtf8(crudo.utf8));
         if (!col.detalleArt) {
-            w_ << Marcado(abreCelda(derecha));
+            w_ << abreCelda(derecha);
             escribeCrudo(crudo);
-            w_ << u" </TD>"_html;
+            w_ << " </TD>"_htmlb;
             w_.FinLinea();
         }
         break;
@@ -664,15 +714,15 @@ void Planilla::celdasTotalesSumas(const QVector<Currency> &totales)
     bool primera = true;
     for (const QString &n : columnas_)
         if (!n.startsWith(u"SUM_", Qt::CaseInsensitive)) {
-            if (!primera) w_.Linea(u"<TD CLASS=TableSubcaption ALIGN=right>  </TD>"_html);
+            if (!primera) w_.Linea("<TD CLASS=TableSubcaption ALIGN=right>  </TD>"_htmlb);
             primera = false;
         }
     for (int p = 0; p < columnas_.size(); ++p)
         if (columnas_.at(p).startsWith(u"SUM_", Qt::CaseInsensitive)) {
-            w_ << u"<TD CLASS=TableSubcaption ALIGN=right>"_html << TextoImporte(totales.value(p)) << u" </TD>"_html;
+            w_ << "<TD CLASS=TableSubcaption ALIGN=right>"_htmlb << TextoImporte(totales.value(p)) << " </TD>"_htmlb;
             w_.FinLinea();
         }
-    w_ << u"<TD CLASS=TableSubcaption ALIGN=right>"_html << TextoImporte(totales.last()) << u" </TD>"_html;
+    w_ << "<TD CLASS=TableSubcaption ALIGN=right>"_htmlb << TextoImporte(totales.last()) << " </TD>"_htmlb;
     w_.FinLinea();
 }
 
@@ -684,10 +734,10 @@ void Planilla::celdasSumas()
         if (primera) {
             const QString link = linkFila_.isEmpty() ? QString(QChar(MarcaEnlace::Inicio)) : linkFila_;
             w_ << M(QStringLiteral("<TD CLASS=") + claseFila_ + QStringLiteral(" ALIGN=left ><A HREF=") + link + u'>')
-               << u" "_html << rs_.valor(i) << u" </TD>"_html;
+               << " "_htmlb << rs_.valor(i) << " </TD>"_htmlb;
             primera = false;
         } else {
-            w_ << M(QStringLiteral("<TD CLASS=") + claseFila_ + u'>') << u" "_html << rs_.valor(i) << u" </TD>"_html;
+            w_ << M(QStringLiteral("<TD CLASS=") + claseFila_ + u'>') << " "_htmlb << rs_.valor(i) << " </TD>"_htmlb;
         }
         w_.FinLinea();
     }
@@ -697,13 +747,13 @@ void Planilla::celdasSumas()
         const QVariant v = rs_.valor(i);
         const Currency monto = ImporteDeValor(v);
         w_ << M(QStringLiteral("<TD CLASS=") + claseFila_ + QStringLiteral(" ALIGN=right> "))
-           << (v.isNull() ? QString() : TextoImporte(monto)) << u" </TD>"_html;
+           << (v.isNull() ? QString() : TextoImporte(monto)) << " </TD>"_htmlb;
         w_.FinLinea();
         totalFila += monto;
         aporte_[i] += monto;
     }
     w_ << M(QStringLiteral("<TD CLASS=") + claseFila_ + QStringLiteral(" ALIGN=right> ")) << TextoImporte(totalFila)
-       << u" </TD>"_html;
+       << " </TD>"_htmlb;
     w_.FinLinea();
     aporte_.last() += totalFila;
 }
@@ -753,10 +803,10 @@ void Planilla::fila(int filasLeidas)
     aporte_.fill(Currency(), grupo_.size());
     aportePorc_ = {};
     aporteCant_ = 0;
-    w_.Linea(u"<TR>"_html);
+    w_.Linea("<TR>"_htmlb);
     if (haySumas_) celdasSumas();
     else celdasColumnas();
-    w_.Linea(u"</TR>\r"_html);
+    w_.Linea("</TR>\r"_htmlb);
     for (qsizetype i = 0; i < aporte_.size() && i < grupo_.size(); ++i) grupo_[i] += aporte_.at(i);
     sumaPorcGrupo_ += aportePorc_;
     cantPorcGrupo_ += aporteCant_;
@@ -819,8 +869,8 @@ ResultadoPlanilla Planilla::escribe(const QString &archivo, const SentenciaPlani
             // The page is titled as it heads itself: its print preview and
             // the page's window say what it is.
             w_.Linea(M(CabeceraHTML(FamiliaCabecera::Ventana, titulo_, false)));
-            w_ << u"<TABLE Border=0 CellPadding=3 CellSpacing=0 WIDTH=100%><TR CLASS=TableTitulo><td ALIGN=center >"_html
-               << titulo_ << u"</td><TD ALIGN=center ></td></TR></TABLE>&nbsp"_html;
+            w_ << "<TABLE Border=0 CellPadding=3 CellSpacing=0 WIDTH=100%><TR CLASS=TableTitulo><td ALIGN=center >"_htmlb
+               << titulo_ << "</td><TD ALIGN=center ></td></TR></TABLE>&nbsp"_htmlb;
             w_.FinLinea();
             // A pivot's value columns come first: one value column alone (an
             // account with a single unit or seller) is a pivot too.
@@ -857,7 +907,7 @@ ResultadoPlanilla Planilla::escribe(const QString &archivo, const SentenciaPlani
                     }))
                     return;
                 if (!codigo.isEmpty()) claseFila_ = ClaseClasificacion(codigo);
-                else claseFila_ = claseFila_ == u"TableRowPar" ? QStringLiteral("TableRowImpar") : QStringLiteral("TableRowPar");
+                else claseFila_ = claseFila_.isSharedWith(kClasePar) || claseFila_ == kClasePar ? kClaseImpar : kClasePar;
                 preparaFila();
                 eventos();
                 if (!corte()) return;
@@ -867,22 +917,35 @@ ResultadoPlanilla Planilla::escribe(const QString &archivo, const SentenciaPlani
                 }
                 linkFila_.clear();
                 if (!indLink_.isEmpty() && !paso([&] {
-                        paresLink_.clear();
-                        for (int k = 0; k < indLink_.size(); ++k)
-                            paresLink_ << ParCampoValor{listaLink_.at(k), TextoNoNulo(valorEn(indLink_.at(k), listaLink_.at(k)))};
+                        // The pairs keep their room from row to row; a text
+                        // of plain ASCII is taken as the engine holds it.
+                        paresLink_.resize(indLink_.size());
+                        for (int k = 0; k < indLink_.size(); ++k) {
+                            ParCampoValor &par = paresLink_[k];
+                            if (!par.campo.isSharedWith(listaLink_.at(k))) par.campo = listaLink_.at(k);
+                            Recordset::ValorCrudo c;
+                            if (indLink_.at(k) >= 0 && rs_.valorCrudo(indLink_.at(k), c) &&
+                                c.clase == Recordset::ValorCrudo::Texto &&
+                                std::all_of(c.utf8.begin(), c.utf8.end(), [](char b) { return (b & 0x80) == 0; })) {
+                                par.valor.resize(0);
+                                par.valor.append(QLatin1StringView(c.utf8.data(), c.utf8.size()));
+                            } else {
+                                par.valor = TextoNoNulo(valorEn(indLink_.at(k), listaLink_.at(k)));
+                            }
+                        }
                         linkFila_ = LinkCampoValor(paresLink_);
                     }))
                     return;
                 if (!paso([&] { fila(r.filasLeidas); })) return;
             }
             if (!cierraGrupo(cuenta1_) || !paso([&] { totalFinal(); })) return;
-            paso([&] { w_.Linea(u"</TABLE>\r"_html); });
+            paso([&] { w_.Linea("</TABLE>\r"_htmlb); });
         },
     });
     e_.CancelarProceso = false;
     if (abierto) {
         if (abandonada_) w_.Incompleta(QStringLiteral("se interrumpio por un error"));
-        w_.Linea(u"</body></html>\r"_html);
+        w_.Linea("</body></html>\r"_htmlb);
         try {
             w_.Cierra();
         } catch (const ErrorEjecucion &err) {

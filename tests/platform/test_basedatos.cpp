@@ -624,6 +624,30 @@ TEST_F(DataLayer, LecturasApartePorHilosGuardados)
     EXPECT_EQ(HilosDelProceso(), conUno);
 }
 
+// The queries of one parallel reader are read in one go (one read lock
+// for a page's thousands of balances), and the lock goes with the reader:
+// the caller writes at once afterwards, and the next reader sees it.
+TEST_F(DataLayer, LecturaParalelaSueltaSuLecturaAlTerminar)
+{
+    const QString sql = QStringLiteral("SELECT DESCRIPCION FROM MA_CUENTAS WHERE CODIGO = ?");
+    QVariantList fila;
+    {
+        LecturaParalela lectura(base());
+        for (int i = 0; i < 50; ++i) {
+            lectura.inicia(sql, {i % 2 ? QStringLiteral("112010001") : QStringLiteral("no existe")});
+            ASSERT_TRUE(lectura.resultado(fila));
+            EXPECT_EQ(fila.isEmpty(), i % 2 == 0);
+        }
+    }
+    base().conexion().setCommandTimeout(1);
+    ASSERT_TRUE(base().EjecutaSQL(QStringLiteral("UPDATE MA_CUENTAS SET DESCRIPCION = 'Nueva' WHERE CODIGO = '112010001'")))
+        << "the reader left a read lock behind";
+    LecturaParalela otra(base());
+    otra.inicia(sql, {QStringLiteral("112010001")});
+    ASSERT_TRUE(otra.resultado(fila));
+    EXPECT_EQ(fila, QVariantList{QStringLiteral("Nueva")});
+}
+
 TEST_F(DataLayer, BoundValuesAndLookups)
 {
     // Values with quotes reach the engine bound, and are found.
