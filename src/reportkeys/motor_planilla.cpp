@@ -338,8 +338,10 @@ PlanPlanilla ArmaPlanilla(const QString &cual, const ParametrosInforme &p, Estad
                              u' ' + where.texto + u' ' + e.GrupoSQL + e.OrdenSQL;
         plan.sentencia.valores = valoresCampos + where.valores;
     }
-    // "Todo" is headed by its name: its bounds stand for no bound at all.
-    const QString periodo = RangoFechas::EsTodo(plan.filtros.desde, plan.filtros.hasta)
+    // "Todo" is headed by its name: its bounds stand for no bound at all, as
+    // two empty dates do (the statement then takes no date condition).
+    const bool sinFechas = plan.filtros.desde.trimmed().isEmpty() && plan.filtros.hasta.trimmed().isEmpty();
+    const QString periodo = sinFechas || RangoFechas::EsTodo(plan.filtros.desde, plan.filtros.hasta)
                                 ? QStringLiteral("Todo")
                                 : plan.filtros.desde + QStringLiteral(" al ") + plan.filtros.hasta;
     plan.titulo = p.nodo + QStringLiteral(" - Periodo ") + periodo + QStringLiteral(" | Moneda ") + p.moneda.trimmed();

@@ -315,6 +315,25 @@ TEST_F(MotorDemo, ExcelNoEscribePagina)
     EXPECT_TRUE(paginas().isEmpty());
 }
 
+TEST_F(MotorDemo, ElTituloDiceElPeriodoElegido)
+{
+    // Dates typed head the page with them; no dates at all, as "Todo", by
+    // its name (the page then reads the whole history).
+    struct Caso {
+        const char *desde, *hasta, *periodo;
+    };
+    for (const Caso &c : {Caso{"01/01/2026", "30/06/2026", " - Periodo 01/01/2026 al 30/06/2026 | "},
+                          Caso{"", "", " - Periodo Todo | "}, Caso{"01/01/1980", "31/12/2220", " - Periodo Todo | "}}) {
+        p.panel.desde = QLatin1StringView(c.desde);
+        p.panel.hasta = QLatin1StringView(c.hasta);
+        PlanPlanilla plan;
+        const ResultadoPlanilla r = IniciaPlanilla(base, QStringLiteral("CTACTEx"), p, estado, entorno, &plan);
+        EXPECT_TRUE(r.completa) << c.desde;
+        EXPECT_TRUE(plan.titulo.contains(QLatin1StringView(c.periodo))) << plan.titulo.toStdString();
+        EXPECT_EQ(estado.Titulo, plan.titulo);
+    }
+}
+
 TEST_F(MotorDemo, CancelarDetieneLaPagina)
 {
     int filas = 0;
