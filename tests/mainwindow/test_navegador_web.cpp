@@ -20,12 +20,15 @@
 #include <QLocale>
 #include <QMenu>
 #include <QTimer>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineView>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -41,16 +44,30 @@ bool espera(const std::function<bool()> &condicion, int milisegundos)
     return true;
 }
 
+// The answers come later than asked: held apart, in case one comes after the wait.
 QString textoPagina(QWebEnginePage *pagina)
 {
-    QString texto;
-    bool listo = false;
-    pagina->toPlainText([&](const QString &t) {
-        texto = t;
-        listo = true;
-    });
-    espera([&] { return listo; }, 10000);
-    return texto;
+    const auto texto = std::make_shared<std::optional<QString>>();
+    pagina->toPlainText([texto](const QString &t) { *texto = t; });
+    espera([&] { return texto->has_value(); }, 10000);
+    return texto->value_or(QString());
+}
+
+// Waits until the pane shows the document `url()` names with `marca` in its
+// text: what the user sees. The browser's load signals are no measure of it:
+// a load asked for while a refused link is still being wound down (or while
+// the engine's first blank page loads) may end with no signal of its own.
+bool muestra(QWebEngineView *vista, const std::function<QUrl()> &url, const QString &marca, int milisegundos)
+{
+    // The document's own address: the view's changes as soon as a load starts.
+    const auto documento = [vista] {
+        const auto u = std::make_shared<std::optional<QUrl>>();
+        vista->page()->runJavaScript(QStringLiteral("document.URL"), QWebEngineScript::ApplicationWorld,
+                                     [u](const QVariant &v) { *u = QUrl(v.toString()); });
+        espera([&] { return u->has_value(); }, 10000);
+        return u->value_or(QUrl());
+    };
+    return espera([&] { return documento() == url() && textoPagina(vista->page()).contains(marca); }, milisegundos);
 }
 
 void pulsa(QWebEnginePage *pagina, const QString &id)
@@ -99,13 +116,9 @@ TEST_F(NavegadorWeb, PaginaDeInicioYEnlacesDeComando)
     ASSERT_EQ(vista->contextMenuPolicy(), Qt::CustomContextMenu);
     emit vista->customContextMenuRequested(QPoint(20, 20));
     EXPECT_EQ(menu, (QStringList{"Copiar", "Seleccionar todo", "Buscar en la pagina...", "Imprimir..."}));
-    bool ultimaCargaOk = false;
-    int cargas = 0;   // loads that completed
-    QUrl ultimaCargada;   // the page of the last load that completed
-    QObject::connect(vista, &QWebEngineView::loadFinished, [&](bool ok) {
-        ultimaCargaOk = ok;
-        if (ok) ++cargas;
-        if (ok) ultimaCargada = vista->url();
+    int cargas = 0;   // loads that completed, by the browser's own account of each
+    QObject::connect(vista->page(), &QWebEnginePage::loadingChanged, [&](const QWebEngineLoadingInfo &i) {
+        if (i.status() == QWebEngineLoadingInfo::LoadSucceededStatus) ++cargas;
     });
     QList<ComandoEnlace> recibidos;
     QObject::connect(&v, &FrmV_TESKA::comandoPagina, [&](const ComandoEnlace &c) { recibidos << c; });
@@ -114,7 +127,7 @@ TEST_F(NavegadorWeb, PaginaDeInicioYEnlacesDeComando)
     v.resize(1024, 768);
     v.show();
     const QUrl inicio = QUrl::fromLocalFile(v.ArchTemp);
-    ASSERT_TRUE(espera([&] { return vista->url() == inicio && ultimaCargaOk; }, 60000))
+    ASSERT_TRUE(muestra(vista, [&] { return inicio; }, QStringLiteral("Analisis de Ventas"), 60000))
         << vista->url().toString().toStdString();
     EXPECT_EQ(vista->title(), QStringLiteral("C.R.M."));
     const QString texto = textoPagina(vista->page());
@@ -143,10 +156,9 @@ TEST_F(NavegadorWeb, PaginaDeInicioYEnlacesDeComando)
         w.Linea(u"</BODY></HTML>"_html);
         w.Cierra();
     }
-    const int cargasInicio = cargas;
     v.NavegarA(pagina);
     const QUrl destino = QUrl::fromLocalFile(pagina);
-    ASSERT_TRUE(espera([&] { return cargas > cargasInicio && vista->url() == destino; }, 30000));
+    ASSERT_TRUE(muestra(vista, [&] { return destino; }, QStringLiteral("Junio"), 30000));
     const int cargasAntes = cargas;
 
     pulsa(vista->page(), QStringLiteral("x"));
@@ -192,23 +204,24 @@ TEST_F(NavegadorWeb, PaginaDeInicioYEnlacesDeComando)
     }
 
     // A period link drills: the month's page is written and the pane shows it.
-    const int cargasRecarga = cargas;
     v.NavegarA(pagina);
-    ASSERT_TRUE(espera([&] { return cargas > cargasRecarga && vista->url() == destino; }, 30000));
+    ASSERT_TRUE(muestra(vista, [&] { return destino; }, QStringLiteral("Junio"), 30000));
     pulsa(vista->page(), QStringLiteral("z"));
     ASSERT_TRUE(espera([&] { return recibidos.size() == 3; }, 15000));
-    ASSERT_TRUE(espera([&] { return ultimaCargada == QUrl::fromLocalFile(v.ArchTemp); }, 30000))
+    const auto paginaEscrita = [&] { return QUrl::fromLocalFile(v.ArchTemp); };
+    ASSERT_TRUE(muestra(vista, paginaEscrita, QStringLiteral("TOTAL FINAL"), 30000))
         << vista->url().toString().toStdString();
     EXPECT_TRUE(QFileInfo(v.ArchTemp).fileName().startsWith(u'C'));
-    EXPECT_TRUE(textoPagina(vista->page()).contains(QStringLiteral("TOTAL FINAL")));
 
     // The sales by month and rubro page, full of the links' marks: the browser
     // must read it as Latin-1, or its links lose their field names.
     ASSERT_TRUE(v.SeleccionaNodo(QStringLiteral("ART_RESUMEN_LIBROIVA")));
     v.TreeView1_NodeClick(v.TreeView1->currentItem());
-    const int cargasRubros = cargas;
+    const QString paginaMes = v.ArchTemp;
     v.CmdAcepta_Click();
-    ASSERT_TRUE(espera([&] { return cargas > cargasRubros && ultimaCargada == QUrl::fromLocalFile(v.ArchTemp); }, 30000));
+    ASSERT_NE(v.ArchTemp, paginaMes);
+    ASSERT_TRUE(muestra(vista, paginaEscrita, QStringLiteral("TOTAL FINAL"), 30000))
+        << vista->url().toString().toStdString();
     const qsizetype antesRubro = recibidos.size();
     vista->page()->runJavaScript(QStringLiteral("document.getElementsByTagName('A')[0].click();"),
                                  QWebEngineScript::ApplicationWorld);
