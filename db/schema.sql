@@ -1964,7 +1964,9 @@ CREATE INDEX IX_QX_ESTADISTICAS_VENTAS_MES_PERIODO ON QX_ESTADISTICAS_VENTAS_MES
 --     their sign is the sign of V_TA_CPTE.Signo (credit notes -1), falling back
 --     to -1 for NC / NCFP when the type has no row or a zero sign
 --   * currency number n = position of the code in TA_MONEDAS ordered by CODIGO
---     (an empty or unknown currency counts as the first)
+--     (an empty or unknown currency counts as the first), counted once a
+--     statement by a window over TA_MONEDAS (a count for every ledger row
+--     made every read of these views several times slower)
 --   * voucher id = SUCURSAL (4) + NUMERO (8) + LETRA (1)
 -- ---------------------------------------------------------------------------
 
@@ -2396,7 +2398,7 @@ LEFT JOIN (SELECT p.TC, p.SUCURSAL, p.NUMERO, p.LETRA, SUM(p.IMPORTE) AS IMP
            GROUP BY p.TC, p.SUCURSAL, p.NUMERO, p.LETRA) ab
   ON ab.TC = v.TC AND ab.SUCURSAL = v.SUCURSAL AND ab.NUMERO = v.NUMERO AND ab.LETRA = v.LETRA
 LEFT JOIN (SELECT trim(m1.CODIGO) AS MCOD,
-                  (SELECT COUNT(*) FROM TA_MONEDAS m2 WHERE m2.CODIGO <= m1.CODIGO) AS MNRO
+                  COUNT(*) OVER (ORDER BY m1.CODIGO) AS MNRO
            FROM TA_MONEDAS m1) mo
   ON mo.MCOD = trim(v.MONEDA);
 
@@ -2614,7 +2616,7 @@ SELECT a.CUENTA AS cuenta,
 FROM MV_ASIENTOS a
 LEFT JOIN MA_CUENTAS c ON c.CODIGO = a.CUENTA
 LEFT JOIN (SELECT trim(m1.CODIGO) AS MCOD,
-                  (SELECT COUNT(*) FROM TA_MONEDAS m2 WHERE m2.CODIGO <= m1.CODIGO) AS MNRO
+                  COUNT(*) OVER (ORDER BY m1.CODIGO) AS MNRO
            FROM TA_MONEDAS m1) mo
   ON mo.MCOD = trim(a.MONEDA)
 WHERE ifnull(a.ESRESUMEN, 0) = 0;
@@ -2632,7 +2634,7 @@ FROM MV_ASIENTOS a
 LEFT JOIN MA_CUENTAS c ON c.CODIGO = a.CUENTA
 LEFT JOIN MA_CUENTASADIC d ON d.CODIGO = a.CUENTA
 LEFT JOIN (SELECT trim(m1.CODIGO) AS MCOD,
-                  (SELECT COUNT(*) FROM TA_MONEDAS m2 WHERE m2.CODIGO <= m1.CODIGO) AS MNRO
+                  COUNT(*) OVER (ORDER BY m1.CODIGO) AS MNRO
            FROM TA_MONEDAS m1) mo
   ON mo.MCOD = trim(a.MONEDA)
 WHERE ifnull(a.ESRESUMEN, 0) = 0
@@ -2652,7 +2654,7 @@ FROM MV_ASIENTOS a
 LEFT JOIN MA_CUENTAS c ON c.CODIGO = a.CUENTA
 LEFT JOIN MA_CUENTASADIC d ON d.CODIGO = a.CUENTA
 LEFT JOIN (SELECT trim(m1.CODIGO) AS MCOD,
-                  (SELECT COUNT(*) FROM TA_MONEDAS m2 WHERE m2.CODIGO <= m1.CODIGO) AS MNRO
+                  COUNT(*) OVER (ORDER BY m1.CODIGO) AS MNRO
            FROM TA_MONEDAS m1) mo
   ON mo.MCOD = trim(a.MONEDA)
 WHERE ifnull(a.ESRESUMEN, 0) = 0
@@ -2671,7 +2673,7 @@ FROM MV_ASIENTOS a
 LEFT JOIN MA_CUENTAS c ON c.CODIGO = a.CUENTA
 LEFT JOIN MA_CUENTASADIC d ON d.CODIGO = a.CUENTA
 LEFT JOIN (SELECT trim(m1.CODIGO) AS MCOD,
-                  (SELECT COUNT(*) FROM TA_MONEDAS m2 WHERE m2.CODIGO <= m1.CODIGO) AS MNRO
+                  COUNT(*) OVER (ORDER BY m1.CODIGO) AS MNRO
            FROM TA_MONEDAS m1) mo
   ON mo.MCOD = trim(a.MONEDA)
 WHERE ifnull(a.ESRESUMEN, 0) = 0
