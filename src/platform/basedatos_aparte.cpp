@@ -345,6 +345,7 @@ struct LecturaParalela::Datos {
     std::unique_ptr<DLL_BaseDatos::ConexionAparte> propia;
     sqlite3 *db = nullptr;
     bool enHilo = false;               // the last query runs on the connection's thread
+    bool leida = false;                // the last query was read on the caller's thread
     std::atomic<bool> detener{false};  // checked by the engine as it works
     // What the thread leaves:
     QVariantList fila;
@@ -378,7 +379,33 @@ struct LecturaParalela::Datos {
         db = propia->db;
         sqlite3_progress_handler(db, 1000, &Datos::interrumpe, this);
     }
-    // The thread's work: the statement and its values, already made ready.
+    // Stops the query before, keeps `sql` and `valores` for a read on the
+    // caller's connection and makes the statement ready for the own one:
+    // true, with the values as the engine takes them in `listos`, when it
+    // can be read there.
+    bool prepara(const QString &sql, const QVariantList &vals, QVariantList &listos)
+    {
+        para();
+        this->sql = sql;
+        valores = vals;
+        enHilo = leida = false;
+        fila.clear();
+        codigo = SQLITE_OK;
+        if (sql.isEmpty() || sql != sqlListo) {
+            QString error, procedimiento;
+            QVariantList argumentos;
+            const QString texto = base.PreparaSQL(sql, &error);
+            sqlListo = sql;
+            listoAparte = error.isEmpty() && !DialectoSql::esLlamadaProcedimiento(sql, &procedimiento, &argumentos);
+            textoListo = listoAparte ? texto.toUtf8() : QByteArray();
+        }
+        if (!listoAparte) return false;
+        if (!abierta) abre();
+        if (!db) return false;
+        listos = base.valoresParaMotor(vals);
+        return true;
+    }
+    // The work of a query: the statement and its values, already made ready.
     void lee(const QByteArray &texto, const QVariantList &listos)
     {
         // One read for all the queries of this object: the engine takes its
@@ -410,34 +437,28 @@ LecturaParalela::~LecturaParalela() = default;
 
 void LecturaParalela::inicia(const QString &sql, const QVariantList &valores)
 {
-    d->para();
-    d->sql = sql;
-    d->valores = valores;
-    d->enHilo = false;
-    d->fila.clear();
-    d->codigo = SQLITE_OK;
-    if (sql.isEmpty() || sql != d->sqlListo) {
-        QString error, procedimiento;
-        QVariantList argumentos;
-        const QString texto = d->base.PreparaSQL(sql, &error);
-        d->sqlListo = sql;
-        d->listoAparte = error.isEmpty() && !DialectoSql::esLlamadaProcedimiento(sql, &procedimiento, &argumentos);
-        d->textoListo = d->listoAparte ? texto.toUtf8() : QByteArray();
-    }
-    if (!d->listoAparte) return;
-    if (!d->abierta) d->abre();
-    if (!d->db) return;
-    const QVariantList listos = d->base.valoresParaMotor(valores);
+    QVariantList listos;
+    if (!d->prepara(sql, valores, listos)) return;
     d->enHilo = true;
     d->propia->hilo().Encarga([datos = d.get(), t = d->textoListo, listos] { datos->lee(t, listos); });
+}
+
+bool LecturaParalela::lee(const QString &sql, const QVariantList &valores, QVariantList &fila)
+{
+    QVariantList listos;
+    if (d->prepara(sql, valores, listos)) {
+        d->lee(d->textoListo, listos);
+        d->leida = true;
+    }
+    return resultado(fila);
 }
 
 bool LecturaParalela::resultado(QVariantList &fila)
 {
     fila.clear();
-    if (d->enHilo) {
-        d->propia->hilo().Espera();
-        d->enHilo = false;
+    if (d->enHilo || d->leida) {
+        if (d->enHilo) d->propia->hilo().Espera();
+        d->enHilo = d->leida = false;
         if (d->codigo == SQLITE_OK) {
             d->base.conexion_.Errors().Clear();
             fila = d->fila;

@@ -34,6 +34,11 @@ public:
     // connection's Errors(), as AbreRecordset reports it. A query that failed
     // on the own connection is run again on `base`, and its error is that.
     bool resultado(QVariantList &fila);
+    // Reads a query at once on the caller's thread, on the same connection
+    // and of the same moment as the queries started, with `resultado`'s
+    // answer: for thousands of short reads, where handing each to the kept
+    // thread (and waking it) costs more than the read.
+    bool lee(const QString &sql, const QVariantList &valores, QVariantList &fila);
 
 private:
     struct Datos;

@@ -81,6 +81,7 @@ private:
     void celdasTotalesSumas(const QVector<Currency> &totales);
     void preparaColumnas();
     bool conSaldo() const;
+    bool saldoAlCerrar() const;
     SentenciaPlanilla sentenciaSaldo(const QString &cuentaGrupo);
     void iniciaSaldo(const QString &cuentaGrupo);
     Currency saldo(const QString &cuentaGrupo);
@@ -505,11 +506,21 @@ SentenciaPlanilla Planilla::sentenciaSaldo(const QString &cuentaGrupo)
     return s;
 }
 
+// Whether each balance is read as its group closes rather than beside the
+// group's rows: a page of every account closes thousands of groups of a few
+// rows, and handing each short read to the reading thread (waking it, and
+// waiting for it) costs more processor time, and more time, than the read.
+// A page of one account reads its one long balance beside its rows.
+bool Planilla::saldoAlCerrar() const
+{
+    return ent_.cuentaVacia;
+}
+
 // Starts reading a group's balance when the group begins, so that it is
 // read beside the group's rows rather than after them.
 void Planilla::iniciaSaldo(const QString &cuentaGrupo)
 {
-    if (!conSaldo()) return;
+    if (!conSaldo() || saldoAlCerrar()) return;
     if (!saldos_) saldos_ = std::make_unique<LecturaParalela>(base_);
     const SentenciaPlanilla s = sentenciaSaldo(cuentaGrupo);
     saldos_->inicia(s.sql, s.valores);
@@ -517,20 +528,27 @@ void Planilla::iniciaSaldo(const QString &cuentaGrupo)
     saldoEstado_ = EstadoSaldo::Leyendo;
 }
 
-// The balance of the group's account: the one started with the group, or
-// the one read for the same account before (a second-level group closes
-// with its account's balance too).
+// The balance of the group's account: the one started with the group, the
+// one read for the same account before (a second-level group closes with
+// its account's balance too), or one read now.
 Currency Planilla::saldo(const QString &cuentaGrupo)
 {
-    if (saldoEstado_ == EstadoSaldo::Ninguno || saldoCuenta_ != cuentaGrupo) iniciaSaldo(cuentaGrupo);
-    if (saldoEstado_ == EstadoSaldo::Leyendo) {
-        QVariantList fila;
-        const bool ok = saldos_->resultado(fila);
-        saldoEstado_ = EstadoSaldo::Ninguno;
-        if (!ok) LanzaErrorBase(base_);
-        saldoMonto_ = fila.isEmpty() ? Currency() : ImporteDeValor(fila.at(0));
-        saldoEstado_ = EstadoSaldo::Leido;
+    if (!conSaldo() || (saldoEstado_ == EstadoSaldo::Leido && saldoCuenta_ == cuentaGrupo)) return saldoMonto_;
+    QVariantList fila;
+    bool ok;
+    if (saldoEstado_ == EstadoSaldo::Leyendo && saldoCuenta_ == cuentaGrupo) {
+        ok = saldos_->resultado(fila);
+    } else {
+        // On the same reader (and so of the same moment) as those started.
+        if (!saldos_) saldos_ = std::make_unique<LecturaParalela>(base_);
+        const SentenciaPlanilla s = sentenciaSaldo(cuentaGrupo);
+        ok = saldos_->lee(s.sql, s.valores, fila);
+        saldoCuenta_ = cuentaGrupo;
     }
+    saldoEstado_ = EstadoSaldo::Ninguno;
+    if (!ok) LanzaErrorBase(base_);
+    saldoMonto_ = fila.isEmpty() ? Currency() : ImporteDeValor(fila.at(0));
+    saldoEstado_ = EstadoSaldo::Leido;
     return saldoMonto_;
 }
 

@@ -648,6 +648,45 @@ TEST_F(DataLayer, LecturaParalelaSueltaSuLecturaAlTerminar)
     EXPECT_EQ(fila, QVariantList{QStringLiteral("Nueva")});
 }
 
+// A query read at once, on the caller's thread, answers as `resultado`
+// does (a row, no row, an error as the caller's, what only the caller's
+// connection sees read there), mixed with queries started on the reader's
+// thread; its read lock goes with the reader as theirs does.
+TEST_F(DataLayer, LecturaParalelaLeeAlPedir)
+{
+    const QString sql = QStringLiteral("SELECT DESCRIPCION FROM MA_CUENTAS WHERE CODIGO = ?");
+    Recordset rs;
+    ASSERT_TRUE(base().AbreRecordset(sql, rs, Cursor::SoloAdelante, Bloqueo::SoloLectura, {QStringLiteral("112010001")}));
+    const QVariantList esperada{rs.valor(0)};
+    rs.Close();
+    QVariantList fila;
+    {
+        LecturaParalela lectura(base());
+        ASSERT_TRUE(lectura.lee(sql, {QStringLiteral("112010001")}, fila));
+        EXPECT_EQ(fila, esperada);
+        lectura.inicia(sql, {QStringLiteral("no existe")});
+        ASSERT_TRUE(lectura.lee(sql, {QStringLiteral("112010001")}, fila));   // the one started is stopped
+        EXPECT_EQ(fila, esperada);
+        lectura.inicia(sql, {QStringLiteral("112010001")});
+        ASSERT_TRUE(lectura.resultado(fila));
+        EXPECT_EQ(fila, esperada);
+        ASSERT_TRUE(lectura.lee(sql, {QStringLiteral("no existe")}, fila));
+        EXPECT_TRUE(fila.isEmpty());
+
+        EXPECT_FALSE(lectura.lee(QStringLiteral("SELECT * FROM NO_EXISTE"), {}, fila));
+        ASSERT_EQ(base().Errors().Count(), 1);
+        EXPECT_EQ(base().Errors().Item(0).NativeError, 208);
+        ASSERT_TRUE(base().EjecutaSQL(QStringLiteral("CREATE TEMP TABLE SOLO_AQUI (X INTEGER)")));
+        ASSERT_TRUE(base().EjecutaSQL(QStringLiteral("INSERT INTO SOLO_AQUI VALUES (7)")));
+        ASSERT_TRUE(lectura.lee(QStringLiteral("SELECT X FROM SOLO_AQUI"), {}, fila));
+        EXPECT_EQ(fila, QVariantList{qlonglong(7)});
+        EXPECT_EQ(base().Errors().Count(), 0);
+    }
+    base().conexion().setCommandTimeout(1);
+    ASSERT_TRUE(base().EjecutaSQL(QStringLiteral("UPDATE MA_CUENTAS SET DESCRIPCION = 'Nueva' WHERE CODIGO = '112010001'")))
+        << "the reader left a read lock behind";
+}
+
 TEST_F(DataLayer, BoundValuesAndLookups)
 {
     // Values with quotes reach the engine bound, and are found.

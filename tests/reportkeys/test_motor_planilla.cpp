@@ -96,7 +96,7 @@ TEST_F(MotorDemo, CuentaCorrienteDeUnaCuentaCuadraConLaSumaDirecta)
 }
 
 // With every account on the page, each group closes with its own
-// account's balance, though the balances are read beside the rows.
+// account's balance, read as the group closes.
 TEST_F(MotorDemo, CadaGrupoCierraConElSaldoDeSuCuenta)
 {
     const ResultadoPlanilla r = IniciaPlanilla(base, QStringLiteral("CCDET"), p, estado, entorno);
