@@ -50,7 +50,17 @@ abre() {
   for _ in $(seq 600); do
     ventana=$(xdotool search --onlyvisible --name '^Analisis de Ventas$' 2>/dev/null | head -1 || true)
     [ -n "$ventana" ] && break
-    kill -0 "$pid" 2>/dev/null || { cat "$tmp/programa.log" >&2; falla "the program ended"; }
+    if ! kill -0 "$pid" 2>/dev/null; then
+      # A busy server may refuse a connection now and then: that start is
+      # tried once more (the program can do nothing about it).
+      if [ -z "${otra_vez:-}" ] && grep -q 'could not connect to display' "$tmp/programa.log"; then
+        echo "(the X server refused the program's connection: once more)" >&2
+        otra_vez=1 abre "$@"
+        return
+      fi
+      cat "$tmp/programa.log" >&2
+      falla "the program ended"
+    fi
     sleep 0.1
   done
   [ -n "$ventana" ] || falla "no main window"
