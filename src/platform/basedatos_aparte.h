@@ -16,8 +16,9 @@
 
 // A thread kept for the reads of one connection: it runs the work it is
 // given, one at a time, and waits for more. A page reads its rows ahead
-// and each account's balance beside the writer on kept threads, rather
-// than on a thread started (and its stack mapped) for each read.
+// (and a page of one account its balance) beside the writer on kept
+// threads, rather than on a thread started (and its stack mapped) for each
+// read.
 class TrabajadorAparte {
 public:
     TrabajadorAparte() : hilo_([this] { bucle(); }) {}

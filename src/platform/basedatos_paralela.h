@@ -12,10 +12,11 @@ class DLL_BaseDatos;
 // First rows of queries, read while the caller goes on: on the embedded
 // engine each query runs on a read-only connection of this object's own
 // (opened once, at the first query, and kept by `base` afterwards), on that
-// connection's kept thread, from the moment it is started: a page of
-// thousands of accounts starts no thread per balance; on the other engines (or where the file cannot be opened
-// twice) it runs on `base` when its row is asked for. For figures a page
-// needs after its rows, such as the balance of each account it shows.
+// connection's kept thread, from the moment it is started (or at once, on
+// the caller's thread, by `lee`); on the other engines (or where the file
+// cannot be opened twice) it runs on `base` when its row is asked for. For
+// figures a page needs after its rows, such as the balance of each account
+// it shows.
 // The queries of one object see the file as it stood at the first of them
 // (one read transaction, ended when the object goes): a page's balances are
 // all of one moment, and the read lock is taken once for them.
