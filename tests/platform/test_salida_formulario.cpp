@@ -299,6 +299,78 @@ TEST(FormularioCopias, CadaCopiaEsUnDocumentoEnteroConSusTotales)
     }
 }
 
+// A form as a spreadsheet: the amounts the print tables hold as text in
+// the workstation's notation and the totals the form prints are number
+// cells of the printed figure, so that the receiving program can add them.
+TEST(FormularioPlanilla, LosImportesEnTextoYLosTotalesSonNumeros)
+{
+    BasePrueba db(QStringLiteral(
+        "CREATE TABLE RENGLONES (ID INTEGER PRIMARY KEY, DETALLE TEXT, IMPORTE TEXT);"
+        "INSERT INTO RENGLONES VALUES (1, 'Ñandú Cía.', '10000,41');"
+        "INSERT INTO RENGLONES VALUES (2, 'Flete', '100');"
+        "INSERT INTO RENGLONES VALUES (3, 'Bonificación', '-0,5');"
+        "INSERT INTO RENGLONES VALUES (4, 'Envase', '1234.5')"));
+    CarpetaReportesPrueba carpeta;
+    carpeta.define(QStringLiteral("PLANILLA_FORMA"), R"({
+      "titulo": "FACTURA",
+      "origen": "RENGLONES",
+      "columnas": [
+        {"titulo": "Detalle", "valor": "{RENGLONES.DETALLE}"},
+        {"titulo": "Importe", "valor": "{RENGLONES.IMPORTE}", "formato": "importe", "total": true}
+      ],
+      "orden": ["+{RENGLONES.ID}"],
+      "formulario": {
+        "totales": [
+          {"texto": "IVA ", "etiqueta": "21", "sufijo": " %", "valor": "2413.4", "formato": "importe"},
+          {"texto": "Bultos", "valor": "1250", "formato": "numero", "decimales": 0},
+          {"texto": "Total", "columna": "Importe"},
+          {"texto": "Condición: ", "valor": "'Contado'"}
+        ]
+      }
+    })");
+    SolicitudReporte sol;
+    sol.archivoReporte = QStringLiteral("PLANILLA_FORMA");
+    sol.destino = DestinoReporte::Archivo;
+    sol.formato = FormatoSalida::Xlsx;
+    QTemporaryDir salida;
+    sol.archivoSalida = salida.filePath(QStringLiteral("forma.xlsx"));
+    const ResultadoSalida r = GeneraReporte(db.base(), sol);
+    ASSERT_TRUE(r.ok) << s(r.error);
+    const QVector<QStringList> celdas = CeldasXlsx(sol.archivoSalida);
+    const QHash<QString, AspectoCelda> aspecto = AspectoXlsx(sol.archivoSalida);
+    // Where a caption is, and the cell beside it or under "Importe".
+    const auto buscar = [&](const QString &texto, int &fila, int &columna) {
+        for (fila = 0; fila < celdas.size(); ++fila)
+            for (columna = 0; columna < celdas[fila].size(); ++columna)
+                if (celdas[fila][columna] == texto) return true;
+        return false;
+    };
+    const struct { const char *rotulo; bool renglon; const char *valor, *formato; } casos[] = {
+        {"Ñandú Cía.", true, "10000.41", "#,##0.00"},
+        {"Flete", true, "100", "#,##0.00"},
+        {"Bonificación", true, "-0.5", "#,##0.00"},
+        {"Envase", true, "1234.5", "#,##0.00"},
+        {"IVA 21 %", false, "2413.4", "#,##0.00"},
+        {"Bultos", false, "1250", "#,##0"},
+        {"Total", false, "11334.41", "#,##0.00"},
+    };
+    int fImporte = 0, cImporte = 0;
+    ASSERT_TRUE(buscar(QStringLiteral("Importe"), fImporte, cImporte));
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.rotulo);
+        int f = 0, col = 0;
+        ASSERT_TRUE(buscar(QString::fromUtf8(c.rotulo), f, col));
+        const int columna = c.renglon ? cImporte : col + 1;
+        EXPECT_EQ(s(celdas[f].value(columna)), c.valor);
+        const QString ref = QString(QChar(u'A' + columna)) + QString::number(f + 1);
+        EXPECT_EQ(s(aspecto.value(ref).formato), c.formato) << s(ref);
+    }
+    // A total that is no amount stays text.
+    int f = 0, col = 0;
+    ASSERT_TRUE(buscar(QStringLiteral("Condición:"), f, col));
+    EXPECT_EQ(s(celdas[f].value(col + 1)), "Contado");
+}
+
 TEST(FormularioDefinicion, LasClavesMalEscritasSonErrores)
 {
     struct Caso {
