@@ -596,6 +596,17 @@ std::optional<Currency> importeImpreso(const QString &texto, int *decimales)
     return c;
 }
 
+// A date as the print tables hold it, "dd/mm/yyyy" (with "hh:mm" after it
+// or not); an invalid date for any other value.
+QDateTime fechaImpresa(const QVariant &v)
+{
+    if (v.typeId() != QMetaType::QString) return {};
+    static const QRegularExpression forma(QStringLiteral("^\\d{2}/\\d{2}/\\d{4}( \\d{2}:\\d{2})?$"));
+    const QString t = v.toString().trimmed();
+    if (!forma.match(t).hasMatch()) return {};
+    return QDateTime::fromString(t.size() == 10 ? t + QStringLiteral(" 00:00") : t, QStringLiteral("dd/MM/yyyy HH:mm"));
+}
+
 ResultadoSalida escribeXlsx(const TablaReporte &t, const QString &archivo)
 {
     qsizetype filasTotales = 3 + t.encabezado.size() + t.lineasADibujar().size();
@@ -650,7 +661,10 @@ ResultadoSalida escribeXlsx(const TablaReporte &t, const QString &archivo)
                 return;
             }
         }
-        const QDateTime d = f.formato == FormatoCelda::Texto ? QDateTime() : comoFecha(v);
+        QDateTime d = f.formato == FormatoCelda::Texto ? QDateTime() : comoFecha(v);
+        if (!d.isValid() && (f.formato == FormatoCelda::Auto || f.formato == FormatoCelda::Fecha ||
+                             f.formato == FormatoCelda::FechaHora))
+            d = fechaImpresa(v);
         if (d.isValid() && f.formato != FormatoCelda::Numero && f.formato != FormatoCelda::Importe) {
             const bool conHora = f.formato == FormatoCelda::FechaHora ||
                                  (f.formato == FormatoCelda::Auto && d.time() != QTime(0, 0));
