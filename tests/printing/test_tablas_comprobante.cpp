@@ -395,6 +395,24 @@ TEST_F(TablasDemo, LaCotizacionDelQrEsLaDelComprobante)
     }
 }
 
+TEST_F(TablasDemo, ElDocumentoDelReceptorEnElQrEsUnNumero)
+{
+    // The customer's document as it may be stored, and the number the QR carries.
+    const struct { const char *guardado; qint64 numero; } casos[] = {
+        {"28.456.789", 28456789}, {"28 456 789", 28456789}, {"30-70844512-1", 30708445121}, {"30/69012345/8", 30690123458},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.guardado);
+        base().EjecutaSQL(QStringLiteral("UPDATE V_MV_CPTE SET DOCUMENTONUMERO = ? WHERE TC = 'FC' AND IDCOMPROBANTE = '009300000001B'"),
+                          {QLatin1StringView(c.guardado)});
+        construye("FC", "00000001", "B");
+        const QJsonObject q =
+            JsonDeDireccionQR(LeeQR(filaQR(QStringLiteral("FC"), QStringLiteral("009300000001B"))["QR_AFIP"].toByteArray()));
+        EXPECT_TRUE(q["nroDocRec"].isDouble());
+        EXPECT_EQ(q["nroDocRec"].toInteger(), c.numero);
+    }
+}
+
 TEST_F(TablasDemo, ImagenDeLaAutoridadPorFecha)
 {
     const QByteArray afip = archivo(DLL_Sistema::CarpetaDatos() + QStringLiteral("/AFIP.PNG"));

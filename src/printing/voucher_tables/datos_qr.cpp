@@ -75,7 +75,9 @@ QDate FechaComprobante(const ComprobanteImpresion &c)
 
 QString SinSeparadores(const QString &t)
 {
-    return DLL_Utilidades::QuitaCaracteres(t, QStringLiteral("-"), QStringLiteral(" "), QStringLiteral("/"));
+    // The dots of the usual written form of a DNI ("28.456.789") as well:
+    // the authority reads the field as a number.
+    return DLL_Utilidades::QuitaCaracteres(t, QStringLiteral("-"), QStringLiteral(" "), QStringLiteral("/")).remove(u'.');
 }
 
 // The first folder's file of that name.
