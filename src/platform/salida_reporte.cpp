@@ -18,6 +18,7 @@
 
 
 #include <algorithm>
+#include <optional>
 #include <cstdio>
 
 namespace {
@@ -576,6 +577,36 @@ ResultadoSalida escribeTexto(const TablaReporte &t, const QString &archivo)
     return error.isEmpty() ? bien() : falla(error);
 }
 
+// An amount as TextoCelda prints it in the user's notation ("12.221,50",
+// "-0,50", "1.234"), with its count of decimals; nothing for any other text.
+std::optional<Currency> importeImpreso(const QString &texto, int *decimales)
+{
+    const QLocale l;
+    const QString grupo = QRegularExpression::escape(l.groupSeparator());
+    const QString punto = QRegularExpression::escape(l.decimalPoint());
+    const QRegularExpression forma(QStringLiteral("^(-?)(\\d{1,3}(?:%1\\d{3})*|\\d+)(?:%2(\\d+))?$").arg(grupo, punto));
+    const QRegularExpressionMatch m = forma.match(texto.trimmed());
+    if (!m.hasMatch()) return std::nullopt;
+    QString entero = m.captured(2);
+    entero.remove(l.groupSeparator());
+    bool ok = false;
+    const Currency c = Currency::desdeTexto(m.captured(1) + entero + u'.' + (m.captured(3).isEmpty() ? QStringLiteral("0") : m.captured(3)), &ok);
+    if (!ok) return std::nullopt;
+    *decimales = int(m.captured(3).size());
+    return c;
+}
+
+// A date as the print tables hold it, "dd/mm/yyyy" (with "hh:mm" after it
+// or not); an invalid date for any other value.
+QDateTime fechaImpresa(const QVariant &v)
+{
+    if (v.typeId() != QMetaType::QString) return {};
+    static const QRegularExpression forma(QStringLiteral("^\\d{2}/\\d{2}/\\d{4}( \\d{2}:\\d{2})?$"));
+    const QString t = v.toString().trimmed();
+    if (!forma.match(t).hasMatch()) return {};
+    return QDateTime::fromString(t.size() == 10 ? t + QStringLiteral(" 00:00") : t, QStringLiteral("dd/MM/yyyy HH:mm"));
+}
+
 ResultadoSalida escribeXlsx(const TablaReporte &t, const QString &archivo)
 {
     qsizetype filasTotales = 3 + t.encabezado.size() + t.lineasADibujar().size();
@@ -619,7 +650,9 @@ ResultadoSalida escribeXlsx(const TablaReporte &t, const QString &archivo)
         const bool numerica = CeldaNumerica(v, f);
         if (numerica && (esNumero(v) || f.formato != FormatoCelda::Auto)) {
             bool ok = true;
-            const Currency c = esNumero(v) ? aMoneda(v) : Currency::desdeTexto(v.toString().trimmed(), &ok);
+            // A text is read as the sheets print it ("10000,41" of the print
+            // tables is 10.000,41), so that the cell holds the printed figure.
+            const Currency c = esNumero(v) ? aMoneda(v) : NumeroDeTexto(v.toString(), &ok);
             if (ok) {
                 int decimales = f.decimales;
                 if (decimales < 0)
@@ -628,7 +661,10 @@ ResultadoSalida escribeXlsx(const TablaReporte &t, const QString &archivo)
                 return;
             }
         }
-        const QDateTime d = f.formato == FormatoCelda::Texto ? QDateTime() : comoFecha(v);
+        QDateTime d = f.formato == FormatoCelda::Texto ? QDateTime() : comoFecha(v);
+        if (!d.isValid() && (f.formato == FormatoCelda::Auto || f.formato == FormatoCelda::Fecha ||
+                             f.formato == FormatoCelda::FechaHora))
+            d = fechaImpresa(v);
         if (d.isValid() && f.formato != FormatoCelda::Numero && f.formato != FormatoCelda::Importe) {
             const bool conHora = f.formato == FormatoCelda::FechaHora ||
                                  (f.formato == FormatoCelda::Auto && d.time() != QTime(0, 0));
@@ -671,7 +707,12 @@ ResultadoSalida escribeXlsx(const TablaReporte &t, const QString &archivo)
         ++fila;
         for (const auto &[titulo, valor] : t.formulario->totales) {
             texto(fila, 0, titulo, negrita);
-            texto(fila++, 1, valor, negrita);
+            // The totals come as the form prints them: an amount becomes a number.
+            int decimales = 0;
+            if (const std::optional<Currency> c = importeImpreso(valor, &decimales))
+                escritas = libro.Numero(fila++, 1, c->aDouble(), formatoNumero(decimales, true)) && escritas;
+            else
+                texto(fila++, 1, valor, negrita);
         }
         for (const QString &l : textosPieForma(*t.formulario)) texto(fila++, 0, l, {});
     }

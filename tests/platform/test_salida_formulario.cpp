@@ -299,6 +299,84 @@ TEST(FormularioCopias, CadaCopiaEsUnDocumentoEnteroConSusTotales)
     }
 }
 
+// A form as a spreadsheet: the amounts and dates the print tables hold as
+// text in the workstation's notation and the totals the form prints are
+// number and date cells of the printed figure, so that the receiving
+// program can add and sort them.
+TEST(FormularioPlanilla, LosImportesEnTextoYLosTotalesSonNumeros)
+{
+    BasePrueba db(QStringLiteral(
+        "CREATE TABLE RENGLONES (ID INTEGER PRIMARY KEY, DETALLE TEXT, IMPORTE TEXT, FECHA TEXT);"
+        "INSERT INTO RENGLONES VALUES (1, 'Ñandú Cía.', '10000,41', '27/05/2025');"
+        "INSERT INTO RENGLONES VALUES (2, 'Flete', '100', '28/05/2025 14:30');"
+        "INSERT INTO RENGLONES VALUES (3, 'Bonificación', '-0,5', '31/02/2025');"
+        "INSERT INTO RENGLONES VALUES (4, 'Envase', '1234.5', '2025')"));
+    CarpetaReportesPrueba carpeta;
+    carpeta.define(QStringLiteral("PLANILLA_FORMA"), R"({
+      "titulo": "FACTURA",
+      "origen": "RENGLONES",
+      "columnas": [
+        {"titulo": "Detalle", "valor": "{RENGLONES.DETALLE}"},
+        {"titulo": "Importe", "valor": "{RENGLONES.IMPORTE}", "formato": "importe", "total": true},
+        {"titulo": "Fecha", "valor": "{RENGLONES.FECHA}"}
+      ],
+      "orden": ["+{RENGLONES.ID}"],
+      "formulario": {
+        "totales": [
+          {"texto": "IVA ", "etiqueta": "21", "sufijo": " %", "valor": "2413.4", "formato": "importe"},
+          {"texto": "Bultos", "valor": "1250", "formato": "numero", "decimales": 0},
+          {"texto": "Total", "columna": "Importe"},
+          {"texto": "Condición: ", "valor": "'Contado'"}
+        ]
+      }
+    })");
+    SolicitudReporte sol;
+    sol.archivoReporte = QStringLiteral("PLANILLA_FORMA");
+    sol.destino = DestinoReporte::Archivo;
+    sol.formato = FormatoSalida::Xlsx;
+    QTemporaryDir salida;
+    sol.archivoSalida = salida.filePath(QStringLiteral("forma.xlsx"));
+    const ResultadoSalida r = GeneraReporte(db.base(), sol);
+    ASSERT_TRUE(r.ok) << s(r.error);
+    const QVector<QStringList> celdas = CeldasXlsx(sol.archivoSalida);
+    const QHash<QString, AspectoCelda> aspecto = AspectoXlsx(sol.archivoSalida);
+    // Where a caption is, and the cell beside it or under "Importe".
+    const auto buscar = [&](const QString &texto, int &fila, int &columna) {
+        for (fila = 0; fila < celdas.size(); ++fila)
+            for (columna = 0; columna < celdas[fila].size(); ++columna)
+                if (celdas[fila][columna] == texto) return true;
+        return false;
+    };
+    // The cell beside the caption, or under the column "Importe" or "Fecha" of its line.
+    const struct { const char *rotulo, *columna, *valor, *formato; } casos[] = {
+        {"Ñandú Cía.", "Importe", "10000.41", "#,##0.00"},
+        {"Flete", "Importe", "100", "#,##0.00"},
+        {"Bonificación", "Importe", "-0.5", "#,##0.00"},
+        {"Envase", "Importe", "1234.5", "#,##0.00"},
+        {"Ñandú Cía.", "Fecha", "45804", "dd/mm/yyyy"},
+        {"Flete", "Fecha", "45805.60416666666", "dd/mm/yyyy hh:mm"},
+        {"Bonificación", "Fecha", "31/02/2025", ""},
+        {"Envase", "Fecha", "2025", ""},
+        {"IVA 21 %", "", "2413.4", "#,##0.00"},
+        {"Bultos", "", "1250", "#,##0"},
+        {"Total", "", "11334.41", "#,##0.00"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(std::string(c.rotulo) + " " + c.columna);
+        int f = 0, col = 0, fColumna = 0, columna = 0;
+        ASSERT_TRUE(buscar(QString::fromUtf8(c.rotulo), f, col));
+        if (*c.columna) ASSERT_TRUE(buscar(QLatin1StringView(c.columna), fColumna, columna));
+        else columna = col + 1;
+        EXPECT_EQ(s(celdas[f].value(columna)), c.valor);
+        const QString ref = QString(QChar(u'A' + columna)) + QString::number(f + 1);
+        EXPECT_EQ(s(aspecto.value(ref).formato), c.formato) << s(ref);
+    }
+    // A total that is no amount stays text.
+    int f = 0, col = 0;
+    ASSERT_TRUE(buscar(QStringLiteral("Condición:"), f, col));
+    EXPECT_EQ(s(celdas[f].value(col + 1)), "Contado");
+}
+
 TEST(FormularioDefinicion, LasClavesMalEscritasSonErrores)
 {
     struct Caso {

@@ -88,7 +88,8 @@ TEST(CodigosAfip, DocumentosFceYMonedas)
         {"Dolares", "DOL"},          {"DOLAR ESTADOUNIDENSE", "DOL"}, {"Dólar canadiense", "018"},
         {"Euros", "060"},            {"Real", "012"},                 {"Peso Uruguayo", "011"},
         {"Pesos chilenos", "033"},   {"Libra esterlina", "021"},      {"Yenes", "019"},
-        {"Guaraníes", "029"},        {"Moneda de fantasia", "DOL"},   {"", "DOL"},
+        {"Guaraníes", "029"},        {"Franco suizo", "009"},         {"Moneda de fantasia", "DOL"},
+        {"", "DOL"},
     };
     for (const auto &m : monedas)
         EXPECT_EQ(CodigoMonedaAfip(QString::fromUtf8(m.descripcion)).toStdString(), m.codigo) << m.descripcion;

@@ -353,10 +353,8 @@ TEST_F(TablasDemo, ElQrLeidoDevuelveLosTreceCamposEnAmbasNotaciones)
             EXPECT_EQ(q["nroCmp"].toInt(), QString::fromLatin1(c.numero).toInt());
             EXPECT_DOUBLE_EQ(q["importe"].toDouble(), v.valor(QStringLiteral("IMPORTE")).toDouble());
             EXPECT_EQ(q["moneda"].toString(), QLatin1StringView(c.moneda));
-            const double ctz = QLatin1StringView(c.moneda) == u"PES"
-                ? 1.0
-                : valor(QStringLiteral("SELECT MONEDA2 FROM TA_COTIZACION WHERE ID = (SELECT MAX(ID) FROM TA_COTIZACION "
-                                       "WHERE FN_SOLO_FECHA(FECHA_HORA) = ?)"), {fecha}).toDouble();
+            // The rate the voucher was issued at, as its sheet prints it.
+            const double ctz = QLatin1StringView(c.moneda) == u"PES" ? 1.0 : v.valor(QStringLiteral("COTIZACION")).toDouble();
             EXPECT_DOUBLE_EQ(q["ctz"].toDouble(), ctz);
             EXPECT_EQ(q["tipoDocRec"].toInt(), v.valor(QStringLiteral("documentotipo")).toString().trimmed().toInt());
             QString documento = v.valor(QStringLiteral("DOCUMENTONUMERO")).toString();
@@ -372,14 +370,47 @@ TEST_F(TablasDemo, ElQrLeidoDevuelveLosTreceCamposEnAmbasNotaciones)
     EXPECT_EQ(log(), QString());
 }
 
-TEST_F(TablasDemo, SinCotizacionDelDiaLaMonedaExtranjeraVaConUno)
+TEST_F(TablasDemo, LaCotizacionDelQrEsLaDelComprobante)
 {
-    base().EjecutaSQL(QStringLiteral("DELETE FROM TA_COTIZACION WHERE FECHA_HORA LIKE '2024-12-03%'"));
-    construye("FC", "00000002", "A");
-    const QJsonObject q =
-        JsonDeDireccionQR(LeeQR(filaQR(QStringLiteral("FC"), QStringLiteral("009300000002A"))["QR_AFIP"].toByteArray()));
-    EXPECT_EQ(q["moneda"].toString(), QStringLiteral("DOL"));
-    EXPECT_EQ(q["ctz"].toInt(), 1);
+    // The dollar invoice of 03/12/2024 was issued at 1050,25; that day's rate
+    // entries are 1032,50 and then 1050,25.
+    const struct { const char *nombre, *cotizacion; bool sinTablaDelDia; double ctz; } casos[] = {
+        {"its own rate, the day's last the same", "1050.25", false, 1050.25},
+        {"its own rate, not the day's last", "1032.5", false, 1032.5},
+        {"no rate of its own: the day's last", "NULL", false, 1050.25},
+        // (From here on that day has no rate entries.)
+        {"its own rate, no rate entry that day", "1050.25", true, 1050.25},
+        {"no rate of its own, none that day", "0", true, 1},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        base().EjecutaSQL(QStringLiteral("UPDATE V_MV_CPTE SET COTIZACION = %1 WHERE TC = 'FC' AND IDCOMPROBANTE = '009300000002A'")
+                              .arg(QLatin1StringView(c.cotizacion)));
+        if (c.sinTablaDelDia) base().EjecutaSQL(QStringLiteral("DELETE FROM TA_COTIZACION WHERE FECHA_HORA LIKE '2024-12-03%'"));
+        construye("FC", "00000002", "A");
+        const QJsonObject q =
+            JsonDeDireccionQR(LeeQR(filaQR(QStringLiteral("FC"), QStringLiteral("009300000002A"))["QR_AFIP"].toByteArray()));
+        EXPECT_EQ(q["moneda"].toString(), QStringLiteral("DOL"));
+        EXPECT_DOUBLE_EQ(q["ctz"].toDouble(), c.ctz);
+    }
+}
+
+TEST_F(TablasDemo, ElDocumentoDelReceptorEnElQrEsUnNumero)
+{
+    // The customer's document as it may be stored, and the number the QR carries.
+    const struct { const char *guardado; qint64 numero; } casos[] = {
+        {"28.456.789", 28456789}, {"28 456 789", 28456789}, {"30-70844512-1", 30708445121}, {"30/69012345/8", 30690123458},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.guardado);
+        base().EjecutaSQL(QStringLiteral("UPDATE V_MV_CPTE SET DOCUMENTONUMERO = ? WHERE TC = 'FC' AND IDCOMPROBANTE = '009300000001B'"),
+                          {QLatin1StringView(c.guardado)});
+        construye("FC", "00000001", "B");
+        const QJsonObject q =
+            JsonDeDireccionQR(LeeQR(filaQR(QStringLiteral("FC"), QStringLiteral("009300000001B"))["QR_AFIP"].toByteArray()));
+        EXPECT_TRUE(q["nroDocRec"].isDouble());
+        EXPECT_EQ(q["nroDocRec"].toInteger(), c.numero);
+    }
 }
 
 TEST_F(TablasDemo, ImagenDeLaAutoridadPorFecha)

@@ -150,7 +150,7 @@ QString CodigoMonedaAfip(const QString &Descripcion)
         {"033", {"PESO", "CHILE"}},    {"010", {"PESO", "MEJICAN"}},  {"010", {"PESO", "MEXICAN"}},
         {"031", {"PESO", "BOLIVIA"}},  {"032", {"PESO", "COLOMBIA"}}, {"060", {"EURO"}},
         {"012", {"REAL"}},             {"021", {"LIBRA"}},            {"019", {"YEN"}},
-        {"052", {"FRANCO"}},           {"064", {"YUAN"}},             {"029", {"GUARANI"}},
+        {"009", {"FRANCO"}},           {"064", {"YUAN"}},             {"029", {"GUARANI"}},
         {"DOL", {"DOLAR"}},            {"PES", {"PESO"}},
     };
     for (const Moneda &m : monedas) {

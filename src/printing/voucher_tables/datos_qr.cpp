@@ -75,7 +75,9 @@ QDate FechaComprobante(const ComprobanteImpresion &c)
 
 QString SinSeparadores(const QString &t)
 {
-    return DLL_Utilidades::QuitaCaracteres(t, QStringLiteral("-"), QStringLiteral(" "), QStringLiteral("/"));
+    // The dots of the usual written form of a DNI ("28.456.789") as well:
+    // the authority reads the field as a number.
+    return DLL_Utilidades::QuitaCaracteres(t, QStringLiteral("-"), QStringLiteral(" "), QStringLiteral("/")).remove(u'.');
 }
 
 // The first folder's file of that name.
@@ -135,22 +137,29 @@ CamposQR CamposQRComprobante(CorridaImpresion &corrida, const ComprobanteImpresi
             corrida.valor(QStringLiteral("SELECT Descripcion FROM ta_monedas WHERE Codigo = ?"),
                           {DLL_Utilidades::FormateaCodigo(moneda, 4)})).toString();
         q.moneda = CodigoMonedaAfip(descripcion);
-        // The last rate entry of the voucher's day.
-        const QDate dia = FechaComprobante(c);
-        Recordset rs;
-        corrida.abre(QStringLiteral(
-                         "SELECT top 1 * FROM TA_COTIZACION WITH(NOLOCK) WHERE DBO.FN_SOLO_FECHA(FECHA_HORA) = ? "
-                         "AND ID = (SELECT MAX(ID) AS ELID FROM TA_COTIZACION WHERE DBO.FN_SOLO_FECHA(FECHA_HORA) = ? )"),
-                     {dia, dia}, rs);
-        if (!rs.vacio()) {
-            const int columna = rs.indiceCampo(QStringLiteral("MONEDA") + moneda);
-            if (columna < 0)
-                throw ErrorEjecucion(NumeroError::LlamadaInvalida,
-                                     QStringLiteral("TA_COTIZACION no tiene la columna MONEDA") + moneda);
-            const QVariant cotizacion = rs.valor(columna);
-            if (!cotizacion.isNull()) {
-                q.ctz = FormatearNumeroFijo(TextoDeNumero(cotizacion.toDouble()), 13, 6);
-                q.ctzFija = true;
+        // The rate the voucher was issued (and authorised) at, which its sheet
+        // prints; a voucher without one: the last rate entry of its day.
+        const Currency propia = Currency::desdeVariant(c.fila.valor(QStringLiteral("Cotizacion")));
+        if (propia > Currency()) {
+            q.ctz = FormatearNumeroFijo(TextoDeNumero(propia), 13, 6);
+            q.ctzFija = true;
+        } else {
+            const QDate dia = FechaComprobante(c);
+            Recordset rs;
+            corrida.abre(QStringLiteral(
+                             "SELECT top 1 * FROM TA_COTIZACION WITH(NOLOCK) WHERE DBO.FN_SOLO_FECHA(FECHA_HORA) = ? "
+                             "AND ID = (SELECT MAX(ID) AS ELID FROM TA_COTIZACION WHERE DBO.FN_SOLO_FECHA(FECHA_HORA) = ? )"),
+                         {dia, dia}, rs);
+            if (!rs.vacio()) {
+                const int columna = rs.indiceCampo(QStringLiteral("MONEDA") + moneda);
+                if (columna < 0)
+                    throw ErrorEjecucion(NumeroError::LlamadaInvalida,
+                                         QStringLiteral("TA_COTIZACION no tiene la columna MONEDA") + moneda);
+                const QVariant cotizacion = rs.valor(columna);
+                if (!cotizacion.isNull()) {
+                    q.ctz = FormatearNumeroFijo(TextoDeNumero(cotizacion.toDouble()), 13, 6);
+                    q.ctzFija = true;
+                }
             }
         }
     }
