@@ -6,14 +6,10 @@
 
 #include "sending/entorno_envio.h"
 #include "sending/reglas_envio.h"
+#include "sending/revisa_correo.h"
 #include "support/sumidero_smtp.h"
 
 #include <QJsonArray>
-#include <QProcess>
-
-#ifndef REVISA_CORREO
-#error "REVISA_CORREO must name revisa_correo.py"
-#endif
 
 namespace {
 
@@ -31,21 +27,7 @@ QByteArray binarioRecibido(int n, int paso)
     return b;
 }
 
-class CorreoRecibido : public EntornoEnvio {
-protected:
-    // What the checker finds wrong with a message (empty: nothing).
-    static QStringList defectos(const QString &crudo)
-    {
-        QProcess p;
-        p.start(PythonSistema(), {QStringLiteral(REVISA_CORREO)});
-        if (!p.waitForStarted(30000)) return {QStringLiteral("el revisor no arranco: ") + p.errorString()};
-        p.write(crudo.toUtf8());
-        p.closeWriteChannel();
-        if (!p.waitForFinished(60000) || p.exitCode() != 0)
-            return {QStringLiteral("el revisor fallo: ") + QString::fromUtf8(p.readAllStandardError())};
-        return QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-    }
-};
+class CorreoRecibido : public EntornoEnvio {};
 
 TEST_F(CorreoRecibido, NombresYAsuntosConAcentosLleganSanos)
 {
@@ -107,7 +89,7 @@ TEST_F(CorreoRecibido, NombresYAsuntosConAcentosLleganSanos)
         ASSERT_EQ(m.size(), antes + 1) << aTextoRecibido(mensajes().join(u'|'));
         const QJsonObject &r = m.last();
         const QString crudo = r[QStringLiteral("crudo")].toString();
-        EXPECT_EQ(aTextoRecibido(defectos(crudo).join(u'\n')), "") << aTextoRecibido(crudo.left(3000));
+        EXPECT_EQ(aTextoRecibido(DefectosCorreo(crudo).join(u'\n')), "") << aTextoRecibido(crudo.left(3000));
         // Every line of it within 78 characters (but a long media type, which has no blank to fold at).
         for (const QString &linea : crudo.split(QStringLiteral("\r\n")))
             if (!linea.startsWith(QStringLiteral("Content-Type: ")) || linea.indexOf(u' ', 14) >= 0)
