@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QRandomGenerator>
+#include <QUrl>
 
 #include <algorithm>
 #include <cctype>
@@ -30,13 +31,20 @@ QString enUnaLinea(const QString &t)
     return r;
 }
 
-// An address as the headers carry it: one line, no angle brackets or commas of its own.
+// An address as the headers carry it: one line, no angle brackets or commas
+// of its own, an international domain in its ASCII form ("compras@ñandú.com.ar"
+// as "compras@xn--and-6ma2c.com.ar", as libcurl gives it to the server).
 QByteArray direccion(const QString &d)
 {
     QString r = enUnaLinea(d).trimmed();
     r.remove(u'<');
     r.remove(u'>');
     r.replace(u',', u' ');
+    const qsizetype arroba = r.lastIndexOf(u'@');
+    if (arroba >= 0 && !esAsciiImprimible(r.mid(arroba + 1))) {
+        const QByteArray ace = QUrl::toAce(r.mid(arroba + 1));
+        if (!ace.isEmpty()) r = r.left(arroba + 1) + QString::fromLatin1(ace);
+    }
     return r.toUtf8();
 }
 

@@ -45,6 +45,8 @@ TEST_F(CorreoRecibido, NombresYAsuntosConAcentosLleganSanos)
         QString de, asunto, mensaje;
         QList<Archivo> archivos;
         QString respuesta;   // Reply-To as the client shows it
+        QString para = QStringLiteral("cliente@correo.com.ar");
+        QString recibe = para;   // the recipient as the server and the To header take it
     };
     const QString largo = QStringLiteral("Liquidación de comisiones de la sucursal Córdoba — señor Peña, "
                                          "período enero a diciembre del año 2026 (revisión Nº 3).xlsx");
@@ -54,7 +56,9 @@ TEST_F(CorreoRecibido, NombresYAsuntosConAcentosLleganSanos)
          kGuemes,
          QStringLiteral("Señores ") + kGuemes + QStringLiteral(":\r\nAdjuntamos la factura.\r\n.\r\nSaludos"),
          {{kGuemes + QStringLiteral(".pdf"), binarioRecibido(5000, 7)}},
-         QStringLiteral("\"Güemes & Cía.\" <ventas@teska.com.ar>")},
+         QStringLiteral("\"Güemes & Cía.\" <ventas@teska.com.ar>"),
+         QStringLiteral("compras@ñandú.com.ar"),
+         QStringLiteral("compras@xn--and-6ma2c.com.ar")},
         {"varios adjuntos y un asunto largo",
          QStringLiteral("Peña, Martín <ventas@teska.com.ar>; cobranzas@teska.com.ar"),
          QStringLiteral("Resumen de cuenta corriente de ") + kGuemes + QStringLiteral(" al 31/12/2026, saldo $ 1.234,56"),
@@ -80,7 +84,7 @@ TEST_F(CorreoRecibido, NombresYAsuntosConAcentosLleganSanos)
         f.MostrarAntes = true;
         f.MostrarModeless();
         f.PonTexto(QStringLiteral("De"), c.de);
-        f.PonTexto(QStringLiteral("Para"), QStringLiteral("cliente@correo.com.ar"));
+        f.PonTexto(QStringLiteral("Para"), c.para);
         f.PonTexto(QStringLiteral("Asunto"), c.asunto);
         f.PonTexto(QStringLiteral("Mensaje"), c.mensaje);
         f.txtAttach->setText(rutas.join(u';'));
@@ -95,6 +99,8 @@ TEST_F(CorreoRecibido, NombresYAsuntosConAcentosLleganSanos)
             if (!linea.startsWith(QStringLiteral("Content-Type: ")) || linea.indexOf(u' ', 14) >= 0)
                 EXPECT_LE(linea.size(), 78) << aTextoRecibido(linea);
         EXPECT_EQ(aTextoRecibido(r[QStringLiteral("from")].toString()), aTextoRecibido(kUsuarioRecibido));
+        EXPECT_EQ(aTextoRecibido(r[QStringLiteral("to")].toString()), aTextoRecibido(c.recibe));
+        EXPECT_EQ(r[QStringLiteral("rcpt_tos")].toArray().toVariantList(), QVariantList{c.recibe});
         EXPECT_EQ(aTextoRecibido(r[QStringLiteral("reply_to")].toString()), aTextoRecibido(c.respuesta));
         EXPECT_EQ(aTextoRecibido(r[QStringLiteral("subject")].toString()), aTextoRecibido(MotivoDeAsunto(c.asunto)));
         const QJsonArray adjuntos = r[QStringLiteral("adjuntos")].toArray();
