@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTime>
+#include <QUrl>
 
 namespace {
 
@@ -85,13 +86,17 @@ QString CarpetaRemotaDocumento(const QString &codigo, bool EsContrato, bool EsPr
 QString LinkDocumento(const QString &host, const QString &codigo, bool EsContrato, bool EsPresupuesto, const QDate &hoy,
                       const QString &copia)
 {
+    // The code and the copy's name as parts of an address: a blank, an "&"
+    // or an accent of theirs percent-encoded (UTF-8, as the server's names).
+    const auto parte = [](const QString &t) { return QString::fromLatin1(QUrl::toPercentEncoding(t)); };
     if (EsContrato)
-        return QStringLiteral("https://") + host.trimmed() + QStringLiteral("/Clientes/") + codigo.trimmed() +
-               QStringLiteral("/CONTRATOS/") + copia;
+        return QStringLiteral("https://") + host.trimmed() + QStringLiteral("/Clientes/") + parte(codigo.trimmed()) +
+               QStringLiteral("/CONTRATOS/") + parte(copia);
     if (EsPresupuesto)
-        return QStringLiteral("https://") + host.trimmed() + QStringLiteral("/Clientes/") + codigo.trimmed() +
-               QStringLiteral("/PRESUPUESTOS/") + copia;
-    return QStringLiteral("https://") + host + QStringLiteral("/Clientes/") + codigo + u'/' + anioMes(hoy) + u'/' + copia;
+        return QStringLiteral("https://") + host.trimmed() + QStringLiteral("/Clientes/") + parte(codigo.trimmed()) +
+               QStringLiteral("/PRESUPUESTOS/") + parte(copia);
+    return QStringLiteral("https://") + host + QStringLiteral("/Clientes/") + parte(codigo) + u'/' + anioMes(hoy) + u'/' +
+           parte(copia);
 }
 
 DescriptorFtp DescriptorDocumento(const ServidorDocumentos &s, const QString &carpetaRemota, const QString &carpetaLocal)

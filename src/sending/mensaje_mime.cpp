@@ -5,8 +5,10 @@
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QRandomGenerator>
+#include <QUrl>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 namespace {
@@ -29,14 +31,59 @@ QString enUnaLinea(const QString &t)
     return r;
 }
 
-// An address as the headers carry it: one line, no angle brackets or commas of its own.
+// An address as the headers carry it: one line, no angle brackets or commas
+// of its own, an international domain in its ASCII form ("compras@ñandú.com.ar"
+// as "compras@xn--and-6ma2c.com.ar", as libcurl gives it to the server).
 QByteArray direccion(const QString &d)
 {
     QString r = enUnaLinea(d).trimmed();
     r.remove(u'<');
     r.remove(u'>');
     r.replace(u',', u' ');
+    const qsizetype arroba = r.lastIndexOf(u'@');
+    if (arroba >= 0 && !esAsciiImprimible(r.mid(arroba + 1))) {
+        const QByteArray ace = QUrl::toAce(r.mid(arroba + 1));
+        if (!ace.isEmpty()) r = r.left(arroba + 1) + QString::fromLatin1(ace);
+    }
     return r.toUtf8();
+}
+
+// The addresses of a From or Reply-To value ("a@x.com; Peña, Martín <b@x.com>":
+// ";" between them, or "," after an address), as the header carries them: a bare address, or
+// its name (quoted, or in encoded words when it is not plain ASCII) before
+// the address between angle brackets.
+QList<QByteArray> direccionesConNombre(const QString &valor)
+{
+    QStringList piezas{QString()};
+    bool comillas = false, angulos = false;
+    for (const QChar c : enUnaLinea(valor)) {
+        if (c == u'"' && !angulos) comillas = !comillas;
+        else if (c == u'<' && !comillas) angulos = true;
+        else if (c == u'>' && !comillas) angulos = false;
+        const bool fin = c == u';' || (c == u',' && piezas.last().contains(u'@'));
+        if (fin && !comillas && !angulos) piezas.append(QString());
+        else piezas.last() += c;
+    }
+    QList<QByteArray> r;
+    for (const QString &p : std::as_const(piezas)) {
+        const qsizetype abre = p.lastIndexOf(u'<');
+        const qsizetype cierra = p.lastIndexOf(u'>');
+        QString nombre, dir = p;
+        if (abre >= 0 && cierra > abre) {
+            nombre = p.left(abre).trimmed();
+            dir = p.mid(abre + 1, cierra - abre - 1);
+            if (nombre.size() >= 2 && nombre.startsWith(u'"') && nombre.endsWith(u'"')) nombre = nombre.mid(1, nombre.size() - 2);
+            nombre.remove(u'"');
+            nombre.remove(u'\\');
+            nombre = nombre.trimmed();
+        }
+        const QByteArray d = direccion(dir).trimmed();
+        if (d.isEmpty()) continue;
+        if (nombre.isEmpty()) r << d;
+        else if (esAsciiImprimible(nombre)) r << '"' + nombre.toLatin1() + "\" <" + d + '>';
+        else r << ValorEncabezado(nombre) + " <" + d + '>';
+    }
+    return r;
 }
 
 // A text as a quoted parameter value: without quotes and backslashes.
@@ -76,10 +123,30 @@ QByteArray parteTexto(const char *tipo, const QString &cuerpo)
            kCrLfMensajeMime + kCrLfMensajeMime + Base64EnLineas(bytes);
 }
 
-// The RFC 2231 form of a parameter value: UTF-8, percent-encoded.
-QByteArray parametroExtendido(const QString &v)
+// A parameter in its RFC 2231 form (UTF-8, percent-encoded), each line of
+// it after `;` CR LF: one line when it fits 78 characters, else numbered
+// pieces ("filename*0*=", "filename*1*=", ...), never splitting a character.
+QByteArray parametroExtendido(const QByteArray &nombre, const QString &v)
 {
-    return "UTF-8''" + v.toUtf8().toPercentEncoding("!#$&+-.^_`|~");
+    constexpr qsizetype kLinea = 78;
+    const QByteArray entero = " " + nombre + "*=UTF-8''" + v.toUtf8().toPercentEncoding("!#$&+-.^_`|~");
+    if (entero.size() <= kLinea) return entero;
+    QList<QByteArray> piezas{"UTF-8''"};
+    const auto inicio = [&](qsizetype n) { return " " + nombre + '*' + QByteArray::number(n) + "*="; };
+    for (qsizetype i = 0; i < v.size();) {
+        const qsizetype largo = v.at(i).isHighSurrogate() && i + 1 < v.size() ? 2 : 1;
+        const QByteArray c = v.mid(i, largo).toUtf8().toPercentEncoding("!#$&+-.^_`|~");
+        // Room for the piece's start and the ";" that ends its line.
+        if (inicio(piezas.size() - 1).size() + piezas.last().size() + c.size() + 1 > kLinea) piezas.append(QByteArray());
+        piezas.last() += c;
+        i += largo;
+    }
+    QByteArray r;
+    for (qsizetype n = 0; n < piezas.size(); ++n) {
+        if (n > 0) r += ";" + kCrLfMensajeMime;
+        r += inicio(n) + piezas.at(n);
+    }
+    return r;
 }
 
 // The pieces of a message being written: literal bytes, and the files that
@@ -113,7 +180,7 @@ PiezasMime parteAdjunto(const AdjuntoMime &a)
     const QByteArray tipo = a.tipo.isEmpty() ? QByteArray("application/octet-stream") : a.tipo;
     QByteArray r = "Content-Type: " + tipo + ";" + kCrLfMensajeMime + " name=" + entreComillas(ValorEncabezado(nombre)) + kCrLfMensajeMime;
     r += "Content-Disposition: attachment;" + kCrLfMensajeMime + " filename=" + entreComillas(ValorEncabezado(nombre));
-    if (!esAsciiImprimible(nombre)) r += ";" + kCrLfMensajeMime + " filename*=" + parametroExtendido(nombre);
+    if (!esAsciiImprimible(nombre)) r += ";" + kCrLfMensajeMime + parametroExtendido("filename", nombre);
     r += kCrLfMensajeMime + "Content-Transfer-Encoding: base64" + kCrLfMensajeMime + kCrLfMensajeMime;
     PiezasMime p;
     p.agrega(r);
@@ -154,14 +221,18 @@ PiezasMime piezasMime(const MensajeMime &m)
     const QByteArray mixto = "=_teska_" + huella + "_m";
     const QByteArray alternativo = "=_teska_" + huella + "_a";
 
-    QByteArray dominio = direccion(m.de);
-    dominio = dominio.contains('@') ? dominio.mid(dominio.lastIndexOf('@') + 1) : QByteArray();
-    if (dominio.isEmpty()) dominio = "teska.localdomain";
+    // One sender; its domain names the message.
+    const QByteArray de = direccionesConNombre(m.de).value(0);
+    QByteArray dominio;
+    for (const char c : de.mid(de.lastIndexOf('@') + 1))
+        if (std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-') dominio += c;
+    if (!de.contains('@') || dominio.isEmpty()) dominio = "teska.localdomain";
 
     QByteArray r;
     r += "Date: " + FechaCorreo(m.fecha.isValid() ? m.fecha : QDateTime::currentDateTime()) + kCrLfMensajeMime;
-    r += "From: " + direccion(m.de) + kCrLfMensajeMime;
-    if (!direccion(m.responderA).isEmpty()) r += "Reply-To: " + direccion(m.responderA) + kCrLfMensajeMime;
+    r += "From: " + de + kCrLfMensajeMime;
+    const QList<QByteArray> respuesta = direccionesConNombre(m.responderA);
+    if (!respuesta.isEmpty()) r += "Reply-To: " + respuesta.join("," + kCrLfMensajeMime + ' ') + kCrLfMensajeMime;
     QList<QByteArray> para;
     for (const QString &p : m.para)
         if (!direccion(p).isEmpty()) para << direccion(p);

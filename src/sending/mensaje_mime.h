@@ -6,7 +6,8 @@
 // Bodies are UTF-8 in base64 (an HTML page that declares ISO-8859-1 and
 // holds only its characters stays so); attachments in base64 with their file name;
 // headers with other than plain ASCII are encoded words (RFC 2047), names of
-// attachments also as RFC 2231 parameters. No value can add a header of its
+// attachments also as RFC 2231 parameters (in numbered pieces when long); a
+// sender typed "Name <address>" keeps its name, quoted or encoded. No value can add a header of its
 // own: line breaks in a header value become blanks. Lines end with CR LF and
 // never pass 78 characters: a long subject is folded at its blanks (RFC
 // 5322), or sent as encoded words when a word of it cannot fit a line.
@@ -38,8 +39,8 @@ struct AdjuntoMime {
 };
 
 struct MensajeMime {
-    QString de;               // From: an address
-    QString responderA;       // Reply-To; empty: none
+    QString de;               // From: an address, or "Name <address>"
+    QString responderA;       // Reply-To, the same or a list (";" between); empty: none
     QStringList para;         // To: addresses (empty ones left out)
     QString asunto;
     QString texto;            // the plain body; empty with an HTML body: none

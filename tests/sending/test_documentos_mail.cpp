@@ -19,6 +19,7 @@
 #include "sending/documentos_mail.h"
 #include "sending/entorno_envio.h"
 #include "sending/publicacion_presupuesto.h"
+#include "sending/revisa_correo.h"
 #include "support/lector_rtf.h"
 #include "support/lector_xlsx.h"
 #include "support/sumidero_smtp.h"
@@ -141,6 +142,14 @@ TEST_F(DocumentosMail, ElAdjuntoEsElComprobanteImpreso)
         ASSERT_EQ(sdoc(adjuntos.nombres.join(u'|')), sdoc(esperados.join(u'|'))) << sdoc(mensajes().join(u'|'));
         // The send folder keeps the saved report beside each attachment.
         const QString carpetaEnvio = QFileInfo(form().archAdjunto.section(u';', 0, 0)).absolutePath();
+        // The mail as a client reads it; each attachment the very bytes of its file there.
+        const QString crudo = sumidero_->mensajes().last().value(u"crudo").toString();
+        EXPECT_EQ(sdoc(DefectosCorreo(crudo).join(u'\n')), "") << sdoc(crudo.left(2000));
+        for (const QString &nombre : adjuntos.nombres) {
+            QFile enviado(adjuntos.rutas.value(nombre)), original(QDir(carpetaEnvio).filePath(nombre));
+            ASSERT_TRUE(enviado.open(QIODevice::ReadOnly) && original.open(QIODevice::ReadOnly)) << sdoc(nombre);
+            EXPECT_EQ(enviado.readAll(), original.readAll()) << sdoc(nombre);
+        }
 
         for (const auto &[tipo, reporte] : c.documentos) {
             SCOPED_TRACE(tipo);

@@ -80,6 +80,23 @@ TEST_F(DocumentosWeb, SubidaConSuLink)
     EXPECT_TRUE(ftp_->existe(QStringLiteral("Clientes/") + kCodigo + QStringLiteral("/CONTRATOS/CONTRATO_1.pdf")));
 }
 
+// A page keeps its own name on the server, blanks and accents included: it
+// arrives so, and its link (checked over HTTPS, and the one the customer
+// clicks) carries that name percent-encoded.
+TEST_F(DocumentosWeb, UnNombreConBlancosYAcentosTieneUnLinkQueAndaYLlega)
+{
+    const QString nombrePagina = QStringLiteral("Resumen Güemes & Cía. año.html");
+    const QString ruta = pagina("<HTML><BODY>Resumen</BODY></HTML>", nombrePagina);
+    FrmEnviar &f = form();
+    QString nombre = QStringLiteral("resumen"), ext = QStringLiteral("html");
+    bool mantener = true;
+    f.uploadAdjuntoWeb(ruta, nombre, ext, mantener, false, false);
+    EXPECT_EQ(f.LinkAdjunto(), QStringLiteral("https://") + web_->host() + QStringLiteral("/Clientes/") + kCodigo + u'/' +
+                                   anioMes() + QStringLiteral("/Resumen%20G%C3%BCemes%20%26%20C%C3%ADa.%20a%C3%B1o.html"));
+    EXPECT_EQ(ftp_->contenido(QStringLiteral("Clientes/") + kCodigo + u'/' + anioMes() + u'/' + nombrePagina),
+              "<HTML><BODY>Resumen</BODY></HTML>");
+}
+
 TEST_F(DocumentosWeb, ServidoDesdeOtroLadoYElCorreo)
 {
     // The web host serves another folder: the copy is uploaded but not found.

@@ -126,6 +126,37 @@ TEST(MensajeMime, UnaSolaParte)
     EXPECT_FALSE(EscribeMime(m).contains("Reply-To"));
 }
 
+// The sender and the answers' addresses as typed ("Name <address>", lists)
+// become headers a client reads back: the name quoted or in encoded words,
+// the address between angle brackets, one address a line.
+TEST(MensajeMime, DireccionesConNombre)
+{
+    struct Caso {
+        QString escrito;
+        QByteArray encabezado;
+    };
+    const Caso casos[] = {
+        {QStringLiteral(" ventas@teska.com.ar "), "Reply-To: ventas@teska.com.ar"},
+        {QStringLiteral("Ventas Teska <ventas@teska.com.ar>"), "Reply-To: \"Ventas Teska\" <ventas@teska.com.ar>"},
+        {QStringLiteral("\"Perez, Juan\" <j@x.com.ar>; otro@x.com.ar"), "Reply-To: \"Perez, Juan\" <j@x.com.ar>,\r\n otro@x.com.ar"},
+        {QStringLiteral("a@x.com.ar, b@x.com.ar;"), "Reply-To: a@x.com.ar,\r\n b@x.com.ar"},
+        {QStringLiteral("Peña, Martín <p@x.com.ar>"), "Reply-To: =?UTF-8?B?UGXDsWEsIE1hcnTDrW4=?= <p@x.com.ar>"},
+    };
+    for (const Caso &c : casos) {
+        MensajeMime m = ejemplo();
+        m.responderA = c.escrito;
+        const QByteArray t = EscribeMime(m);
+        EXPECT_TRUE(t.contains("\r\n" + c.encabezado + "\r\nTo: ")) << c.escrito.toStdString() << "\n" << t.left(400).constData();
+    }
+    MensajeMime m = ejemplo();
+    m.de = QStringLiteral("Cobranzas Güemes <cobranzas@teska.com.ar>");
+    const QByteArray t = EscribeMime(m);
+    EXPECT_TRUE(t.contains("\r\nFrom: =?UTF-8?B?Q29icmFuemFzIEfDvGVtZXM=?= <cobranzas@teska.com.ar>\r\n")) << t.left(400).constData();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("\r\nMessage-ID: <[0-9a-f]+\\.[0-9]+@teska\\.com\\.ar>\r\n"))
+                    .match(QString::fromLatin1(t))
+                    .hasMatch());
+}
+
 TEST(MensajeMime, NingunValorAgregaEncabezados)
 {
     MensajeMime m = ejemplo();

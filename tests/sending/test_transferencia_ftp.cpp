@@ -111,6 +111,39 @@ TEST_F(TransferenciaFtp, ModoListaEnUnaCarpetaRemotaNuevaConLaNotificacion)
     EXPECT_TRUE(cajas.llamadas.isEmpty());
 }
 
+// The document upload's list written as the program writes it (UTF-8, CR LF):
+// files with blanks and Spanish characters in their names, and bytes an ASCII
+// transfer would change (CR LF, lone LF and CR, NUL, high bytes), arrive with
+// their names and byte for byte, in a remote folder with such a name too.
+TEST_F(TransferenciaFtp, NombresConAcentosYBytesQueUnaTransferenciaAsciiCambiaria)
+{
+    ASSERT_TRUE(servidor.arrancado()) << servidor.error().toStdString();
+    QByteArray binario("%PDF-1.4\r\n\n\r\x00\x1a\xff\xfe.\r\n", 16);
+    for (int i = 0; i < 5000; ++i) binario.append(char(i * 7 % 256));
+    const QByteArray png = QByteArray("\x89PNG\r\n\x1a\n", 8) + binario;
+    const struct {
+        QString nombre;
+        QByteArray datos;
+    } archivos[] = {
+        {QStringLiteral("Güemes & Cía. Nº 5 – año.pdf"), binario},
+        {QStringLiteral("logo ñandú.png"), png},
+        {QStringLiteral("con  dos blancos.PDF"), binario.left(100)},
+    };
+    QByteArray lineas;
+    for (const auto &a : archivos) {
+        escribe(local(a.nombre), a.datos);
+        lineas += a.nombre.toUtf8() + "\r\n";
+    }
+    lista(lineas);
+    EXPECT_FALSE(transfiere(descriptor(QStringLiteral("ComandosI.txt"), QStringLiteral("Clientes/Peña 7/202405/"))));
+    for (const auto &a : archivos) {
+        EXPECT_EQ(servidor.contenido(QStringLiteral("Clientes/Peña 7/202405/") + a.nombre), a.datos) << a.nombre.toStdString();
+        EXPECT_TRUE(servidor.comandos().contains(QStringLiteral("STOR ") + a.nombre))
+            << servidor.comandos().join(u'|').toStdString();
+    }
+    EXPECT_TRUE(servidor.comandos().filter(QStringLiteral("TYPE A")).isEmpty());
+}
+
 TEST_F(TransferenciaFtp, UnaLineaVaciaSeSaltaPeroCuentaEnElTotal)
 {
     ASSERT_TRUE(servidor.arrancado()) << servidor.error().toStdString();

@@ -132,9 +132,12 @@ TEST(ViasDocumentos, NombreCarpetaYLink)
     EXPECT_EQ(CarpetaRemotaDocumento(QStringLiteral("123"), false, false, mayo), QStringLiteral("Clientes/123/202405/"));
     EXPECT_EQ(CarpetaRemotaDocumento(QStringLiteral("123"), true, true, mayo), QStringLiteral("Clientes/123/CONTRATOS/"));
     EXPECT_EQ(CarpetaRemotaDocumento(QStringLiteral("123"), false, true, mayo), QStringLiteral("Clientes/123/PRESUPUESTOS/"));
-    // Trailing blanks of the code stay in an ordinary document's link, not in a budget's.
+    // Trailing blanks of the code stay in an ordinary document's link (encoded), not in a budget's.
     EXPECT_EQ(LinkDocumento(QStringLiteral("docs.x"), QStringLiteral("123 "), false, false, mayo, QStringLiteral("a.pdf")),
-              QStringLiteral("https://docs.x/Clientes/123 /202405/a.pdf"));
+              QStringLiteral("https://docs.x/Clientes/123%20/202405/a.pdf"));
+    EXPECT_EQ(LinkDocumento(QStringLiteral("docs.x"), QStringLiteral("123"), true, false, mayo,
+                            QStringLiteral("Güemes & Cía. Nº 5 – año.pdf")),
+              QStringLiteral("https://docs.x/Clientes/123/CONTRATOS/G%C3%BCemes%20%26%20C%C3%ADa.%20N%C2%BA%205%20%E2%80%93%20a%C3%B1o.pdf"));
     EXPECT_EQ(LinkDocumento(QStringLiteral("docs.x"), QStringLiteral("123 "), false, true, mayo, QStringLiteral("a.pdf")),
               QStringLiteral("https://docs.x/Clientes/123/PRESUPUESTOS/a.pdf"));
     // The transfer's values are the settings themselves, whatever they hold.
