@@ -95,9 +95,11 @@ TEST_F(CorreoRecibido, NombresYAsuntosConAcentosLleganSanos)
         const QString crudo = r[QStringLiteral("crudo")].toString();
         EXPECT_EQ(aTextoRecibido(DefectosCorreo(crudo).join(u'\n')), "") << aTextoRecibido(crudo.left(3000));
         // Every line of it within 78 characters (but a long media type, which has no blank to fold at).
-        for (const QString &linea : crudo.split(QStringLiteral("\r\n")))
-            if (!linea.startsWith(QStringLiteral("Content-Type: ")) || linea.indexOf(u' ', 14) >= 0)
+        for (const QString &linea : crudo.split(QStringLiteral("\r\n"))) {
+            if (!linea.startsWith(QStringLiteral("Content-Type: ")) || linea.indexOf(u' ', 14) >= 0) {
                 EXPECT_LE(linea.size(), 78) << aTextoRecibido(linea);
+            }
+        }
         EXPECT_EQ(aTextoRecibido(r[QStringLiteral("from")].toString()), aTextoRecibido(kUsuarioRecibido));
         EXPECT_EQ(aTextoRecibido(r[QStringLiteral("to")].toString()), aTextoRecibido(c.recibe));
         EXPECT_EQ(r[QStringLiteral("rcpt_tos")].toArray().toVariantList(), QVariantList{c.recibe});
