@@ -78,8 +78,11 @@ QString NombreCopiaDocumento(const QString &archivoOriginal, QString &nombreArch
 
 QString CarpetaRemotaDocumento(const QString &codigo, bool EsContrato, bool EsPresupuesto, const QDate &hoy)
 {
-    if (EsContrato) return QStringLiteral("Clientes/") + codigo + QStringLiteral("/CONTRATOS/");
-    if (EsPresupuesto) return QStringLiteral("Clientes/") + codigo + QStringLiteral("/PRESUPUESTOS/");
+    // A contract's or budget's folder as its link names it: the code without
+    // trailing blanks (a server that keeps them would hold the file where
+    // its link does not look).
+    if (EsContrato) return QStringLiteral("Clientes/") + codigo.trimmed() + QStringLiteral("/CONTRATOS/");
+    if (EsPresupuesto) return QStringLiteral("Clientes/") + codigo.trimmed() + QStringLiteral("/PRESUPUESTOS/");
     return QStringLiteral("Clientes/") + codigo + u'/' + anioMes(hoy) + u'/';
 }
 

@@ -132,7 +132,11 @@ TEST(ViasDocumentos, NombreCarpetaYLink)
     EXPECT_EQ(CarpetaRemotaDocumento(QStringLiteral("123"), false, false, mayo), QStringLiteral("Clientes/123/202405/"));
     EXPECT_EQ(CarpetaRemotaDocumento(QStringLiteral("123"), true, true, mayo), QStringLiteral("Clientes/123/CONTRATOS/"));
     EXPECT_EQ(CarpetaRemotaDocumento(QStringLiteral("123"), false, true, mayo), QStringLiteral("Clientes/123/PRESUPUESTOS/"));
-    // Trailing blanks of the code stay in an ordinary document's link (encoded), not in a budget's.
+    // Trailing blanks of the code stay in an ordinary document's folder and
+    // link (encoded), in neither of a budget's or a contract's.
+    EXPECT_EQ(CarpetaRemotaDocumento(QStringLiteral("123 "), false, false, mayo), QStringLiteral("Clientes/123 /202405/"));
+    EXPECT_EQ(CarpetaRemotaDocumento(QStringLiteral("123 "), false, true, mayo), QStringLiteral("Clientes/123/PRESUPUESTOS/"));
+    EXPECT_EQ(CarpetaRemotaDocumento(QStringLiteral("123 "), true, false, mayo), QStringLiteral("Clientes/123/CONTRATOS/"));
     EXPECT_EQ(LinkDocumento(QStringLiteral("docs.x"), QStringLiteral("123 "), false, false, mayo, QStringLiteral("a.pdf")),
               QStringLiteral("https://docs.x/Clientes/123%20/202405/a.pdf"));
     EXPECT_EQ(LinkDocumento(QStringLiteral("docs.x"), QStringLiteral("123"), true, false, mayo,
