@@ -221,14 +221,23 @@ bool SubirArchivoHTTPS(const QString &sURL, const QString &sRutaArchivo, const Q
     QFile f(sRutaArchivo);
     if (!f.open(QIODevice::ReadOnly)) return error(QStringLiteral("Se produjo un error: ") + f.errorString());
     const QByteArray datos = f.readAll();
-    const QString limite = QStringLiteral("---------------------------") +
-                           QString::number(qint64(QTime::currentTime().msecsSinceStartOfDay()), 16).toUpper();
-    const QByteArray cabeza = (QStringLiteral("--") + limite + kCrLf +
-                               QStringLiteral("Content-Disposition: form-data; name=\"archivo\"; filename=\"") +
-                               QFileInfo(sRutaArchivo).fileName() + QStringLiteral("\"") + kCrLf +
-                               QStringLiteral("Content-Type: application/octet-stream") + kCrLf + kCrLf)
-                                  .toLocal8Bit();
-    const QByteArray cola = (kCrLf + QStringLiteral("--") + limite + QStringLiteral("--") + kCrLf).toLocal8Bit();
+    // A boundary nobody can foresee and the file does not hold, so that no
+    // file's content can close the part and add fields of its own.
+    QByteArray limite;
+    do {
+        limite = QByteArray("----------------------------") +
+                 QByteArray::number(QRandomGenerator::system()->generate64(), 16) +
+                 QByteArray::number(QRandomGenerator::system()->generate64(), 16);
+    } while (datos.contains(limite));
+    // The file name as browsers send it: UTF-8, with a quote, CR and LF as
+    // %22, %0D and %0A, so that it cannot leave its quoted parameter.
+    QByteArray nombre = QFileInfo(sRutaArchivo).fileName().toUtf8();
+    nombre.replace('"', "%22").replace('\r', "%0D").replace('\n', "%0A");
+    const QByteArray cabeza = "--" + limite + kCrLf.toLatin1() +
+                              "Content-Disposition: form-data; name=\"archivo\"; filename=\"" + nombre + "\"" +
+                              kCrLf.toLatin1() + "Content-Type: application/octet-stream" + kCrLf.toLatin1() +
+                              kCrLf.toLatin1();
+    const QByteArray cola = kCrLf.toLatin1() + "--" + limite + "--" + kCrLf.toLatin1();
     const QByteArray cuerpo = cabeza + datos + cola;
 
     TransferenciaCurl t(sURL + QStringLiteral("?ruta_destino=") + URLEncode(sRutaDestino), "https");
@@ -240,7 +249,7 @@ bool SubirArchivoHTTPS(const QString &sURL, const QString &sRutaArchivo, const Q
     l.sinAvanceSeg = 60;
     t.limites(l);
     t.certificados(certificados);
-    t.lista(CURLOPT_HTTPHEADER, {("Content-Type: multipart/form-data; boundary=" + limite).toLatin1(),
+    t.lista(CURLOPT_HTTPHEADER, {"Content-Type: multipart/form-data; boundary=" + limite,
                                  QByteArray("Cache-Control: no-cache")});
     QByteArray respuesta;
     t.recibeEn(&respuesta);
@@ -266,14 +275,15 @@ void crearArchivo(const QString &ruta, const QString &dato, bool NoAgrega)
 QString URLEncode(const QString &str)
 {
     QString r;
-    for (const QChar c : str) {
-        if (c.isDigit() || c.isLetter() || c == u'-' || c == u'_' || c == u'.' || c == u'!') {
-            r += c;
-        } else if (c == u' ') {
+    for (const char b : str.toUtf8()) {
+        const auto c = static_cast<unsigned char>(b);
+        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' || c == '_' || c == '.' ||
+            c == '!') {
+            r += QLatin1Char(char(c));
+        } else if (c == ' ') {
             r += u'+';
         } else {
-            const int codigo = c.unicode() <= 0xFF ? c.unicode() : '?';
-            r += u'%' + QStringLiteral("%1").arg(codigo, 2, 16, QChar(u'0')).toUpper().right(2);
+            r += u'%' + QStringLiteral("%1").arg(int(c), 2, 16, QChar(u'0')).toUpper();
         }
     }
     return r;

@@ -107,9 +107,8 @@ bool SubirArchivoHTTPS(const QString &sURL, const QString &sRutaArchivo, const Q
 // One line into a text file: emptied first with NoAgrega, else appended.
 // Failures are passed over.
 void crearArchivo(const QString &ruta, const QString &dato, bool NoAgrega);
-// Percent-encoding of a query value: letters (accented ones too), digits
-// and "-", "_", ".", "!" stay, a blank is "+", anything else "%XX" of its
-// Latin-1 code ("%3F" outside Latin-1).
+// Percent-encoding of a query value: ASCII letters, digits and "-", "_",
+// ".", "!" stay, a blank is "+", anything else "%XX" of each of its UTF-8 bytes.
 QString URLEncode(const QString &str);
 // The code scrambled: each character k with two random digits 1 to 9, the
 // character standing at place k mod 3 of its group of three.

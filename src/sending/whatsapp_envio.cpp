@@ -3,6 +3,7 @@
 #include "platform/error_ejecucion.h"
 #include "platform/utilidades.h"
 
+#include <QFileInfo>
 #include <QUrl>
 
 namespace {
@@ -29,6 +30,20 @@ int hexa(QChar c)
     return -1;
 }
 
+// The extension a file is uploaded with: "PDF" for a PDF, "HTML" for a
+// page, the file's own for anything else (the server names the link after
+// it and a phone opens the file by it); `sinSufijo` for a file without one.
+QString extensionSubidaWhatsapp(const QString &ruta, const QString &sinSufijo)
+{
+    const QString propia = QFileInfo(ruta).suffix();
+    if (propia.isEmpty()) return sinSufijo;
+    if (propia.compare(QStringLiteral("pdf"), Qt::CaseInsensitive) == 0) return QStringLiteral("PDF");
+    if (propia.compare(QStringLiteral("htm"), Qt::CaseInsensitive) == 0 ||
+        propia.compare(QStringLiteral("html"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("HTML");
+    return propia;
+}
+
 } // namespace
 
 QList<SubidaWhatsapp> SubidasWhatsapp(const QString &archAdjunto, const QString &TC, const QString &idcomprobante,
@@ -39,18 +54,20 @@ QList<SubidaWhatsapp> SubidasWhatsapp(const QString &archAdjunto, const QString 
     const QString fecha = hoy.toString(QStringLiteral("yyyyMMdd"));
     const QStringList elementos = archAdjunto.split(u';');
     if (elementos.size() == 1) {
-        SubidaWhatsapp s{archAdjunto, {}, QStringLiteral("PDF")};
+        SubidaWhatsapp s{archAdjunto, {}, extensionSubidaWhatsapp(archAdjunto, QStringLiteral("PDF"))};
         if (!TC.isEmpty()) {
             s.nombre = TC + idcomprobante;
         } else {
             s.nombre = fecha;
-            if (!archAdjunto.contains(QStringLiteral(".pdf"), Qt::CaseInsensitive)) s.extension = QStringLiteral("HTML");
+            if (!archAdjunto.contains(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+                s.extension = extensionSubidaWhatsapp(archAdjunto, QStringLiteral("HTML"));
         }
         r << s;
         return r;
     }
     for (qsizetype i = 0; i < elementos.size(); ++i)
-        r << SubidaWhatsapp{elementos.at(i), fecha + u'_' + QString::number(i), QStringLiteral("PDF")};
+        r << SubidaWhatsapp{elementos.at(i), fecha + u'_' + QString::number(i),
+                            extensionSubidaWhatsapp(elementos.at(i), QStringLiteral("PDF"))};
     return r;
 }
 
@@ -82,11 +99,36 @@ QString AgregaLinkDocumento(const QString &texto, const QString &link)
 
 QString TelefonoWhatsapp(const QString &telefono)
 {
-    QString p = telefono;
-    for (const QChar c : {u' ', u'-', u'/', u'+'}) p.remove(c);
-    p = DLL_Utilidades::LimpiaTexto(p);
-    if (!p.startsWith(QStringLiteral("549"))) p.prepend(QStringLiteral("549"));
-    return u'+' + p;
+    // WhatsApp takes the number in its international form, digits only:
+    // country code, then the national number without its trunk "0". An
+    // Argentine mobile is 54 9, the area code and the subscriber's number
+    // without the "15" dialled in front of it inside the country.
+    const QString limpio = DLL_Utilidades::LimpiaTexto(telefono).trimmed();
+    QString d;
+    for (const QChar c : limpio)
+        if (c >= u'0' && c <= u'9') d += c;
+    const bool internacional = limpio.startsWith(u'+') || d.startsWith(QStringLiteral("00"));
+    if (d.startsWith(QStringLiteral("00"))) d.remove(0, 2);
+    // Another country's number, typed in its international form, stays as it is.
+    if (internacional && !d.startsWith(QStringLiteral("54"))) return d;
+    if (d.startsWith(QStringLiteral("54"))) {
+        // No Argentine area code begins with 5 or 9: these are the country code and the mobile mark.
+        d.remove(0, 2);
+        if (d.startsWith(u'9')) d.remove(0, 1);
+    }
+    if (d.startsWith(u'0')) d.remove(0, 1);
+    // A national number has ten digits (area code and subscriber); twelve
+    // hold the "15" after the area code: 2 digits for 11, else 3 or 4.
+    if (d.size() == 12) {
+        for (const int area : {2, 3, 4}) {
+            if ((area == 2) != d.startsWith(QStringLiteral("11"))) continue;
+            if (QStringView(d).mid(area, 2) == u"15") {
+                d.remove(area, 2);
+                break;
+            }
+        }
+    }
+    return QStringLiteral("549") + d;
 }
 
 QString TextoCodificadoWhatsapp(const QString &mensaje)
@@ -98,8 +140,8 @@ QString TextoCodificadoWhatsapp(const QString &mensaje)
 
 QString EnlaceWhatsapp(const QString &telefono, const QString &mensaje)
 {
-    return QStringLiteral("https://") + kHostWhatsappWeb + QStringLiteral("/send?phone=") +
-           QString::fromLatin1(QUrl::toPercentEncoding(TelefonoWhatsapp(telefono))) + QStringLiteral("&text=") +
+    return QStringLiteral("https://") + kHostWhatsappWeb + QStringLiteral("/send?phone=") + TelefonoWhatsapp(telefono) +
+           QStringLiteral("&text=") +
            TextoCodificadoWhatsapp(mensaje);
 }
 

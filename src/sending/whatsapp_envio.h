@@ -16,9 +16,10 @@ struct SubidaWhatsapp {
     QString ruta, nombre, extension;
 };
 // The uploads of the attachment list: none for a blank list; one element
-// named TC & idcomprobante ("PDF") or, without a voucher, by the date
-// (yyyyMMdd; "PDF" when the path holds ".pdf", else "HTML"); several (any
-// ";") named yyyyMMdd_i, all "PDF".
+// named TC & idcomprobante or, without a voucher, by the date (yyyyMMdd);
+// several (any ";") named yyyyMMdd_i. Each keeps what it is: "PDF" for a
+// PDF, "HTML" for a page, its own extension otherwise; a file without one
+// is "PDF", or "HTML" when alone without a voucher (unless the path holds ".pdf").
 QList<SubidaWhatsapp> SubidasWhatsapp(const QString &archAdjunto, const QString &TC, const QString &idcomprobante,
                                       const QDate &hoy);
 // The links of several uploads in one text: CR LF, the links from the last
@@ -30,8 +31,11 @@ QString TextoWhatsapp(const QString &mensaje, const QString &asunto, const QStri
 // The text with a picture's link line appended.
 QString AgregaLinkDocumento(const QString &texto, const QString &link);
 
-// The phone as the link carries it: blanks, "-", "/" and "+" out, cleaned,
-// "549" in front unless it starts so, then "+".
+// The phone as the link carries it, digits only: an Argentine number as
+// 549, the area code and the subscriber's number (a country code 54, a
+// mobile 9, a trunk 0 or a "15" after the area code, typed or not, give
+// the same); a number typed with "+" or "00" and another country's code
+// stays as typed.
 QString TelefonoWhatsapp(const QString &telefono);
 // The message percent-encoded whole (UTF-8; a line break, CR LF or alone, is "%0A").
 QString TextoCodificadoWhatsapp(const QString &mensaje);

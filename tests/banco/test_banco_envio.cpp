@@ -159,7 +159,7 @@ TEST_F(BancoEnvio, MiniaturaEnlacesYLinkDelPresupuesto)
     EXPECT_EQ(banco({QStringLiteral("enlace-whatsapp"), QStringLiteral("11 5555-1234"), QStringLiteral("Hola mundo")},
                     &salida, &errores),
               0);
-    EXPECT_EQ(salida, QStringLiteral("https://web.whatsapp.com/send?phone=%2B5491155551234&text=Hola%20mundo\n"));
+    EXPECT_EQ(salida, QStringLiteral("https://web.whatsapp.com/send?phone=5491155551234&text=Hola%20mundo\n"));
 
     EXPECT_EQ(banco({QStringLiteral("link-presupuesto"), QStringLiteral("112010001"), QStringLiteral("7")}, &salida, &errores), 0);
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^Link: https://127\\.0\\.0\\.1:8443/ac/budget_file\\?id=\\w{27}&ib=106&idc=7\n"))

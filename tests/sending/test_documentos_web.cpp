@@ -196,6 +196,29 @@ TEST_F(DocumentosWeb, SubidaPorFormulario)
     EXPECT_FALSE(ExisteArchivoHTTPS(url + QStringLiteral("/nada.pdf"), certificado_->certificado));
 }
 
+TEST_F(DocumentosWeb, FormularioConNombresYDestinosDeAfuera)
+{
+    // The server reads the form strictly (one part, the field "archivo"): a
+    // quote or a line break of the file name stays inside the name, the name
+    // and the destination arrive in UTF-8, and the data as it was.
+    const QString url = QStringLiteral("https://") + web_->host() + QStringLiteral("/subir");
+    const QByteArray datos("%PDF\r\n--\r\n-----------------------------0\r\nContent-Disposition: form-data; name=\"x\"\r\n\r\nfin");
+    struct Caso {
+        const char *nombre, *llega, *destino, *carpeta;
+    };
+    for (const Caso &c : {Caso{"cita \"a\".pdf", "cita %22a%22.pdf", "Clientes/1", "Clientes/1"},
+                          Caso{"x\"; name=\"ruta_destino.pdf", "x%22; name=%22ruta_destino.pdf", "Clientes/1", "Clientes/1"},
+                          Caso{"dos\r\nContent-Type: texto\r\n\r\nlineas.pdf",
+                               "dos%0D%0AContent-Type: texto%0D%0A%0D%0Alineas.pdf", "Clientes/1", "Clientes/1"},
+                          Caso{"año nº 5 €.pdf", "año nº 5 €.pdf", "Clientes/1/Año 2024 n° 5 €", "Clientes/1/Año 2024 n° 5 €"},
+                          Caso{"a&b=c.pdf", "a&b=c.pdf", "Clientes/1/a&ruta_destino=..", "Clientes/1/a&ruta_destino=.."}}) {
+        const QString archivo = pagina(datos, QString::fromUtf8(c.nombre));
+        EXPECT_TRUE(SubirArchivoHTTPS(url, archivo, QString::fromUtf8(c.destino), certificado_->certificado)) << c.nombre;
+        EXPECT_EQ(ftp_->contenido(QString::fromUtf8(c.carpeta) + u'/' + QString::fromUtf8(c.llega)), datos) << c.nombre;
+    }
+    EXPECT_TRUE(cajas.llamadas.isEmpty());
+}
+
 TEST_F(DocumentosWeb, LinkDelPresupuestoAlDejarElDestinatario)
 {
     configura(QStringLiteral("GeneralinkPrespuesto"), QStringLiteral("si"));
@@ -252,7 +275,7 @@ TEST_F(DocumentosWeb, WhatsappConUnAdjunto)
     tecla(f.txtMensajeWhatsapp, Qt::Key_F2);
     ASSERT_EQ(enlaces.size(), 1);
     const QString enlace = QString::fromLatin1(enlaces[0].toEncoded());
-    EXPECT_TRUE(enlace.startsWith(QStringLiteral("https://web.whatsapp.com/send?phone=%2B5491155551234&text=Hola%0A%20%0A%0AFactura%0A%0ALink%20del%20documento%20%3A%20https%3A%2F%2F")))
+    EXPECT_TRUE(enlace.startsWith(QStringLiteral("https://web.whatsapp.com/send?phone=5491155551234&text=Hola%0A%20%0A%0AFactura%0A%0ALink%20del%20documento%20%3A%20https%3A%2F%2F")))
         << enlace.toStdString();
     EXPECT_EQ(filasLog(), filas + 1);
     Recordset rs;
@@ -283,9 +306,9 @@ TEST_F(DocumentosWeb, WhatsappConDosAdjuntos)
     f.UtilNet1_click(QStringLiteral("WHATSAPP"));
     EXPECT_EQ(transferencias, 2);
     // The page's link alone, between line breaks (a style sheet's is left out);
-    // the page goes under the date and its number.
+    // the page goes under the date and its number, as a page (a phone opens it by its extension).
     const QString copia = subido(anioMes(), QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) +
-                                                QStringLiteral("_0_\\d+\\.PDF"));
+                                                QStringLiteral("_0_\\d+\\.HTML"));
     ASSERT_FALSE(copia.isEmpty());
     EXPECT_TRUE(ftp_->existe(QStringLiteral("Clientes/") + kCodigo + u'/' + anioMes() + QStringLiteral("/Style_VedeROZO.css")));
     EXPECT_EQ(textoWhatsapp(), kCrLf + QStringLiteral("Resumen") + kCrLf + kCrLf + QStringLiteral("Link del documento : ") +

@@ -168,8 +168,8 @@ TEST(ViasDocumentos, CodificacionColoresYMezcla)
     struct Caso {
         const char *entra, *sale;
     };
-    for (const Caso &c : {Caso{"a b&c", "a+b%26c"}, Caso{"ñandú 5%", "ñandú+5%25"}, Caso{"x\ty", "x%09y"},
-                          Caso{"A-_.!z", "A-_.!z"}, Caso{"/r/€", "%2Fr%2F%3F"}, Caso{"", ""}})
+    for (const Caso &c : {Caso{"a b&c", "a+b%26c"}, Caso{"ñandú 5%", "%C3%B1and%C3%BA+5%25"}, Caso{"x\ty", "x%09y"},
+                          Caso{"A-_.!z", "A-_.!z"}, Caso{"/r/€ n°", "%2Fr%2F%E2%82%AC+n%C2%B0"}, Caso{"", ""}})
         EXPECT_EQ(URLEncode(QString::fromUtf8(c.entra)), QString::fromUtf8(c.sale)) << c.entra;
     // The form's colour text is the pages' one (ColorHTML of the core).
     for (const Caso &c : {Caso{"255", "#FF0000"}, Caso{"16711680", "#0000FF"}, Caso{"65280", "#00FF00"},
@@ -237,16 +237,24 @@ TEST(ViasWhatsapp, Telefonos)
     struct Caso {
         const char *entra, *sale;
     };
-    for (const Caso &c : {Caso{"11 5555-1234", "+5491155551234"}, Caso{"+54 9 11 5555-1234", "+5491155551234"},
-                          Caso{"0351 155 123456", "+5490351155123456"}, Caso{"351/555-7788", "+549351555778" "8"},
-                          Caso{"549", "+549"}, Caso{"'11'5", "+549115"}})
-        EXPECT_EQ(TelefonoWhatsapp(QString::fromLatin1(c.entra)), QString::fromLatin1(c.sale)) << c.entra;
+    // Every way an Argentine mobile is written gives 549, the area code and
+    // the number (ten digits), without the trunk 0 and the "15".
+    for (const Caso &c : {Caso{"11 5555-1234", "5491155551234"}, Caso{"+54 9 11 5555-1234", "5491155551234"},
+                          Caso{"+54 11 5555-1234", "5491155551234"}, Caso{"011 15 5555-1234", "5491155551234"},
+                          Caso{"(011) 15-5555-1234", "5491155551234"}, Caso{"0054 9 11 5555 1234", "5491155551234"},
+                          Caso{"0351 155 123456", "5493515123456"}, Caso{"351/15-512-3456", "5493515123456"},
+                          Caso{"+54 9 351 15 512 3456", "5493515123456"}, Caso{"02221 15 123456", "5492221123456"},
+                          Caso{"0221.15.411.2233", "5492214112233"}, Caso{"351/555-7788", "5493515557788"},
+                          Caso{"3515557788", "5493515557788"},
+                          // Another country's number typed in international form stays as typed.
+                          Caso{"+598 99 123 456", "59899123456"}, Caso{"0034 612 34 56 78", "34612345678"},
+                          Caso{"549", "549"}, Caso{"'11'5", "549115"}})        EXPECT_EQ(TelefonoWhatsapp(QString::fromLatin1(c.entra)), QString::fromLatin1(c.sale)) << c.entra;
 }
 
 TEST(ViasWhatsapp, Enlace)
 {
     EXPECT_EQ(EnlaceWhatsapp(QStringLiteral("11 5555-1234"), QStringLiteral("Hola mundo")),
-              QStringLiteral("https://web.whatsapp.com/send?phone=%2B5491155551234&text=Hola%20mundo"));
+              QStringLiteral("https://web.whatsapp.com/send?phone=5491155551234&text=Hola%20mundo"));
     // The whole text encoded: line breaks (CR LF or alone) as %0A, & # + % and accents escaped.
     EXPECT_EQ(TextoCodificadoWhatsapp(QStringLiteral("a\r\nb\nc & d #1 +2 50% ñ")),
               QStringLiteral("a%0Ab%0Ac%20%26%20d%20%231%20%2B2%2050%25%20%C3%B1"));
@@ -290,7 +298,24 @@ TEST(ViasWhatsapp, SubidasDeLosAdjuntos)
     ASSERT_EQ(varias.size(), 2);
     EXPECT_EQ(varias[0].nombre, QStringLiteral("20260307_0"));
     EXPECT_EQ(varias[1].nombre, QStringLiteral("20260307_1"));
-    EXPECT_EQ(varias[1].extension, QStringLiteral("PDF"));
+    EXPECT_EQ(varias[0].extension, QStringLiteral("HTML"));
+    EXPECT_EQ(varias[1].extension, QStringLiteral("css"));
+    // Each file keeps what it is, so that the phone opens it: its own
+    // extension, "PDF" and "HTML" for a PDF and a page; none, as before.
+    struct Caso {
+        const char *ruta, *TC, *extension;
+    };
+    for (const Caso &c : {Caso{"/t/planilla.xlsx", "", "xlsx"}, Caso{"/t/planilla.xlsx", "FC", "xlsx"},
+                          Caso{"/t/foto.JPG", "", "JPG"}, Caso{"/t/pagina.htm", "FC", "HTML"},
+                          Caso{"/t/CRM_1.html", "", "HTML"}, Caso{"/t/sin_extension", "", "HTML"},
+                          Caso{"/t/sin_extension", "FC", "PDF"}, Caso{"/t/f.pdf", "", "PDF"}})
+        EXPECT_EQ(SubidasWhatsapp(QString::fromLatin1(c.ruta), QString::fromLatin1(c.TC), QStringLiteral("1"), hoy)[0].extension,
+                  QString::fromLatin1(c.extension))
+            << c.ruta << " " << c.TC;
+    EXPECT_EQ(SubidasWhatsapp(QStringLiteral("/t/a.docx;/t/b.pdf;/t/c"), QString(), QString(), hoy)[0].extension,
+              QStringLiteral("docx"));
+    EXPECT_EQ(SubidasWhatsapp(QStringLiteral("/t/a.docx;/t/b.pdf;/t/c"), QString(), QString(), hoy)[2].extension,
+              QStringLiteral("PDF"));
     EXPECT_EQ(SubidasWhatsapp(QStringLiteral("/t/x.pdf;"), QString(), QString(), hoy).size(), 2);
     // Links from the last to the first; a style sheet's left out.
     EXPECT_EQ(LinksDeSubidas({QStringLiteral("https://l/a.htm"), QStringLiteral("https://l/b.css"), QStringLiteral("https://l/c.pdf")}),

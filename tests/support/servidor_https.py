@@ -2,7 +2,7 @@
 """An HTTPS server for the tests, on 127.0.0.1 and a port of its own choosing.
 
 It prints "PUERTO <n>" once it listens, serves one folder (GET and HEAD),
-takes form posts (the field "archivo") into that folder under the query's
+takes form posts (the one field "archivo") into that folder under the query's
 "ruta_destino", and ends when its standard input closes.
 
   --carpeta DIR                      the folder it serves
@@ -11,6 +11,8 @@ takes form posts (the field "archivo") into that folder under the query's
 """
 
 import argparse
+import email.parser
+import email.policy
 import os
 import ssl
 import sys
@@ -57,13 +59,16 @@ def main():
             largo = int(self.headers.get("Content-Length", "0"))
             cuerpo = self.rfile.read(largo)
             tipo = self.headers.get("Content-Type", "")
-            limite = tipo.split("boundary=", 1)[1].encode() if "boundary=" in tipo else b""
+            # The form read as a strict receiver reads it: one part, the field
+            # "archivo", headers that parse; anything else is refused.
+            forma = email.parser.BytesParser(policy=email.policy.HTTP).parsebytes(
+                b"Content-Type: " + tipo.encode("latin-1") + b"\r\n\r\n" + cuerpo)
+            partes = list(forma.iter_parts()) if forma.get_content_type() == "multipart/form-data" else []
             nombre, datos = None, None
-            for parte in cuerpo.split(b"--" + limite):
-                cabeza, _, resto = parte.partition(b"\r\n\r\n")
-                if b'name="archivo"' in cabeza:
-                    nombre = cabeza.split(b'filename="', 1)[1].split(b'"', 1)[0].decode("latin-1")
-                    datos = resto[:-2] if resto.endswith(b"\r\n") else resto
+            if (len(partes) == 1 and not forma.defects and not partes[0].defects and
+                    partes[0].get_param("name", header="content-disposition") == "archivo"):
+                nombre = partes[0].get_filename()
+                datos = partes[0].get_payload(decode=True)
             carpeta = os.path.realpath(os.path.join(raiz, destino.strip("/")))
             if nombre is None or not (carpeta + os.sep).startswith(raiz + os.sep):
                 self.send_response(400)
