@@ -66,6 +66,14 @@ QDate FechaDeTexto(const QString &texto)
     return {};
 }
 
+// A code written with digits ("000123", "0093"): a number text whose
+// first digit is a 0 followed by another digit. Its zeros are part of it.
+bool EsCodigo(const QString &texto)
+{
+    const QString t = texto.trimmed();
+    return t.size() > 1 && t.at(0) == u'0' && t.at(1).isDigit();
+}
+
 QDateTime FechaDeValor(const QVariant &v)
 {
     if (v.typeId() == QMetaType::QDateTime) return v.toDateTime();
@@ -293,8 +301,8 @@ ResultadoExportacion ModExportarExcel::ExportarExcelPorRS(DLL_BaseDatos &base, c
                         else if (tipo == TipoCampo::Moneda || tipo == TipoCampo::Numerico ||
                                  tipo == TipoCampo::Doble)   // the engine's sums come as doubles
                             ok = gExcel->Numero(hoja, c, importe.aDouble(), Estilo(QStringLiteral("#,##0.00"), relleno));
-                        else if (EsNumero(v))
-                            ok = gExcel->Numero(hoja, c, importe.aDouble(), Estilo(QStringLiteral("@"), relleno));
+                        else if (EsNumero(v))   // a number stays one: the text format would make edits texts
+                            ok = gExcel->Numero(hoja, c, importe.aDouble(), Estilo({}, relleno));
                         else
                             ok = gExcel->Texto(hoja, c, v.toString(), Estilo(QStringLiteral("@"), relleno));
                     } else if (EsNumero(v)) {
@@ -393,7 +401,8 @@ ResultadoExportacion ModExportarExcel::ExportarListViewAExcel(const ListaExporta
                         ok = gExcel->Texto(hoja, columna, e.texto.trimmed());
                     } else {
                         const QString t = e.subelementos.value(c - 1);
-                        const Currency importe = DLL_Utilidades::ConvierteMoneda(t);
+                        const Currency importe =
+                            EsCodigo(t) ? Currency{} : DLL_Utilidades::ConvierteMoneda(t);   // a code stays text
                         const QDate d = FechaDeTexto(t);
                         if (importe > Currency{}) {
                             ok = gExcel->Numero(hoja, columna, importe.aDouble(), Estilo(QStringLiteral("#,##0.00")));
