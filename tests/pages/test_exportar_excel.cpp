@@ -437,3 +437,29 @@ TEST_F(ExportarExcel, EnLaListaLosCodigosConCerosSiguenSiendoTexto)
         EXPECT_EQ(celdas.value(i + 2).value(1), QString::fromUtf8(c.contenido)) << c.texto;
     }
 }
+
+// A total shows what the sheet's SUM gives over its column, before any
+// program recalculates it (Calc shows the stored value as it opens the
+// file): number cells only, a code written as text left out. An amount
+// column's total shows as an amount.
+TEST_F(ExportarExcel, ElTotalGuardadoEsElDeLaSumaDeLaPlanilla)
+{
+    ASSERT_TRUE(db.base().EjecutaSQL(QStringLiteral("CREATE TABLE MEZCLA (Orden INTEGER, Codigo VARCHAR(10), Importe DECIMAL(19,4))")));
+    ASSERT_TRUE(db.base().EjecutaSQL(QStringLiteral(
+        "INSERT INTO MEZCLA VALUES (1, '000123', 1234.5), (2, 'A-1', -0.25), (3, '7', NULL)")));
+    const QString archivo = carpeta.filePath(QStringLiteral("mezcla.xlsx"));
+    ModExportarExcel m(e);
+    const ResultadoExportacion r =
+        m.ExportarExcelPorRS(db.base(), {QStringLiteral("SELECT Codigo, Importe FROM MEZCLA ORDER BY Orden"), {}}, 0,
+                             QStringLiteral("Mezcla"), {}, archivo, {}, 0, QStringLiteral("Codigo,Importe"));
+    ASSERT_EQ(r.filas, 3) << s(errores.join(u'\n'));
+    const QVector<QStringList> c = CeldasXlsx(archivo);
+    ASSERT_EQ(c.size(), 6);
+    EXPECT_EQ(ClaseCelda(archivo, QStringLiteral("A3")), QStringLiteral("texto"));
+    EXPECT_EQ(c[5].value(0).toDouble(), 0);         // the codes are texts: SUM(A3:A5) is 0
+    EXPECT_EQ(c[5].value(1).toDouble(), 1234.25);
+    const QHash<QString, AspectoCelda> a = AspectoXlsx(archivo);
+    EXPECT_EQ(a.value(QStringLiteral("B6")).formula, QStringLiteral("SUM(B3:B5)"));
+    EXPECT_EQ(a.value(QStringLiteral("B6")).formato, QStringLiteral("#,##0.00"));
+    EXPECT_TRUE(a.value(QStringLiteral("B6")).negrita);
+}

@@ -43,6 +43,12 @@ bool EsNumero(const QVariant &v)
     }
 }
 
+// A column of amounts: decimal, money, or a double (the engine's sums come as doubles).
+bool EsTipoImporte(int tipo)
+{
+    return tipo == TipoCampo::Moneda || tipo == TipoCampo::Numerico || tipo == TipoCampo::Doble;
+}
+
 // The amount a value holds as the number test reads it: numbers as they
 // are, texts through ConvierteMoneda.
 Currency Importe(const QVariant &v)
@@ -284,7 +290,6 @@ ResultadoExportacion ModExportarExcel::ExportarExcelPorRS(DLL_BaseDatos &base, c
                     const int tipo = rs.tipoCampo(campos.at(c));
                     const QString &nombre = titulos.at(c + 1);
                     const Currency importe = Importe(v);
-                    if (totaliza.at(c)) sumasFila[c] = importe;
                     bool ok = true;
                     if (v.isNull() || !v.isValid()) {
                         ok = gExcel->Vacia(hoja, c, Estilo({}, relleno));
@@ -296,10 +301,12 @@ ResultadoExportacion ModExportarExcel::ExportarExcelPorRS(DLL_BaseDatos &base, c
                         gExcel->FormatoColumna(c, formato);
                         hayFechas = true;
                     } else if (!(importe == Currency{})) {
-                        if (tipo == TipoCampo::Entero || tipo == TipoCampo::EnteroLargo)
+                        const bool entero = tipo == TipoCampo::Entero || tipo == TipoCampo::EnteroLargo;
+                        // The sums count the number cells only, as the sheet's SUM does.
+                        if (totaliza.at(c) && (entero || EsTipoImporte(tipo) || EsNumero(v))) sumasFila[c] = importe;
+                        if (entero)
                             ok = gExcel->Numero(hoja, c, importe.aDouble(), Estilo({}, relleno));
-                        else if (tipo == TipoCampo::Moneda || tipo == TipoCampo::Numerico ||
-                                 tipo == TipoCampo::Doble)   // the engine's sums come as doubles
+                        else if (EsTipoImporte(tipo))
                             ok = gExcel->Numero(hoja, c, importe.aDouble(), Estilo(QStringLiteral("#,##0.00"), relleno));
                         else if (EsNumero(v))   // a number stays one: the text format would make edits texts
                             ok = gExcel->Numero(hoja, c, importe.aDouble(), Estilo({}, relleno));
@@ -321,10 +328,12 @@ ResultadoExportacion ModExportarExcel::ExportarExcelPorRS(DLL_BaseDatos &base, c
             // Totals under the named columns, over the first to the last data row.
             if (cancelado || r.filas == 0) return;
             const int primera = int(gFilaExcel) + 1;
-            EstiloCelda negrita;
-            negrita.negrita = true;
             for (int c = 0; c < campos.size(); ++c) {
                 if (!totaliza.at(c)) continue;
+                // An amount column's total shows as its amounts do.
+                EstiloCelda negrita;
+                negrita.negrita = true;
+                if (EsTipoImporte(rs.tipoCampo(campos.at(c)))) negrita.formatoNumero = QStringLiteral("#,##0.00");
                 const QString L = LetraColumnaExcel(c);
                 Exige(gExcel->Formula(fila, c,
                                       QStringLiteral("=SUM(") + L + QString::number(primera) + u':' + L +
