@@ -378,6 +378,7 @@ TEST_F(ExportarExcel, CadaValorEsDeLaClaseQueCorresponde)
         {"'0093-00000001'", "texto", "General", "0093-00000001"},   // a voucher number
         {"'Ñandú Cía.'", "texto", "General", "Ñandú Cía."},
         {"'05/03/2026'", "numero", "dd/mm/yyyy", "46086"},
+        {"'01/01/1900'", "texto", "General", "01/01/1900"},   // before 01/03/1900 Excel and Calc differ
     };
     // The column is a text one (its first value is a text): a number under it
     // is still a number.
@@ -390,7 +391,7 @@ TEST_F(ExportarExcel, CadaValorEsDeLaClaseQueCorresponde)
     ModExportarExcel m(e);
     const ResultadoExportacion r = m.ExportarExcelPorRS(
         db.base(), {QStringLiteral("SELECT Valor, Orden FROM VALORES ORDER BY Orden"), {}}, 0, {}, {}, archivo);
-    ASSERT_EQ(r.filas, 7) << s(errores.join(u'\n'));
+    ASSERT_EQ(r.filas, int(std::size(casos)) + 1) << s(errores.join(u'\n'));
     const QVector<QStringList> celdas = CeldasXlsx(archivo);
     const QHash<QString, AspectoCelda> a = AspectoXlsx(archivo);
     for (int i = 0; i < int(std::size(casos)); ++i) {
@@ -403,12 +404,15 @@ TEST_F(ExportarExcel, CadaValorEsDeLaClaseQueCorresponde)
         EXPECT_EQ(celdas.value(i + 2).value(0), QString::fromUtf8(c.contenido)) << c.valor;
     }
 
-    // A flag column (BIT) holds numbers too.
-    ASSERT_TRUE(db.base().EjecutaSQL(QStringLiteral("CREATE TABLE FLAGS (Activo BIT)")));
-    ASSERT_TRUE(db.base().EjecutaSQL(QStringLiteral("INSERT INTO FLAGS VALUES (1)")));
-    m.ExportarExcelPorRS(db.base(), {QStringLiteral("SELECT Activo FROM FLAGS"), {}}, 0, {}, {}, archivo);
+    // A flag column (BIT) holds numbers too; a date column's "no date" of
+    // 01/01/1900 is a text.
+    ASSERT_TRUE(db.base().EjecutaSQL(QStringLiteral("CREATE TABLE OTROS (Activo BIT, Vence DATETIME)")));
+    ASSERT_TRUE(db.base().EjecutaSQL(QStringLiteral("INSERT INTO OTROS VALUES (1, '1900-01-01 00:00:00')")));
+    m.ExportarExcelPorRS(db.base(), {QStringLiteral("SELECT Activo, Vence FROM OTROS"), {}}, 0, {}, {}, archivo);
     EXPECT_EQ(ClaseCelda(archivo, QStringLiteral("A2")), QStringLiteral("numero"));
     EXPECT_NE(AspectoXlsx(archivo).value(QStringLiteral("A2")).formato, QStringLiteral("@"));
+    EXPECT_EQ(ClaseCelda(archivo, QStringLiteral("B2")), QStringLiteral("texto"));
+    EXPECT_EQ(CeldasXlsx(archivo).value(1).value(1), QStringLiteral("01/01/1900"));
 }
 
 // In the list export an amount becomes a number and a date a date, while a
@@ -422,7 +426,7 @@ TEST_F(ExportarExcel, EnLaListaLosCodigosConCerosSiguenSiendoTexto)
     const Caso casos[] = {
         {"1.234,50", "numero", "1234.5"}, {"0,50", "numero", "0.5"},         {"-3", "numero", "-3"},
         {"000123", "texto", "000123"},    {"00000061", "texto", "00000061"}, {"0093-00000001", "texto", "0093-00000001"},
-        {"05/03/2026", "numero", "46086"}, {"Ñandú", "texto", "Ñandú"},
+        {"05/03/2026", "numero", "46086"}, {"01/01/1900", "texto", "01/01/1900"}, {"Ñandú", "texto", "Ñandú"},
     };
     ListaExportable l;
     l.columnas = {{QStringLiteral("Cliente"), 1440, 1}, {QStringLiteral("Valor"), 1440, 2}};

@@ -80,6 +80,12 @@ bool EsCodigo(const QString &texto)
     return t.size() > 1 && t.at(0) == u'0' && t.at(1).isDigit();
 }
 
+// Excel counts days from 1900 with a 29/02/1900 that never was, and shows
+// no date before 1900; Calc counts from 30/12/1899. A day before 01/03/1900
+// (a "no date" of 01/01/1900 or 01/01/1753 included) reads the same in both
+// only as a text.
+bool FechaLegible(const QDate &d) { return d >= QDate(1900, 3, 1); }
+
 QDateTime FechaDeValor(const QVariant &v)
 {
     if (v.typeId() == QMetaType::QDateTime) return v.toDateTime();
@@ -296,8 +302,11 @@ ResultadoExportacion ModExportarExcel::ExportarExcelPorRS(DLL_BaseDatos &base, c
                     } else if (const QDateTime d = FechaDeValor(v); d.isValid() && (importe == Currency{})) {
                         const bool hora = d.time() != QTime(0, 0) && nombre != u"FhUltimoCosto";
                         const QString formato = hora ? QStringLiteral("hh:mm:ss") : QStringLiteral("dd/mm/yyyy");
-                        ok = gExcel->FechaHora(hoja, c, hora ? d : QDateTime(d.date(), QTime(0, 0)),
-                                               Estilo(formato, relleno));
+                        ok = FechaLegible(d.date())
+                                 ? gExcel->FechaHora(hoja, c, hora ? d : QDateTime(d.date(), QTime(0, 0)),
+                                                     Estilo(formato, relleno))
+                                 : gExcel->Texto(hoja, c, d.toString(hora ? u"HH:mm:ss" : u"dd/MM/yyyy"),
+                                                 Estilo({}, relleno));
                         gExcel->FormatoColumna(c, formato);
                         hayFechas = true;
                     } else if (!(importe == Currency{})) {
@@ -415,7 +424,7 @@ ResultadoExportacion ModExportarExcel::ExportarListViewAExcel(const ListaExporta
                         const QDate d = FechaDeTexto(t);
                         if (importe > Currency{}) {
                             ok = gExcel->Numero(hoja, columna, importe.aDouble(), Estilo(QStringLiteral("#,##0.00")));
-                        } else if (d.isValid() && t.trimmed().indexOf(u'/') >= 2) {
+                        } else if (d.isValid() && t.trimmed().indexOf(u'/') >= 2 && FechaLegible(d)) {
                             ok = gExcel->FechaHora(hoja, columna, QDateTime(d, QTime(0, 0)),
                                                    Estilo(QStringLiteral("dd/mm/yyyy")));
                             gExcel->FormatoColumna(columna, QStringLiteral("dd/mm/yyyy"));
