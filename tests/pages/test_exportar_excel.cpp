@@ -12,11 +12,27 @@
 #include <sys/resource.h>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
 namespace {
 
 std::string s(const QString &q) { return q.toStdString(); }
+
+// What kind of cell the first sheet holds at a reference ("C3"), as a
+// spreadsheet program reads it: "texto" (an inline or shared string),
+// "numero" (a number, dates included), "" when there is no such cell.
+QString ClaseCelda(const QString &archivo, const QString &referencia)
+{
+    QXmlStreamReader x(LeeZip(archivo).value(QStringLiteral("xl/worksheets/sheet1.xml")));
+    while (!x.atEnd()) {
+        x.readNext();
+        if (!x.isStartElement() || x.name() != u"c" || x.attributes().value(QStringLiteral("r")) != referencia) continue;
+        const QStringView t = x.attributes().value(QStringLiteral("t"));
+        return t == u"inlineStr" || t == u"s" || t == u"str" ? QStringLiteral("texto") : QStringLiteral("numero");
+    }
+    return {};
+}
 
 class Cartel : public CartelEspera {
 public:
@@ -341,4 +357,113 @@ TEST_F(ExportarExcel, SinLugarParaLosTemporalesNoQuedaUnaPlanillaRota)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), entera);
     EXPECT_EQ(QDir(carpeta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("muchas.xlsx")});
+}
+
+// Each value as the spreadsheet reads it: a number is a number cell with no
+// text format (the text format "@" would make every edit of it a text),
+// whatever type the column came in; codes and voucher numbers written with
+// digits stay texts with their zeros; dates are dates.
+TEST_F(ExportarExcel, CadaValorEsDeLaClaseQueCorresponde)
+{
+    ASSERT_TRUE(db.base().EjecutaSQL(QStringLiteral(
+        "CREATE TABLE VALORES (Orden INTEGER, Valor)")));   // no declared type: each value as it comes
+    struct Caso {
+        const char *valor;   // SQL literal
+        const char *clase, *formato, *contenido;
+    };
+    const Caso casos[] = {
+        {"1", "numero", "General", "1"},                  // an integer of a column typed by its first value
+        {"2.5", "numero", "General", "2.5"},
+        {"'000123'", "texto", "@", "000123"},              // an account code
+        {"'0093-00000001'", "texto", "General", "0093-00000001"},   // a voucher number
+        {"'Ñandú Cía.'", "texto", "General", "Ñandú Cía."},
+        {"'05/03/2026'", "numero", "dd/mm/yyyy", "46086"},
+        {"'01/01/1900'", "texto", "General", "01/01/1900"},   // before 01/03/1900 Excel and Calc differ
+    };
+    // The column is a text one (its first value is a text): a number under it
+    // is still a number.
+    ASSERT_TRUE(db.base().EjecutaSQL(QStringLiteral("INSERT INTO VALORES VALUES (0, 'texto')")));
+    int orden = 1;
+    for (const Caso &c : casos)
+        ASSERT_TRUE(db.base().EjecutaSQL(
+            QStringLiteral("INSERT INTO VALORES VALUES (%1, %2)").arg(orden++).arg(QString::fromUtf8(c.valor))));
+    const QString archivo = carpeta.filePath(QStringLiteral("valores.xlsx"));
+    ModExportarExcel m(e);
+    const ResultadoExportacion r = m.ExportarExcelPorRS(
+        db.base(), {QStringLiteral("SELECT Valor, Orden FROM VALORES ORDER BY Orden"), {}}, 0, {}, {}, archivo);
+    ASSERT_EQ(r.filas, int(std::size(casos)) + 1) << s(errores.join(u'\n'));
+    const QVector<QStringList> celdas = CeldasXlsx(archivo);
+    const QHash<QString, AspectoCelda> a = AspectoXlsx(archivo);
+    for (int i = 0; i < int(std::size(casos)); ++i) {
+        const Caso &c = casos[i];
+        const QString ref = QStringLiteral("A%1").arg(i + 3);   // header in row 1, the text row in row 2
+        EXPECT_EQ(ClaseCelda(archivo, ref), QLatin1StringView(c.clase)) << c.valor;
+        // Every other row has no style at all: the General format.
+        EXPECT_EQ(a.contains(ref) ? a.value(ref).formato : QStringLiteral("General"), QString::fromUtf8(c.formato))
+            << c.valor;
+        EXPECT_EQ(celdas.value(i + 2).value(0), QString::fromUtf8(c.contenido)) << c.valor;
+    }
+
+    // A flag column (BIT) holds numbers too; a date column's "no date" of
+    // 01/01/1900 is a text.
+    ASSERT_TRUE(db.base().EjecutaSQL(QStringLiteral("CREATE TABLE OTROS (Activo BIT, Vence DATETIME)")));
+    ASSERT_TRUE(db.base().EjecutaSQL(QStringLiteral("INSERT INTO OTROS VALUES (1, '1900-01-01 00:00:00')")));
+    m.ExportarExcelPorRS(db.base(), {QStringLiteral("SELECT Activo, Vence FROM OTROS"), {}}, 0, {}, {}, archivo);
+    EXPECT_EQ(ClaseCelda(archivo, QStringLiteral("A2")), QStringLiteral("numero"));
+    EXPECT_NE(AspectoXlsx(archivo).value(QStringLiteral("A2")).formato, QStringLiteral("@"));
+    EXPECT_EQ(ClaseCelda(archivo, QStringLiteral("B2")), QStringLiteral("texto"));
+    EXPECT_EQ(CeldasXlsx(archivo).value(1).value(1), QStringLiteral("01/01/1900"));
+}
+
+// In the list export an amount becomes a number and a date a date, while a
+// code written with digits keeps its zeros as a text.
+TEST_F(ExportarExcel, EnLaListaLosCodigosConCerosSiguenSiendoTexto)
+{
+    struct Caso {
+        const char *texto;
+        const char *clase, *contenido;
+    };
+    const Caso casos[] = {
+        {"1.234,50", "numero", "1234.5"}, {"0,50", "numero", "0.5"},         {"-3", "numero", "-3"},
+        {"000123", "texto", "000123"},    {"00000061", "texto", "00000061"}, {"0093-00000001", "texto", "0093-00000001"},
+        {"05/03/2026", "numero", "46086"}, {"01/01/1900", "texto", "01/01/1900"}, {"Ñandú", "texto", "Ñandú"},
+    };
+    ListaExportable l;
+    l.columnas = {{QStringLiteral("Cliente"), 1440, 1}, {QStringLiteral("Valor"), 1440, 2}};
+    for (const Caso &c : casos) l.elementos.append({false, QStringLiteral("x"), {QString::fromUtf8(c.texto)}});
+    ModExportarExcel m(e);
+    const ResultadoExportacion r = m.ExportarListViewAExcel(l, 0, 0, -1, -1, -1);
+    ASSERT_FALSE(r.archivo.isEmpty()) << s(errores.join(u'\n'));
+    const QVector<QStringList> celdas = CeldasXlsx(r.archivo);
+    for (int i = 0; i < int(std::size(casos)); ++i) {
+        const Caso &c = casos[i];
+        EXPECT_EQ(ClaseCelda(r.archivo, QStringLiteral("B%1").arg(i + 3)), QLatin1StringView(c.clase)) << c.texto;
+        EXPECT_EQ(celdas.value(i + 2).value(1), QString::fromUtf8(c.contenido)) << c.texto;
+    }
+}
+
+// A total shows what the sheet's SUM gives over its column, before any
+// program recalculates it (Calc shows the stored value as it opens the
+// file): number cells only, a code written as text left out. An amount
+// column's total shows as an amount.
+TEST_F(ExportarExcel, ElTotalGuardadoEsElDeLaSumaDeLaPlanilla)
+{
+    ASSERT_TRUE(db.base().EjecutaSQL(QStringLiteral("CREATE TABLE MEZCLA (Orden INTEGER, Codigo VARCHAR(10), Importe DECIMAL(19,4))")));
+    ASSERT_TRUE(db.base().EjecutaSQL(QStringLiteral(
+        "INSERT INTO MEZCLA VALUES (1, '000123', 1234.5), (2, 'A-1', -0.25), (3, '7', NULL)")));
+    const QString archivo = carpeta.filePath(QStringLiteral("mezcla.xlsx"));
+    ModExportarExcel m(e);
+    const ResultadoExportacion r =
+        m.ExportarExcelPorRS(db.base(), {QStringLiteral("SELECT Codigo, Importe FROM MEZCLA ORDER BY Orden"), {}}, 0,
+                             QStringLiteral("Mezcla"), {}, archivo, {}, 0, QStringLiteral("Codigo,Importe"));
+    ASSERT_EQ(r.filas, 3) << s(errores.join(u'\n'));
+    const QVector<QStringList> c = CeldasXlsx(archivo);
+    ASSERT_EQ(c.size(), 6);
+    EXPECT_EQ(ClaseCelda(archivo, QStringLiteral("A3")), QStringLiteral("texto"));
+    EXPECT_EQ(c[5].value(0).toDouble(), 0);         // the codes are texts: SUM(A3:A5) is 0
+    EXPECT_EQ(c[5].value(1).toDouble(), 1234.25);
+    const QHash<QString, AspectoCelda> a = AspectoXlsx(archivo);
+    EXPECT_EQ(a.value(QStringLiteral("B6")).formula, QStringLiteral("SUM(B3:B5)"));
+    EXPECT_EQ(a.value(QStringLiteral("B6")).formato, QStringLiteral("#,##0.00"));
+    EXPECT_TRUE(a.value(QStringLiteral("B6")).negrita);
 }

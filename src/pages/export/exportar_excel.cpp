@@ -43,6 +43,12 @@ bool EsNumero(const QVariant &v)
     }
 }
 
+// A column of amounts: decimal, money, or a double (the engine's sums come as doubles).
+bool EsTipoImporte(int tipo)
+{
+    return tipo == TipoCampo::Moneda || tipo == TipoCampo::Numerico || tipo == TipoCampo::Doble;
+}
+
 // The amount a value holds as the number test reads it: numbers as they
 // are, texts through ConvierteMoneda.
 Currency Importe(const QVariant &v)
@@ -65,6 +71,20 @@ QDate FechaDeTexto(const QString &texto)
     }
     return {};
 }
+
+// A code written with digits ("000123", "0093"): a number text whose
+// first digit is a 0 followed by another digit. Its zeros are part of it.
+bool EsCodigo(const QString &texto)
+{
+    const QString t = texto.trimmed();
+    return t.size() > 1 && t.at(0) == u'0' && t.at(1).isDigit();
+}
+
+// Excel counts days from 1900 with a 29/02/1900 that never was, and shows
+// no date before 1900; Calc counts from 30/12/1899. A day before 01/03/1900
+// (a "no date" of 01/01/1900 or 01/01/1753 included) reads the same in both
+// only as a text.
+bool FechaLegible(const QDate &d) { return d >= QDate(1900, 3, 1); }
 
 QDateTime FechaDeValor(const QVariant &v)
 {
@@ -276,25 +296,29 @@ ResultadoExportacion ModExportarExcel::ExportarExcelPorRS(DLL_BaseDatos &base, c
                     const int tipo = rs.tipoCampo(campos.at(c));
                     const QString &nombre = titulos.at(c + 1);
                     const Currency importe = Importe(v);
-                    if (totaliza.at(c)) sumasFila[c] = importe;
                     bool ok = true;
                     if (v.isNull() || !v.isValid()) {
                         ok = gExcel->Vacia(hoja, c, Estilo({}, relleno));
                     } else if (const QDateTime d = FechaDeValor(v); d.isValid() && (importe == Currency{})) {
                         const bool hora = d.time() != QTime(0, 0) && nombre != u"FhUltimoCosto";
                         const QString formato = hora ? QStringLiteral("hh:mm:ss") : QStringLiteral("dd/mm/yyyy");
-                        ok = gExcel->FechaHora(hoja, c, hora ? d : QDateTime(d.date(), QTime(0, 0)),
-                                               Estilo(formato, relleno));
+                        ok = FechaLegible(d.date())
+                                 ? gExcel->FechaHora(hoja, c, hora ? d : QDateTime(d.date(), QTime(0, 0)),
+                                                     Estilo(formato, relleno))
+                                 : gExcel->Texto(hoja, c, d.toString(hora ? u"HH:mm:ss" : u"dd/MM/yyyy"),
+                                                 Estilo({}, relleno));
                         gExcel->FormatoColumna(c, formato);
                         hayFechas = true;
                     } else if (!(importe == Currency{})) {
-                        if (tipo == TipoCampo::Entero || tipo == TipoCampo::EnteroLargo)
+                        const bool entero = tipo == TipoCampo::Entero || tipo == TipoCampo::EnteroLargo;
+                        // The sums count the number cells only, as the sheet's SUM does.
+                        if (totaliza.at(c) && (entero || EsTipoImporte(tipo) || EsNumero(v))) sumasFila[c] = importe;
+                        if (entero)
                             ok = gExcel->Numero(hoja, c, importe.aDouble(), Estilo({}, relleno));
-                        else if (tipo == TipoCampo::Moneda || tipo == TipoCampo::Numerico ||
-                                 tipo == TipoCampo::Doble)   // the engine's sums come as doubles
+                        else if (EsTipoImporte(tipo))
                             ok = gExcel->Numero(hoja, c, importe.aDouble(), Estilo(QStringLiteral("#,##0.00"), relleno));
-                        else if (EsNumero(v))
-                            ok = gExcel->Numero(hoja, c, importe.aDouble(), Estilo(QStringLiteral("@"), relleno));
+                        else if (EsNumero(v))   // a number stays one: the text format would make edits texts
+                            ok = gExcel->Numero(hoja, c, importe.aDouble(), Estilo({}, relleno));
                         else
                             ok = gExcel->Texto(hoja, c, v.toString(), Estilo(QStringLiteral("@"), relleno));
                     } else if (EsNumero(v)) {
@@ -313,10 +337,12 @@ ResultadoExportacion ModExportarExcel::ExportarExcelPorRS(DLL_BaseDatos &base, c
             // Totals under the named columns, over the first to the last data row.
             if (cancelado || r.filas == 0) return;
             const int primera = int(gFilaExcel) + 1;
-            EstiloCelda negrita;
-            negrita.negrita = true;
             for (int c = 0; c < campos.size(); ++c) {
                 if (!totaliza.at(c)) continue;
+                // An amount column's total shows as its amounts do.
+                EstiloCelda negrita;
+                negrita.negrita = true;
+                if (EsTipoImporte(rs.tipoCampo(campos.at(c)))) negrita.formatoNumero = QStringLiteral("#,##0.00");
                 const QString L = LetraColumnaExcel(c);
                 Exige(gExcel->Formula(fila, c,
                                       QStringLiteral("=SUM(") + L + QString::number(primera) + u':' + L +
@@ -393,11 +419,12 @@ ResultadoExportacion ModExportarExcel::ExportarListViewAExcel(const ListaExporta
                         ok = gExcel->Texto(hoja, columna, e.texto.trimmed());
                     } else {
                         const QString t = e.subelementos.value(c - 1);
-                        const Currency importe = DLL_Utilidades::ConvierteMoneda(t);
+                        const Currency importe =
+                            EsCodigo(t) ? Currency{} : DLL_Utilidades::ConvierteMoneda(t);   // a code stays text
                         const QDate d = FechaDeTexto(t);
                         if (importe > Currency{}) {
                             ok = gExcel->Numero(hoja, columna, importe.aDouble(), Estilo(QStringLiteral("#,##0.00")));
-                        } else if (d.isValid() && t.trimmed().indexOf(u'/') >= 2) {
+                        } else if (d.isValid() && t.trimmed().indexOf(u'/') >= 2 && FechaLegible(d)) {
                             ok = gExcel->FechaHora(hoja, columna, QDateTime(d, QTime(0, 0)),
                                                    Estilo(QStringLiteral("dd/mm/yyyy")));
                             gExcel->FormatoColumna(columna, QStringLiteral("dd/mm/yyyy"));

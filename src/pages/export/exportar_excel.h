@@ -100,7 +100,9 @@ public:
     void EscribirEncabezadoExcel(int Columnas, const QStringList &Titulos, const QVector<int> &Anchos);
 
     // The query's rows (fields named exactly "ID" left out) under its field
-    // names, a value format by the field's type and value, every other row
+    // names, a value format by the field's type and value (numbers always
+    // number cells, never in the text format; days before 01/03/1900 as
+    // texts, which Excel and Calc read alike), every other row
     // filled grey; then, under each column named in Totales (comma list,
     // exact names), its sum from the first to the last data row. The
     // workbook is saved as Archivo when given (and VistaPrevia is 0), else
@@ -114,10 +116,11 @@ public:
 
     // The list's visible columns (wider than 50 twips), each at its display
     // position: header in row 1, items from row 3; amounts above 0 as
-    // numbers "#,##0.00", day-first dates as dates; the first column as
-    // text. SoloMarcados: only the ticked items. ColumnaFecha1..3: sheet
-    // columns formatted "dd/mm/yyyy" first (negative: none). VistaPrevia:
-    // landscape. Shown like the query export.
+    // numbers "#,##0.00", day-first dates from 01/03/1900 as dates; the
+    // first column, and codes written with digits and leading zeros
+    // ("000123"), as text. SoloMarcados: only the ticked items.
+    // ColumnaFecha1..3: sheet columns formatted "dd/mm/yyyy" first
+    // (negative: none). VistaPrevia: landscape. Shown like the query export.
     ResultadoExportacion ExportarListViewAExcel(const ListaExportable &Lista, int VistaPrevia, int SoloMarcados,
                                                 int ColumnaFecha1, int ColumnaFecha2, int ColumnaFecha3);
 
