@@ -217,6 +217,22 @@ TEST_F(Despacho, ExcelDeUnaPlanillaHaceUnLibroYDejaLaPagina)
     EXPECT_EQ(ventana->LblEstadoDet->text(), QStringLiteral("Finalizado"));
 }
 
+// The Excel command on a report without a workbook (the summary by
+// period): its page is shown, and the operator is told it is not exported.
+TEST_F(Despacho, ExcelDeUnInformeSinLibroMuestraLaPaginaYLoDice)
+{
+    abre(kLanzamientoDemo);
+    ASSERT_TRUE(ventana->SeleccionaNodo(QStringLiteral("RESUMEN")));
+    ventana->TreeView1_NodeClick(ventana->TreeView1->currentItem());
+    const qsizetype urls = navegador->urls.size();
+    ventana->EjecutaAccion(AccionPagina::Excel);
+    EXPECT_TRUE(libros.isEmpty());
+    EXPECT_GT(navegador->urls.size(), urls);
+    ASSERT_EQ(cajas.llamadas.size(), 1);
+    EXPECT_EQ(cajas.llamadas.first().mensaje, QStringLiteral("Este informe no se exporta a Excel: se muestra en la pagina."));
+    EXPECT_FALSE(ventana->ExportarExcel);
+}
+
 // The pages a run made go when the window closes, except one that a window
 // still open (it would not close) shows; the start page, shared between
 // runs, stays.
