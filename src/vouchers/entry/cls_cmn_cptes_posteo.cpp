@@ -172,6 +172,12 @@ private:
                     double qi, const LoteDisponible *lote, const QString &unidadLinea, bool porcentaje);
     void numeroInsumos();
     void asientoFinal();
+    // The rate that turns the grid's values into the entry's pesos: the
+    // valuation's own rate when its currency is not the local one.
+    Currency cotizacionAsiento() const
+    {
+        return ajusta(ArtMoneda.trimmed(), 4) == QStringLiteral("   1") ? Currency::desdeEntero(1) : ArtCotizacion;
+    }
     // Tells the operator and stops the posting; a statement that failed can
     // be tried again (the whole posting, in a new transaction).
     [[noreturn]] void falla(const QString &mensaje, bool reintentable = false);
@@ -779,14 +785,16 @@ void Posteo::escribe(int r)
     agregaFila();
     if (!inmediato_) return;
     pendientes();
-    // The entry of the line, once per grid row whatever its items.
-    if (conAsiento_.contains(r)) return;
+    // The entry of the line, once per grid row whatever its items. A
+    // transfer between the company's warehouses moves no value: no entry.
+    if (EsTransferencia || conAsiento_.contains(r)) return;
     conAsiento_.insert(r);
     QString motivo = *IdMotivoStock, tc = TC, suc = SucNroLetra.left(4), nro = SucNroLetra.mid(4, 8),
             letra = SucNroLetra.mid(12, 1);
     bool debito = true;
     int sec = 1;
-    AsientoStock a = cmn_.GeneraAsientoStock(g_, motivo, tc, suc, nro, letra, fecha, debito, 0, r, &sec);
+    AsientoStock a = cmn_.GeneraAsientoStock(g_, motivo, tc, suc, nro, letra, fecha, debito, 0, r, &sec,
+                                             cotizacionAsiento());
     if (a.vacio()) return;
     if (!cmn_.EscribeAsientoStock(a)) throw Detenido{};
     d_.asientos.append(a);
@@ -991,7 +999,12 @@ void Posteo::asientoFinal()
             letra = SucNroLetra.mid(12, 1);
     bool debito = true;
     int sec = 1;
-    AsientoStock a = cmn_.GeneraAsientoStock(g_, motivo, tc, suc, nro, letra, fecha, debito, tipo, 0, &sec);
+    AsientoStock a;
+    if (!EsTransferencia)
+        a = cmn_.GeneraAsientoStock(g_, motivo, tc, suc, nro, letra, fecha, debito, tipo, 0, &sec, cotizacionAsiento());
+    // A refused entry stops the posting, as it does in immediate mode: no
+    // stock without the entry it should have.
+    if (a.vacio() && cmn_.asientoStockRechazado()) throw Detenido{};
     *SqlTemp += u'\r' + a.Texto(base_);
     if (!a.vacio()) d_.asiento = a;
 }
