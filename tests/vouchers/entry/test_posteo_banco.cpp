@@ -426,6 +426,14 @@ TEST_F(BancoPosteo, ElAsientoDeCadaPosteoComoLoRevisaUnContador)
          args({"511010001 D 100000", "114010001 H 100000"}), 2025, 6, "100000", "   2|1000"},
         {"remito en dolares por lote", args({"RM", "--cargar", "RM", "001400000003R", "--lote"}), dolares, "RM",
          "001400000003R", 0, args({"511010001 D 100000", "114010001 H 100000"}), 2025, 6, "100000", "   2|1000"},
+        // Goods of a purchase order received: against the goods to be
+        // invoiced, in either mode (not against the cost of deliveries).
+        {"recepcion de compra", args({"IR", "--cargar", "OC", "001400000001X", "--proveedor", "211010001", "--origen", "OC",
+                                      "001400000001X"}),
+         "", "IR", "001400000001X", 0, args({"213010002 H 1200", "114010001 D 1200"}), 2025, 6, "1200", "   1|1"},
+        {"recepcion de compra por lote", args({"IR", "--cargar", "OC", "001400000001X", "--proveedor", "211010001",
+                                               "--origen", "OC", "001400000001X", "--lote"}),
+         "", "IR", "001400000001X", 0, args({"213010002 H 1200", "114010001 D 1200"}), 2025, 6, "1200", "   1|1"},
         // Goods moved between the company's warehouses change no account.
         {"transferencia", args({"TR", "--cargar", "TR", "001400000001X", "--transferencia", "   2"}), "", "TR",
          "001400000001X", 0, {}, 0, 0, "", "   1|1"},
