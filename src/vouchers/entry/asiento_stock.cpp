@@ -152,4 +152,19 @@ int AsientoStock::UltimaSecuenciaGuardada(DLL_BaseDatos &base) const
     return rs.estaAbierto() && !rs.Eof() ? rs.valor(0).toInt() : 0;
 }
 
+Currency AsientoStock::TotalGuardado(DLL_BaseDatos &base) const
+{
+    Recordset rs;
+    if (!base.AbreRecordset(QStringLiteral("SELECT MAX(CABIMPORTE) FROM MV_ASIENTOS") + QLatin1StringView(kCondicionAsiento),
+                            rs, Cursor::SoloAdelante, Bloqueo::SoloLectura, valoresAsiento(*this)))
+        LanzaErrorBase(base);
+    return rs.estaAbierto() && !rs.Eof() ? Currency::desdeVariant(rs.valor(0)) : Currency{};
+}
+
+SentenciaSQL AsientoStock::SentenciaTotal(const Currency &total) const
+{
+    return {QStringLiteral("UPDATE MV_ASIENTOS SET CABIMPORTE = ?") + QLatin1StringView(kCondicionAsiento),
+            QVariantList{QVariant::fromValue(total)} + valoresAsiento(*this)};
+}
+
 QString RegistroPorDefecto() { return QString(QChar(0xFF)) + QStringLiteral("RS"); }

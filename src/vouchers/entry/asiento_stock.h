@@ -79,6 +79,11 @@ public:
     // The highest sequence of the entry's stored lines of its voucher (0:
     // none). Failures reach the caller.
     int UltimaSecuenciaGuardada(DLL_BaseDatos &base) const;
+    // The entry total its stored lines carry (CABImporte; 0: none), and the
+    // statement that gives all of them a new one: a row of an entry by rows
+    // adds its value to the entry's total. Failures reach the caller.
+    Currency TotalGuardado(DLL_BaseDatos &base) const;
+    SentenciaSQL SentenciaTotal(const Currency &total) const;
 };
 
 // The register type of the entries of a voucher type that no sub-journal

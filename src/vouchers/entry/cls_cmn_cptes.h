@@ -97,9 +97,17 @@ public:
     // voucher types that take no stock entry, without a motive or account;
     // a voucher already posted and a type without register are refused
     // (routine "GenerarAsientoStock"). Nothing is written.
+    // The entry belongs to the fiscal period whose dates hold the voucher's
+    // date (the current period when none does); a closed period takes no
+    // entry (refused). The grid's values are in the voucher's currency:
+    // Cotizacion, its rate, gives the entry's pesos. A production order's
+    // lines that are not produced (column 31 not "-1") take their value out
+    // of stock; with the production already registered they are not posted
+    // and take no value.
     AsientoStock GeneraAsientoStock(const GrillaLineas &Grid, QString &eMotivoStock, QString &TC, QString &Suc,
                                     QString &Nro, QString &Letra, const QString &fecha, bool &EsDebito, int TipoMov,
-                                    qint32 SoloRegistro = 0, int *Secuencia = nullptr);
+                                    qint32 SoloRegistro = 0, int *Secuencia = nullptr,
+                                    const Currency &Cotizacion = Currency::desdeEntero(1));
 
     // 2 Data field, lookup table (Tag) and maximum length of the cell editor
     // for a column of the grid the editor's name tells ("TxtEdit" tasks;
@@ -315,8 +323,12 @@ public:
     bool entregadoMostradorActivo() const { return EntregadoMostradorActivo; }
     // The last stock accounting entry number stored.
     long ultimoNroAsientoStock() const { return long(UltimoNroAsientoStock); }
+    // The last GeneraAsientoStock refused its entry (put to the operator),
+    // as opposed to having none to make.
+    bool asientoStockRechazado() const { return asientoRechazado_; }
 
 private:
+    bool asientoRechazado_ = false;
     double PorcentajeIVA = 0;               // setting PIVA
     bool AsientosXStockActivo = false;      // setting AsientosXStock = "SI"
     bool EntregadoMostradorActivo = false;  // setting entregado_mostrador = "SI"

@@ -172,6 +172,16 @@ private:
                     double qi, const LoteDisponible *lote, const QString &unidadLinea, bool porcentaje);
     void numeroInsumos();
     void asientoFinal();
+    // The movement kind of the entry: a receipt of purchased or delivered
+    // goods, a loan, a delivery to the distribution centre, a delivery note;
+    // 0 for the others (by voucher type).
+    int tipoMovimiento() const;
+    // The rate that turns the grid's values into the entry's pesos: the
+    // valuation's own rate when its currency is not the local one.
+    Currency cotizacionAsiento() const
+    {
+        return ajusta(ArtMoneda.trimmed(), 4) == QStringLiteral("   1") ? Currency::desdeEntero(1) : ArtCotizacion;
+    }
     // Tells the operator and stops the posting; a statement that failed can
     // be tried again (the whole posting, in a new transaction).
     [[noreturn]] void falla(const QString &mensaje, bool reintentable = false);
@@ -779,14 +789,18 @@ void Posteo::escribe(int r)
     agregaFila();
     if (!inmediato_) return;
     pendientes();
-    // The entry of the line, once per grid row whatever its items.
-    if (conAsiento_.contains(r)) return;
+    // The entry of the line, once per grid row whatever its items. A
+    // transfer between the company's warehouses moves no value: no entry.
+    if (EsTransferencia || conAsiento_.contains(r)) return;
     conAsiento_.insert(r);
     QString motivo = *IdMotivoStock, tc = TC, suc = SucNroLetra.left(4), nro = SucNroLetra.mid(4, 8),
             letra = SucNroLetra.mid(12, 1);
     bool debito = true;
     int sec = 1;
-    AsientoStock a = cmn_.GeneraAsientoStock(g_, motivo, tc, suc, nro, letra, fecha, debito, 0, r, &sec);
+    // The movement kind as the rows so far settle it, as a batch settles it
+    // for the whole voucher: the same entry in either mode.
+    AsientoStock a = cmn_.GeneraAsientoStock(g_, motivo, tc, suc, nro, letra, fecha, debito, tipoMovimiento(), r,
+                                             &sec, cotizacionAsiento());
     if (a.vacio()) return;
     if (!cmn_.EscribeAsientoStock(a)) throw Detenido{};
     d_.asientos.append(a);
@@ -971,19 +985,24 @@ void Posteo::numeroInsumos()
 
 // ---- the batch entry ---------------------------------------------------------------
 
-void Posteo::asientoFinal()
+int Posteo::tipoMovimiento() const
 {
     const QString origen = U::LimpiaTexto(*TcOrigen).trimmed();
     auto es = [&](const char *t) { return igualPosteo(TC, t); };
     auto origenEs = [&](const char *t) { return origen.compare(QLatin1String(t), Qt::CaseInsensitive) == 0; };
     const QString ctroDist = Cfg(QStringLiteral("CuentaCtroDist")).trimmed();
-    int tipo = 0;
-    if (es("IR") && origenEs("OC")) tipo = 5;
-    else if (es("RMC")) tipo = 5;
-    else if (es("IR") && origenEs("RM")) tipo = 4;
-    else if (es("RM") && d_.lineaEnComodato) tipo = 2;
-    else if (es("RM") && !ctroDist.isEmpty() && ctroDist == cuenta_.trimmed()) tipo = 3;
-    else if (es("RM")) tipo = 1;
+    if (es("IR") && origenEs("OC")) return 5;
+    if (es("RMC")) return 5;
+    if (es("IR") && origenEs("RM")) return 4;
+    if (es("RM") && d_.lineaEnComodato) return 2;
+    if (es("RM") && !ctroDist.isEmpty() && ctroDist == cuenta_.trimmed()) return 3;
+    if (es("RM")) return 1;
+    return 0;
+}
+
+void Posteo::asientoFinal()
+{
+    const int tipo = tipoMovimiento();
     d_.tipoMov = tipo;
     d_.cuenta = cuenta_;
 
@@ -991,7 +1010,12 @@ void Posteo::asientoFinal()
             letra = SucNroLetra.mid(12, 1);
     bool debito = true;
     int sec = 1;
-    AsientoStock a = cmn_.GeneraAsientoStock(g_, motivo, tc, suc, nro, letra, fecha, debito, tipo, 0, &sec);
+    AsientoStock a;
+    if (!EsTransferencia)
+        a = cmn_.GeneraAsientoStock(g_, motivo, tc, suc, nro, letra, fecha, debito, tipo, 0, &sec, cotizacionAsiento());
+    // A refused entry stops the posting, as it does in immediate mode: no
+    // stock without the entry it should have.
+    if (a.vacio() && cmn_.asientoStockRechazado()) throw Detenido{};
     *SqlTemp += u'\r' + a.Texto(base_);
     if (!a.vacio()) d_.asiento = a;
 }

@@ -96,9 +96,11 @@ QString ClsCmnCptes::ObtieneLoteAutomatico(bool EnEscritura) const
 
 AsientoStock ClsCmnCptes::GeneraAsientoStock(const GrillaLineas &Grid, QString &eMotivoStock, QString &TC,
                                              QString &Suc, QString &Nro, QString &Letra, const QString &fecha,
-                                             bool &EsDebito, int TipoMov, qint32 SoloRegistro, int *Secuencia)
+                                             bool &EsDebito, int TipoMov, qint32 SoloRegistro, int *Secuencia,
+                                             const Currency &Cotizacion)
 {
     AsientoStock a;
+    asientoRechazado_ = false;
     if (!AsientosXStockActivo) return a;
     DLL_BaseDatos &base = Contexto().gBase();
     const EstadoSesion &sesion = Contexto().sesion;
@@ -190,7 +192,27 @@ AsientoStock ClsCmnCptes::GeneraAsientoStock(const GrillaLineas &Grid, QString &
     // The date, its month, the period, the register type and the number.
     const QDate dia = asiento::FechaOLanza(fecha).date();
     const int mes = dia.month();
-    const QString periodo = QString::number(sesion.gPeriodo).trimmed();
+    // The fiscal period of the date: an entry of a day of another year is
+    // that year's, and a closed year takes none.
+    int periodoAsiento = sesion.gPeriodo;
+    {
+        Recordset rs;
+        AbreOLanza(base,
+                   QStringLiteral("SELECT PERIODO, Cerrado FROM MV_EJERCICIOS WHERE [Fecha DESDE] <= ? AND "
+                                  "[Fecha Hasta] >= ? ORDER BY PERIODO"),
+                   rs, {QDateTime(dia, QTime(0, 0)), QDateTime(dia, QTime(0, 0))});
+        if (!SinFilas(rs)) {
+            periodoAsiento = int(numeracion::NumeroDe(rs.valor(0)));
+            if (asiento::Bandera(rs.valor(1)).value_or(false)) {
+                asientoRechazado_ = true;
+                rechaza(QStringLiteral("El ejercicio %1 está cerrado: no se graba el asiento del %2.")
+                            .arg(periodoAsiento)
+                            .arg(dia.toString(QStringLiteral("dd/MM/yyyy"))));
+                return AsientoStock{};
+            }
+        }
+    }
+    const QString periodo = QString::number(periodoAsiento);
     const bool porFila = SoloRegistro != 0;
     // A row after the first of the entry by rows being written goes into it.
     const bool continua = porFila && asientoPorFilas_.NumeroAsiento != 0
@@ -200,6 +222,7 @@ AsientoStock ClsCmnCptes::GeneraAsientoStock(const GrillaLineas &Grid, QString &
     if (!porFila) {
         QString existente;
         if (ExisteAsientoComprobante(base, TC, Suc, Nro, Letra, existente, QString(), true)) {
+            asientoRechazado_ = true;
             rechaza(mensajeYaCargado(existente));
             return AsientoStock{};
         }
@@ -213,8 +236,12 @@ AsientoStock ClsCmnCptes::GeneraAsientoStock(const GrillaLineas &Grid, QString &
         // its write transaction, so that a preview takes none.
         numero = ProximoNroAsiento(base, mes, periodo, tipoReg);
     }
-    if (numero <= 0) return AsientoStock{};   // the error was put to the operator
+    if (numero <= 0) {   // the error was put to the operator
+        asientoRechazado_ = true;
+        return AsientoStock{};
+    }
     if (tipoReg.isEmpty()) {
+        asientoRechazado_ = true;
         rechaza(QStringLiteral("No se ha informado El Tipo de Registro que generara el Asiento, corrija esto desde "
                                "configuracion y vuelva a intentarlo"));
         return AsientoStock{};
@@ -227,11 +254,21 @@ AsientoStock ClsCmnCptes::GeneraAsientoStock(const GrillaLineas &Grid, QString &
         Currency importe;
     };
     QVector<ImporteArticulo> articulos;
+    // A production order brings its produced lines in and takes the others
+    // out; once its production is registered only the produced ones post.
+    const bool produccion = esUnoDe(TC, {"OP"});
+    const bool produccionRegistrada = produccion && !porFila && TieneSPNL(TC, Suc + Nro + Letra);
+    const bool enPesos = Cotizacion != Currency::desdeEntero(1) && Cotizacion != Currency{};
     const int desde = porFila ? SoloRegistro : 1, hasta = porFila ? SoloRegistro : Grid.Rows() - 1;
     for (int f = desde; f <= hasta; ++f) {
         const QString codigo = DLL_Utilidades::FormateaCodigo(Grid.TextMatrix(f, ColArticulo::Codigo), 25);
-        const Currency importe = TextoANumero(Grid.TextMatrix(f, columnaValor))
-                                 * TextoANumero(Grid.TextMatrix(f, ColArticulo::Cantidad));
+        Currency importe = TextoANumero(Grid.TextMatrix(f, columnaValor))
+                           * TextoANumero(Grid.TextMatrix(f, ColArticulo::Cantidad));
+        if (enPesos) importe = importe * Cotizacion;
+        if (produccion && Grid.TextMatrix(f, ColArticulo::CantidadInsumo).trimmed() != u"-1") {
+            if (produccionRegistrada) continue;
+            importe = -importe;
+        }
         auto igual = [&](const ImporteArticulo &x) { return x.codigo.compare(codigo, Qt::CaseInsensitive) == 0; };
         auto it = porFila ? articulos.end() : std::find_if(articulos.begin(), articulos.end(), igual);
         if (it != articulos.end()) it->importe += importe;
@@ -279,7 +316,7 @@ AsientoStock ClsCmnCptes::GeneraAsientoStock(const GrillaLineas &Grid, QString &
     a.Letra = Letra;
     a.Fecha = dia;
     a.MesOperativo = mes;
-    a.Periodo = sesion.gPeriodo;
+    a.Periodo = periodoAsiento;
     // A voucher type of no sub-journal: the default register, which its
     // numbering already counts and a sub-journal listing can name.
     a.TipoReg = tipoReg.trimmed().isEmpty() ? RegistroPorDefecto() : tipoReg;
@@ -358,8 +395,15 @@ bool ClsCmnCptes::EscribeAsientoStock(AsientoStock &asiento)
             }
         }
         asiento.Grabacion = FechaServidor();
+        // A row after the first adds its value to the entry's total.
+        const bool sumaAlTotal = asiento.PorFila && asiento.NumeroTomado;
+        const Currency totalAnterior = sumaAlTotal ? asiento.TotalGuardado(base) : Currency{};
         for (const SentenciaSQL &s : asiento.Sentencias())
             if (!base.EjecutaSQL(s.texto, s.parametros)) LanzaErrorBase(base);
+        if (sumaAlTotal) {
+            const SentenciaSQL s = asiento.SentenciaTotal(totalAnterior + asiento.Total);
+            if (!base.EjecutaSQL(s.texto, s.parametros)) LanzaErrorBase(base);
+        }
     } catch (const ErrorEjecucion &e) {
         MuestraError(e, rutina);
         return false;

@@ -162,6 +162,11 @@ void FrmLineasComprobante::CargaComprobante(const QString &TC, const QString &Su
                                  modificacion, {});
     if (letra) *letra = letraDestino;
     PedidoPosteo p = PedidoDelComprobante(tc_.trimmed(), SucNroLetra, IdComplemento, cabecera);
+    if (convertir) {
+        // The grid already holds its values in pesos.
+        p.moneda = QStringLiteral("   1");
+        p.cotizacion = Currency::desdeEntero(1);
+    }
     // Read to its end: an open read would hold back another workstation's
     // posting.
     cabecera.Close();

@@ -286,6 +286,12 @@ PedidoPosteo PedidoDelComprobante(const QString &TC, const QString &SucNroLetra,
     p.fecha = f.toString(QStringLiteral("dd/MM/yyyy"));
     p.tcOrigen = DLL_Utilidades::ValorNoNulo(campo("TCORIGEN")).toString().trimmed();
     p.cpteOrigen = DLL_Utilidades::ValorNoNulo(campo("COMPROBANTEORIGEN")).toString().trimmed();
+    const QString moneda = DLL_Utilidades::ValorNoNulo(campo("MONEDA")).toString().trimmed();
+    const Currency cotizacion = Currency::desdeVariant(campo("COTIZACION"));
+    if (!moneda.isEmpty() && cotizacion > Currency{}) {
+        p.moneda = DLL_Utilidades::FormateaCodigo(moneda, 4);
+        p.cotizacion = p.moneda == u"   1" ? Currency::desdeEntero(1) : cotizacion;
+    }
     return p;
 }
 
@@ -300,8 +306,8 @@ bool PosteaPedido(ClsCmnCptes &cmn, GrillaLineas &articulos, const PedidoPosteo 
     if (p.TC.trimmed().compare(QStringLiteral("OP"), Qt::CaseInsensitive) == 0) MarcaLineasProducidas(articulos);
     cmn.ActualizaStock(articulos, p.TC, p.SucNroLetra, p.IdComplemento, p.fecha, deposito, destino, motivo, tcOrigen,
                        cpteOrigen, p.transferencia, p.cuenta, p.lote, sql, hayError, QStringLiteral("Null"), loteFijo,
-                       QString(), QString(), 0, p.muestraCartel, QString(), 0, QStringLiteral("   1"),
-                       Currency::desdeEntero(1), &detalle);
+                       QString(), QString(), 0, p.muestraCartel, QString(), 0, p.moneda,
+                       p.cotizacion, &detalle);
     if (hayError) return false;
     if (p.lote) {
         texto = LineasDeLote(sql);

@@ -159,12 +159,17 @@ struct PedidoPosteo {
     bool lote = false;             // batch mode (statements run afterwards in one transaction)
     QString cuenta = QStringLiteral("PorDefault");
     bool muestraCartel = true;
+    // The currency and rate of the voucher's values: the stock rows carry
+    // them and the entry turns the values into pesos at that rate.
+    QString moneda = QStringLiteral("   1");
+    Currency cotizacion = Currency::desdeEntero(1);
 };
 
 // The request for a stored voucher loaded into the articles grid
 // (ClsCmnCptes::AsignarDatosComprobante with its header): posted under TC
 // with the voucher's id and complement, on the voucher's date ("dd/mm/yyyy";
-// today when the header has none) and from its origin voucher.
+// today when the header has none), in its currency at its rate and from its
+// origin voucher.
 PedidoPosteo PedidoDelComprobante(const QString &TC, const QString &SucNroLetra, const QString &IdComplemento,
                                   const Recordset &cabecera);
 

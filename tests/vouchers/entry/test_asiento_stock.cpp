@@ -432,10 +432,14 @@ TEST_F(AsientoStockDemo, PorFilaInsertaYLuegoSuma)
                     {qlonglong(numero)})
                   .toInt(),
               3);
-    // A stored line keeps the entry total of the row that inserted it.
+    // Every line carries the total of the whole entry, the rows summed.
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(DISTINCT CABIMPORTE) FROM MV_ASIENTOS WHERE TC = 'RM' AND NUMERO = "
+                                   "'00009701'"))
+                  .toInt(),
+              1);
     EXPECT_EQ(Currency::desdeVariant(valor(QStringLiteral("SELECT CABIMPORTE FROM MV_ASIENTOS WHERE TC = 'RM' AND "
                                                           "NUMERO = '00009701' AND CUENTA = '511010001'"))),
-              Currency::desdeEntero(200));
+              Currency::desdeEntero(350));
     EXPECT_TRUE(cajas.llamadas.isEmpty());
 }
 

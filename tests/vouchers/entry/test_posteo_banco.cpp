@@ -385,3 +385,135 @@ TEST_F(BancoPosteo, UnLoteMatadoAMitadNoDejaNada)
                                      "= '001400000001X'")),
               QStringLiteral("0"));
 }
+
+namespace {
+
+// One posting as an accountant checks it: the entry lines it should write
+// (account, side, amount), their period and month, the total every line
+// carries, and the currency of the stock rows.
+struct CasoAsientoPosteo {
+    const char *nombre;
+    QStringList entrada;        // after "postear"
+    const char *preparacion;    // SQL run on the copy first (may be empty)
+    const char *tc, *id;        // the voucher posted
+    int codigo;                 // exit code
+    QStringList lineas;         // "CUENTA LADO IMPORTE", by sequence; empty: no entry
+    int periodo = 0, mes = 0;
+    const char *total = "";     // CABIMPORTE of every line
+    const char *moneda = "";    // ARTMONEDA|ARTCOTIZACION of the stock rows; "": none written
+};
+
+QStringList args(std::initializer_list<const char *> l)
+{
+    QStringList r;
+    for (const char *x : l) r << QString::fromUtf8(x);
+    return r;
+}
+
+} // namespace
+
+TEST_F(BancoPosteo, ElAsientoDeCadaPosteoComoLoRevisaUnContador)
+{
+    const char *dolares = "UPDATE V_MV_CPTE SET MONEDA = '   2', COTIZACION = 1000 WHERE TC = 'RM' AND IDCOMPROBANTE = "
+                          "'001400000003R'";
+    const CasoAsientoPosteo casos[] = {
+        {"remito", args({"RM", "--cargar", "RM", "001400000001R"}), "", "RM", "001400000001R", 0,
+         args({"511010001 D 1660", "114010001 H 1660"}), 2025, 6, "1660", "   1|1"},
+        {"remito por lote", args({"RM", "--cargar", "RM", "001400000001R", "--lote"}), "", "RM", "001400000001R", 0,
+         args({"511010001 D 1660", "114010001 H 1660"}), 2025, 6, "1660", "   1|1"},
+        // A voucher in dollars: its rows say so, its entry is in pesos at its rate.
+        {"remito en dolares", args({"RM", "--cargar", "RM", "001400000003R"}), dolares, "RM", "001400000003R", 0,
+         args({"511010001 D 100000", "114010001 H 100000"}), 2025, 6, "100000", "   2|1000"},
+        {"remito en dolares por lote", args({"RM", "--cargar", "RM", "001400000003R", "--lote"}), dolares, "RM",
+         "001400000003R", 0, args({"511010001 D 100000", "114010001 H 100000"}), 2025, 6, "100000", "   2|1000"},
+        // Goods of a purchase order received: against the goods to be
+        // invoiced, in either mode (not against the cost of deliveries).
+        {"recepcion de compra", args({"IR", "--cargar", "OC", "001400000001X", "--proveedor", "211010001", "--origen", "OC",
+                                      "001400000001X"}),
+         "", "IR", "001400000001X", 0, args({"213010002 H 1200", "114010001 D 1200"}), 2025, 6, "1200", "   1|1"},
+        {"recepcion de compra por lote", args({"IR", "--cargar", "OC", "001400000001X", "--proveedor", "211010001",
+                                               "--origen", "OC", "001400000001X", "--lote"}),
+         "", "IR", "001400000001X", 0, args({"213010002 H 1200", "114010001 D 1200"}), 2025, 6, "1200", "   1|1"},
+        // Goods moved between the company's warehouses change no account.
+        {"transferencia", args({"TR", "--cargar", "TR", "001400000001X", "--transferencia", "   2"}), "", "TR",
+         "001400000001X", 0, {}, 0, 0, "", "   1|1"},
+        {"transferencia por lote", args({"TR", "--cargar", "TR", "001400000001X", "--transferencia", "   2", "--lote"}),
+         "", "TR", "001400000001X", 0, {}, 0, 0, "", "   1|1"},
+        // Tables made (2 x 100) of boards and water used up (8 x 12 + 6 x 20).
+        {"orden de produccion", args({"OP", "--cargar", "OP", "001400000001X"}), "", "OP", "001400000001X", 0,
+         args({"511010001 H 200", "114010001 D 200", "511010001 D 216", "114010001 H 216"}), 2025, 6, "-16", "   1|1"},
+        {"orden de produccion por lote", args({"OP", "--cargar", "OP", "001400000001X", "--lote"}), "", "OP",
+         "001400000001X", 0, args({"511010001 D 16", "114010001 H 16"}), 2025, 6, "-16", "   1|1"},
+        // A day of another fiscal year is that year's entry; a closed year
+        // takes none, nor the stock without it.
+        {"otro ejercicio", args({"RM", "--cargar", "RM", "001400000003R", "--fecha", "15/03/2022"}), "", "RM",
+         "001400000003R", 0, args({"511010001 D 100", "114010001 H 100"}), 2022, 3, "100", "   1|1"},
+        {"ejercicio cerrado", args({"RM", "--cargar", "RM", "001400000003R", "--fecha", "15/03/2024"}), "", "RM",
+         "001400000003R", 1, {}, 0, 0, "", ""},
+        {"ejercicio cerrado por lote", args({"RM", "--cargar", "RM", "001400000003R", "--fecha", "15/03/2024", "--lote"}),
+         "", "RM", "001400000003R", 1, {}, 0, 0, "", ""},
+    };
+    int n = 0;
+    for (const CasoAsientoPosteo &caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        const QString archivo = copia(QStringLiteral("contador_%1.db").arg(++n).toLatin1().constData());
+        const QString id = QString::fromLatin1(caso.id), tc = QString::fromLatin1(caso.tc);
+        const QString delComprobante = QStringLiteral("TC = '%1' AND SUCURSAL = '%2' AND NUMERO = '%3' AND LETRA = '%4'")
+                                           .arg(tc, id.left(4), id.mid(4, 8), id.mid(12, 1));
+        // Every row of every other voucher, to find them unchanged.
+        const QString otros = QStringLiteral("SELECT (SELECT GROUP_CONCAT(ID || CUENTA || IMPORTE || [DEBE-HABER] || "
+                                             "CABIMPORTE) FROM MV_ASIENTOS WHERE NOT (%1)), (SELECT GROUP_CONCAT(TC || "
+                                             "IDCOMPROBANTE || SECUENCIA || CANTIDAD) FROM V_PRASKO WHERE IDCOMPROBANTE "
+                                             "<> '%2' AND IFNULL(IDCOMPROBANTE_ORIGEN, '') <> '%2')")
+                                 .arg(delComprobante, id);
+        QStringList antes;
+        {
+            ConexionPosteoPrueba c(archivo);
+            if (*caso.preparacion) {
+                ASSERT_EQ(c.ejecuta(QString::fromUtf8(caso.preparacion)), SQLITE_OK) << c.error().toStdString();
+            }
+            antes = c.filas(otros).value(0);
+        }
+        auto p = lanza(archivo, QStringList{QStringLiteral("postear")} + caso.entrada);
+        ASSERT_TRUE(p->waitForFinished(120000));
+        EXPECT_EQ(p->exitCode(), caso.codigo) << p->readAllStandardError().toStdString();
+
+        ConexionPosteoPrueba c(archivo);
+        EXPECT_TRUE(c.filas(otros).value(0) == antes);
+        const QList<QStringList> filas = c.filas(
+            QStringLiteral("SELECT CUENTA || ' ' || [DEBE-HABER] || ' ' || IMPORTE, PERIODO, MES_OPERATIVO, "
+                           "[NUMERO ASIENTO], TIPO_REG, CABIMPORTE, SECUENCIA, substr(FECHA, 1, 10), MONEDA, COTIZACION "
+                           "FROM MV_ASIENTOS WHERE %1 ORDER BY SECUENCIA")
+                .arg(delComprobante));
+        QStringList lineas;
+        for (const QStringList &f : filas) lineas << f[0];
+        EXPECT_EQ(lineas.join(QStringLiteral(" / ")).toStdString(), caso.lineas.join(QStringLiteral(" / ")).toStdString());
+        const QString fecha = c.valor(QStringLiteral("SELECT MIN(substr(FECHA, 1, 10)) FROM V_PRASKO WHERE TC = '%1' AND "
+                                                     "IDCOMPROBANTE = '%2'")
+                                          .arg(tc, id));
+        for (const QStringList &f : filas) {
+            // One entry, in its voucher's period and month, on the stock's date.
+            EXPECT_EQ(f[1].toInt(), caso.periodo);
+            EXPECT_EQ(f[2].toInt(), caso.mes);
+            EXPECT_EQ(f.mid(3, 2).join(u'|').toStdString(), filas[0].mid(3, 2).join(u'|').toStdString());
+            EXPECT_EQ(f[5].toStdString(), caso.total);
+            EXPECT_EQ(f[7].toStdString(), fecha.toStdString());
+            EXPECT_EQ(f[7].mid(5, 2).toInt(), caso.mes);
+            EXPECT_EQ(f[7].left(4).toInt(), caso.periodo);
+            EXPECT_EQ(f.mid(8, 2).join(u'|').toStdString(), "   1|1");
+        }
+        EXPECT_EQ(c.valor(QStringLiteral("SELECT ROUND(TOTAL(CASE [DEBE-HABER] WHEN 'D' THEN IMPORTE ELSE -IMPORTE END), 4) "
+                                         "FROM MV_ASIENTOS WHERE %1")
+                              .arg(delComprobante))
+                      .toDouble(),
+                  0.0);
+        EXPECT_EQ(c.valor(QStringLiteral("SELECT COUNT(DISTINCT SECUENCIA) FROM MV_ASIENTOS WHERE %1").arg(delComprobante))
+                      .toInt(),
+                  filas.size());
+        EXPECT_EQ(c.valor(QStringLiteral("SELECT GROUP_CONCAT(DISTINCT ARTMONEDA || '|' || ARTCOTIZACION) FROM V_PRASKO "
+                                         "WHERE TC = '%1' AND IDCOMPROBANTE = '%2'")
+                              .arg(tc, id))
+                      .toStdString(),
+                  caso.moneda);
+    }
+}

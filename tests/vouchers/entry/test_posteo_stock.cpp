@@ -668,17 +668,20 @@ TEST_F(PosteoDemo, OrdenDeProduccionConLaProducidaFueraDeLaPrimeraFila)
         numeros << rs.valor(0).toLongLong();
         secuencias << rs.valor(1).toInt();
         const Currency importe = Currency::desdeVariant(rs.valor(4));
-        (rs.valor(3).toString() == u"D" ? debe : haber) += importe;
-        porCuenta[rs.valor(2).toString().trimmed()] += importe;
+        const bool debito = rs.valor(3).toString() == u"D";
+        (debito ? debe : haber) += importe;
+        porCuenta[rs.valor(2).toString().trimmed()] += debito ? importe : -importe;
     }
     rs.Close();
     EXPECT_EQ(numeros.size(), 1);
     EXPECT_EQ(secuencias.size(), lineas);
-    EXPECT_EQ(lineas, 3);
+    // The table made comes in (100), the soda (3 x 10) and the boards (4 x
+    // 12) go out: each account moves by its net, debit less credit.
+    EXPECT_EQ(lineas, 5);
     EXPECT_EQ(debe, haber);
-    EXPECT_EQ(debe, Currency::desdeEntero(3 * 10 + 100 + 4 * 12));
-    EXPECT_EQ(porCuenta.value(QStringLiteral("114010002")), Currency::desdeEntero(30));
-    EXPECT_EQ(porCuenta.value(QStringLiteral("114010001")), Currency::desdeEntero(148));
+    EXPECT_EQ(debe, Currency::desdeEntero(100 + 3 * 10 + 4 * 12));
+    EXPECT_EQ(porCuenta.value(QStringLiteral("114010002")), Currency::desdeEntero(-30));
+    EXPECT_EQ(porCuenta.value(QStringLiteral("114010001")), Currency::desdeEntero(100 - 48));
     // The voucher type has no sub-journal: its entry is in the default
     // register, numbered with it.
     EXPECT_EQ(valor(QStringLiteral("SELECT DISTINCT TIPO_REG FROM MV_ASIENTOS WHERE TC = 'OP' AND NUMERO = "

@@ -123,3 +123,33 @@ TEST_F(DemoStock, GrabarStockDeUnaOrdenDeProduccionYSinTextoLibre)
     EXPECT_EQ(debe, haber);
     EXPECT_GT(debe, Currency{});
 }
+
+TEST_F(DemoStock, UnRemitoEnDolaresSeGrabaEnPesosUnaSolaVez)
+{
+    // The delivery note in dollars at 1000: loaded as stored, its values
+    // are dollars and the posting converts them; loaded converted, they are
+    // pesos already and are not converted again.
+    ASSERT_TRUE(base().EjecutaSQL(QStringLiteral("UPDATE V_MV_CPTE SET MONEDA = '   2', COTIZACION = 1000 WHERE TC = 'RM' "
+                                                 "AND IDCOMPROBANTE = '001400000003R'")));
+    FrmLineasComprobante tal(QStringLiteral("RM"));
+    tal.CargaComprobante(QStringLiteral("RM"), QStringLiteral("001400000003R"), QStringLiteral("0"));
+    EXPECT_EQ(tal.PedidoInicial().moneda, QStringLiteral("   2"));
+    EXPECT_EQ(tal.PedidoInicial().cotizacion, Currency::desdeEntero(1000));
+
+    FrmLineasComprobante enPesos(QStringLiteral("RM"));
+    enPesos.CargaComprobante(QStringLiteral("RM"), QStringLiteral("001400000003R"), QStringLiteral("0"), false, {}, true);
+    EXPECT_EQ(enPesos.PedidoInicial().moneda, QStringLiteral("   1"));
+    EXPECT_EQ(enPesos.PedidoInicial().cotizacion, Currency::desdeEntero(1));
+    QString texto;
+    DetallePosteo d;
+    ASSERT_TRUE(enPesos.PosteaStock(enPesos.PedidoInicial(), d, texto)) << texto.toStdString();
+    // One table at a cost of 100 dollars: 100.000 pesos on each side.
+    Recordset rs;
+    ASSERT_TRUE(base().AbreRecordset(QStringLiteral("SELECT [DEBE-HABER], IMPORTE FROM MV_ASIENTOS WHERE TC = 'RM' AND "
+                                                    "SUCURSAL = '0014' AND NUMERO = '00000003' ORDER BY SECUENCIA"),
+                                     rs));
+    QStringList lineas;
+    for (; !rs.Eof(); rs.MoveNext())
+        lineas << rs.valor(0).toString() + u' ' + NumeroATexto(Currency::desdeVariant(rs.valor(1)));
+    EXPECT_EQ(lineas, (QStringList{QStringLiteral("D 100000"), QStringLiteral("H 100000")}));
+}
