@@ -3052,6 +3052,10 @@ LEFT JOIN V_TA_RUBROS r ON r.IDRUBRO = d.IDRUBRO;
 
 -- The rows the sales statistics are rebuilt from: the article lines of the
 -- sales vouchers that are not annulled, credit notes with the other sign.
+-- Values are in pesos: a voucher in another currency is converted at its own
+-- rate (COTIZACION then holds that rate, 1 for pesos, so that dividing by it
+-- gives the voucher's currency back); a blank currency is pesos; a line
+-- without a cost costs nothing.
 CREATE VIEW VT_ESTADISTICAS_VENTAS_ORIGEN AS
 SELECT c.FECHA,
        c.CUENTA,
@@ -3059,17 +3063,20 @@ SELECT c.FECHA,
        c.UNEGOCIO,
        c.IdVendedor AS IDVENDEDOR,
        i.IdDeposito AS IDDEPOSITO,
-       c.MONEDA,
-       c.COTIZACION,
+       c.MON AS MONEDA,
+       c.TASA AS COTIZACION,
        -c.SG * i.CANTIDAD AS CONSUMO,
-       round(-c.SG * i.COSTO * i.CANTIDAD, 4) AS VALORCOSTO,
-       round(-c.SG * ifnull(i.IMPORTE_S_IVA, i.IMPORTE) * i.CANTIDAD, 4) AS VALORVENTA
-FROM (SELECT x.*,
-             coalesce((SELECT CASE WHEN t.Signo < 0 THEN -1 WHEN t.Signo > 0 THEN 1 END
-                       FROM V_TA_CPTE t WHERE t.CODIGO = x.TC ORDER BY t.TALONARIO LIMIT 1),
-                      CASE WHEN x.TC IN ('NC', 'NCFP') THEN -1 ELSE 1 END) AS SG
-      FROM V_MV_CPTE x
-      WHERE x.TC IN ('FC', 'FP', 'NC', 'NCFP', 'ND', 'TK', 'TKFC') AND ifnull(x.ANULADA, 0) = 0) c
+       round(-c.SG * ifnull(i.COSTO, 0) * i.CANTIDAD * c.TASA, 4) AS VALORCOSTO,
+       round(-c.SG * ifnull(i.IMPORTE_S_IVA, i.IMPORTE) * i.CANTIDAD * c.TASA, 4) AS VALORVENTA
+FROM (SELECT y.*,
+             CASE WHEN trim(y.MON) = '1' THEN 1 ELSE coalesce(nullif(y.COTIZACION, 0), 1) END AS TASA
+      FROM (SELECT x.*,
+                   CASE WHEN trim(ifnull(x.MONEDA, '')) = '' THEN '   1' ELSE x.MONEDA END AS MON,
+                   coalesce((SELECT CASE WHEN t.Signo < 0 THEN -1 WHEN t.Signo > 0 THEN 1 END
+                             FROM V_TA_CPTE t WHERE t.CODIGO = x.TC ORDER BY t.TALONARIO LIMIT 1),
+                            CASE WHEN x.TC IN ('NC', 'NCFP') THEN -1 ELSE 1 END) AS SG
+            FROM V_MV_CPTE x
+            WHERE x.TC IN ('FC', 'FP', 'NC', 'NCFP', 'ND', 'TK', 'TKFC') AND ifnull(x.ANULADA, 0) = 0) y) c
 JOIN V_MV_CPTEINSUMOS i
   ON i.TC = c.TC AND i.IDCOMPROBANTE = c.IDCOMPROBANTE AND i.IDCOMPLEMENTO = c.IDCOMPLEMENTO;
 

@@ -233,6 +233,96 @@ TEST_F(RankingDemo, RankingPorCadaCriterioContraLasEstadisticas)
     EXPECT_LE(lineas.size(), 3 * fila(QStringLiteral("SELECT COUNT(DISTINCT ArtMoneda) FROM VT_RankingConsumo")).value(0).toInt());
 }
 
+// A ranking by customer against the vouchers its figures come from, on a
+// month after the demo's sales: credit notes subtract (a customer with only
+// a credit note shows negative figures), an annulled voucher stays out, both
+// days of the period count, a dollar voucher is in pesos at its own rate (and
+// in dollars again with "En Moneda origen"), a peso voucher that notes the
+// day's dollar rate and one with a blank currency are pesos, and a line
+// without a cost costs nothing, so its margin is the whole sale.
+TEST_F(RankingDemo, CifrasPorClienteContraLosComprobantes)
+{
+    struct Cpte {
+        const char *tc, *id, *fecha, *cuenta, *moneda, *cotizacion;
+        int anulada;
+        const char *cantidad, *costo, *precio;
+    };
+    const Cpte cptes[] = {
+        {"FC", "009900000001A", "2026-02-10", "112010004", "'   2'", "1000", 0, "2", "4", "10"},
+        {"FC", "009900000002A", "2026-02-10", "112010005", "'   1'", "1", 0, "3", "NULL", "100"},
+        {"NC", "009900000001A", "2026-02-11", "112010007", "'   1'", "1", 0, "1", "200", "500"},
+        {"FC", "009900000003A", "2026-02-12", "112010008", "'   1'", "1", 1, "10", "50", "100"},
+        {"FC", "009900000004A", "2026-02-12", "112010008", "'   1'", "1", 0, "1", "20", "50"},
+        {"FC", "009900000005A", "2026-02-02", "112010017", "'   1'", "1", 0, "1", "5", "10"},
+        {"FC", "009900000006A", "2026-02-27", "112010017", "'   1'", "1", 0, "2", "5", "10"},
+        {"FC", "009900000007A", "2026-02-01", "112010017", "'   1'", "1", 0, "100", "1", "1"},
+        {"FC", "009900000008A", "2026-02-28", "112010017", "'   1'", "1", 0, "100", "1", "1"},
+        {"FC", "009900000009A", "2026-02-13", "112010021", "NULL", "NULL", 0, "1", "30", "70"},
+        {"FC", "009900000010A", "2026-02-13", "112010030", "'   1'", "1200", 0, "1", "4", "10"},
+    };
+    QStringList lote;
+    for (const Cpte &c : cptes) {
+        lote << QStringLiteral("INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, FECHA, CUENTA, MONEDA, COTIZACION, ANULADA, "
+                               "UNEGOCIO, IdVendedor) VALUES ('%1', '%2', 0, '%3 00:00:00', '%4', %5, %6, %7, '   1', '   1')")
+                    .arg(QLatin1StringView(c.tc), QLatin1StringView(c.id), QLatin1StringView(c.fecha), QLatin1StringView(c.cuenta),
+                         QLatin1StringView(c.moneda), QLatin1StringView(c.cotizacion))
+                    .arg(c.anulada);
+        lote << QStringLiteral("INSERT INTO V_MV_CPTEINSUMOS (TC, IDCOMPROBANTE, IDCOMPLEMENTO, IDARTICULO, CANTIDAD, COSTO, IMPORTE, "
+                               "IMPORTE_S_IVA, TOTAL, IdDeposito) VALUES ('%1', '%2', 0, 'A00010', %3, %4, %5, %5, %3 * %5, '   1')")
+                    .arg(QLatin1StringView(c.tc), QLatin1StringView(c.id), QLatin1StringView(c.cantidad), QLatin1StringView(c.costo),
+                         QLatin1StringView(c.precio));
+    }
+    ASSERT_TRUE(ctx.gBase().EjecutaLote(lote));
+
+    // Customer, currency group, then quantity, cost, sale, margin and margin % as the report writes them.
+    struct Fila {
+        const char *cuenta, *moneda;
+        QStringList pesos, origen;
+    };
+    const Fila filas[] = {
+        {"112010004", "2", {"2,00", "8.000,00", "20.000,00", "12.000,00", "60,00"}, {"2,00", "8,00", "20,00", "12,00", "60,00"}},
+        {"112010005", "1", {"3,00", "0,00", "300,00", "300,00", "100,00"}, {}},
+        {"112010007", "1", {"-1,00", "-200,00", "-500,00", "-300,00", "60,00"}, {}},
+        {"112010008", "1", {"1,00", "20,00", "50,00", "30,00", "60,00"}, {}},
+        {"112010017", "1", {"3,00", "15,00", "30,00", "15,00", "50,00"}, {}},
+        {"112010021", "1", {"1,00", "30,00", "70,00", "40,00", "57,14"}, {}},
+        {"112010030", "1", {"1,00", "4,00", "10,00", "6,00", "60,00"}, {}},
+    };
+    // Loose days and the whole month (the monthly statistics): the month
+    // also holds the days before and after the loose period.
+    struct Corrida {
+        const char *desde, *hasta;
+        int origen;
+    };
+    for (const Corrida &c : {Corrida{"02/02/2026", "27/02/2026", 0}, Corrida{"02/02/2026", "27/02/2026", 1},
+                             Corrida{"01/02/2026", "28/02/2026", 0}}) {
+        const std::string caso = std::string(c.desde) + "-" + c.hasta + (c.origen ? " en moneda origen" : "");
+        EstadoRanking e = estado(2, QLatin1StringView(c.desde), QLatin1StringView(c.hasta));
+        e.resumido = 1;
+        e.monedaOrigen = c.origen;
+        const TablaReporte t = corre(e);
+        ASSERT_EQ(s(t.columnas.join(u',')), "Descripcion,Cantidad,Valor Costo,Valor Venta,Utilidad,% Util.") << caso;
+        QMap<QString, QString> vistas;   // customer: its currency group, then its figures
+        QString moneda;
+        for (const LineaReporte &l : t.lineasADibujar()) {
+            if (l.clase == LineaReporte::CabeceraGrupo && l.nivel == 0) moneda = l.texto.trimmed().section(u' ', 0, 0);
+            if (l.clase != LineaReporte::Detalle) continue;
+            const QVariantList &f = t.filas.at(l.fila);
+            QStringList textos{moneda};
+            for (int i = 1; i < f.size(); ++i) textos << TextoCelda(f.at(i), t.formato(i));
+            vistas[TextoCelda(f.at(0)).section(u' ', 0, 0)] = textos.join(u'|');
+        }
+        EXPECT_EQ(vistas.size(), int(std::size(filas))) << caso << ": " << s(QStringList(vistas.keys()).join(u' '));
+        for (const Fila &f : filas) {
+            QStringList esperado = c.origen && !f.origen.isEmpty() ? f.origen : f.pesos;
+            if (c.hasta[0] == '2' && c.hasta[1] == '8' && QLatin1StringView(f.cuenta) == u"112010017")
+                esperado = {"203,00", "215,00", "230,00", "15,00", "6,52"};
+            EXPECT_EQ(s(vistas.value(QLatin1StringView(f.cuenta))), s(QLatin1StringView(f.moneda) + u'|' + esperado.join(u'|')))
+                << caso << " " << f.cuenta;
+        }
+    }
+}
+
 // The statistics tab, summarised, by client, rubro and vendor: one line per
 // group with the statistics' sums, and the grand total.
 TEST_F(RankingDemo, EstadisticaResumidaPorAgrupamiento)
