@@ -16,6 +16,7 @@
 #include "reports/statements/otra_base.h"
 
 #include <QFile>
+#include <QMap>
 #include <gtest/gtest.h>
 
 namespace {
@@ -366,6 +367,64 @@ TEST_F(VentasComprasDemo, DeudaPorTramosDeVencimiento)
         "c.TIPOVISTA IN ('CL', 'CM', 'CB') AND julianday('2025-06-30') - julianday(date(v.VENCIMIENTO)) BETWEEN 1 AND 10");
     EXPECT_EQ(total(QStringLiteral("Hasta el 1er. vencimiento")), importe(tramo1));
     EXPECT_NE(total(QStringLiteral("Hasta el 1er. vencimiento")), Currency());
+}
+
+TEST_F(VentasComprasDemo, DeudaSinComprobantesCancelados)
+{
+    // A customer's debt lists what is still owed: a voucher paid in full is
+    // not owed, one paid in part is owed for its total less what was applied
+    // to it. The summary gives one line per customer.
+    const QString cuenta = texto(QStringLiteral(
+        "SELECT a.CUENTA FROM MV_ASIENTOS a JOIN MV_APLICACION p ON p.TCO_ORIGEN = a.TC AND p.SUCURSAL_ORIGEN = a.SUCURSAL "
+        "AND p.NUMERO_ORIGEN = a.NUMERO AND p.LETRA_ORIGEN = a.LETRA JOIN MA_CUENTAS c ON c.CODIGO = a.CUENTA "
+        "WHERE c.TIPOVISTA = 'CL' AND a.[DEBE-HABER] = 'D' GROUP BY a.CUENTA, a.TC, a.SUCURSAL, a.NUMERO, a.LETRA "
+        "HAVING MAX(a.IMPORTE) > SUM(p.IMPORTE) ORDER BY a.CUENTA LIMIT 1"));
+    ASSERT_FALSE(cuenta.isEmpty());
+    // Every voucher of the account from the ledger, less what was applied to it.
+    const QString pendientes = QStringLiteral(
+        "SELECT a.TC || ' ' || a.SUCURSAL || a.NUMERO || a.LETRA, SUM(CASE WHEN a.[DEBE-HABER] = 'D' THEN a.IMPORTE ELSE "
+        "-a.IMPORTE END) - IFNULL((SELECT SUM(p.IMPORTE) FROM MV_APLICACION p WHERE p.TCO_ORIGEN = a.TC AND "
+        "p.SUCURSAL_ORIGEN = a.SUCURSAL AND p.NUMERO_ORIGEN = a.NUMERO AND p.LETRA_ORIGEN = a.LETRA), 0) + "
+        "IFNULL((SELECT SUM(p.IMPORTE) FROM MV_APLICACION p WHERE p.TC = a.TC AND p.SUCURSAL = a.SUCURSAL AND "
+        "p.NUMERO = a.NUMERO AND p.LETRA = a.LETRA AND EXISTS (SELECT 1 FROM MV_ASIENTOS x WHERE x.TC = p.TCO_ORIGEN "
+        "AND x.SUCURSAL = p.SUCURSAL_ORIGEN AND x.NUMERO = p.NUMERO_ORIGEN AND x.LETRA = p.LETRA_ORIGEN)), 0) "
+        "FROM MV_ASIENTOS a WHERE a.CUENTA = ? AND a.ESRESUMEN = 0 GROUP BY a.TC, a.SUCURSAL, a.NUMERO, a.LETRA");
+    QMap<QString, Currency> debidos;
+    int cancelados = 0;
+    {
+        Recordset rs;
+        ASSERT_TRUE(ctx.gBase().AbreRecordset(pendientes, rs, Cursor::SoloAdelante, Bloqueo::SoloLectura, {cuenta}));
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const Currency c = Currency::desdeVariant(rs.valor(1));
+            if (c == Currency()) ++cancelados;
+            else debidos.insert(rs.valor(0).toString(), c);
+        }
+    }
+    ASSERT_GT(cancelados, 0);
+    ASSERT_FALSE(debidos.isEmpty());
+    Currency deuda;
+    for (const Currency &c : debidos) deuda += c;
+
+    struct Caso {
+        int opcion;
+        int lineas;   // detail lines the report prints
+    };
+    for (const Caso &c : {Caso{13, int(debidos.size())}, Caso{14, 1}}) {
+        FormularioVC f = formulario(c.opcion, cuenta, cuenta);
+        ASSERT_TRUE(corre(f).corrio) << s(mensajes());
+        TablaReporte t;
+        EXPECT_EQ(total(QStringLiteral("Saldo"), &t), deuda) << c.opcion;
+        int lineas = 0;
+        for (const LineaReporte &l : t.lineasADibujar())
+            if (l.clase == LineaReporte::Detalle) ++lineas;
+        EXPECT_EQ(lineas, c.lineas) << c.opcion;
+        if (c.opcion != 13) continue;
+        const int cpte = int(t.columnas.indexOf(QStringLiteral("Comprobante"))), saldo = int(t.columnas.indexOf(QStringLiteral("Saldo")));
+        ASSERT_GE(cpte, 0);
+        for (const QVariantList &fila : t.filas)
+            EXPECT_EQ(Currency::desdeVariant(fila.value(saldo)), debidos.value(fila.value(cpte).toString()))
+                << s(fila.value(cpte).toString());
+    }
 }
 
 TEST_F(VentasComprasDemo, CuentaCorrienteConDetalleYConRemitos)
