@@ -17,6 +17,8 @@
 
 #include <QFile>
 #include <QMap>
+#include <QProcess>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -424,6 +426,31 @@ TEST_F(VentasComprasDemo, DeudaSinComprobantesCancelados)
         for (const QVariantList &fila : t.filas)
             EXPECT_EQ(Currency::desdeVariant(fila.value(saldo)), debidos.value(fila.value(cpte).toString()))
                 << s(fila.value(cpte).toString());
+    }
+}
+
+TEST_F(VentasComprasDemo, DeudaImpresaConSusImportesEnteros)
+{
+    // Every customer's debt as printed: no amount is cut short on the page,
+    // and the grand total is the database's.
+    const Currency deuda = importe(QStringLiteral(
+        "SELECT SUM(v.SALDO) FROM VE_CPTES_SALDOS_VENTASV v JOIN MA_CUENTAS c ON c.CODIGO = v.CUENTA "
+        "WHERE c.TIPOVISTA IN ('CL', 'CM', 'CB')"));
+    for (const int opcion : {13, 14}) {
+        FormularioVC f = formulario(opcion, QString(), QString());
+        ASSERT_TRUE(corre(f).corrio) << s(mensajes());
+        TablaReporte t;
+        EXPECT_EQ(total(QStringLiteral("Saldo"), &t), deuda);
+        const QString pdf = dir.filePath(QStringLiteral("deuda.pdf"));
+        ASSERT_TRUE(EscribeTablaReporte(t, FormatoSalida::Pdf, pdf).ok);
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        ASSERT_TRUE(p.waitForFinished(-1));
+        const QString texto = QString::fromUtf8(p.readAllStandardOutput());
+        for (const QString &palabra : texto.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+            EXPECT_FALSE(palabra.contains(u'…') && palabra.contains(QRegularExpression(QStringLiteral("[0-9]"))))
+                << opcion << " " << s(palabra);
+        EXPECT_TRUE(texto.contains(TextoCelda(QVariant::fromValue(deuda)))) << opcion << " " << s(texto);
     }
 }
 
