@@ -462,7 +462,11 @@ TEST_F(VentasComprasDemo, CuentaCorrienteConDetalleYConRemitos)
     ResultadoCorridaVC r = corre(f);
     ASSERT_TRUE(r.corrio) << s(mensajes());
     EXPECT_EQ(r.argumentos.NombreRep, QStringLiteral("RP_CTACTE2a"));
-    EXPECT_EQ(control.Subreportes(), QStringList{QStringLiteral("RP_MPAGOS")});
+    EXPECT_EQ(control.Subreportes(),
+              QStringList{QStringLiteral("RP_MPAGOS|{V_CHEQUESRECIBIDOS.CuentaOrigen} >= '%1' AND "
+                                         "{V_CHEQUESRECIBIDOS.CuentaOrigen} <= '%1' AND "
+                                         "{V_CHEQUESRECIBIDOS.FECHA} >= Date(2025,1,1)")
+                              .arg(clienteA)});
     EXPECT_EQ(control.Solicitud().camposOrden, QStringList());
     EXPECT_EQ(formula(4), QStringLiteral("Corte = '0'"));
     EXPECT_EQ(formula(7), QStringLiteral("RM = '0'"));
@@ -470,6 +474,34 @@ TEST_F(VentasComprasDemo, CuentaCorrienteConDetalleYConRemitos)
               importe(QStringLiteral("SELECT SUM(CASE WHEN [DEBE-HABER] = 'D' THEN IMPORTE ELSE -IMPORTE END) FROM MV_ASIENTOS "
                                      "WHERE CUENTA = ? AND FECHA >= '2025-01-01'"),
                       {clienteA}));
+
+    // The payment means under a customer's statement are the cheques of
+    // that customer's receipts of the period, from the ledger.
+    const QString cheques = QStringLiteral(
+        "FROM MV_ASIENTOS a JOIN MA_CUENTAS m ON m.CODIGO = a.CUENTA WHERE a.TC IN ('CB', 'CBCT', 'CBFP') AND "
+        "m.MEDIODEPAGO = 'CH' AND a.[DEBE-HABER] = 'D' AND a.FECHA >= '2025-01-01' AND a.FECHA <= '2025-06-30 23:59:59'");
+    const QString conCheques = texto(QStringLiteral("SELECT a.CABCUENTA ") + cheques + QStringLiteral(" ORDER BY a.CABCUENTA LIMIT 1"));
+    ASSERT_FALSE(conCheques.isEmpty());
+    ASSERT_GT(entero(QStringLiteral("SELECT COUNT(*) ") + cheques + QStringLiteral(" AND a.CABCUENTA <> ?"), {conCheques}), 0);
+    f = formulario(0, conCheques, conCheques);
+    f.ChkDetalle = 1;
+    f.campo(CampoVC::FechaDesde) = QStringLiteral("01/01/2025");
+    f.campo(CampoVC::FechaHasta) = QStringLiteral("30/06/2025");
+    ASSERT_TRUE(corre(f).corrio) << s(mensajes());
+    {
+        TablaReporte t;
+        total(QStringLiteral("Saldo"), &t);
+        ASSERT_EQ(t.subreportes.size(), 1u);
+        const TablaReporte &medios = t.subreportes.front();
+        const int columna = int(medios.columnas.indexOf(QStringLiteral("Importe")));
+        ASSERT_GE(columna, 0);
+        Currency suma;
+        for (const QVariantList &fila : medios.filas) suma += Currency::desdeVariant(fila.value(columna));
+        EXPECT_EQ(int(medios.filas.size()),
+                  entero(QStringLiteral("SELECT COUNT(*) ") + cheques + QStringLiteral(" AND a.CABCUENTA = ?"), {conCheques}));
+        EXPECT_EQ(suma, importe(QStringLiteral("SELECT SUM(a.IMPORTE) ") + cheques + QStringLiteral(" AND a.CABCUENTA = ?"),
+                                {conCheques}));
+    }
 
     f = formulario(0, clienteA, clienteA);
     f.ChkTipo0 = 1;
