@@ -688,7 +688,15 @@ private:
         bool conCorte = true;
         if (IgualCorridaVentasCompras(NombreRep, QStringLiteral("RP_CTACTE2")) && f_.ChkDetalle == 1 && f_.ChkImputacion == 0 && !compras()) {
             NombreRep += u'a';
-            SubReporteRemitos = QStringLiteral("RP_MPAGOS");
+            // The payment means are those of the receipts the statement
+            // lists: its accounts' cheques within its dates, never another
+            // customer's.
+            const QString v = QStringLiteral("{V_CHEQUESRECIBIDOS.");
+            SubReporteRemitos = QStringLiteral("RP_MPAGOS|") + v + QStringLiteral("CuentaOrigen} >= '") +
+                                LiteralFormula(CuentaDesde.trimmed()) + QStringLiteral("' AND ") + v +
+                                QStringLiteral("CuentaOrigen} <= '") + LiteralFormula(CuentaHasta.trimmed()) + u'\'';
+            if (!D.isEmpty()) SubReporteRemitos += QStringLiteral(" AND ") + v + QStringLiteral("FECHA} >= ") + FechaFormula(D);
+            if (!H.isEmpty()) SubReporteRemitos += QStringLiteral(" AND ") + v + QStringLiteral("FECHA} <= ") + FechaFormula(H);
             nombre = NombreRep;
             sr1 = SubReporteRemitos;
         } else if (IgualCorridaVentasCompras(NombreRep, QStringLiteral("RP_CTACTE2")) && f_.ChkDetalle == 1 && f_.ChkImputacion == 0) {

@@ -326,7 +326,7 @@ TEST_F(FormularioVentasCompras, LasCasillasTildadasCuentanEnLaCorrida)
          [](Rp_VentasCompras &f) { return QList<QCheckBox *>{f.ChkDetalle}; }, fechas,
          [](const ArgumentosReporte &a) {
              EXPECT_EQ(a.NombreRep, QStringLiteral("RP_CTACTE2a"));
-             EXPECT_EQ(a.Subreportes.value(0), QStringLiteral("RP_MPAGOS"));
+             EXPECT_TRUE(a.Subreportes.value(0).startsWith(QStringLiteral("RP_MPAGOS|"))) << a.Subreportes.join(u';').toStdString();
          }},
         {"Incluir Remitos: el subreporte de remitos", "V", 0, [](Rp_VentasCompras &f) { return QList<QCheckBox *>{f.ChkTipo0}; },
          fechas,

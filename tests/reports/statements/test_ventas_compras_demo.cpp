@@ -16,6 +16,9 @@
 #include "reports/statements/otra_base.h"
 
 #include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -368,6 +371,89 @@ TEST_F(VentasComprasDemo, DeudaPorTramosDeVencimiento)
     EXPECT_NE(total(QStringLiteral("Hasta el 1er. vencimiento")), Currency());
 }
 
+TEST_F(VentasComprasDemo, DeudaSinComprobantesCancelados)
+{
+    // A customer's debt lists what is still owed: a voucher paid in full is
+    // not owed, one paid in part is owed for its total less what was applied
+    // to it. The summary gives one line per customer.
+    const QString cuenta = texto(QStringLiteral(
+        "SELECT a.CUENTA FROM MV_ASIENTOS a JOIN MV_APLICACION p ON p.TCO_ORIGEN = a.TC AND p.SUCURSAL_ORIGEN = a.SUCURSAL "
+        "AND p.NUMERO_ORIGEN = a.NUMERO AND p.LETRA_ORIGEN = a.LETRA JOIN MA_CUENTAS c ON c.CODIGO = a.CUENTA "
+        "WHERE c.TIPOVISTA = 'CL' AND a.[DEBE-HABER] = 'D' GROUP BY a.CUENTA, a.TC, a.SUCURSAL, a.NUMERO, a.LETRA "
+        "HAVING MAX(a.IMPORTE) > SUM(p.IMPORTE) ORDER BY a.CUENTA LIMIT 1"));
+    ASSERT_FALSE(cuenta.isEmpty());
+    // Every voucher of the account from the ledger, less what was applied to it.
+    const QString pendientes = QStringLiteral(
+        "SELECT a.TC || ' ' || a.SUCURSAL || a.NUMERO || a.LETRA, SUM(CASE WHEN a.[DEBE-HABER] = 'D' THEN a.IMPORTE ELSE "
+        "-a.IMPORTE END) - IFNULL((SELECT SUM(p.IMPORTE) FROM MV_APLICACION p WHERE p.TCO_ORIGEN = a.TC AND "
+        "p.SUCURSAL_ORIGEN = a.SUCURSAL AND p.NUMERO_ORIGEN = a.NUMERO AND p.LETRA_ORIGEN = a.LETRA), 0) + "
+        "IFNULL((SELECT SUM(p.IMPORTE) FROM MV_APLICACION p WHERE p.TC = a.TC AND p.SUCURSAL = a.SUCURSAL AND "
+        "p.NUMERO = a.NUMERO AND p.LETRA = a.LETRA AND EXISTS (SELECT 1 FROM MV_ASIENTOS x WHERE x.TC = p.TCO_ORIGEN "
+        "AND x.SUCURSAL = p.SUCURSAL_ORIGEN AND x.NUMERO = p.NUMERO_ORIGEN AND x.LETRA = p.LETRA_ORIGEN)), 0) "
+        "FROM MV_ASIENTOS a WHERE a.CUENTA = ? AND a.ESRESUMEN = 0 GROUP BY a.TC, a.SUCURSAL, a.NUMERO, a.LETRA");
+    QMap<QString, Currency> debidos;
+    int cancelados = 0;
+    {
+        Recordset rs;
+        ASSERT_TRUE(ctx.gBase().AbreRecordset(pendientes, rs, Cursor::SoloAdelante, Bloqueo::SoloLectura, {cuenta}));
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const Currency c = Currency::desdeVariant(rs.valor(1));
+            if (c == Currency()) ++cancelados;
+            else debidos.insert(rs.valor(0).toString(), c);
+        }
+    }
+    ASSERT_GT(cancelados, 0);
+    ASSERT_FALSE(debidos.isEmpty());
+    Currency deuda;
+    for (const Currency &c : debidos) deuda += c;
+
+    struct Caso {
+        int opcion;
+        int lineas;   // detail lines the report prints
+    };
+    for (const Caso &c : {Caso{13, int(debidos.size())}, Caso{14, 1}}) {
+        FormularioVC f = formulario(c.opcion, cuenta, cuenta);
+        ASSERT_TRUE(corre(f).corrio) << s(mensajes());
+        TablaReporte t;
+        EXPECT_EQ(total(QStringLiteral("Saldo"), &t), deuda) << c.opcion;
+        int lineas = 0;
+        for (const LineaReporte &l : t.lineasADibujar())
+            if (l.clase == LineaReporte::Detalle) ++lineas;
+        EXPECT_EQ(lineas, c.lineas) << c.opcion;
+        if (c.opcion != 13) continue;
+        const int cpte = int(t.columnas.indexOf(QStringLiteral("Comprobante"))), saldo = int(t.columnas.indexOf(QStringLiteral("Saldo")));
+        ASSERT_GE(cpte, 0);
+        for (const QVariantList &fila : t.filas)
+            EXPECT_EQ(Currency::desdeVariant(fila.value(saldo)), debidos.value(fila.value(cpte).toString()))
+                << s(fila.value(cpte).toString());
+    }
+}
+
+TEST_F(VentasComprasDemo, DeudaImpresaConSusImportesEnteros)
+{
+    // Every customer's debt as printed: no amount is cut short on the page,
+    // and the grand total is the database's.
+    const Currency deuda = importe(QStringLiteral(
+        "SELECT SUM(v.SALDO) FROM VE_CPTES_SALDOS_VENTASV v JOIN MA_CUENTAS c ON c.CODIGO = v.CUENTA "
+        "WHERE c.TIPOVISTA IN ('CL', 'CM', 'CB')"));
+    for (const int opcion : {13, 14}) {
+        FormularioVC f = formulario(opcion, QString(), QString());
+        ASSERT_TRUE(corre(f).corrio) << s(mensajes());
+        TablaReporte t;
+        EXPECT_EQ(total(QStringLiteral("Saldo"), &t), deuda);
+        const QString pdf = dir.filePath(QStringLiteral("deuda.pdf"));
+        ASSERT_TRUE(EscribeTablaReporte(t, FormatoSalida::Pdf, pdf).ok);
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        ASSERT_TRUE(p.waitForFinished(-1));
+        const QString texto = QString::fromUtf8(p.readAllStandardOutput());
+        for (const QString &palabra : texto.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+            EXPECT_FALSE(palabra.contains(u'…') && palabra.contains(QRegularExpression(QStringLiteral("[0-9]"))))
+                << opcion << " " << s(palabra);
+        EXPECT_TRUE(texto.contains(TextoCelda(QVariant::fromValue(deuda)))) << opcion << " " << s(texto);
+    }
+}
+
 TEST_F(VentasComprasDemo, CuentaCorrienteConDetalleYConRemitos)
 {
     FormularioVC f = formulario(0, clienteA, clienteA);
@@ -376,7 +462,11 @@ TEST_F(VentasComprasDemo, CuentaCorrienteConDetalleYConRemitos)
     ResultadoCorridaVC r = corre(f);
     ASSERT_TRUE(r.corrio) << s(mensajes());
     EXPECT_EQ(r.argumentos.NombreRep, QStringLiteral("RP_CTACTE2a"));
-    EXPECT_EQ(control.Subreportes(), QStringList{QStringLiteral("RP_MPAGOS")});
+    EXPECT_EQ(control.Subreportes(),
+              QStringList{QStringLiteral("RP_MPAGOS|{V_CHEQUESRECIBIDOS.CuentaOrigen} >= '%1' AND "
+                                         "{V_CHEQUESRECIBIDOS.CuentaOrigen} <= '%1' AND "
+                                         "{V_CHEQUESRECIBIDOS.FECHA} >= Date(2025,1,1)")
+                              .arg(clienteA)});
     EXPECT_EQ(control.Solicitud().camposOrden, QStringList());
     EXPECT_EQ(formula(4), QStringLiteral("Corte = '0'"));
     EXPECT_EQ(formula(7), QStringLiteral("RM = '0'"));
@@ -384,6 +474,34 @@ TEST_F(VentasComprasDemo, CuentaCorrienteConDetalleYConRemitos)
               importe(QStringLiteral("SELECT SUM(CASE WHEN [DEBE-HABER] = 'D' THEN IMPORTE ELSE -IMPORTE END) FROM MV_ASIENTOS "
                                      "WHERE CUENTA = ? AND FECHA >= '2025-01-01'"),
                       {clienteA}));
+
+    // The payment means under a customer's statement are the cheques of
+    // that customer's receipts of the period, from the ledger.
+    const QString cheques = QStringLiteral(
+        "FROM MV_ASIENTOS a JOIN MA_CUENTAS m ON m.CODIGO = a.CUENTA WHERE a.TC IN ('CB', 'CBCT', 'CBFP') AND "
+        "m.MEDIODEPAGO = 'CH' AND a.[DEBE-HABER] = 'D' AND a.FECHA >= '2025-01-01' AND a.FECHA <= '2025-06-30 23:59:59'");
+    const QString conCheques = texto(QStringLiteral("SELECT a.CABCUENTA ") + cheques + QStringLiteral(" ORDER BY a.CABCUENTA LIMIT 1"));
+    ASSERT_FALSE(conCheques.isEmpty());
+    ASSERT_GT(entero(QStringLiteral("SELECT COUNT(*) ") + cheques + QStringLiteral(" AND a.CABCUENTA <> ?"), {conCheques}), 0);
+    f = formulario(0, conCheques, conCheques);
+    f.ChkDetalle = 1;
+    f.campo(CampoVC::FechaDesde) = QStringLiteral("01/01/2025");
+    f.campo(CampoVC::FechaHasta) = QStringLiteral("30/06/2025");
+    ASSERT_TRUE(corre(f).corrio) << s(mensajes());
+    {
+        TablaReporte t;
+        total(QStringLiteral("Saldo"), &t);
+        ASSERT_EQ(t.subreportes.size(), 1u);
+        const TablaReporte &medios = t.subreportes.front();
+        const int columna = int(medios.columnas.indexOf(QStringLiteral("Importe")));
+        ASSERT_GE(columna, 0);
+        Currency suma;
+        for (const QVariantList &fila : medios.filas) suma += Currency::desdeVariant(fila.value(columna));
+        EXPECT_EQ(int(medios.filas.size()),
+                  entero(QStringLiteral("SELECT COUNT(*) ") + cheques + QStringLiteral(" AND a.CABCUENTA = ?"), {conCheques}));
+        EXPECT_EQ(suma, importe(QStringLiteral("SELECT SUM(a.IMPORTE) ") + cheques + QStringLiteral(" AND a.CABCUENTA = ?"),
+                                {conCheques}));
+    }
 
     f = formulario(0, clienteA, clienteA);
     f.ChkTipo0 = 1;
