@@ -327,7 +327,6 @@ private:
     double anchoArbolArrastre_ = 0;   // the tree's width when a drag began
     bool anchoArbolElegido_ = false;  // the user set the tree's width by a drag (this run or an earlier one)
     bool ejecutando_ = false;   // a run is writing its page: no second run starts
-    bool excelAtendido_ = false;   // the Excel command's run exported, or told why not
     bool incluyeProformas_ = false;
     int estadoPanel_ = 0;
     bool panelMoviendose_ = false;

@@ -260,14 +260,17 @@ void FrmV_TESKA::EjecutaAccion(AccionPagina accion)
         case AccionPagina::Atras: navegador_->Atras(); break;
         case AccionPagina::Adelante: navegador_->Adelante(); break;
         case AccionPagina::Excel: {
+            // Only the planillas have a workbook (a voucher type typed lists
+            // vouchers instead): any other report shows its page, and the
+            // operator is told that is all.
+            const bool sinLibro =
+                !ejecutando_ &&
+                (RamaDeClave(ClaveSeleccionada(), pClientes) != RamaInforme::Planilla ||
+                 !TextoControl(txtfields.value(gTexto().ClsID(QStringLiteral("tc_origen"), txtfields))).trimmed().isEmpty());
             ExportarExcel = true;
-            excelAtendido_ = false;
-            const bool corre = !ejecutando_;
             CmdAcepta_Click();
             ExportarExcel = false;
-            // Only the planillas have a workbook: any other report shows its
-            // page, and the operator is told that is all.
-            if (corre && !excelAtendido_)
+            if (sinLibro)
                 Cajas().Muestra(QStringLiteral("Este informe no se exporta a Excel: se muestra en la pagina."),
                                 EstiloCaja::Informacion, QStringLiteral("Aviso al operador"));
             break;
@@ -484,14 +487,12 @@ void FrmV_TESKA::ejecutaPlanilla(const QString &clave)
     entorno.procesaEventos = EventosEspaciados();
     entorno.hojas = opcionesHojas();
     entorno.exportaExcel = [this](const SentenciaPlanilla &sentencia, const QString &titulo) {
-        excelAtendido_ = true;
         ModExportarExcel(entornoDeExcel()).ExportarExcelPorRS(Contexto().gBase(), {sentencia.sql, sentencia.valores}, 0,
                                                               titulo, QString(), QString());
     };
     PlanPlanilla plan;
     const ResultadoPlanilla r = IniciaPlanilla(Contexto().gBase(), clave, p, planilla, entorno, &plan);
     if (r.excelNoDisponible) {
-        excelAtendido_ = true;
         // The page shown stays as it was.
         Cajas().Muestra(QStringLiteral("La exportacion a Excel todavia no esta disponible."), EstiloCaja::Informacion,
                         QStringLiteral("Aviso al operador"));
@@ -503,7 +504,6 @@ void FrmV_TESKA::ejecutaPlanilla(const QString &clave)
 
 void FrmV_TESKA::informeNoDisponible(const QString &clave)
 {
-    excelAtendido_ = true;   // told already
     const QTreeWidgetItem *n = TreeView1->currentItem();
     const QString nombre = n ? n->text(0).trimmed() : clave.trimmed();
     Cajas().Muestra(nombre.isEmpty() ? QStringLiteral("Elija un informe del arbol.")

@@ -231,6 +231,16 @@ TEST_F(Despacho, ExcelDeUnInformeSinLibroMuestraLaPaginaYLoDice)
     ASSERT_EQ(cajas.llamadas.size(), 1);
     EXPECT_EQ(cajas.llamadas.first().mensaje, QStringLiteral("Este informe no se exporta a Excel: se muestra en la pagina."));
     EXPECT_FALSE(ventana->ExportarExcel);
+
+    // A planilla whose run stops on a date typed wrong: that is all it says.
+    cajas.llamadas.clear();
+    ASSERT_TRUE(ventana->SeleccionaNodo(QStringLiteral("CTACTEx")));
+    ventana->TreeView1_NodeClick(ventana->TreeView1->currentItem());
+    ventana->FhOcx1->txtFechas[0]->setText(QStringLiteral("31/02/2025"));
+    ventana->EjecutaAccion(AccionPagina::Excel);
+    EXPECT_TRUE(libros.isEmpty());
+    ASSERT_EQ(cajas.llamadas.size(), 1);
+    EXPECT_NE(cajas.llamadas.first().mensaje, QStringLiteral("Este informe no se exporta a Excel: se muestra en la pagina."));
 }
 
 // The pages a run made go when the window closes, except one that a window
