@@ -990,6 +990,7 @@ public:
             agrega(expresion(grupo.texto.trimmed().isEmpty() ? grupo.valor : grupo.texto, que), QStringLiteral("T%1").arg(g));
             ordenGrupos << QStringLiteral("[G%1]").arg(g);
         }
+        const int finGrupos = int(ordenGrupos.size());
         ordenGrupos += ordenFilas;
 
         // A form's texts, its line condition, its section titles and its
@@ -1037,6 +1038,26 @@ public:
         }
         valoresForma_.resize(extra);
 
+        // The rows before the period, read to open each innermost group with
+        // their balance: marked by a last column, and sorted first in their
+        // group. Only for a list whose lines keep the order they are read in.
+        colAnterior_ = colTextoAnterior_ = -1;
+        CondicionSQL anterior;
+        if (principal && d.anterior && !forma_ && !resumido_ && rankingColumna_ < 0 && !seleccion.trimmed().isEmpty() &&
+            !solicitud_.formulaAnterior.trimmed().isEmpty()) {
+            const ResultadoFormula r = TraduceFormulaSeleccion(solicitud_.formulaAnterior, ctx);
+            revisa(QStringLiteral("La selección del saldo anterior"), r.error, r.condicion);
+            if (!r.condicion.sql.isEmpty()) {
+                anterior = r.condicion;
+                colAnterior_ = extra;
+                lista << QStringLiteral("CASE WHEN (") + anterior.sql + QStringLiteral(") THEN 1 ELSE 0 END AS [A]");
+                parametros += anterior.parametros;
+                ordenGrupos.insert(finGrupos, QStringLiteral("[A] DESC"));
+                for (int i = 0; i < cols.size(); ++i)
+                    if (cols.at(i).titulo.compare(d.anterior->columna, Qt::CaseInsensitive) == 0) colTextoAnterior_ = i;
+            }
+        }
+
         // From, with the joins.
         QString desde = u'[' + d.origen + u']';
         if (!d.alias.isEmpty()) desde += QStringLiteral(" AS [") + d.alias + u']';
@@ -1053,7 +1074,11 @@ public:
         QStringList condiciones;
         const ResultadoFormula formula = TraduceFormulaSeleccion(seleccion, ctx);
         revisa(QStringLiteral("La fórmula de selección"), formula.error, formula.condicion);
-        if (!formula.condicion.sql.isEmpty()) {
+        if (!formula.condicion.sql.isEmpty() && colAnterior_ >= 0) {
+            condiciones << QStringLiteral("((") + formula.condicion.sql + QStringLiteral(") OR (") + anterior.sql + QStringLiteral("))");
+            parametros += formula.condicion.parametros;
+            parametros += anterior.parametros;
+        } else if (!formula.condicion.sql.isEmpty()) {
             condiciones << u'(' + formula.condicion.sql + u')';
             parametros += formula.condicion.parametros;
         }
@@ -1264,6 +1289,34 @@ private:
         bool abiertos = false;
         QVector<QVariantList> pendientes;   // the rows of the innermost group
         QHash<QString, int> porClave;       // summarised: a pending row by its columns without totals
+        // A running balance goes on from the innermost group's own totals.
+        const int nivelSaldo = ng > 0 ? ng - 1 : ng;
+        // The opening line of the group being read: the sums of the rows
+        // before the period, put before its first row of the period.
+        const bool conAnterior = colAnterior_ >= 0;
+        QVector<Currency> saldoAnterior(nc);
+        bool anteriorPendiente = conAnterior && ng == 0;
+        // An account that only had movements before the period and ends it
+        // at zero is left out, as it was when only the period's rows were read.
+        qsizetype cabeceraInterna = -1;
+        bool conFilasDelPeriodo = false, omitePie = false;
+        auto abreAnterior = [&](bool alCerrar) {
+            if (!anteriorPendiente) return;
+            anteriorPendiente = false;
+            bool enCero = true;
+            for (int i = 0; i < nc; ++i) enCero = enCero && saldoAnterior.at(i) == Currency();
+            if (alCerrar && !conFilasDelPeriodo && enCero && cabeceraInterna >= 0) {
+                t.lineas.resize(cabeceraInterna);
+                omitePie = true;
+                return;
+            }
+            QVariantList fila(nc);
+            if (colTextoAnterior_ >= 0) fila[colTextoAnterior_] = definicion_->anterior->texto;
+            for (int i = 0; i < nc; ++i)
+                if (cols.at(i).acumulado) fila[i] = QVariant::fromValue(saldoAnterior.at(i));
+            saldoAnterior.fill(Currency());
+            pendientes << fila;
+        };
         auto vuelca = [&] {
             if (rankingColumna_ >= 0) {
                 const int c = rankingColumna_;
@@ -1280,6 +1333,7 @@ private:
                         if (cols.at(i).total) {
                             const Currency v = aMoneda(fila.at(i));
                             for (int g = 0; g <= ng; ++g) sumas[g][i] += v;
+                            if (cols.at(i).acumulado) fila[i] = QVariant::fromValue(sumas[nivelSaldo][i]);
                         }
                 LineaReporte l;
                 l.fila = int(t.filas.size());
@@ -1291,7 +1345,7 @@ private:
         };
         auto cierra = [&](int desdeNivel) {
             for (int g = ng - 1; g >= desdeNivel; --g) {
-                if (grupos_.at(g).pie && conTotales) {
+                if (grupos_.at(g).pie && conTotales && !(omitePie && g == ng - 1)) {
                     LineaReporte l;
                     l.clase = LineaReporte::PieGrupo;
                     l.nivel = g;
@@ -1301,6 +1355,7 @@ private:
                 }
                 sumas[g].fill(Currency());
             }
+            omitePie = false;
         };
         // The grand total of the lines since the last one (a form's copy
         // closes with its own).
@@ -1361,12 +1416,18 @@ private:
             for (int g = 0; g < ng && cambio == ng; ++g)
                 if (!abiertos || claveGrupo(rs.valor(nc + 2 * g)) != claves.at(g)) cambio = g;
             if (abiertos && cambio < ng) {
+                abreAnterior(true);
                 vuelca();
                 cierra(cambio);
             }
             for (int g = cambio; g < ng; ++g) {
                 claves[g] = claveGrupo(rs.valor(nc + 2 * g));
                 cabeceras[g] = grupos_.at(g).titulo + TextoCelda(rs.valor(nc + 2 * g + 1));
+                if (conAnterior && g == ng - 1) {
+                    anteriorPendiente = true;
+                    conFilasDelPeriodo = false;
+                    cabeceraInterna = t.lineas.size();
+                }
                 LineaReporte l;
                 l.clase = LineaReporte::CabeceraGrupo;
                 l.nivel = g;
@@ -1374,6 +1435,14 @@ private:
                 t.lineas << l;
             }
             abiertos = true;
+            if (conAnterior && esVerdadero(rs.valor(colAnterior_))) {
+                for (int i = 0; i < nc; ++i)
+                    if (cols.at(i).acumulado) saldoAnterior[i] += aMoneda(fila.at(i));
+                if (++leidas % 256 == 0 && avance_ && !avance_(leidas)) throw Cancelado{};
+                continue;
+            }
+            abreAnterior(false);
+            conFilasDelPeriodo = true;
             int destino = int(pendientes.size());
             if (resumido_) {
                 QString clave;
@@ -1398,6 +1467,7 @@ private:
         }
         rs.Close();
         if (abiertos) {
+            abreAnterior(true);
             vuelca();
             cierra(0);
         }
@@ -1479,6 +1549,9 @@ private:
     QVector<int> columnasForma_, columnasEtiqueta_, columnasImagenes_, columnasPosicion_;
     int colLineas_ = -1, colTitulos_ = -1, colImagen_ = -1, colCopias_ = -1;
     QVector<int> copias_;                  // where each copy after the first starts, in the lines
+    // The column marking the rows before the period, and the column that
+    // shows the opening line's text (-1: none).
+    int colAnterior_ = -1, colTextoAnterior_ = -1;
     QVector<QVariant> valoresForma_;
     QVector<int> columnasVinculo_;
 

@@ -30,6 +30,10 @@ enum class DestinoReporte { Archivo, Pantalla, Impresora };
 struct SolicitudReporte {
     QString archivoReporte;       // the report file; its base name picks the definition
     QString formulaSeleccion;     // the engine's selection formula (empty: every row)
+    // The selection of the rows before the report's period: with a report
+    // that opens its groups with a balance ("anterior"), those rows are read
+    // too and summed into each group's opening line. Empty: no opening line.
+    QString formulaAnterior;
     QStringList formulas;         // named formulas, "Nombre = 'valor'" or "Nombre = {T.F} & ..."
     QStringList camposOrden;      // "+{T.F}" / "-{T.F}"
     QStringList subreportes;      // "NOMBRE", or "NOMBRE|its own selection formula"

@@ -128,6 +128,7 @@ SolicitudReporte ControlReporte::Solicitud() const
     SolicitudReporte s;
     s.archivoReporte = archivo_;
     s.formulaSeleccion = formula_;
+    s.formulaAnterior = FormulaAnterior;
     s.formulas = Formulas.values();
     // A blank sort slot sorts by nothing.
     for (const QString &o : Orden)

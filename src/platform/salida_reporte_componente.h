@@ -90,6 +90,9 @@ public:
     int TipoArchivo = 0;                     // FormatoDeTipoArchivo
     QString Impresora;
     QString Usuario;                         // the workstation identity
+    // The selection of the rows before the main report's period, whose sums
+    // open its groups (SolicitudReporte::formulaAnterior); empty: none.
+    QString FormulaAnterior;
     DLL_BaseDatos *Base = nullptr;           // the data layer's open connection
 
     // The subreport the next settings apply to; empty selects the main report again.

@@ -278,7 +278,8 @@ public:
         const QString general = QStringLiteral("la definición");
         soloClaves(raiz,
                    {"titulo", "encabezado", "origen", "alias", "seleccion", "uniones", "columnaPuesto", "formulas", "columnas",
-                    "grupos", "orden", "totalGeneral", "orientacion", "resumen", "ranking", "descripcion", "formulario", "vinculos"},
+                    "grupos", "orden", "totalGeneral", "orientacion", "resumen", "ranking", "anterior", "descripcion", "formulario",
+                    "vinculos"},
                    general);
         d.titulo = texto(raiz, "titulo", general);
         if (raiz.contains(QLatin1StringView("encabezado"))) d.encabezado = textos(raiz, "encabezado", general);
@@ -328,7 +329,8 @@ public:
         for (const QJsonValue &v : objetos(raiz, "columnas", general)) {
             const QJsonObject o = v.toObject();
             const QString lugar = QStringLiteral("la columna %1").arg(++n);
-            soloClaves(o, {"titulo", "valor", "formato", "decimales", "total", "ancho", "si", "porcentaje", "omiteCero"}, lugar);
+            soloClaves(o, {"titulo", "valor", "formato", "decimales", "total", "acumulado", "ancho", "si", "porcentaje", "omiteCero"},
+                       lugar);
             ColumnaDefinicion c;
             c.titulo = texto(o, "titulo", lugar);
             if (o.contains(QLatin1StringView("porcentaje"))) {
@@ -349,6 +351,9 @@ public:
             c.formato.ancho = numero(o, "ancho", 0, lugar, 0, kAnchoMaximo, false);
             c.formato.omiteCero = logico(o, "omiteCero", false, lugar);
             c.total = logico(o, "total", false, lugar);
+            c.acumulado = logico(o, "acumulado", false, lugar);
+            if (c.acumulado && (!c.total || c.porcentaje))
+                throw FallaSalidaReporteDefinicion{QStringLiteral("%1 es \"acumulado\": lleva \"total\" y un \"valor\"").arg(lugar)};
             d.columnas << c;
         }
 
@@ -383,6 +388,26 @@ public:
             r.descendente = logico(o, "descendente", true, lugar);
             r.top = texto(o, "top", lugar);
             d.ranking = r;
+        }
+        const QJsonValue anterior = raiz.value(QLatin1StringView("anterior"));
+        if (!anterior.isUndefined()) {
+            const QString lugar = QStringLiteral("\"anterior\"");
+            if (!anterior.isObject()) throw FallaSalidaReporteDefinicion{QStringLiteral("\"anterior\" debe ser un objeto")};
+            const QJsonObject o = anterior.toObject();
+            soloClaves(o, {"texto", "columna"}, lugar);
+            AnteriorDefinicion a;
+            a.texto = texto(o, "texto", lugar, true);
+            a.columna = texto(o, "columna", lugar, true);
+            bool existe = false, acumula = false;
+            for (const ColumnaDefinicion &c : d.columnas) {
+                existe = existe || c.titulo.compare(a.columna, Qt::CaseInsensitive) == 0;
+                acumula = acumula || c.acumulado;
+            }
+            if (!existe || !acumula)
+                throw FallaSalidaReporteDefinicion{
+                    QStringLiteral("\"anterior\" nombra una columna del reporte (\"%1\") y el reporte tiene una columna \"acumulado\"")
+                        .arg(a.columna)};
+            d.anterior = a;
         }
         const QJsonValue vinculos = raiz.value(QLatin1StringView("vinculos"));
         if (!vinculos.isUndefined()) {

@@ -31,6 +31,10 @@ struct ColumnaDefinicion {
     QString valor;           // an expression of the formula language
     FormatoColumna formato;
     bool total = false;      // summed per group and for the report
+    // A running balance: each line shows the sum of the column so far within
+    // its innermost group (the opening balance included), the footer the
+    // closing balance and the grand total the closing balances added.
+    bool acumulado = false;
     QString si;              // shown only when this formula of fixed values holds (empty: always)
     // A percentage column: the value of the column titled `porcentaje.first`
     // times 100 over that of `porcentaje.second`, in each line and footer.
@@ -51,6 +55,15 @@ struct RankingDefinicion {
     QString columna;         // the column's title
     bool descendente = true;
     QString top;             // a formula of fixed values giving the count; empty, 0 or less: every line
+};
+
+// The opening line of each innermost group (of the report, without groups):
+// when the request gives the selection of the rows before its period, those
+// rows are read too and make up that line, which shows `texto` in the column
+// titled `columna` and their sum in each running-balance column.
+struct AnteriorDefinicion {
+    QString texto;
+    QString columna;
 };
 
 struct UnionDefinicion {
@@ -138,6 +151,7 @@ struct DefinicionReporte {
     // become one line, their total columns summed.
     QString resumen;
     std::optional<RankingDefinicion> ranking;
+    std::optional<AnteriorDefinicion> anterior;
     Orientacion orientacion = Orientacion::Automatica;
     std::optional<FormularioDefinicion> formulario;   // a form rather than a list
     // As a subreport of a form, asked for without a selection formula: its

@@ -558,6 +558,7 @@ TEST(DefinicionReporte, SoloArchivosComunesYNumerosEnSuRango)
         {R"("decimales": "2")", "\"decimales\" de la columna 1 debe ser un número entero de 0 a 4"},
         {R"("ancho": 1e300)", "\"ancho\" de la columna 1 debe ser un número de 0 a 1000"},
         {R"("ancho": -3)", "\"ancho\" de la columna 1 debe ser un número de 0 a 1000"},
+        {R"("acumulado": true)", "la columna 1 es \"acumulado\": lleva \"total\""},
     };
     for (const Caso &c : casos) {
         const QByteArray json = QByteArray(R"({"origen": "AUX_MAYORES", "columnas": [{"valor": "{AUX_MAYORES.CUENTA}", )") +
@@ -566,6 +567,12 @@ TEST(DefinicionReporte, SoloArchivosComunesYNumerosEnSuRango)
         EXPECT_FALSE(DefinicionDesdeJson(json, QStringLiteral("prueba"), d, error)) << c.columna;
         EXPECT_TRUE(error.contains(QString::fromUtf8(c.dice))) << c.columna << " -> " << s(error);
     }
+    // An opening line needs a running balance to open, and a column to name it in.
+    error.clear();
+    EXPECT_FALSE(DefinicionDesdeJson(R"({"origen": "AUX_MAYORES", "columnas": [{"titulo": "Saldo", "valor": "{AUX_MAYORES.SALDO_PARCIAL}",
+                                     "total": true}], "anterior": {"texto": "Saldo anterior", "columna": "Saldo"}})",
+                                     QStringLiteral("prueba"), d, error));
+    EXPECT_TRUE(error.contains(QStringLiteral("\"anterior\" nombra una columna"))) << s(error);
     // In range, as before.
     ASSERT_TRUE(DefinicionDesdeJson(R"({"origen": "AUX_MAYORES", "columnas": [{"valor": "{AUX_MAYORES.CUENTA}", "decimales": 4, "ancho": 12.5}]})",
                                     QStringLiteral("prueba"), d, error))

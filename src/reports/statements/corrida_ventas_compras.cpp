@@ -727,10 +727,25 @@ private:
         a.NombreRep = nombre;
         a.Orden = OrdenReporte;
         a.Formula = FormulaSeleccion;
+        a.FormulaAnterior = formulaAnterior();
         a.Titulos = {FormulaEmpresa, FormulaNombreRep, FormulaParametros, FormulaPorVendedor,
                      conCorte ? std::optional<QString>(FormulaCorte) : std::nullopt};
         a.Subreportes = {sr1, sr2, sr3, sr4};
         r_.corrio = Reporte(control, base_, e_.carpetaReportes, a, RunnerReporte::FormularioReporte);
+    }
+
+    // The rows before the period of a ledger report: the same selection with
+    // the period's first day as its end. A statement opens each account with
+    // their balance, so that its running balance is the account's own.
+    QString formulaAnterior() const
+    {
+        if (aux() || FechaDesdeVacia || ListaCondiciones.isEmpty() || ListaCondiciones.at(0).Tipo != 7) return {};
+        const CondicionFiltro &fecha = ListaCondiciones.at(0);
+        const QString desde = fecha.Desde.trimmed();
+        if (desde.isEmpty()) return {};
+        const QString cota = fecha.Campo + QStringLiteral(" >= ") + FechaFormula(desde);
+        if (FormulaSeleccion.count(cota) != 1) return {};
+        return QString(FormulaSeleccion).replace(cota, fecha.Campo + QStringLiteral(" < ") + FechaFormula(desde));
     }
 
     void porVendedorRemitos()

@@ -58,7 +58,10 @@ bool Reporte(ControlReporte &control, DLL_BaseDatos &base, const QString &carpet
                 const bool ruta = a.NombreRep.contains(u'\\') || a.NombreRep.contains(u'/');
                 control.FijaArchivoReporte(ruta ? a.NombreRep : carpeta + a.NombreRep + QStringLiteral(".rpt"));
             },
-            [&] { control.FijaFormulaSeleccion(a.Formula); },
+            [&] {
+                control.FijaFormulaSeleccion(a.Formula);
+                control.FormulaAnterior = a.FormulaAnterior;
+            },
             [&] {
                 for (int k = 0; k < int(a.Titulos.size()); ++k)
                     if (a.Titulos[k]) control.Formulas[k] = *a.Titulos[k];

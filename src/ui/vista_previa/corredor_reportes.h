@@ -28,6 +28,9 @@ struct ArgumentosReporte {
     // SR1, SR2, SR3 (and SR4 of the report forms): a subreport name, or the
     // name, "|" and its own selection formula; blank: none.
     QStringList Subreportes;
+    // The selection of the rows before the report's period, for a report
+    // that opens each account with its balance; empty: none.
+    QString FormulaAnterior;
 };
 
 // Which runner: the main window's, or the report forms' (which read the

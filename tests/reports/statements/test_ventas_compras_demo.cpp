@@ -25,6 +25,12 @@ namespace {
 
 std::string s(const QString &q) { return q.toStdString(); }
 
+// A report cell's amount: read from the database, or summed by the report.
+Currency moneda(const QVariant &v)
+{
+    return v.typeId() == qMetaTypeId<Currency>() ? v.value<Currency>() : Currency::desdeVariant(v);
+}
+
 // The banner's calls are not what these tests look at.
 class CartelMudo : public CartelEspera {
 public:
@@ -470,10 +476,12 @@ TEST_F(VentasComprasDemo, CuentaCorrienteConDetalleYConRemitos)
     EXPECT_EQ(control.Solicitud().camposOrden, QStringList());
     EXPECT_EQ(formula(4), QStringLiteral("Corte = '0'"));
     EXPECT_EQ(formula(7), QStringLiteral("RM = '0'"));
+    // The statement closes with the account's balance at the period's end
+    // (the customer's movements before the period open it).
     EXPECT_EQ(total(QStringLiteral("Saldo")),
               importe(QStringLiteral("SELECT SUM(CASE WHEN [DEBE-HABER] = 'D' THEN IMPORTE ELSE -IMPORTE END) FROM MV_ASIENTOS "
-                                     "WHERE CUENTA = ? AND FECHA >= '2025-01-01'"),
-                      {clienteA}));
+                                     "WHERE CUENTA = ? AND FECHA < ?"),
+                      {clienteA, QDate::fromString(r.FechaHasta, QStringLiteral("dd/MM/yyyy")).addDays(1)}));
 
     // The payment means under a customer's statement are the cheques of
     // that customer's receipts of the period, from the ledger.
@@ -534,6 +542,144 @@ TEST_F(VentasComprasDemo, CuentaCorrienteConDetalleYConRemitos)
     EXPECT_TRUE(formula(2).endsWith(QStringLiteral(" (Incluye Remitos)'")));
     EXPECT_EQ(formula(4), QStringLiteral("Corte = '-1'"));
     EXPECT_EQ(formula(7), QStringLiteral("RM = '1'"));
+}
+
+// A statement for a period opens each account with its balance before the
+// period, and each line's balance runs on from it to the account's balance
+// at the period's end; debit and credit are the period's own.
+TEST_F(VentasComprasDemo, CuentaCorrienteDeUnPeriodoConSaldoAnteriorYSaldoCorrido)
+{
+    const QString saldo = QStringLiteral("SELECT COALESCE(SUM(CASE WHEN [DEBE-HABER] = 'D' THEN IMPORTE ELSE -IMPORTE END), 0) "
+                                         "FROM MV_ASIENTOS WHERE CUENTA = ? AND FECHA >= ? AND FECHA < ?");
+    const QString lado = QStringLiteral("SELECT COALESCE(SUM(IMPORTE), 0) FROM MV_ASIENTOS WHERE CUENTA = ? AND [DEBE-HABER] = ? "
+                                        "AND FECHA >= ? AND FECHA < ?");
+    const QDate inicio(1900, 1, 1);
+    // A customer with movements before and within the first half of 2025,
+    // and one whose movements are all before it.
+    const QString ambos = texto(QStringLiteral("SELECT a.CUENTA FROM MV_ASIENTOS a JOIN MA_CUENTAS m ON m.CODIGO = a.CUENTA "
+                                               "WHERE m.TIPOVISTA = 'CL' GROUP BY a.CUENTA HAVING MIN(a.FECHA) < '2025-01-01' AND "
+                                               "SUM(a.FECHA >= '2025-01-01' AND a.FECHA < '2025-07-01') > 1 ORDER BY a.CUENTA LIMIT 1"));
+    const QString antes = texto(QStringLiteral("SELECT a.CUENTA FROM MV_ASIENTOS a JOIN MA_CUENTAS m ON m.CODIGO = a.CUENTA "
+                                               "WHERE m.TIPOVISTA = 'CL' GROUP BY a.CUENTA HAVING MAX(a.FECHA) < '2025-01-01' "
+                                               "AND SUM(CASE WHEN a.[DEBE-HABER] = 'D' THEN a.IMPORTE ELSE -a.IMPORTE END) <> 0 "
+                                               "ORDER BY a.CUENTA LIMIT 1"));
+    ASSERT_FALSE(ambos.isEmpty());
+    ASSERT_FALSE(antes.isEmpty());
+    struct Caso {
+        QString cuenta, desde, hasta;
+        QDate d, h;   // the period's first day and the day after its last
+        bool detalle;
+    };
+    const QDate fin = QDate(2025, 7, 1);
+    for (const Caso &c : {Caso{ambos, QStringLiteral("01/01/2025"), QStringLiteral("30/06/2025"), QDate(2025, 1, 1), fin, false},
+                          Caso{ambos, QStringLiteral("01/01/2025"), QStringLiteral("30/06/2025"), QDate(2025, 1, 1), fin, true},
+                          Caso{antes, QStringLiteral("01/01/2025"), QStringLiteral("30/06/2025"), QDate(2025, 1, 1), fin, false},
+                          Caso{ambos, QString(), QStringLiteral("30/06/2025"), inicio, fin, false}}) {
+        SCOPED_TRACE(s(c.cuenta + u' ' + c.desde + u' ' + QString::number(c.detalle)));
+        FormularioVC f = formulario(0, c.cuenta, c.cuenta);
+        f.ChkDetalle = c.detalle ? 1 : 0;
+        f.campo(CampoVC::FechaDesde) = c.desde;
+        f.campo(CampoVC::FechaHasta) = c.hasta;
+        ASSERT_TRUE(corre(f).corrio) << s(mensajes());
+        TablaReporte t;
+        const Currency cierre = total(QStringLiteral("Saldo"), &t);
+        const int cDetalle = int(t.columnas.indexOf(QStringLiteral("Detalle"))), cDebe = int(t.columnas.indexOf(QStringLiteral("Debe"))),
+                  cHaber = int(t.columnas.indexOf(QStringLiteral("Haber"))), cSaldo = int(t.columnas.indexOf(QStringLiteral("Saldo")));
+        QVector<QVariantList> filas;
+        Currency pie;
+        for (const LineaReporte &l : t.lineasADibujar()) {
+            if (l.clase == LineaReporte::Detalle) filas << t.filas.at(l.fila);
+            if (l.clase == LineaReporte::PieGrupo) pie = l.totales.value(cSaldo).value<Currency>();
+        }
+        ASSERT_FALSE(filas.isEmpty());
+        const Currency apertura = importe(saldo, {c.cuenta, inicio, c.d});
+        const bool conApertura = c.d != inicio;
+        if (conApertura) {
+            EXPECT_EQ(filas.front().value(cDetalle).toString(), QStringLiteral("Saldo anterior"));
+            EXPECT_EQ(moneda(filas.front().value(cSaldo)), apertura);
+            EXPECT_TRUE(filas.front().value(cDebe).isNull());
+        } else {
+            EXPECT_NE(filas.front().value(cDetalle).toString(), QStringLiteral("Saldo anterior"));
+        }
+        Currency corrido = conApertura ? apertura : Currency();
+        for (int i = conApertura ? 1 : 0; i < filas.size(); ++i) {
+            corrido += moneda(filas.at(i).value(cDebe)) - moneda(filas.at(i).value(cHaber));
+            EXPECT_EQ(moneda(filas.at(i).value(cSaldo)), corrido) << i;
+        }
+        const Currency alFinal = importe(saldo, {c.cuenta, inicio, c.h});
+        EXPECT_EQ(corrido, alFinal);
+        EXPECT_EQ(pie, alFinal);
+        EXPECT_EQ(cierre, alFinal);
+        EXPECT_EQ(int(filas.size()) - (conApertura ? 1 : 0),
+                  entero(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS WHERE CUENTA = ? AND FECHA >= ? AND FECHA < ?"),
+                         {c.cuenta, c.d, c.h}));
+        EXPECT_EQ(total(QStringLiteral("Debe")), importe(lado, {c.cuenta, QStringLiteral("D"), c.d, c.h}));
+        EXPECT_EQ(total(QStringLiteral("Haber")), importe(lado, {c.cuenta, QStringLiteral("H"), c.d, c.h}));
+    }
+
+    // The dated balances open and close each account alike.
+    {
+        FormularioVC f = formulario(2, ambos, ambos);
+        f.campo(CampoVC::FechaDesde) = QStringLiteral("01/01/2025");
+        f.campo(CampoVC::FechaHasta) = QStringLiteral("30/06/2025");
+        const ResultadoCorridaVC r = corre(f);
+        ASSERT_TRUE(r.corrio) << s(mensajes());
+        EXPECT_EQ(r.argumentos.NombreRep, QStringLiteral("RP_CtaCteSaldos02a"));
+        TablaReporte t;
+        EXPECT_EQ(total(QStringLiteral("Saldo"), &t), importe(saldo, {ambos, inicio, fin}));
+        ASSERT_FALSE(t.filas.isEmpty());
+        EXPECT_EQ(t.filas.front().value(int(t.columnas.indexOf(QStringLiteral("Comprobante")))).toString(),
+                  QStringLiteral("Saldo anterior"));
+        EXPECT_EQ(moneda(t.filas.front().value(int(t.columnas.indexOf(QStringLiteral("Saldo"))))),
+                  importe(saldo, {ambos, inicio, QDate(2025, 1, 1)}));
+    }
+
+    // Several accounts: each opens with its own balance, and the grand total
+    // is their balances at the period's end.
+    const QString hasta = texto(QStringLiteral("SELECT CODIGO FROM MA_CUENTAS WHERE TIPOVISTA = 'CL' AND CODIGO > ? ORDER BY CODIGO "
+                                               "LIMIT 1 OFFSET 5"),
+                                {ambos});
+    ASSERT_FALSE(hasta.isEmpty());
+    FormularioVC f = formulario(0, ambos, hasta);
+    f.campo(CampoVC::FechaDesde) = QStringLiteral("01/01/2025");
+    f.campo(CampoVC::FechaHasta) = QStringLiteral("30/06/2025");
+    ASSERT_TRUE(corre(f).corrio) << s(mensajes());
+    TablaReporte t;
+    EXPECT_EQ(total(QStringLiteral("Saldo"), &t),
+              importe(QStringLiteral("SELECT COALESCE(SUM(CASE WHEN a.[DEBE-HABER] = 'D' THEN a.IMPORTE ELSE -a.IMPORTE END), 0) "
+                                     "FROM MV_ASIENTOS a JOIN MA_CUENTAS m ON m.CODIGO = a.CUENTA WHERE a.CUENTA >= ? AND "
+                                     "a.CUENTA <= ? AND m.TIPOVISTA IN ('CL', 'CM', 'CB') AND a.FECHA < '2025-07-01'"),
+                      {ambos, hasta}));
+    int aperturas = 0, cabeceras = 0, lineasDelGrupo = 0;
+    const int cDetalle = int(t.columnas.indexOf(QStringLiteral("Detalle"))), cSaldo = int(t.columnas.indexOf(QStringLiteral("Saldo")));
+    bool abierta = false;
+    for (const LineaReporte &l : t.lineasADibujar()) {
+        if (l.clase == LineaReporte::CabeceraGrupo) {
+            ++cabeceras;
+            abierta = true;
+            lineasDelGrupo = 0;
+        } else if (l.clase == LineaReporte::Detalle) {
+            // The opening line is each account's first, and only there.
+            const bool esApertura = t.filas.at(l.fila).value(cDetalle).toString() == QStringLiteral("Saldo anterior");
+            EXPECT_EQ(esApertura, abierta);
+            aperturas += esApertura;
+            abierta = false;
+            ++lineasDelGrupo;
+        } else if (l.clase == LineaReporte::PieGrupo && lineasDelGrupo == 1) {
+            // An account without movements in the period is shown only when it owes or is owed.
+            EXPECT_NE(moneda(l.totales.value(cSaldo)), Currency()) << s(l.texto);
+        }
+    }
+    EXPECT_GT(cabeceras, 1);
+    EXPECT_EQ(aperturas, cabeceras);
+    // The accounts that only had movements before the period and balanced them are left out.
+    EXPECT_GT(entero(QStringLiteral("SELECT COUNT(*) FROM (SELECT a.CUENTA FROM MV_ASIENTOS a JOIN MA_CUENTAS m ON m.CODIGO = a.CUENTA "
+                                    "WHERE a.CUENTA >= ? AND a.CUENTA <= ? AND m.TIPOVISTA IN ('CL', 'CM', 'CB') GROUP BY a.CUENTA HAVING "
+                                    "SUM(a.FECHA >= '2025-01-01' AND a.FECHA < '2025-07-01') = 0 AND ABS(SUM(CASE WHEN "
+                                    "a.FECHA >= '2025-01-01' THEN 0 WHEN a.[DEBE-HABER] = 'D' THEN a.IMPORTE ELSE -a.IMPORTE END)) "
+                                    "< 0.005)"),
+                     {ambos, hasta}),
+              0);
 }
 
 TEST_F(VentasComprasDemo, SinCuentaCubreTodosLosClientes)
