@@ -1333,7 +1333,9 @@ private:
                         if (cols.at(i).total) {
                             const Currency v = aMoneda(fila.at(i));
                             for (int g = 0; g <= ng; ++g) sumas[g][i] += v;
-                            if (cols.at(i).acumulado) fila[i] = QVariant::fromValue(sumas[nivelSaldo][i]);
+                            // A line without an amount of its own (a voucher's detail) shows no balance.
+                            if (cols.at(i).acumulado && !fila.at(i).isNull())
+                                fila[i] = QVariant::fromValue(sumas[nivelSaldo][i]);
                         }
                 LineaReporte l;
                 l.fila = int(t.filas.size());

@@ -36,6 +36,9 @@ const QString kLineasDetalle = QStringLiteral(
     "(MV_ASIENTOS.ESRESUMEN = 0 AND MV_ASIENTOS.ES_SALDO_APERTURA = 0 AND "
     "(MV_ASIENTOS.EsCierre IS NULL OR MV_ASIENTOS.EsCierre = 0))");
 
+// The first day a date field may hold: the ledger's start.
+const QDate kPrimerDiaMayorCtaCte(1753, 1, 1);
+
 bool Igual(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 // A date of the form "dd/mm/yyyy"; blank gives `siBlanco`, anything else
@@ -195,7 +198,7 @@ private:
         cuentaDesde_ = p_.CuentaDesde;
         cuentaHasta_ = p_.CuentaHasta.trimmed().isEmpty() ? kUltimaCuenta : p_.CuentaHasta;
 
-        const auto d = LeeFecha(p_.FechaDesde, QDate(1753, 1, 1));
+        const auto d = LeeFecha(p_.FechaDesde, kPrimerDiaMayorCtaCte);
         const auto h = LeeFecha(p_.FechaHasta, QDate(9999, 12, 31));
         if (!d) salidaPorError(QStringLiteral("Fecha no valida: %1").arg(p_.FechaDesde));
         if (!h) salidaPorError(QStringLiteral("Fecha no valida: %1").arg(p_.FechaHasta));
@@ -222,6 +225,20 @@ private:
         case TipoReporteCtaCte::CuentaCorriente:
             generaMovimientos(pasos);
             agregados();
+            // The movements before the period, last, so that nothing above
+            // adds to them: the statement sums them into each account's
+            // opening balance.
+            pasos.push_back([this] {
+                if (fechaDesde_ <= kPrimerDiaMayorCtaCte) return;
+                const QVariantList antes{kPrimerDiaMayorCtaCte, fechaDesde_.addDays(-1)};
+                movimientos(true, antes);
+                movimientos(false, antes);
+                // With their account's balance, as its other rows have it.
+                sql(QStringLiteral("UPDATE AUX_MAYORES SET SALDO_ACTUAL = (SELECT MAX(b.SALDO_ACTUAL) FROM AUX_MAYORES b "
+                                   "WHERE b.USUARIO = AUX_MAYORES.USUARIO AND b.CUENTA = AUX_MAYORES.CUENTA) "
+                                   "WHERE USUARIO = ? AND SALDO_ACTUAL IS NULL AND FECHA < ?"),
+                    {id_, fechaDesde_});
+            });
             break;
         case TipoReporteCtaCte::Saldos:
         case TipoReporteCtaCte::SaldosPorVendedor:
@@ -324,11 +341,11 @@ private:
 
     // ---- ledger movements (type 2) ---------------------------------------
 
-    void movimientos(bool debe)
+    void movimientos(bool debe, const QVariantList &periodo)
     {
         const bool rangoVendedor = hayVendedores();
         QVariantList v{id_};
-        v += fechas();
+        v += periodo;
         v += cuentas();
         QString s = QStringLiteral("INSERT INTO AUX_MAYORES (CUENTA,FECHA,TC,SUCURSAL,NUMERO,LETRA,") +
                     (debe ? QStringLiteral("[IMPORTE-DEBE]") : QStringLiteral("[IMPORTE-HABER]")) +
@@ -354,7 +371,7 @@ private:
     void generaMovimientos(std::vector<Paso> &pasos)
     {
         pasos.push_back([this] { cartel(kGenerando, QStringLiteral("10 % Completado"), kEspere); });
-        pasos.push_back([this] { movimientos(true); });
+        pasos.push_back([this] { movimientos(true, fechas()); });
         pasos.push_back([this] {
             if (compras_) return;
             // The delivery note an invoice came from.
@@ -365,7 +382,7 @@ private:
                 {id_});
         });
         pasos.push_back([this] { cartel(kGenerando, QStringLiteral("35 % Completado"), kEspere); });
-        pasos.push_back([this] { movimientos(false); });
+        pasos.push_back([this] { movimientos(false, fechas()); });
         pasos.push_back([this] { cartel(kGenerando, QStringLiteral("80 % Completado"), kEspere); });
         pasos.push_back([this] { detalleDelMayor(true); });
         calculaSaldoActual(pasos);

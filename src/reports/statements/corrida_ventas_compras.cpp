@@ -739,7 +739,15 @@ private:
     // their balance, so that its running balance is the account's own.
     QString formulaAnterior() const
     {
-        if (aux() || FechaDesdeVacia || ListaCondiciones.isEmpty() || ListaCondiciones.at(0).Tipo != 7) return {};
+        if (FechaDesdeVacia) return {};
+        if (aux()) {
+            // The work rows of a statement hold the movements before the
+            // period too, for this.
+            const QString desde = f_.campo(CampoVC::FechaDesde).trimmed();
+            if (ClaseReporte != 2 || desde.isEmpty() || FormulaSeleccion.trimmed().isEmpty()) return {};
+            return u'(' + FormulaSeleccion + QStringLiteral(") AND {Aux_Mayores.FECHA} < ") + FechaFormula(desde);
+        }
+        if (ListaCondiciones.isEmpty() || ListaCondiciones.at(0).Tipo != 7) return {};
         const CondicionFiltro &fecha = ListaCondiciones.at(0);
         const QString desde = fecha.Desde.trimmed();
         if (desde.isEmpty()) return {};

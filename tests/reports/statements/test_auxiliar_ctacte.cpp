@@ -322,20 +322,32 @@ TEST_F(CtaCteDemo, MovimientosDelPeriodo)
     const Importes debe = importes(lineas.arg(QStringLiteral("D")), periodo);
     const Importes haber = importes(lineas.arg(QStringLiteral("H")), periodo);
     ASSERT_FALSE(debe.isEmpty());
-    EXPECT_EQ(importes(QStringLiteral("SELECT CUENTA, [IMPORTE-DEBE] FROM AUX_MAYORES WHERE USUARIO = ? AND [IMPORTE-DEBE] IS NOT NULL"),
-                       {kPuesto}),
-              debe);
-    EXPECT_EQ(importes(QStringLiteral("SELECT CUENTA, [IMPORTE-HABER] FROM AUX_MAYORES WHERE USUARIO = ? AND [IMPORTE-HABER] IS NOT NULL"),
-                       {kPuesto}),
-              haber);
-    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM AUX_MAYORES WHERE USUARIO = ? AND TC IS NOT NULL"), {kPuesto}),
-              cuenta(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS WHERE ESRESUMEN = 0 AND FECHA BETWEEN ? AND ? "
-                                    "AND CUENTA BETWEEN '112010001' AND '112019999'"),
-                     periodo));
+    // The period's rows, and before them the movements that open each
+    // account's statement with its balance.
+    const QVariantList antes{QDate(1753, 1, 1), QDate(2023, 12, 31)};
+    for (const auto &[fechas, condicion] : {std::pair{periodo, QStringLiteral("FECHA >= '2024-01-01'")},
+                                            std::pair{antes, QStringLiteral("FECHA < '2024-01-01'")}}) {
+        SCOPED_TRACE(condicion.toStdString());
+        EXPECT_EQ(importes(QStringLiteral("SELECT CUENTA, [IMPORTE-DEBE] FROM AUX_MAYORES WHERE USUARIO = ? AND "
+                                          "[IMPORTE-DEBE] IS NOT NULL AND ") + condicion,
+                           {kPuesto}),
+                  importes(lineas.arg(QStringLiteral("D")), fechas));
+        EXPECT_EQ(importes(QStringLiteral("SELECT CUENTA, [IMPORTE-HABER] FROM AUX_MAYORES WHERE USUARIO = ? AND "
+                                          "[IMPORTE-HABER] IS NOT NULL AND ") + condicion,
+                           {kPuesto}),
+                  importes(lineas.arg(QStringLiteral("H")), fechas));
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM AUX_MAYORES WHERE USUARIO = ? AND TC IS NOT NULL AND ") + condicion,
+                         {kPuesto}),
+                  cuenta(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS WHERE ESRESUMEN = 0 AND FECHA BETWEEN ? AND ? "
+                                        "AND CUENTA BETWEEN '112010001' AND '112019999'"),
+                         fechas));
+    }
+    EXPECT_GT(cuenta(QStringLiteral("SELECT COUNT(*) FROM AUX_MAYORES WHERE USUARIO = ? AND FECHA < '2024-01-01'"), {kPuesto}), 0);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM AUX_MAYORES WHERE USUARIO = ? AND SALDO_ACTUAL IS NULL"), {kPuesto}), 0);
     // Invoices made from a delivery note name it; the others keep the ledger's text.
     EXPECT_GT(cuenta(QStringLiteral("SELECT COUNT(*) FROM AUX_MAYORES WHERE USUARIO = ? AND DETALLE LIKE 'RM%'"), {kPuesto}), 0);
     EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM AUX_MAYORES WHERE USUARIO = ? AND TC IS NOT NULL "
-                                    "AND ifnull(DETALLE, '') = ''"),
+                                    "AND ifnull(DETALLE, '') = '' AND FECHA >= '2024-01-01'"),
                      {kPuesto}),
               0);
     // The balance at the end of the period on every row.

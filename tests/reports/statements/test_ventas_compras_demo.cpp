@@ -569,15 +569,19 @@ TEST_F(VentasComprasDemo, CuentaCorrienteDeUnPeriodoConSaldoAnteriorYSaldoCorrid
         QString cuenta, desde, hasta;
         QDate d, h;   // the period's first day and the day after its last
         bool detalle;
+        bool imputacion = false;   // "Ver Aplicacion Pagos": from the work rows, with each receipt's applications
     };
     const QDate fin = QDate(2025, 7, 1);
     for (const Caso &c : {Caso{ambos, QStringLiteral("01/01/2025"), QStringLiteral("30/06/2025"), QDate(2025, 1, 1), fin, false},
                           Caso{ambos, QStringLiteral("01/01/2025"), QStringLiteral("30/06/2025"), QDate(2025, 1, 1), fin, true},
+                          Caso{ambos, QStringLiteral("01/01/2025"), QStringLiteral("30/06/2025"), QDate(2025, 1, 1), fin, false, true},
                           Caso{antes, QStringLiteral("01/01/2025"), QStringLiteral("30/06/2025"), QDate(2025, 1, 1), fin, false},
+                          Caso{antes, QStringLiteral("01/01/2025"), QStringLiteral("30/06/2025"), QDate(2025, 1, 1), fin, false, true},
                           Caso{ambos, QString(), QStringLiteral("30/06/2025"), inicio, fin, false}}) {
-        SCOPED_TRACE(s(c.cuenta + u' ' + c.desde + u' ' + QString::number(c.detalle)));
+        SCOPED_TRACE(s(c.cuenta + u' ' + c.desde + u' ' + QString::number(c.detalle) + QString::number(c.imputacion)));
         FormularioVC f = formulario(0, c.cuenta, c.cuenta);
         f.ChkDetalle = c.detalle ? 1 : 0;
+        f.ChkImputacion = c.imputacion ? 1 : 0;
         f.campo(CampoVC::FechaDesde) = c.desde;
         f.campo(CampoVC::FechaHasta) = c.hasta;
         ASSERT_TRUE(corre(f).corrio) << s(mensajes());
@@ -602,7 +606,14 @@ TEST_F(VentasComprasDemo, CuentaCorrienteDeUnPeriodoConSaldoAnteriorYSaldoCorrid
             EXPECT_NE(filas.front().value(cDetalle).toString(), QStringLiteral("Saldo anterior"));
         }
         Currency corrido = conApertura ? apertura : Currency();
+        int movimientos = 0;
         for (int i = conApertura ? 1 : 0; i < filas.size(); ++i) {
+            // A receipt's application lines carry no amount and show no balance.
+            if (filas.at(i).value(cSaldo).isNull()) {
+                EXPECT_TRUE(c.imputacion) << i;
+                continue;
+            }
+            ++movimientos;
             corrido += moneda(filas.at(i).value(cDebe)) - moneda(filas.at(i).value(cHaber));
             EXPECT_EQ(moneda(filas.at(i).value(cSaldo)), corrido) << i;
         }
@@ -610,7 +621,7 @@ TEST_F(VentasComprasDemo, CuentaCorrienteDeUnPeriodoConSaldoAnteriorYSaldoCorrid
         EXPECT_EQ(corrido, alFinal);
         EXPECT_EQ(pie, alFinal);
         EXPECT_EQ(cierre, alFinal);
-        EXPECT_EQ(int(filas.size()) - (conApertura ? 1 : 0),
+        EXPECT_EQ(movimientos,
                   entero(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS WHERE CUENTA = ? AND FECHA >= ? AND FECHA < ?"),
                          {c.cuenta, c.d, c.h}));
         EXPECT_EQ(total(QStringLiteral("Debe")), importe(lado, {c.cuenta, QStringLiteral("D"), c.d, c.h}));
