@@ -372,9 +372,88 @@ TEST_F(VentasComprasDemo, DeudaPorTramosDeVencimiento)
     EXPECT_EQ(tramos, saldo);
     const QString tramo1 = QStringLiteral(
         "SELECT SUM(v.SALDO) FROM VE_CPTES_SALDOS_VENTASV v JOIN MA_CUENTAS c ON c.CODIGO = v.CUENTA WHERE "
-        "c.TIPOVISTA IN ('CL', 'CM', 'CB') AND julianday('2025-06-30') - julianday(date(v.VENCIMIENTO)) BETWEEN 1 AND 10");
+        "c.TIPOVISTA IN ('CL', 'CM', 'CB') AND julianday('2025-06-30') - julianday(date(coalesce(v.VENCIMIENTO, v.FECHA))) "
+        "BETWEEN 1 AND 10");
     EXPECT_EQ(total(QStringLiteral("Hasta el 1er. vencimiento")), importe(tramo1));
     EXPECT_NE(total(QStringLiteral("Hasta el 1er. vencimiento")), Currency());
+}
+
+TEST_F(VentasComprasDemo, DeudaDeUnClientePorTramosComoTabla)
+{
+    // A customer of its own with one voucher per case, on 30/06/2025 with the
+    // limits 10, 15 and 30 days. A voucher without a due date is payable at
+    // once: its days run from its own date. Each voucher prints its number as
+    // every other report does, branch and number apart.
+    ASSERT_TRUE(GrabaDfg(ClaveVencimiento(ctx.sesion.gUsuarioSistema, 1), QStringLiteral("10")));
+    const QString cuenta = QStringLiteral("112019977");
+    const auto enPesos = [](int64_t centavos) { return Currency::desdeDiezmilesimos(centavos * 100); };
+    ASSERT_TRUE(ctx.gBase().EjecutaSQL(
+        QStringLiteral("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, TIPOVISTA) VALUES (?, 'Cliente de los tramos', 'CL')"),
+        {cuenta}));
+    struct Caso {
+        const char *tc, *numero, *fecha, *vence;   // vence: null, no due date
+        int64_t centavos;
+        const char *comprobante;                     // as printed
+        int dias;
+        const char *tramo;
+    };
+    const Caso casos[] = {
+        {"FC", "00000001", "2025-06-25", nullptr, 100000, "FC 0777-00000001A", 5, "Hasta el 1er. vencimiento"},
+        {"FC", "00000002", "2025-05-01", nullptr, 200000, "FC 0777-00000002A", 60, "Más de 3er. vencimiento"},
+        {"FC", "00000003", "2025-06-30", nullptr, 300000, "FC 0777-00000003A", 0, "A vencer"},
+        {"FC", "00000004", "2025-05-01", "2025-07-15", 400000, "FC 0777-00000004A", -15, "A vencer"},
+        {"FC", "00000005", "2025-05-01", "2025-06-18", 500000, "FC 0777-00000005A", 12, "Hasta el 2do. vencimiento"},
+        {"ND", "00000006", "2025-06-10", nullptr, 600000, "ND 0777-00000006A", 20, "Hasta el 3er. vencimiento"},
+    };
+    for (const Caso &c : casos)
+        ASSERT_TRUE(ctx.gBase().EjecutaSQL(
+            QStringLiteral("INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, SECUENCIA, CUENTA, FECHA, VENCIMIENTO, "
+                           "DETALLE, IMPORTE, [DEBE-HABER], MONEDA, COTIZACION, ESRESUMEN) "
+                           "VALUES (?, '0777', ?, 'A', 1, ?, ?, ?, 'Tramos', ?, 'D', '   1', 1, 0)"),
+            {QString::fromLatin1(c.tc), QString::fromLatin1(c.numero), cuenta,
+             QString::fromLatin1(c.fecha) + QStringLiteral(" 00:00:00"),
+             c.vence ? QVariant(QString::fromLatin1(c.vence) + QStringLiteral(" 00:00:00")) : QVariant(),
+             double(c.centavos) / 100.0}));
+    const QStringList tramos = {QStringLiteral("A vencer"), QStringLiteral("Hasta el 1er. vencimiento"),
+                                QStringLiteral("Hasta el 2do. vencimiento"), QStringLiteral("Hasta el 3er. vencimiento"),
+                                QString::fromUtf8("Más de 3er. vencimiento")};
+
+    FormularioVC f = formulario(13, cuenta, cuenta);
+    ASSERT_TRUE(corre(f).corrio) << s(mensajes());
+    TablaReporte t;
+    ASSERT_TRUE(LeeTablaReporte(ctx.gBase(), control.Solicitud(), t).ok);
+    const int cComprobante = int(t.columnas.indexOf(QStringLiteral("Comprobante")));
+    const int cDias = int(t.columnas.indexOf(QString::fromUtf8("Días")));
+    const int cSaldo = int(t.columnas.indexOf(QStringLiteral("Saldo")));
+    ASSERT_GE(cComprobante, 0);
+    ASSERT_GE(cDias, 0);
+    ASSERT_EQ(t.filas.size(), qsizetype(std::size(casos)));
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.comprobante);
+        const QVariantList *fila = nullptr;
+        for (const QVariantList &r : t.filas)
+            if (r.value(cComprobante).toString() == QLatin1StringView(c.comprobante)) fila = &r;
+        ASSERT_NE(fila, nullptr);
+        EXPECT_EQ(fila->value(cDias).toInt(), c.dias);
+        EXPECT_EQ(Currency::desdeVariant(fila->value(cSaldo)), enPesos(c.centavos));
+        for (const QString &tramo : tramos) {
+            const int col = int(t.columnas.indexOf(tramo));
+            ASSERT_GE(col, 0) << s(tramo);
+            EXPECT_EQ(Currency::desdeVariant(fila->value(col)),
+                      tramo == QString::fromUtf8(c.tramo) ? enPesos(c.centavos) : Currency())
+                << s(tramo);
+        }
+    }
+
+    // The summary: the customer's one line, each section the sum of its vouchers.
+    FormularioVC r = formulario(14, cuenta, cuenta);
+    ASSERT_TRUE(corre(r).corrio) << s(mensajes());
+    for (const QString &tramo : tramos) {
+        Currency esperado;
+        for (const Caso &c : casos)
+            if (tramo == QString::fromUtf8(c.tramo)) esperado += enPesos(c.centavos);
+        EXPECT_EQ(total(tramo), esperado) << s(tramo);
+    }
 }
 
 TEST_F(VentasComprasDemo, DeudaSinComprobantesCancelados)
@@ -390,7 +469,7 @@ TEST_F(VentasComprasDemo, DeudaSinComprobantesCancelados)
     ASSERT_FALSE(cuenta.isEmpty());
     // Every voucher of the account from the ledger, less what was applied to it.
     const QString pendientes = QStringLiteral(
-        "SELECT a.TC || ' ' || a.SUCURSAL || a.NUMERO || a.LETRA, SUM(CASE WHEN a.[DEBE-HABER] = 'D' THEN a.IMPORTE ELSE "
+        "SELECT a.TC || ' ' || a.SUCURSAL || '-' || a.NUMERO || a.LETRA, SUM(CASE WHEN a.[DEBE-HABER] = 'D' THEN a.IMPORTE ELSE "
         "-a.IMPORTE END) - IFNULL((SELECT SUM(p.IMPORTE) FROM MV_APLICACION p WHERE p.TCO_ORIGEN = a.TC AND "
         "p.SUCURSAL_ORIGEN = a.SUCURSAL AND p.NUMERO_ORIGEN = a.NUMERO AND p.LETRA_ORIGEN = a.LETRA), 0) + "
         "IFNULL((SELECT SUM(p.IMPORTE) FROM MV_APLICACION p WHERE p.TC = a.TC AND p.SUCURSAL = a.SUCURSAL AND "
