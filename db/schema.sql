@@ -3051,7 +3051,8 @@ LEFT JOIN V_TA_RUBROS r ON r.IDRUBRO = d.IDRUBRO;
 -- ---------------------------------------------------------------------------
 
 -- The rows the sales statistics are rebuilt from: the article lines of the
--- sales vouchers that are not annulled, credit notes with the other sign.
+-- sales vouchers that are not annulled (the MiPyME credit invoice FCE among
+-- them, as an invoice), credit notes with the other sign.
 -- Values are in pesos: a voucher in another currency is converted at its own
 -- rate (COTIZACION then holds that rate, 1 for pesos, so that dividing by it
 -- gives the voucher's currency back); a blank currency is pesos; a line
@@ -3076,7 +3077,7 @@ FROM (SELECT y.*,
                              FROM V_TA_CPTE t WHERE t.CODIGO = x.TC ORDER BY t.TALONARIO LIMIT 1),
                             CASE WHEN x.TC IN ('NC', 'NCFP') THEN -1 ELSE 1 END) AS SG
             FROM V_MV_CPTE x
-            WHERE x.TC IN ('FC', 'FP', 'NC', 'NCFP', 'ND', 'TK', 'TKFC') AND ifnull(x.ANULADA, 0) = 0) y) c
+            WHERE x.TC IN ('FC', 'FCE', 'FP', 'NC', 'NCFP', 'ND', 'TK', 'TKFC') AND ifnull(x.ANULADA, 0) = 0) y) c
 JOIN V_MV_CPTEINSUMOS i
   ON i.TC = c.TC AND i.IDCOMPROBANTE = c.IDCOMPROBANTE AND i.IDCOMPLEMENTO = c.IDCOMPLEMENTO;
 
@@ -3205,19 +3206,22 @@ SELECT v.Cuenta,
 FROM VT_RankingConsumo v
 CROSS JOIN (SELECT 'ACTUAL' AS Periodo UNION ALL SELECT 'MES_ANTERIOR' UNION ALL SELECT 'ANIO_ANTERIOR') p;
 
--- Consumption of each customer per article (ValorVenta = unit sale value)
+-- Consumption of each customer per article (ValorVenta = unit sale value),
+-- the vouchers chosen as for the sales statistics; the unit value is in
+-- pesos, a voucher in another currency converted at its own rate.
 CREATE VIEW VT_RankingConsumo_Cliente AS
 SELECT c.FECHA AS Fecha,
        i.IDARTICULO AS IdArticulo,
        -c.SG * i.CANTIDAD AS Consumo,
-       ifnull(i.IMPORTE_S_IVA, i.IMPORTE) AS ValorVenta,
+       round(ifnull(i.IMPORTE_S_IVA, i.IMPORTE) * c.TASA, 4) AS ValorVenta,
        c.CUENTA AS Cuenta
 FROM (SELECT x.*,
+             CASE WHEN trim(ifnull(x.MONEDA, '')) IN ('', '1') THEN 1 ELSE coalesce(nullif(x.COTIZACION, 0), 1) END AS TASA,
              coalesce((SELECT CASE WHEN t.Signo < 0 THEN -1 WHEN t.Signo > 0 THEN 1 END
                        FROM V_TA_CPTE t WHERE t.CODIGO = x.TC ORDER BY t.TALONARIO LIMIT 1),
                       CASE WHEN x.TC IN ('NC', 'NCFP') THEN -1 ELSE 1 END) AS SG
       FROM V_MV_CPTE x
-      WHERE x.TC IN ('FC', 'FP', 'NC', 'NCFP', 'ND', 'TK', 'TKFC') AND ifnull(x.ANULADA, 0) = 0) c
+      WHERE x.TC IN ('FC', 'FCE', 'FP', 'NC', 'NCFP', 'ND', 'TK', 'TKFC') AND ifnull(x.ANULADA, 0) = 0) c
 JOIN V_MV_CPTEINSUMOS i
   ON i.TC = c.TC AND i.IDCOMPROBANTE = c.IDCOMPROBANTE AND i.IDCOMPLEMENTO = c.IDCOMPLEMENTO;
 

@@ -235,7 +235,8 @@ TEST_F(RankingDemo, RankingPorCadaCriterioContraLasEstadisticas)
 
 // A ranking by customer against the vouchers its figures come from, on a
 // month after the demo's sales: credit notes subtract (a customer with only
-// a credit note shows negative figures), an annulled voucher stays out, both
+// a credit note shows negative figures), a MiPyME credit invoice (FCE) counts
+// as an invoice, an annulled voucher stays out, both
 // days of the period count, a dollar voucher is in pesos at its own rate (and
 // in dollars again with "En Moneda origen"), a peso voucher that notes the
 // day's dollar rate and one with a blank currency are pesos, and a line
@@ -259,6 +260,8 @@ TEST_F(RankingDemo, CifrasPorClienteContraLosComprobantes)
         {"FC", "009900000008A", "2026-02-28", "112010017", "'   1'", "1", 0, "100", "1", "1"},
         {"FC", "009900000009A", "2026-02-13", "112010021", "NULL", "NULL", 0, "1", "30", "70"},
         {"FC", "009900000010A", "2026-02-13", "112010030", "'   1'", "1200", 0, "1", "4", "10"},
+        {"FCE", "009900000001A", "2026-02-14", "112010037", "'   1'", "1", 0, "2", "10", "30"},
+        {"FCE", "009900000002A", "2026-02-14", "112010037", "'   1'", "1", 1, "5", "10", "30"},
     };
     QStringList lote;
     for (const Cpte &c : cptes) {
@@ -287,6 +290,7 @@ TEST_F(RankingDemo, CifrasPorClienteContraLosComprobantes)
         {"112010017", "1", {"3,00", "15,00", "30,00", "15,00", "50,00"}, {}},
         {"112010021", "1", {"1,00", "30,00", "70,00", "40,00", "57,14"}, {}},
         {"112010030", "1", {"1,00", "4,00", "10,00", "6,00", "60,00"}, {}},
+        {"112010037", "1", {"2,00", "20,00", "60,00", "40,00", "66,67"}, {}},
     };
     // Loose days and the whole month (the monthly statistics): the month
     // also holds the days before and after the loose period.
@@ -320,6 +324,64 @@ TEST_F(RankingDemo, CifrasPorClienteContraLosComprobantes)
             EXPECT_EQ(s(vistas.value(QLatin1StringView(f.cuenta))), s(QLatin1StringView(f.moneda) + u'|' + esperado.join(u'|')))
                 << caso << " " << f.cuenta;
         }
+    }
+}
+
+// The consumption of a customer per article, as the sold-articles pages read
+// it, takes the vouchers the statistics take: a MiPyME credit invoice as an
+// invoice, credit notes negative, an annulled voucher left out; the unit
+// value is in pesos, a dollar voucher's at its own rate, a blank currency
+// is pesos, and a peso voucher that notes the day's dollar rate stays as it is.
+TEST_F(RankingDemo, ConsumoPorClienteEnPesosComoTabla)
+{
+    struct Caso {
+        const char *tc, *id, *moneda, *cotizacion;
+        int anulada;
+        const char *cantidad, *precio;
+        bool lista;          // the view lists it
+        double consumo, valor;
+    };
+    const Caso casos[] = {
+        {"FC", "009800000001A", "'   2'", "1000", 0, "2", "10", true, -2, 10000},
+        {"FCE", "009800000001A", "'   1'", "1", 0, "3", "30", true, -3, 30},
+        {"FCE", "009800000002A", "'   2'", "1050.25", 0, "1", "4", true, -1, 4201},
+        {"NC", "009800000001A", "'   1'", "1", 0, "1", "50", true, 1, 50},
+        {"FCE", "009800000003A", "'   1'", "1", 1, "9", "99", false, 0, 0},
+        {"FC", "009800000002A", "NULL", "NULL", 0, "1", "70", true, -1, 70},
+        {"FC", "009800000003A", "'   1'", "1200", 0, "1", "8", true, -1, 8},
+        {"RM", "009800000001R", "'   1'", "1", 0, "4", "5", false, 0, 0},
+    };
+    QStringList lote;
+    int articulo = 0;
+    for (const Caso &c : casos) {
+        const QString art = QStringLiteral("ZZ%1").arg(++articulo);
+        lote << QStringLiteral("INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, FECHA, CUENTA, MONEDA, COTIZACION, ANULADA, "
+                               "UNEGOCIO, IdVendedor) VALUES ('%1', '%2', 0, '2026-03-10 00:00:00', '112010037', %3, %4, %5, "
+                               "'   1', '   1')")
+                    .arg(QLatin1StringView(c.tc), QLatin1StringView(c.id), QLatin1StringView(c.moneda),
+                         QLatin1StringView(c.cotizacion))
+                    .arg(c.anulada);
+        lote << QStringLiteral("INSERT INTO V_MV_CPTEINSUMOS (TC, IDCOMPROBANTE, IDCOMPLEMENTO, IDARTICULO, CANTIDAD, COSTO, IMPORTE, "
+                               "IMPORTE_S_IVA, TOTAL, IdDeposito) VALUES ('%1', '%2', 0, '%3', %4, 1, %5, %5, %4 * %5, '   1')")
+                    .arg(QLatin1StringView(c.tc), QLatin1StringView(c.id), art, QLatin1StringView(c.cantidad),
+                         QLatin1StringView(c.precio));
+    }
+    ASSERT_TRUE(ctx.gBase().EjecutaLote(lote));
+    articulo = 0;
+    for (const Caso &c : casos) {
+        const QString art = QStringLiteral("ZZ%1").arg(++articulo);
+        const std::string caso = std::string(c.tc) + " " + c.id;
+        const QVariantList f = fila(QStringLiteral("SELECT COUNT(*), SUM(Consumo), SUM(ValorVenta) FROM VT_RankingConsumo_Cliente "
+                                                   "WHERE Cuenta = '112010037' AND IdArticulo = '%1'").arg(art));
+        ASSERT_EQ(f.value(0).toInt(), c.lista ? 1 : 0) << caso;
+        if (!c.lista) continue;
+        EXPECT_DOUBLE_EQ(f.value(1).toDouble(), c.consumo) << caso;
+        EXPECT_DOUBLE_EQ(f.value(2).toDouble(), c.valor) << caso;
+        // The statistics take the same line, its value in pesos.
+        const QVariantList e = fila(QStringLiteral("SELECT SUM(CONSUMO), SUM(VALORVENTA) FROM VT_ESTADISTICAS_VENTAS_ORIGEN "
+                                                   "WHERE CUENTA = '112010037' AND IDARTICULO = '%1'").arg(art));
+        EXPECT_DOUBLE_EQ(e.value(0).toDouble(), c.consumo) << caso;
+        EXPECT_DOUBLE_EQ(e.value(1).toDouble(), c.consumo * c.valor) << caso;
     }
 }
 
