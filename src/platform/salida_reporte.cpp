@@ -941,6 +941,8 @@ public:
                 grupos_ << d.grupos.at(g);
         const QVector<ColumnaDefinicion> &cols = cols_;
         resumido_ = !d.resumen.trimmed().isEmpty() && fija(d.resumen, QStringLiteral("\"resumen\"")).toBool();
+        totalGeneral_ = d.totalGeneral && (d.totalGeneralSi.trimmed().isEmpty() ||
+                                            fija(d.totalGeneralSi, QStringLiteral("\"totalGeneral\"")).toBool());
         rankingColumna_ = -1;
         top_ = 0;
         if (d.ranking) {
@@ -1363,7 +1365,7 @@ private:
         // closes with its own).
         qsizetype filasAntes = 0;
         auto totalGeneral = [&] {
-            if (conTotales && definicion_->totalGeneral && t.filas.size() > filasAntes) {
+            if (conTotales && totalGeneral_ && t.filas.size() > filasAntes) {
                 LineaReporte l;
                 l.clase = LineaReporte::TotalGeneral;
                 l.texto = forma_ ? QStringLiteral("Totales") : QStringLiteral("Total general");
@@ -1540,6 +1542,7 @@ private:
     QVector<ColumnaDefinicion> cols_;
     QVector<GrupoDefinicion> grupos_;
     bool resumido_ = false;
+    bool totalGeneral_ = true;
     int rankingColumna_ = -1;
     qint64 top_ = 0;
     QVector<QPair<int, int>> porcentajes_;

@@ -372,7 +372,10 @@ public:
         }
 
         d.orden = textos(raiz, "orden", general);
-        d.totalGeneral = logico(raiz, "totalGeneral", true, general);
+        if (raiz.value(QLatin1StringView("totalGeneral")).isString())
+            d.totalGeneralSi = raiz.value(QLatin1StringView("totalGeneral")).toString();
+        else
+            d.totalGeneral = logico(raiz, "totalGeneral", true, general);
         const QJsonValue resumen = raiz.value(QLatin1StringView("resumen"));
         if (resumen.isBool()) d.resumen = resumen.toBool() ? QStringLiteral("true") : QString();
         else if (resumen.isString()) d.resumen = resumen.toString();

@@ -146,6 +146,7 @@ struct DefinicionReporte {
     QVector<GrupoDefinicion> grupos;
     QStringList orden;                           // sort fields when the request gives none
     bool totalGeneral = true;                    // a grand total when a column has totals
+    QString totalGeneralSi;                      // a formula of fixed values: the grand total only when it holds
     // A formula of fixed values ("true" for always): when it holds, rows with
     // the same groups and the same values in the columns without totals
     // become one line, their total columns summed.

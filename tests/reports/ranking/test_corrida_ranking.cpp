@@ -104,6 +104,11 @@ QVariantList totalGeneral(const TablaReporte &t)
     return {};
 }
 
+Currency aCurrency(const QVariant &v)
+{
+    return v.typeId() == qMetaTypeId<Currency>() ? v.value<Currency>() : Currency::desdeVariant(v);
+}
+
 QString moneda(const QVariant &v) { return Currency::desdeVariant(v.typeId() == qMetaTypeId<Currency>() ? QVariant(v.value<Currency>().aDouble()) : v).aTexto(2); }
 
 } // namespace
@@ -240,7 +245,9 @@ TEST_F(RankingDemo, RankingPorCadaCriterioContraLasEstadisticas)
 // days of the period count, a dollar voucher is in pesos at its own rate (and
 // in dollars again with "En Moneda origen"), a peso voucher that notes the
 // day's dollar rate and one with a blank currency are pesos, and a line
-// without a cost costs nothing, so its margin is the whole sale.
+// without a cost costs nothing, so its margin is the whole sale. Each
+// currency's footer totals its customers; the grand total, in pesos, totals
+// them all, and "En Moneda origen" has none, as it would add dollars to pesos.
 TEST_F(RankingDemo, CifrasPorClienteContraLosComprobantes)
 {
     struct Cpte {
@@ -317,6 +324,28 @@ TEST_F(RankingDemo, CifrasPorClienteContraLosComprobantes)
             vistas[TextoCelda(f.at(0)).section(u' ', 0, 0)] = textos.join(u'|');
         }
         EXPECT_EQ(vistas.size(), int(std::size(filas))) << caso << ": " << s(QStringList(vistas.keys()).join(u' '));
+        // Footers and grand total: the sale column (3), summed from the lines.
+        QMap<QString, Currency> porMoneda;
+        Currency todas;
+        for (const LineaReporte &l : t.lineasADibujar()) {
+            if (l.clase == LineaReporte::CabeceraGrupo && l.nivel == 0) moneda = l.texto.trimmed().section(u' ', 0, 0);
+            if (l.clase != LineaReporte::Detalle) continue;
+            const Currency venta = aCurrency(t.filas.at(l.fila).at(3));
+            porMoneda[moneda] += venta;
+            todas += venta;
+        }
+        QMap<QString, Currency> pies;
+        for (const LineaReporte &l : t.lineasADibujar())
+            if (l.clase == LineaReporte::PieGrupo && l.nivel == 0)
+                pies[l.texto.section(u' ', 1).trimmed().section(u' ', 0, 0)] = aCurrency(l.totales.value(3));
+        EXPECT_EQ(pies, porMoneda) << caso;
+        const QVariantList total = totalGeneral(t);
+        if (c.origen) {
+            EXPECT_TRUE(total.isEmpty()) << caso;
+        } else {
+            ASSERT_FALSE(total.isEmpty()) << caso;
+            EXPECT_EQ(aCurrency(total.value(3)), todas) << caso;
+        }
         for (const Fila &f : filas) {
             QStringList esperado = c.origen && !f.origen.isEmpty() ? f.origen : f.pesos;
             if (c.hasta[0] == '2' && c.hasta[1] == '8' && QLatin1StringView(f.cuenta) == u"112010017")
