@@ -97,6 +97,7 @@ Banco ArmaBanco()
     RegistraEntradasStock(banco);
     RegistraEntradasLotes(banco);
     RegistraEntradasTareas(banco);
+    RegistraEntradasEstados(banco);
     return banco;
 }
 

@@ -10,3 +10,4 @@ void RegistraEntradasLineas(Banco &banco);      // voucher line grids
 void RegistraEntradasStock(Banco &banco);       // stock module and stock posting
 void RegistraEntradasLotes(Banco &banco);       // lots, serials and positions
 void RegistraEntradasTareas(Banco &banco);      // voucher picker and work-order tasks
+void RegistraEntradasEstados(Banco &banco);     // statements and sales/purchase reports

@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QPageSize>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -104,7 +105,41 @@ void PaginasReporte::disponeColumnas(Seccion &s) const
         if (!fijas[i]) libres += s.anchos[i];
     }
     if (total > ancho_) {
-        for (double &a : s.anchos) a = a * ancho_ / total;
+        // Amounts, numbers and dates keep their width: the widest of the
+        // other columns give way first, down to one common width; only when
+        // that cannot fit the line is every column narrowed alike.
+        QVector<int> ceden;
+        double rigido = 0;
+        for (int i = 0; i < n; ++i) {
+            const FormatoCelda fc = t.formato(i).formato;
+            bool entera = fijas[i] || fc == FormatoCelda::Numero || fc == FormatoCelda::Importe ||
+                          fc == FormatoCelda::Fecha || fc == FormatoCelda::FechaHora;
+            for (int k = 0; !entera && k < qMin<qsizetype>(t.filas.size(), 50); ++k) {
+                const QVariant v = t.filas.at(k).value(i);
+                entera = CeldaNumerica(v, t.formato(i)) || v.typeId() == QMetaType::QDate ||
+                         v.typeId() == QMetaType::QDateTime;
+            }
+            if (entera) rigido += s.anchos[i];
+            else ceden << i;
+        }
+        std::sort(ceden.begin(), ceden.end(), [&](int a, int b) { return s.anchos[a] > s.anchos[b]; });
+        double resto = 0, tope = -1;
+        for (int i : ceden) resto += s.anchos[i];
+        for (int k = 0; k < ceden.size(); ++k) {
+            // The first k columns cut to one width, the others whole.
+            resto -= s.anchos[ceden[k]];
+            const double ancho = (ancho_ - rigido - resto) / (k + 1);
+            const double siguiente = k + 1 < ceden.size() ? s.anchos[ceden[k + 1]] : 0;
+            if (ancho >= siguiente) {
+                tope = ancho;
+                break;
+            }
+        }
+        if (tope >= 4 * fm.horizontalAdvance(u'0') + 2 * kRelleno) {
+            for (int i : ceden) s.anchos[i] = qMin(s.anchos[i], tope);
+        } else {
+            for (double &a : s.anchos) a = a * ancho_ / total;
+        }
     } else if (libres > 0) {
         // The columns sized by their content share the rest of the line.
         const double factor = (ancho_ - (total - libres)) / libres;

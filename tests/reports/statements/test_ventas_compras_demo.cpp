@@ -276,7 +276,9 @@ TEST_F(VentasComprasDemo, ResumenDeVentasDelPuente)
     EXPECT_EQ(control.Solicitud().camposOrden.first(), QStringLiteral("+{mv_asientos.Fecha}"));
     TablaReporte t;
     EXPECT_EQ(total(QStringLiteral("Total"), &t),
-              importe(QStringLiteral("SELECT SUM(CASE WHEN LIVA_TOTAL IS NULL THEN IMPORTE ELSE LIVA_TOTAL END) FROM MV_ASIENTOS "
+              // Credit notes (the customer's credit side) subtract.
+              importe(QStringLiteral("SELECT SUM(CASE WHEN [DEBE-HABER] = 'H' THEN -1 ELSE 1 END * "
+                                     "CASE WHEN LIVA_TOTAL IS NULL THEN IMPORTE ELSE LIVA_TOTAL END) FROM MV_ASIENTOS "
                                      "WHERE FECHA >= '2025-01-01' AND FECHA <= '2025-06-30' AND UNEGOCIO = '   1' AND "
                                      "((LIVA_TIPO IS NULL AND TC IN ('FP', 'NCFP') AND SECUENCIA = 1) OR LIVA_TIPO = 'Ventas')")));
     // The sections group by province.
