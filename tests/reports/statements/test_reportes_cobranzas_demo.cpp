@@ -129,7 +129,9 @@ TEST_F(ReportesCobranzasDemo, LibrosDeIvaRestanLasNotasDeCreditoYSumanCadaAlicuo
                                   QStringLiteral("FECHA <= '%1-12-31 23:59:59'").arg(UltimoPeriodoEjercicio());
         const int creditos = entero(QStringLiteral("SELECT COUNT(*)") + donde_sql +
                                     QStringLiteral(" AND LIVA_TIPO IS NOT NULL AND [DEBE-HABER] = '%1'").arg(QLatin1StringView(c.ladoCredito)));
-        if (!c.compras) ASSERT_GT(creditos, 0) << donde;
+        if (!c.compras) {
+            ASSERT_GT(creditos, 0) << donde;
+        }
         EXPECT_EQ(total(QStringLiteral("Neto")), importe(QStringLiteral("SELECT SUM(") + signo + QStringLiteral(" * LIVA_ImpNetoGrav)") + donde_sql)) << donde;
         EXPECT_EQ(total(QStringLiteral("IVA")),
                   importe(QStringLiteral("SELECT SUM(") + signo +
@@ -144,8 +146,9 @@ TEST_F(ReportesCobranzasDemo, LibrosDeIvaRestanLasNotasDeCreditoYSumanCadaAlicuo
                   cpte = columna(QStringLiteral("Comprobante"));
         int notas = 0;
         for (int i = 0; i < tabla.filas.size(); ++i) {
-            if (!tabla.filas.at(i).value(neto).isNull())
+            if (!tabla.filas.at(i).value(neto).isNull()) {
                 EXPECT_EQ(celda(i, neto) + celda(i, iva), celda(i, tot)) << donde << " " << sc(tabla.filas.at(i).value(cpte).toString());
+            }
             if (tabla.filas.at(i).value(cpte).toString().startsWith(QStringLiteral("NC ")) ||
                 tabla.filas.at(i).value(cpte).toString().startsWith(QStringLiteral("NCC "))) {
                 ++notas;
@@ -232,7 +235,9 @@ TEST_F(ReportesCobranzasDemo, ProyeccionPorVencimientoYResumidaPorCuentaYMes)
         EXPECT_EQ(total(QStringLiteral("Importe")), pendiente - creditos) << donde;
         // No line without a voucher (an account's balance row) and no month without a date.
         for (const LineaReporte &l : tabla.lineasADibujar())
-            if (l.clase == LineaReporte::CabeceraGrupo) EXPECT_TRUE(l.texto.contains(QRegularExpression(QStringLiteral("\\d\\d/\\d{4}$")))) << sc(l.texto);
+            if (l.clase == LineaReporte::CabeceraGrupo) {
+                EXPECT_TRUE(l.texto.contains(QRegularExpression(QStringLiteral("\\d\\d/\\d{4}$")))) << sc(l.texto);
+            }
         if (c.opcion == 9) {
             // One line per account and month of due date.
             QSet<QString> cuentaMes;
