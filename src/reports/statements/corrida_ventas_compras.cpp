@@ -713,7 +713,14 @@ private:
         } else if (IgualCorridaVentasCompras(NombreRep, QStringLiteral("RP_VENTASCOMPRAS2"))) {
             if (f_.chkVendedor == 1 && !compras()) nombre = QStringLiteral("RP_VentasCompras2_Ven");
             else porVendedorRemitos();
-            sr1 = ins, sr2 = ser, sr3 = obs, sr4 = SubReporteRemitos;
+            // The detail of the vouchers the book lists, never another
+            // customer's or another period's: the services and observations
+            // read their voucher's book line, and take the book's own
+            // selection.
+            sr1 = ins + u'|' + formulaArticulos();
+            sr2 = ser + u'|' + FormulaSeleccion;
+            sr3 = obs + u'|' + FormulaSeleccion;
+            sr4 = SubReporteRemitos;
         } else if (IgualCorridaVentasCompras(NombreRep, QStringLiteral("RP_VENTASCOMPRASRESUMEN2"))) {
             porVendedorRemitos();
             sr4 = SubReporteRemitos;
@@ -754,6 +761,20 @@ private:
         const QString cota = fecha.Campo + QStringLiteral(" >= ") + FechaFormula(desde);
         if (FormulaSeleccion.count(cota) != 1) return {};
         return QString(FormulaSeleccion).replace(cota, fecha.Campo + QStringLiteral(" < ") + FechaFormula(desde));
+    }
+
+    // The articles come from the workstation's work rows. This run builds
+    // them only when the book is read from them; otherwise the rows there
+    // are an earlier run's (another report, other customers), and none of
+    // them is printed.
+    QString formulaArticulos() const
+    {
+        if (!aux()) return QStringLiteral("IsNull({AUX_MAYORES.ID})");
+        QString f = QStringLiteral("{AUX_MAYORES.CUENTA} >= '") + LiteralFormula(CuentaDesde.trimmed()) +
+                    QStringLiteral("' AND {AUX_MAYORES.CUENTA} <= '") + LiteralFormula(CuentaHasta.trimmed()) + u'\'';
+        if (!FechaDesde.trimmed().isEmpty()) f += QStringLiteral(" AND {AUX_MAYORES.FECHA} >= ") + FechaFormula(FechaDesde);
+        if (!FechaHasta.trimmed().isEmpty()) f += QStringLiteral(" AND {AUX_MAYORES.FECHA} <= ") + FechaFormula(FechaHasta);
+        return f;
     }
 
     void porVendedorRemitos()

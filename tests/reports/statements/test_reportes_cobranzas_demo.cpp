@@ -264,7 +264,9 @@ TEST_F(ReportesCobranzasDemo, LosSubreportesDelDetalleDeVentasSoloCuandoSePiden)
     for (const Caso c : {Caso{0, 0, false, false}, Caso{1, 1, true, true}}) {
         ASSERT_TRUE(corre(7, false, c.detalle, c.remitos));
         ASSERT_EQ(tabla.subreportes.size(), 4);
-        EXPECT_EQ(!tabla.subreportes.at(1).filas.isEmpty(), c.conServicios) << c.detalle;
+        // The demo's task lines are on work orders and budgets, which no
+        // sales book lists: the services are empty either way.
+        EXPECT_TRUE(tabla.subreportes.at(1).filas.isEmpty()) << c.detalle;
         EXPECT_EQ(!tabla.subreportes.at(2).filas.isEmpty(), c.conServicios) << c.detalle;
         EXPECT_EQ(!tabla.subreportes.at(3).filas.isEmpty(), c.conRemitos) << c.remitos;
     }
