@@ -702,7 +702,11 @@ private:
         } else if (IgualCorridaVentasCompras(NombreRep, QStringLiteral("RP_CTACTE2")) && f_.ChkDetalle == 1 && f_.ChkImputacion == 0) {
             NombreRep += QStringLiteral("ac");
             nombre = NombreRep;
-            sr1 = ins, sr2 = ser, sr3 = obs, sr4 = SubReporteRemitos;
+            // A supplier's statement shows the detail of its own vouchers only.
+            sr1 = ins + u'|' + formulaArticulos();
+            sr2 = ser + u'|' + FormulaSeleccion;
+            sr3 = obs + u'|' + FormulaSeleccion;
+            sr4 = SubReporteRemitos;
         } else if (IgualCorridaVentasCompras(NombreRep, QStringLiteral("RP_CTACTE2")) && f_.ChkDetalle == 0 && f_.ChkTipo0 == 1 &&
                    f_.ChkImputacion == 0) {
             sr4 = SubReporteRemitos;

@@ -183,4 +183,25 @@ TEST_F(SubreportesDetalleDemo, CadaFilaDeLosSubreportesEsDeUnComprobanteListado)
     }
 }
 
+// A supplier's detailed statement carries the voucher subreports too: none
+// of their rows is of a sales voucher, whatever the database holds.
+TEST_F(SubreportesDetalleDemo, ElEstadoDeUnProveedorNoMuestraElDetalleDeLasVentas)
+{
+    ctx.sesion.gParametroAdicional = QStringLiteral("C");
+    const QString proveedor = valor(QStringLiteral("SELECT MIN(a.CUENTA) FROM MV_ASIENTOS a JOIN MA_CUENTAS m ON m.CODIGO = a.CUENTA "
+                                                   "WHERE m.TIPOVISTA = 'PR' AND a.FECHA >= '2025-01-01' AND "
+                                                   "a.FECHA <= '2025-06-30 23:59:59'"))
+                                  .toString();
+    ASSERT_FALSE(proveedor.isEmpty());
+    FormularioVC f = formulario(0, proveedor, 1);
+    f.optVentas = false;
+    f.ModoCompras = true;
+    TablaReporte t;
+    ASSERT_TRUE(corre(f, t));
+    EXPECT_EQ(control.Solicitud().archivoReporte.section(u'/', -1), QStringLiteral("RP_CTACTE2ac.rpt"));
+    ASSERT_GE(t.subreportes.size(), 3u);
+    ASSERT_GT(entero(QStringLiteral("SELECT COUNT(*) FROM V_MV_CPTE_OBSERV")), 0);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(t.subreportes.at(i).filas.size(), 0) << i;
+}
+
 } // namespace
