@@ -6,6 +6,7 @@
 #include "ui/framework/texto_campos.h"
 
 #include <QRegularExpression>
+#include <QTextBoundaryFinder>
 
 PrioridadNovedad PrioridadDeOpcion(int opcion)
 {
@@ -29,7 +30,13 @@ QString AsuntoMemo(const QString &nombrePrioridad)
 
 QString TextoMemo(const QString &detalle)
 {
-    return detalle.size() > 255 ? detalle.left(240) + QStringLiteral(" ...") : detalle;
+    if (detalle.size() <= 255) return detalle;
+    // Cut after whole characters only: a letter is never parted from its
+    // accent, nor a character from its second half.
+    QTextBoundaryFinder letras(QTextBoundaryFinder::Grapheme, detalle);
+    letras.setPosition(240);
+    const qsizetype corte = letras.isAtBoundary() ? 240 : qMax<qsizetype>(letras.toPreviousBoundary(), 0);
+    return detalle.left(corte) + QStringLiteral(" ...");
 }
 
 std::optional<QDate> FechaDeTexto(const QString &texto)

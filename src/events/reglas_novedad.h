@@ -29,7 +29,8 @@ int PrioridadGrabada(const PrioridadNovedad &prioridad, const QString &tipoEstad
 // The memo's subject: "Nueva Novedad (Prioridad: <name>)".
 QString AsuntoMemo(const QString &nombrePrioridad);
 // The memo's text: the detail whole up to 255 characters, else its first
-// 240 followed by " ...".
+// 240 followed by " ..." (fewer when the 240th would part a character
+// from its accent or its second half).
 QString TextoMemo(const QString &detalle);
 
 // A date typed "dd/mm/yyyy" (or "dd/mm/yy"); nullopt when it is not one.
