@@ -28,15 +28,18 @@ QString AsuntoMemo(const QString &nombrePrioridad)
     return QStringLiteral("Nueva Novedad (Prioridad: ") + nombrePrioridad + u')';
 }
 
+QString CortaEnCaracteres(const QString &texto, qsizetype largo)
+{
+    if (texto.size() <= largo) return texto;
+    QTextBoundaryFinder letras(QTextBoundaryFinder::Grapheme, texto);
+    letras.setPosition(largo);
+    const qsizetype corte = letras.isAtBoundary() ? largo : qMax<qsizetype>(letras.toPreviousBoundary(), 0);
+    return texto.left(corte);
+}
+
 QString TextoMemo(const QString &detalle)
 {
-    if (detalle.size() <= 255) return detalle;
-    // Cut after whole characters only: a letter is never parted from its
-    // accent, nor a character from its second half.
-    QTextBoundaryFinder letras(QTextBoundaryFinder::Grapheme, detalle);
-    letras.setPosition(240);
-    const qsizetype corte = letras.isAtBoundary() ? 240 : qMax<qsizetype>(letras.toPreviousBoundary(), 0);
-    return detalle.left(corte) + QStringLiteral(" ...");
+    return detalle.size() > 255 ? CortaEnCaracteres(detalle, 240) + QStringLiteral(" ...") : detalle;
 }
 
 std::optional<QDate> FechaDeTexto(const QString &texto)
