@@ -38,6 +38,9 @@ public:
     bool StopHabilitado() const { return EnMarcha; }
     bool PausaHabilitado() const { return EnMarcha; }
     bool GuardarHabilitado() const { return !EnMarcha; }
+    // The elapsed time a save stores: the one shown, also while a paused
+    // display blinks off.
+    QString TiempoGrabado() const { return Transcurrido.isEmpty() ? TiempoMostrado : Transcurrido; }
 
     void Play();
     void Pausa();

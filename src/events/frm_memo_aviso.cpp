@@ -4,6 +4,7 @@
 #include "core/errores.h"
 #include "core/formato.h"
 #include "core/sesion.h"
+#include "events/reglas_novedad.h"
 #include "ui/framework/estilo_formulario.h"
 #include "ui/framework/pide_fecha.h"
 
@@ -30,7 +31,7 @@ FrmMemo_Aviso::FrmMemo_Aviso(QWidget *parent) : QDialog(parent)
     TxtAvisos->setObjectName(QStringLiteral("TxtAvisos"));
     connect(TxtAvisos, &QPlainTextEdit::textChanged, this, [this] {
         const QString t = TxtAvisos->toPlainText();
-        if (t.size() > kLargoAviso) TxtAvisos->setPlainText(t.left(kLargoAviso));
+        if (t.size() > kLargoAviso) TxtAvisos->setPlainText(CortaEnCaracteres(t, kLargoAviso));
     });
     auto *fecha = new QLineEdit(this);
     fecha->setObjectName(QStringLiteral("txtfields_0"));

@@ -98,6 +98,14 @@ QLabel *descripcion(const QString &nombre, QWidget *padre)
 
 int px(double twips) { return Twips::TwipsAPixeles(twips); }
 
+// The detail as the suite's text boxes keep it: each line break a carriage
+// return and a line feed (the edit box gives bare line feeds), so that the
+// suite's other screens show the lines as typed.
+QString conSaltosDeLinea(QString t)
+{
+    return t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\n', QStringLiteral("\r\n"));
+}
+
 // A toolbar of the form: its buttons by key, caption and tooltip.
 struct BotonBarra {
     const char *clave, *caption, *ayuda;
@@ -844,7 +852,7 @@ bool FrmNovedades::armaGrabacion(GrabacionNovedad &g, const QDateTime &momento, 
     n.detalle = detalle;
     n.inicio = crono_.Inicio;
     n.fin = crono_.Fin;
-    n.tiempo = crono_.Transcurrido;
+    n.tiempo = crono_.TiempoGrabado();
     n.prioridad = PrioridadGrabada(prioridad, tipoEstado);
     n.para = cboUsuarios->currentText();
     n.codigoEstado = Texto(QStringLiteral("CodigoEstado"));
@@ -852,7 +860,7 @@ bool FrmNovedades::armaGrabacion(GrabacionNovedad &g, const QDateTime &momento, 
     n.codigoMant = CodigoMant;
     if (!cboUsuarios->currentText().trimmed().isEmpty())
         g.memo = MemoNovedad{s.gUsuarioSistema, cboUsuarios->currentText(), AsuntoMemo(prioridad.nombre),
-                             TextoMemo(Texto(QStringLiteral("Detalle")))};
+                             TextoMemo(conSaltosDeLinea(Texto(QStringLiteral("Detalle"))))};
     return true;
 }
 
@@ -892,7 +900,7 @@ void FrmNovedades::Guardar()
         if (!leeMantenimiento(m)) return;
         g.mantenimiento = m;
     }
-    if (!armaGrabacion(g, *momento, Texto(QStringLiteral("Detalle")))) return;
+    if (!armaGrabacion(g, *momento, conSaltosDeLinea(Texto(QStringLiteral("Detalle")))) || !Agendar(g)) return;
     bool existe = false;
     if (!EjecutaPasos(QStringLiteral("Guardar"), {[&] {
             bool numero = false;
@@ -929,9 +937,8 @@ void FrmNovedades::Guardar()
         FhUltimoMantenimientoEsp = Texto(QStringLiteral("FhUltimoMantenimientoEsp"));
     }
     numeroGrabado_ = r.numero;
-    numeroAgendado_ = 0;
+    numeroAgendado_ = r.numeroSeguimiento;
     id = QStringLiteral("0");
-    Agendar();
     Limpiar();
     // The next event of the same equipment starts from the record as saved,
     // never from emptied fields that its save would write back.
@@ -942,31 +949,22 @@ void FrmNovedades::Guardar()
                                             : QStringLiteral("Se grabo la novedad Nº %1.").arg(numeroGrabado_));
 }
 
-void FrmNovedades::Agendar()
+bool FrmNovedades::Agendar(GrabacionNovedad &g)
 {
     const QString concepto = Texto(QStringLiteral("ConceptoNuevo"));
-    if (concepto.trimmed().isEmpty() || Texto(QStringLiteral("FechaNueva")).trimmed().isEmpty()) return;
+    if (concepto.trimmed().isEmpty() || Texto(QStringLiteral("FechaNueva")).trimmed().isEmpty()) return true;
     const std::optional<QDateTime> momento =
         MomentoNovedad(Texto(QStringLiteral("FechaNueva")), Texto(QStringLiteral("HoraNueva")));
-    if (!momento) return;   // checked before the event was saved
-    GrabacionNovedad g;
-    if (!armaGrabacion(g, *momento, concepto)) return;
-    DLL_BaseDatos &base = Contexto().gBase();
-    const ResultadoGrabacion r = GrabaNovedad(base, g);
-    id = QStringLiteral("0");
-    if (!r.grabada) {
-        int nativo = 0;
-        ConcluyeLote(true, r.lote, huboError_, nativo, false, false, nullptr, true);
-        return;
-    }
-    numeroAgendado_ = r.numero;
-    if (!AgregarEventoCalendario(base, concepto, concepto, *momento, QStringLiteral("NVDD"), QString::number(r.numero),
-                                 CodigoMant, Texto(QStringLiteral("Cuenta")).trimmed())) {
-        const QString mensaje = base.Errors().Count() > 0 ? base.Errors().Item(0).Description
-                                                          : QStringLiteral("No se pudo agregar el recordatorio.");
-        base.Errors().Clear();
-        Cajas().Muestra(mensaje, EstiloCaja::Aceptar, Contexto().sesion.gNombrePrograma);
-    }
+    if (!momento) return false;   // checked before
+    GrabacionNovedad seguimiento;
+    if (!armaGrabacion(seguimiento, *momento, concepto)) return false;
+    SeguimientoNovedad s;
+    s.novedad = seguimiento.novedad;
+    s.memo = seguimiento.memo;
+    s.recordatorio = RecordatorioNovedad{Contexto().gBase().Usuario, concepto, concepto, *momento, CodigoMant,
+                                         Texto(QStringLiteral("Cuenta")).trimmed()};
+    g.seguimiento = s;
+    return true;
 }
 
 // ---- the main window's new-event link -------------------------------------------

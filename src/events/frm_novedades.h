@@ -5,10 +5,11 @@
 // priority, assignee, a stopwatch, a follow-up to schedule ("Agendar") and,
 // for maintained equipment, the maintenance counters with the next visit.
 //
-// F2 saves (the event row and the assignee's memo in one transaction, with
-// the maintenance record's counters), then writes the follow-up with its
-// memo and its calendar reminder, and resets the form for the next event;
-// the numbers stored are shown under the number field. F5 looks the focused
+// F2 saves, in one transaction, the event row, the assignee's memo, the
+// maintenance record's counters and the follow-up with its memo and its
+// calendar reminder, then resets the form for the next event; the numbers
+// stored are shown under the number field. A save that fails stores none of
+// them and leaves the form as typed. F5 looks the focused
 // field's code up; Esc closes without saving. Each key acts once, in any
 // field, also while the toolbar button is disabled.
 //
@@ -72,7 +73,10 @@ public:
     void Consultar();
     void MostrarAlertasCliente(const QString &cuenta);
     void Guardar();
-    void Agendar();
+    // Adds the follow-up typed under "Agendar" (concept and date filled) to
+    // the save, with its memo and its calendar reminder; false when it
+    // cannot be built.
+    bool Agendar(GrabacionNovedad &g);
     void TBar_ButtonClick(const QString &clave);
     void TbarTimer_ButtonClick(const QString &clave);
     void Timer1_Timer();

@@ -85,8 +85,55 @@ QStringList SentenciasNovedad(const GrabacionNovedad &g)
     if (g.id <= 0) r << kLeeInsertada;
     if (g.memo) r << kMemo;
     if (g.mantenimiento) r << kMantenimiento;
+    if (g.seguimiento) {
+        r << kInsercion << kLeeInsertada;
+        if (g.seguimiento->memo) r << kMemo;
+        const RecordatorioNovedad &c = g.seguimiento->recordatorio;
+        r << SentenciaEventoCalendario(c.nombreAgenda, c.asunto, c.cuerpo, c.inicio, QStringLiteral("NVDD"), QString(),
+                                       c.codigoMantenimiento, c.cuenta)
+                 .texto;
+    }
     return r;
 }
+
+namespace {
+
+// The values of an event row, in the order of the insert and the update.
+QVariantList valoresNovedad(const Novedad &n)
+{
+    return {n.fechaHora, n.usuario,   codigo(n.idTarea, 4), n.cuenta, n.detalle, n.inicio,
+            n.fin,       n.prioridad, n.para.trimmed(),     n.tiempo, codigo(n.codigoEstado, 4)};
+}
+
+// The steps that add event row `n`, its number allocated by the insert;
+// `id` and `numero` receive the row's.
+void agregaNovedad(std::vector<PasoTransaccion> &pasos, const Novedad &n, qint64 &id, int &numero)
+{
+    pasos.push_back([&n](DLL_BaseDatos &b) {
+        QVariantList v = valoresNovedad(n);
+        v << n.unegocio << n.unegocio << codigo(n.codigoMant, 25);
+        return b.EjecutaSQL(kInsercion, v);
+    });
+    pasos.push_back([&n, &id, &numero](DLL_BaseDatos &b) {
+        Recordset rs;
+        if (!b.AbreRecordset(kLeeInsertada, rs, Cursor::SoloAdelante, Bloqueo::SoloLectura, {n.unegocio}))
+            return false;
+        if (rs.vacio()) return falla(b, 0, QStringLiteral("No se pudo leer la novedad grabada."));
+        id = rs.valor(0).toLongLong();
+        numero = rs.valor(1).toInt();
+        rs.Close();
+        return true;
+    });
+}
+
+void agregaMemo(std::vector<PasoTransaccion> &pasos, const MemoNovedad &m)
+{
+    pasos.push_back([&m](DLL_BaseDatos &b) {
+        return b.EjecutaProcedimiento(QStringLiteral("QX_ENVIAR_MEMO_ADMIN"), {m.de, m.para, m.asunto, m.texto});
+    });
+}
+
+} // namespace
 
 ResultadoGrabacion GrabaNovedad(DLL_BaseDatos &base, const GrabacionNovedad &g)
 {
@@ -97,17 +144,13 @@ ResultadoGrabacion GrabaNovedad(DLL_BaseDatos &base, const GrabacionNovedad &g)
     const Novedad &n = g.novedad;
     ResultadoGrabacion r;
     r.lote = TextoLoteSQL(SentenciasNovedad(g));
-    const QVariantList valores{n.fechaHora,          n.usuario,    codigo(n.idTarea, 4), n.cuenta,   n.detalle,
-                               n.inicio,             n.fin,        n.prioridad,          n.para.trimmed(), n.tiempo,
-                               codigo(n.codigoEstado, 4)};
-    const QString codigoMant = codigo(n.codigoMant, 25);
 
     std::vector<PasoTransaccion> pasos;
     if (g.id > 0) {
         pasos.push_back([&](DLL_BaseDatos &b) {
             int filas = 0;
-            QVariantList v = valores;
-            v << opcional(n.numero) << n.unegocio << codigoMant << g.id;
+            QVariantList v = valoresNovedad(n);
+            v << opcional(n.numero) << n.unegocio << codigo(n.codigoMant, 25) << g.id;
             if (!b.EjecutaSQL(kActualizacion, v, &filas)) return false;
             if (filas == 0) return falla(b, 0, QStringLiteral("La novedad %1 ya no existe.").arg(g.id));
             r.id = g.id;
@@ -115,27 +158,9 @@ ResultadoGrabacion GrabaNovedad(DLL_BaseDatos &base, const GrabacionNovedad &g)
             return true;
         });
     } else {
-        pasos.push_back([&](DLL_BaseDatos &b) {
-            QVariantList v = valores;
-            v << n.unegocio << n.unegocio << codigoMant;
-            return b.EjecutaSQL(kInsercion, v);
-        });
-        pasos.push_back([&](DLL_BaseDatos &b) {
-            Recordset rs;
-            if (!b.AbreRecordset(kLeeInsertada, rs, Cursor::SoloAdelante, Bloqueo::SoloLectura, {n.unegocio}))
-                return false;
-            if (rs.vacio()) return falla(b, 0, QStringLiteral("No se pudo leer la novedad grabada."));
-            r.id = rs.valor(0).toLongLong();
-            r.numero = rs.valor(1).toInt();
-            rs.Close();
-            return true;
-        });
+        agregaNovedad(pasos, n, r.id, r.numero);
     }
-    if (g.memo)
-        pasos.push_back([&](DLL_BaseDatos &b) {
-            const MemoNovedad &m = *g.memo;
-            return b.EjecutaProcedimiento(QStringLiteral("QX_ENVIAR_MEMO_ADMIN"), {m.de, m.para, m.asunto, m.texto});
-        });
+    if (g.memo) agregaMemo(pasos, *g.memo);
     if (g.mantenimiento)
         pasos.push_back([&](DLL_BaseDatos &b) {
             const MantenimientoNovedad &m = *g.mantenimiento;
@@ -144,8 +169,20 @@ ResultadoGrabacion GrabaNovedad(DLL_BaseDatos &base, const GrabacionNovedad &g)
                                  opcional(m.fhUltimo), opcional(m.fhProximo), opcional(m.fhProximoEsp),
                                  opcional(m.fhUltimoEsp), opcional(m.hsMantenimientoEsp), codigo(m.codigo, 25)});
         });
+    if (g.seguimiento) {
+        const SeguimientoNovedad &s = *g.seguimiento;
+        agregaNovedad(pasos, s.novedad, r.idSeguimiento, r.numeroSeguimiento);
+        if (s.memo) agregaMemo(pasos, *s.memo);
+        pasos.push_back([&](DLL_BaseDatos &b) {
+            const RecordatorioNovedad &c = s.recordatorio;
+            const SentenciaSQL sc =
+                SentenciaEventoCalendario(c.nombreAgenda, c.asunto, c.cuerpo, c.inicio, QStringLiteral("NVDD"),
+                                          QString::number(r.numeroSeguimiento), c.codigoMantenimiento, c.cuenta);
+            return b.EjecutaSQL(sc.texto, sc.parametros);
+        });
+    }
     r.grabada = EjecutaTransaccion(base, pasos);
-    if (!r.grabada) r.id = r.numero = 0;
+    if (!r.grabada) r.id = r.numero = r.idSeguimiento = r.numeroSeguimiento = 0;
     return r;
 }
 

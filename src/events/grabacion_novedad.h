@@ -1,13 +1,13 @@
 #pragma once
-// The writes of a customer event, on a connection given by the caller:
-//
-// - the event row of MV_AGENDANOVEDADES (new, or the row of an ID), the
-//   memo to its assignee (QX_ENVIAR_MEMO_ADMIN) and the counters of its
-//   maintenance record, all in one transaction. A new row's number is
-//   allocated inside that transaction, as the highest of the business unit
-//   plus one, by the insert itself, so that two workstations never store
-//   the same number; the number stored comes back.
-// - the reminder row of the agenda calendar (CalendarEvents).
+// The writes of a customer event, on a connection given by the caller, all
+// in one transaction: the event row of MV_AGENDANOVEDADES (new, or the row
+// of an ID), the memo to its assignee (QX_ENVIAR_MEMO_ADMIN), the counters
+// of its maintenance record and, when one was typed, the follow-up (a
+// further event row with its memo) with its reminder in the agenda calendar
+// (CalendarEvents). Either all of them are stored or none. A new row's
+// number is allocated inside that transaction, as the highest of the
+// business unit plus one, by the insert itself, so that two workstations
+// never store the same number; the numbers stored come back.
 //
 // Every value is bound: texts are stored as typed (apostrophes, the word
 // "null"), empty figures and dates as NULL.
@@ -52,17 +52,38 @@ struct MantenimientoNovedad {
     std::optional<QDate> fhUltimo, fhProximo, fhProximoEsp, fhUltimoEsp;
 };
 
+// The reminder of a follow-up in the agenda calendar.
+struct RecordatorioNovedad {
+    QString nombreAgenda;          // the connection's login
+    QString asunto, cuerpo;
+    QDateTime inicio;              // start and end
+    QString codigoMantenimiento;   // stored in its 25-character form
+    QString cuenta;
+};
+
+// A follow-up: always a new event row (its number allocated as the event's),
+// the memo to its assignee and its reminder, whose document is the
+// follow-up's number.
+struct SeguimientoNovedad {
+    Novedad novedad;
+    std::optional<MemoNovedad> memo;
+    RecordatorioNovedad recordatorio;
+};
+
 struct GrabacionNovedad {
     Novedad novedad;
     qint64 id = 0;                                   // the row to update; 0 adds a row
     std::optional<MemoNovedad> memo;                 // none: no assignee
     std::optional<MantenimientoNovedad> mantenimiento;   // none: no record
+    std::optional<SeguimientoNovedad> seguimiento;   // none: no follow-up
 };
 
 struct ResultadoGrabacion {
     bool grabada = false;
     qint64 id = 0;          // the row written
     int numero = 0;         // its number
+    qint64 idSeguimiento = 0;     // the follow-up's row (0: none)
+    int numeroSeguimiento = 0;    // and its number
     QString lote;           // the statements, as the failure record keeps them
 };
 

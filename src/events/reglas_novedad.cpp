@@ -6,6 +6,7 @@
 #include "ui/framework/texto_campos.h"
 
 #include <QRegularExpression>
+#include <QTextBoundaryFinder>
 
 PrioridadNovedad PrioridadDeOpcion(int opcion)
 {
@@ -27,9 +28,18 @@ QString AsuntoMemo(const QString &nombrePrioridad)
     return QStringLiteral("Nueva Novedad (Prioridad: ") + nombrePrioridad + u')';
 }
 
+QString CortaEnCaracteres(const QString &texto, qsizetype largo)
+{
+    if (texto.size() <= largo) return texto;
+    QTextBoundaryFinder letras(QTextBoundaryFinder::Grapheme, texto);
+    letras.setPosition(largo);
+    const qsizetype corte = letras.isAtBoundary() ? largo : qMax<qsizetype>(letras.toPreviousBoundary(), 0);
+    return texto.left(corte);
+}
+
 QString TextoMemo(const QString &detalle)
 {
-    return detalle.size() > 255 ? detalle.left(240) + QStringLiteral(" ...") : detalle;
+    return detalle.size() > 255 ? CortaEnCaracteres(detalle, 240) + QStringLiteral(" ...") : detalle;
 }
 
 std::optional<QDate> FechaDeTexto(const QString &texto)

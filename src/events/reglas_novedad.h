@@ -28,8 +28,12 @@ int PrioridadGrabada(const PrioridadNovedad &prioridad, const QString &tipoEstad
 
 // The memo's subject: "Nueva Novedad (Prioridad: <name>)".
 QString AsuntoMemo(const QString &nombrePrioridad);
+// The first whole characters of `texto` that fit in `largo` units: a letter
+// is never parted from its accent, nor a character from its second half.
+QString CortaEnCaracteres(const QString &texto, qsizetype largo);
 // The memo's text: the detail whole up to 255 characters, else its first
-// 240 followed by " ...".
+// 240 followed by " ..." (fewer when the 240th would part a character
+// from its accent or its second half).
 QString TextoMemo(const QString &detalle);
 
 // A date typed "dd/mm/yyyy" (or "dd/mm/yy"); nullopt when it is not one.

@@ -158,6 +158,9 @@ TEST_F(DialogoAviso, CamposDelRelojDelServidorYCalendario)
     // The note holds at most 255 characters.
     d->TxtAvisos->setPlainText(QString(300, u'n'));
     EXPECT_EQ(d->TxtAvisos->toPlainText().size(), 255);
+    // Cut after whole characters: never half of one made of two halves.
+    d->TxtAvisos->setPlainText(QString(254, u'n') + QStringLiteral("\U0001F600 y sigue"));
+    EXPECT_EQ(d->TxtAvisos->toPlainText(), QString(254, u'n'));
 }
 
 TEST_F(DialogoAviso, UnaEscrituraRechazadaSeInformaYNoComoHecha)

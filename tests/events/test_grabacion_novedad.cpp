@@ -1,7 +1,8 @@
 // Saving customer events on a copy of the demo database: the event row, its
 // memo, the follow-up with its memo and calendar reminder, checked column by
 // column; the maintenance record in the same transaction; a memo that fails
-// leaves nothing; two connections saving at once get two numbers; texts
+// leaves nothing; two connections saving at once (with follow-ups) get
+// numbers of their own; texts
 // survive a save and a load as typed.
 
 #include "entorno_novedades.h"
@@ -255,7 +256,9 @@ TEST_F(GrabacionNovedades, ApostrofesYNullSobrevivenGrabarYCargar)
     f.Guardar();
     completa(f, QStringLiteral("null"));
     f.Guardar();
-    EXPECT_EQ(novedad(numero)[QStringLiteral("DETALLE")].toString(), detalle);
+    // The line break is kept as the suite's screens write it.
+    EXPECT_EQ(novedad(numero)[QStringLiteral("DETALLE")].toString(),
+              QStringLiteral("D'Angelo dijo: null\r\nO'Brien, ''dos'' apostrofes"));
     const QVariant soloNull = novedad(numero + 1)[QStringLiteral("DETALLE")];
     EXPECT_FALSE(soloNull.isNull());
     EXPECT_EQ(soloNull.toString(), QStringLiteral("null"));
@@ -265,7 +268,7 @@ TEST_F(GrabacionNovedades, ApostrofesYNullSobrevivenGrabarYCargar)
     // Loaded again: every field as stored, the labels checked as on Enter.
     formulario.reset();
     FrmNovedades &g = abre(id);
-    EXPECT_EQ(texto(QStringLiteral("Detalle")), novedad(numero)[QStringLiteral("DETALLE")].toString());
+    EXPECT_EQ(texto(QStringLiteral("Detalle")), detalle);
     EXPECT_EQ(texto(QStringLiteral("Fecha")), QStringLiteral("30/06/2025"));
     EXPECT_EQ(texto(QStringLiteral("Hora")), QStringLiteral("00:00:00"));
     EXPECT_EQ(texto(QStringLiteral("Cuenta")), QStringLiteral("112010003"));
@@ -351,12 +354,24 @@ TEST_F(GrabacionNovedades, DosConexionesGrabandoALaVezObtienenNumerosDistintos)
         largada.arrive_and_wait();
         for (int i = 0; i < kPorPuesto; ++i) {
             g.novedad.detalle = QStringLiteral("Puesto %1, novedad %2").arg(k).arg(i);
+            // Every other save brings its follow-up and reminder.
+            g.seguimiento.reset();
+            if (i % 2) {
+                SeguimientoNovedad s;
+                s.novedad = g.novedad;
+                s.novedad.detalle = QStringLiteral("Seguimiento %1 del puesto %2").arg(i).arg(k);
+                s.memo = g.memo;
+                s.recordatorio = RecordatorioNovedad{base.Usuario, s.novedad.detalle, s.novedad.detalle,
+                                                     QDateTime(QDate(2025, 7, 1), QTime(9, 0)), QString(), QString()};
+                g.seguimiento = s;
+            }
             const ResultadoGrabacion r = GrabaNovedad(base, g);
             if (!r.grabada) {
                 fallas[k] = base.Errors().descripciones();
                 return;
             }
             numeros[k] << r.numero;
+            if (g.seguimiento) numeros[k] << r.numeroSeguimiento;
         }
         base.conexion().Close();
     };
@@ -368,11 +383,18 @@ TEST_F(GrabacionNovedades, DosConexionesGrabandoALaVezObtienenNumerosDistintos)
     EXPECT_TRUE(fallas[1].isEmpty()) << fallas[1].toStdString();
     QList<int> todos = numeros[0] + numeros[1];
     std::sort(todos.begin(), todos.end());
+    const int guardadas = 2 * (kPorPuesto + kPorPuesto / 2);
     QList<int> esperados;
-    for (int i = 0; i < 2 * kPorPuesto; ++i) esperados << primero + i;
+    for (int i = 0; i < guardadas; ++i) esperados << primero + i;
     EXPECT_EQ(todos, esperados);
     // Each number stored once, with the row its save was told.
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(DISTINCT Numero) FROM MV_AGENDANOVEDADES WHERE Numero >= ? AND Unegocio = '   1'"),
                     {primero}).toInt(),
-              2 * kPorPuesto);
+              guardadas);
+    // Each reminder names its own follow-up.
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM CalendarEvents c JOIN MV_AGENDANOVEDADES n "
+                                   "ON n.Numero = CAST(c.IdComprobante AS INTEGER) AND n.Unegocio = '   1' "
+                                   "WHERE n.Numero >= ? AND c.Subject = n.DETALLE"),
+                    {primero}).toInt(),
+              2 * (kPorPuesto / 2));
 }
