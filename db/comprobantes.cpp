@@ -278,7 +278,14 @@ void Generador::escribeStock(const Cpte &c, int signo, int deposito, const std::
         const int64_t ivaUnit = aplicaTasa(l.precio, l.ivaBp);
         const bool registrado = !compra && c.cuenta >= 0 && clientes_[c.cuenta].letra == 'A';
         const std::string posicion = std::string(1, char('A' + l.articulo % 4)) + "-" + ceros(1 + l.articulo % 3, 2);
-        q.t(c.tc).t(c.id).i(0).i(sec).t(fecha).t(cod4(c.unegocio)).t(cod4(deposito))
+        // A purchase voucher's rows carry no complement, as a posting writes
+        // them: two suppliers may number their vouchers alike.
+        q.t(c.tc).t(c.id);
+        if (compra)
+            q.n();
+        else
+            q.i(0);
+        q.i(sec).t(fecha).t(cod4(c.unegocio)).t(cod4(deposito))
             .n().t(posicion).t(a.codigo).t(a.descripcion)
             .tn(l.lote.empty() ? "" : loteDerecha(l.lote)).tn(l.lote.empty() ? "" : "Aduana de Buenos Aires")
             .tn(l.lote.empty() ? "" : cod4(2)).n().t(cod4(a.unidad)).d(cant).d(cant).t(cod4(a.unidad)).d(1)

@@ -162,12 +162,12 @@ void datosCarga(sqlite3 *db, Avisos &avisos)
     ejecuta(db, "INSERT INTO MV_PREPARACION_DETALLES (IDPREPARACION, TC, IDCOMPROBANTE, IDARTICULO, IDUNIDAD, CANTIDAD,"
                 " CANTIDADPREPARADA) VALUES (1, 'NP  ', '" + np1 + "', 'A00002', '   1', 5, 3)");
     // Stock rows: six units delivered against the delivery note; the lot of
-    // the perishable purchase.
+    // the perishable purchase (a purchase's rows carry no complement).
     ejecuta(db, "INSERT INTO V_PRASKO (TC, IDCOMPROBANTE, IDCOMPLEMENTO, SECUENCIA, FECHA, IDDEPOSITO, IDARTICULO,"
                 " DESCRIPCION, NroLote, IDUNIDAD, CANTIDAD, CantidadUD, IdUnidadBase, TC_ORIGEN, IDCOMPROBANTE_ORIGEN)"
                 " VALUES ('RM', '" + id("00000011", 'R') + "', 0, 1, " + fecha + ", '   1', 'A00001',"
                 " 'Agua Mineral Del Plata', NULL, '   1', -6, -6, '   1', 'RM', '" + rm + "'),"
-                " ('FCC', '" + fcc + "', 0, 1, " + fecha + ", '   1', 'ZC003', 'Queso fresco por kilo', 'L-2025-07',"
+                " ('FCC', '" + fcc + "', NULL, 1, " + fecha + ", '   1', 'ZC003', 'Queso fresco por kilo', 'L-2025-07',"
                 " '   2', 8, 8, '   2', NULL, NULL)");
     // The perishable purchase, its lot left out of the line.
     ejecuta(db, "INSERT INTO C_MV_CPTE (TC, IDCOMPROBANTE, CUENTA, SUCURSAL, NUMERO, LETRA, FECHA, NOMBRE, UNEGOCIO,"

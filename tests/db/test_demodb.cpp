@@ -182,6 +182,16 @@ TEST_F(DemoDb, MakesExactlyTheLinesAskedForAndScales)
     EXPECT_LT(cabecerasDoble / cabeceras, 2.4);
 }
 
+// A purchase voucher's stock rows carry no complement, as a posting writes
+// them: two suppliers may number their vouchers alike, and the rows of a
+// voucher are unique by type, number, complement and sequence (a larger
+// demo, where such numbers meet, could not be built when they carried 0).
+TEST_F(DemoDb, PurchaseStockRowsCarryNoComplement)
+{
+    EXPECT_GT(b().entero("SELECT COUNT(*) FROM V_PRASKO WHERE TC IN ('FCC', 'RMC', 'NCC', 'NDC')"), 0);
+    EXPECT_EQ(b().entero("SELECT COUNT(*) FROM V_PRASKO WHERE TC IN ('FCC', 'RMC', 'NCC', 'NDC') AND IDCOMPLEMENTO IS NOT NULL"), 0);
+}
+
 TEST_F(DemoDb, HeadersEqualTheirLinesPlusVat)
 {
     // The net of a voucher: each line's price without VAT times its
