@@ -9,10 +9,13 @@
 //   bench_ventana --mira <x> <y> <width> <height> <ms>
 //
 // <t0> is the monotonic clock, in ns, read by the caller just before it
-// started this process. When the window is shown with its page loaded the
-// program prints "listo <ms since t0>" and "mapeos <n>" (the times the
-// window got a native window: 1 when it is shown once) and ends.
-// Needs a display (xvfb-run on a machine without one).
+// started this process. When the window's page is on the screen (its text
+// seen in the screen's pixels, by a thread of this program's on a
+// connection of its own to the display) the program prints "listo <ms
+// since t0>", "cargada <ms>" (when the window was shown with its page
+// loaded, which the pane may not have drawn yet) and "mapeos <n>" (the
+// times the window got a native window: 1 when it is shown once) and ends.
+// Needs an X display (xvfb-run on a machine without one).
 //
 // With --f9 the main window, once shown with its start page, runs the
 // detailed current account ("Cta.Cte. Detallada") of the account over the
@@ -60,6 +63,14 @@
 #include <QWebEngineView>
 #include <QProcess>
 
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -90,12 +101,125 @@ public:
     }
 };
 
-void Listo()
+// The ms since t0 when the window was shown with its page loaded (its pane
+// then drawn), the yardstick's end before it watched the screen; -1 until then.
+double gCargada = -1;
+
+void MarcaCargada()
 {
-    std::printf("listo %.1f\nmapeos %d\n", double(AhoraNs() - gInicio) / 1e6, gMapeos);
+    if (gCargada < 0) gCargada = double(AhoraNs() - gInicio) / 1e6;
+}
+
+void Listo(qint64 visto)
+{
+    MarcaCargada();
+    std::printf("listo %.1f\ncargada %.1f\nmapeos %d\n", double(visto - gInicio) / 1e6, gCargada, gMapeos);
     std::fflush(stdout);
     QCoreApplication::quit();
 }
+
+// The page painted as the screen shows it: a thread of its own, on a
+// connection of its own to the display, reads the top of the pane's
+// rectangle from the screen until the page's text is there (dark or
+// strongly coloured pixels on a drawn pane). The pane draws a page's
+// frames when the browser hands them over, some time after its load has
+// finished (and, for a pane that was hidden, only once it is shown): the
+// load finished is not the page on the screen.
+class VigiaPantalla {
+public:
+    VigiaPantalla()
+    {
+        conexion_ = xcb_connect(nullptr, nullptr);
+        if (!conexion_ || xcb_connection_has_error(conexion_)) {
+            if (conexion_) xcb_disconnect(conexion_);
+            conexion_ = nullptr;
+            return;
+        }
+        raiz_ = xcb_setup_roots_iterator(xcb_get_setup(conexion_)).data->root;
+        hilo_ = std::thread([this] { bucle(); });
+    }
+    ~VigiaPantalla()
+    {
+        fin_ = true;
+        if (hilo_.joinable()) hilo_.join();
+        if (conexion_) xcb_disconnect(conexion_);
+    }
+    bool disponible() const { return conexion_ != nullptr; }
+    // Watches `r` (screen coordinates) from now on; Listo when seen.
+    void Mira(const QRect &r)
+    {
+        if (armado_) return;
+        x_ = r.x();
+        y_ = r.y();
+        ancho_ = r.width();
+        alto_ = std::min(r.height(), 300);
+        armado_ = true;
+    }
+
+private:
+    void bucle()
+    {
+        while (!fin_) {
+            if (!armado_) {
+                std::this_thread::sleep_for(std::chrono::microseconds(500));
+                continue;
+            }
+            // Every sixth row of the rectangle (a line of text is taller),
+            // asked all at once: little for the display to copy.
+            int tinta = 0, negros = 0, total = 0;
+            std::vector<xcb_get_image_cookie_t> filas;
+            for (int y = 0; y < alto_; y += 6)
+                filas.push_back(xcb_get_image(conexion_, XCB_IMAGE_FORMAT_Z_PIXMAP, raiz_, int16_t(x_), int16_t(y_ + y),
+                                              uint16_t(ancho_), 1, ~0u));
+            for (const xcb_get_image_cookie_t &c : filas)
+                if (xcb_get_image_reply_t *r = xcb_get_image_reply(conexion_, c, nullptr)) {
+                    const uint8_t *d = xcb_get_image_data(r);
+                    const int n = xcb_get_image_data_length(r) / 4;   // 32 bits a pixel, blue first
+                    for (int i = 0; i < n; ++i) {
+                        const uint8_t *p = d + 4 * i;
+                        if (std::min({p[0], p[1], p[2]}) < 128) ++tinta;
+                        if (std::max({p[0], p[1], p[2]}) < 8) ++negros;
+                    }
+                    total += n;
+                    std::free(r);
+                }
+            // A window just mapped, not drawn yet, is black there.
+            if (total > 0 && negros < total / 2 && tinta >= 8) {
+                const qint64 visto = AhoraNs();
+                QMetaObject::invokeMethod(qApp, [visto] { Listo(visto); }, Qt::QueuedConnection);
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    xcb_connection_t *conexion_ = nullptr;
+    xcb_window_t raiz_ = 0;
+    std::thread hilo_;
+    std::atomic<bool> fin_{false}, armado_{false};
+    std::atomic<int> x_{0}, y_{0}, ancho_{0}, alto_{0};
+};
+
+// Arms the watcher on the pane's view when its window is first exposed.
+class ArmaVigia : public QObject {
+public:
+    ArmaVigia(VigiaPantalla &vigia, QWidget *ventana, QWidget *vista) : vigia_(vigia), ventana_(ventana), vista_(vista)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~ArmaVigia() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Expose && ventana_->windowHandle() == o && vista_)
+            vigia_.Mira(QRect(vista_->mapToGlobal(QPoint(0, 0)), vista_->size()).adjusted(4, 4, -4, -4));
+        return false;
+    }
+
+private:
+    VigiaPantalla &vigia_;
+    QWidget *ventana_;
+    QWidget *vista_;
+};
 
 // The program's start up to the main window: the session on the database
 // at `ruta` as the administrator, and the browser pane made ready early, as
@@ -121,28 +245,53 @@ std::unique_ptr<PanelNavegador> Conecta(ContextoAplicacion &contexto, const QStr
     return navegador;
 }
 
+// The main window shown with its page loaded, and its pane drawn after
+// both ("cargada": the page need not be on it yet).
+class EsperaPintada : public QObject {
+public:
+    explicit EsperaPintada(FrmV_TESKA &ventana) : ventana_(ventana)
+    {
+        vista_ = ventana.findChild<QWebEngineView *>(QStringLiteral("VistaWeb"));
+        qApp->installEventFilter(this);
+    }
+    ~EsperaPintada() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (hecho_ || e->type() != QEvent::Paint || !o->isWidgetType()) return false;
+        const QWidget *w = static_cast<QWidget *>(o);
+        if (!vista_ || (w != vista_ && w->parentWidget() != vista_)) return false;
+        const QUrl url = ventana_.wbExplorer().urlActual();
+        if (!ventana_.isVisible() || ventana_.wbExplorer().cargando() || !url.isLocalFile()) return false;
+        hecho_ = true;
+        QTimer::singleShot(0, &ventana_, MarcaCargada);
+        return false;
+    }
+
+private:
+    FrmV_TESKA &ventana_;
+    QWebEngineView *vista_ = nullptr;
+    bool hecho_ = false;
+};
+
 int Principal(QApplication &app, const QString &ruta)
 {
+    VigiaPantalla vigia;
+    if (!vigia.disponible()) return 3;
     ContextoAplicacion contexto;
     std::unique_ptr<PanelNavegador> navegador = Conecta(contexto, ruta);
     if (!navegador) return 1;
     int rc = 0;
     {
+        // As the program starts it.
+        DejaAvanzarNavegador();
         FrmV_TESKA ventana(std::move(navegador));
+        DejaAvanzarNavegador();
         CuentaMapeos cuenta;
         ventana.installEventFilter(&cuenta);
+        EsperaPintada espera(ventana);
+        ArmaVigia arma(vigia, &ventana, ventana.findChild<QWebEngineView *>(QStringLiteral("VistaWeb")));
         MuestraAlCargar(ventana);
-        QObject::connect(&ventana.wbExplorer(), &PanelNavegador::cargaTerminada, &ventana, [&ventana] {
-            const QUrl url = ventana.wbExplorer().urlActual();
-            if (ventana.isVisible() && !url.isEmpty() && url.scheme() != u"about") QTimer::singleShot(0, &ventana, Listo);
-        });
         ventana.Form_Load();
-        // The start page may have loaded while the session opened: the
-        // window is then shown right after its load step.
-        QTimer::singleShot(0, &ventana, [&ventana] {
-            const QUrl url = ventana.wbExplorer().urlActual();
-            if (ventana.isVisible() && !ventana.wbExplorer().cargando() && url.isLocalFile()) Listo();
-        });
         QTimer::singleShot(60000, &app, [] { QCoreApplication::exit(2); });
         rc = app.exec();
         ventana.FinalizarAplicacion();
@@ -437,7 +586,10 @@ int Minima(QApplication &app, QString pagina = {})
     ventana.setCentralWidget(vista);
     if (const QScreen *pantalla = QGuiApplication::primaryScreen()) ventana.resize(pantalla->availableSize());
     ventana.showMaximized();
-    QObject::connect(vista, &QWebEngineView::loadFinished, &ventana, [] { QTimer::singleShot(0, Listo); });
+    VigiaPantalla vigia;
+    if (!vigia.disponible()) return 3;
+    ArmaVigia arma(vigia, &ventana, vista);
+    QObject::connect(vista, &QWebEngineView::loadFinished, &ventana, [] { MarcaCargada(); });
     vista->load(QUrl::fromLocalFile(pagina));
     QTimer::singleShot(60000, &app, [] { QCoreApplication::exit(2); });
     return app.exec();

@@ -140,9 +140,12 @@ int main(int argc, char **argv)
     // already running keeps its own).
     MarcaInstancia();
 
-    // Loaded hidden and shown once, complete, when its page has loaded:
-    // where it was last closed, else maximised.
+    // Loaded hidden and shown once, with all its controls, right after its
+    // load step: where it was last closed, else maximised. The start page
+    // loads meanwhile: the browser's pending work runs between the steps.
+    DejaAvanzarNavegador();
     FrmV_TESKA ventana(std::move(navegador));
+    DejaAvanzarNavegador();
     MuestraAlCargar(ventana);
     ventana.Form_Load();
     const int rc = app->exec();

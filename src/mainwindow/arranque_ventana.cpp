@@ -9,6 +9,7 @@
 #include "platform/utilidades.h"
 #include "ui/framework/navegador.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QFileInfo>
 #include <QTimer>
@@ -43,6 +44,7 @@ std::unique_ptr<PanelNavegador> NavegadorAnticipado()
     std::unique_ptr<PanelNavegador> navegador = CreaNavegadorWeb(nullptr);
     const QString inicio = EscribePaginaInicio();
     navegador->Navega(inicio.isEmpty() ? QUrl(QStringLiteral("about:blank")) : QUrl::fromLocalFile(inicio));
+    DejaAvanzarNavegador();
     return navegador;
 }
 
@@ -60,13 +62,36 @@ void MuestraAlCargar(FrmV_TESKA &ventana, int esperaMs)
         return !url.isEmpty() && url.scheme() != u"about";
     };
     QObject::connect(espera, &QTimer::timeout, &ventana, muestra);
-    QObject::connect(&ventana.wbExplorer(), &PanelNavegador::cargaTerminada, &ventana, [deLasNuestras, muestra] {
-        if (deLasNuestras()) muestra();
+    // Once loaded the window shows with the page of ours its pane holds or
+    // is loading: the pane draws a page's frames only once it is shown, so
+    // a window kept hidden until the load finished was shown with its pane
+    // blank all the same, and got its page later. Right after the load
+    // step, not within it (the browser works between its steps).
+    QObject::connect(&ventana, &FrmV_TESKA::cargaHecha, &ventana, [&ventana, deLasNuestras, muestra] {
+        QTimer::singleShot(0, &ventana, [deLasNuestras, muestra] {
+            if (deLasNuestras()) muestra();
+        });
     });
-    // The start page may have loaded already, while the session opened:
-    // the window is then shown once its load step is done.
-    QTimer::singleShot(0, &ventana, [&ventana, deLasNuestras, muestra] {
-        if (!ventana.wbExplorer().cargando() && deLasNuestras()) muestra();
+    // A pane that held none of ours then (the start page could not be
+    // written at the start): when it has loaded one.
+    QObject::connect(&ventana.wbExplorer(), &PanelNavegador::cargaTerminada, &ventana, [&ventana, deLasNuestras, muestra] {
+        if (ventana.CargaHecha() && deLasNuestras()) muestra();
     });
     espera->start(esperaMs);
+}
+
+void DejaAvanzarNavegador()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 3);
+}
+
+std::vector<std::function<void()>> IntercalaNavegador(std::vector<std::function<void()>> pasos)
+{
+    std::vector<std::function<void()>> r;
+    r.reserve(2 * pasos.size());
+    for (std::function<void()> &p : pasos) {
+        r.push_back(std::move(p));
+        r.emplace_back(DejaAvanzarNavegador);
+    }
+    return r;
 }

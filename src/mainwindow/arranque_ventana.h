@@ -2,13 +2,17 @@
 // The start of the main window without flicker. The browser pane is made
 // and loads the start page before the session opens, so that the browser
 // engine's processes start, and lay the page out, while the database
-// connects and the operator logs in; the window is then built around that pane and loaded while still
-// hidden, and shown once (where it was last closed, else maximised) when its
-// page has loaded: its first frame is the finished window with its start page.
+// connects and the operator logs in (the browser's own work on this thread
+// runs between the start's steps); the window is then built around that
+// pane and loaded while still hidden, and shown once (where it was last
+// closed, else maximised) with every control of its in place; its pane
+// draws the start page as soon as the browser has it.
 
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 class FrmV_TESKA;
 class PanelNavegador;
@@ -25,8 +29,19 @@ std::unique_ptr<PanelNavegador> NavegadorAnticipado();
 QString ArchivoPaginaInicio();
 QString EscribePaginaInicio();
 
-// Shows `ventana` (FrmV_TESKA::Muestra) when its pane finishes loading a page of ours
-// (not the blank one), right after the load step when the pane had loaded
-// one already, or after `esperaMs` at the latest, whatever the pane does.
+// Shows `ventana` (FrmV_TESKA::Muestra) right after its load step, when its
+// pane holds or is loading a page of ours (not the blank one; else once it
+// has loaded one), or after `esperaMs` at the latest, whatever the pane
+// does. The pane draws its page as soon as the browser has it laid out.
 // Called before the window's load step.
 void MuestraAlCargar(FrmV_TESKA &ventana, int esperaMs = 4000);
+
+// The browser's user-interface work runs on this thread, in its event
+// loop: while the start keeps the thread busy, the start page's load
+// would wait for the start to end. This runs what the browser has
+// pending (at most a few ms of it); input waits, the start's windows are
+// not there for it yet. Called between the start's steps.
+void DejaAvanzarNavegador();
+
+// `pasos` with DejaAvanzarNavegador after each one.
+std::vector<std::function<void()>> IntercalaNavegador(std::vector<std::function<void()>> pasos);

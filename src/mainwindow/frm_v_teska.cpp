@@ -369,7 +369,7 @@ void FrmV_TESKA::Form_Load()
         return txtfields.value(gTexto().ClsID(QString::fromLatin1(dataField), txtfields));
     };
     bool inicioCargado = false;
-    EjecutaPasos(QStringLiteral("Form_Load"), {
+    std::vector<Paso> pasos = {
         [&] {
             AplicarEstiloFormulario(this);
             AsignaIconoFormulario(this);
@@ -449,7 +449,13 @@ void FrmV_TESKA::Form_Load()
             TreeView1_NodeClick(TreeView1->currentItem());
             CmdAcepta_Click();
         },
-    });
+    };
+    // While the window loads hidden, the browser's pending work runs
+    // between the steps: the start page loads meanwhile, not after.
+    if (!isVisible()) pasos = IntercalaNavegador(std::move(pasos));
+    EjecutaPasos(QStringLiteral("Form_Load"), pasos);
+    cargaHecha_ = true;
+    emit cargaHecha();
 }
 
 void FrmV_TESKA::CargarBotones()

@@ -65,6 +65,8 @@ public:
     // bar, report tree, list columns, toolbar, lists, start page and, for a
     // launch account, its detailed current account over the last 90 days.
     void Form_Load();
+    // Whether the load step has run (its end emits cargaHecha).
+    bool CargaHecha() const { return cargaHecha_; }
     // Shows the window where it was last closed, or maximised (geometria_ventana.h).
     void Muestra();
 
@@ -278,6 +280,8 @@ public:
 signals:
     // A followed link of a page, read as a command (it never navigates).
     void comandoPagina(const ComandoEnlace &comando);
+    // The load step has ended (also when one of its steps failed or left early).
+    void cargaHecha();
 
 protected:
     void closeEvent(QCloseEvent *evento) override;
@@ -322,6 +326,7 @@ private:
     bool cerrando_ = false;           // the window is being destroyed: its controls' handlers do nothing
     QString vendedorUsuario_;
     bool finalizando_ = false;
+    bool cargaHecha_ = false;
     bool lugarGuardado_ = false;
     QString cuentaRazonSocial_;   // the account whose name lblRazonSocial shows
     double anchoArbolArrastre_ = 0;   // the tree's width when a drag began

@@ -617,19 +617,37 @@ TEST_F(VentanaPrincipal, RazonSocialSigueALaCuentaQueSeCorre)
     EXPECT_TRUE(v.lblRazonSocial->text().isEmpty());
 }
 
-// The window loads hidden and is shown when its pane has loaded a page of
-// ours (the blank page the pane starts with does not count), or when the
-// wait runs out whatever the pane does.
-TEST_F(VentanaPrincipal, SeMuestraCuandoCargaSuPagina)
+// The window loads hidden and is shown right after its load step when its
+// pane holds or loads a page of ours (the pane draws it once shown), never
+// within the step; a pane left on the blank page shows it once it has
+// loaded one of ours; the wait running out shows it whatever the pane does.
+TEST_F(VentanaPrincipal, SeMuestraTrasSuCargaConSuPagina)
 {
     ASSERT_FALSE(arranca(kLanzamientoDemo).has_value());
+    {
+        auto nav = std::make_unique<NavegadorPrueba>();
+        NavegadorPrueba *pane = nav.get();
+        FrmV_TESKA v(std::move(nav));
+        MuestraAlCargar(v, 600000);
+        // A load of ours that ends before the load step has run shows nothing.
+        pane->urls << QUrl::fromLocalFile(ArchivoPaginaInicio());
+        emit pane->cargaTerminada(true);
+        EXPECT_FALSE(v.isVisible());
+        v.Form_Load();
+        EXPECT_FALSE(v.isVisible());
+        EXPECT_EQ(pane->urlActual(), QUrl::fromLocalFile(v.ArchTemp));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(v.isVisible());
+    }
+
     auto nav = std::make_unique<NavegadorPrueba>();
     NavegadorPrueba *pane = nav.get();
     FrmV_TESKA v(std::move(nav));
     MuestraAlCargar(v, 600000);
     v.Form_Load();
-    EXPECT_FALSE(v.isVisible());
     pane->urls << QUrl(QStringLiteral("about:blank"));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(v.isVisible());
     emit pane->cargaTerminada(true);
     EXPECT_FALSE(v.isVisible());
     pane->urls << QUrl::fromLocalFile(v.ArchTemp);
