@@ -230,6 +230,7 @@ std::unique_ptr<PanelNavegador> Conecta(ContextoAplicacion &contexto, const QStr
     FijaContexto(&contexto);
     ServiciosArranque servicios = ServiciosDeVentanas();
     servicios.configuraConsulta = ConfiguraConsulta;
+    servicios.entrePasos = DejaAvanzarNavegador;
     std::unique_ptr<PanelNavegador> navegador = NavegadorAnticipado();
     QString cadena;
     try {

@@ -98,6 +98,8 @@ int main(int argc, char **argv)
     if (comprobar) contexto.cajaMensajes = &sinVentanas;
     ServiciosArranque servicios = comprobar ? ServiciosArranque{} : ServiciosDeVentanas();
     servicios.configuraConsulta = ConfiguraConsulta;
+    // The start page loads while the session opens.
+    if (!comprobar) servicios.entrePasos = DejaAvanzarNavegador;
 
     // The browser engine starts while the session opens.
     std::unique_ptr<PanelNavegador> navegador;

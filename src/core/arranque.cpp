@@ -277,8 +277,14 @@ void VerificaConexion(ServiciosArranque &servicios, bool UltimoValor, const QStr
             }
         },
     });
+    const auto entrePasos = [&servicios] {
+        if (servicios.entrePasos) servicios.entrePasos();
+    };
+    entrePasos();
     if (!yaConectado) conecta(servidor, baseDatos);
+    entrePasos();
     compruebaUsuario();
+    entrePasos();
 
     // Step 14: the retries through the connection dialog.
     while (!valido) {
@@ -344,5 +350,6 @@ void VerificaConexion(ServiciosArranque &servicios, bool UltimoValor, const QStr
 
     // Step 15.
     RegistraIngresoTarea();
+    entrePasos();
     if (cartel) cartel->CartelCerrar();
 }

@@ -26,6 +26,9 @@ struct ServiciosArranque {
     std::function<QString(const QString &cadenaConexion, const QString &archivoConsultas)> configuraConsulta;
     // Printing gets the program folder.
     std::function<void(const QString &carpetaPrograma)> configuraImpresion;
+    // Runs between the start's longer steps (the program with windows lets
+    // the browser's pending work on this thread run there).
+    std::function<void()> entrePasos;
 };
 
 // The start-up cannot go on and the program must end: thrown by

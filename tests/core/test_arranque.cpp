@@ -90,6 +90,25 @@ TEST_F(Arranque, LoginCorrectoRegistraLaSesion)
     EXPECT_EQ(rs2.valor(0).toInt(), 1);
 }
 
+// The start lets the caller's work run between its longer steps: before
+// connecting, once connected, once the user is accepted and once the
+// session is recorded, the banner still open.
+TEST_F(Arranque, EntrePasosCorreDuranteElArranque)
+{
+    QStringList vistos;
+    servicios.entrePasos = [&] {
+        vistos << QStringLiteral("%1/%2/%3")
+                      .arg(ctx.gBase().Conectado() ? u"conectada" : u"sin conectar")
+                      .arg(ctx.sesion.gIdControlAcceso != 0 ? u"registrada" : u"sin registrar")
+                      .arg(cartel.eventos.isEmpty() || cartel.eventos.last() == u"cerrar" ? u"sin cartel" : u"cartel");
+    };
+    ASSERT_FALSE(arranca(kLanzamientoDemo).has_value());
+    EXPECT_EQ(vistos, QStringList({QStringLiteral("sin conectar/sin registrar/cartel"),
+                                   QStringLiteral("conectada/sin registrar/cartel"),
+                                   QStringLiteral("conectada/sin registrar/cartel"),
+                                   QStringLiteral("conectada/registrada/cartel")}));
+}
+
 TEST_F(Arranque, ProgramaEnUnaCarpetaDeSoloLectura)
 {
     // A system-wide install: nothing is written into the program folder. The
