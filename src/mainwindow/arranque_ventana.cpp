@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QTimer>
 #include <QUrl>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 
 QString ArchivoPaginaInicio()
 {
@@ -44,6 +46,13 @@ std::unique_ptr<PanelNavegador> NavegadorAnticipado()
     std::unique_ptr<PanelNavegador> navegador = CreaNavegadorWeb(nullptr);
     const QString inicio = EscribePaginaInicio();
     navegador->Navega(inicio.isEmpty() ? QUrl(QStringLiteral("about:blank")) : QUrl::fromLocalFile(inicio));
+    // A page is laid out and drawn only while it is seen: in the pane of a
+    // window still hidden, the browser would leave the start page undrawn
+    // until the window showed. It is told it is seen from the first, so
+    // that the pane has it drawn when the window shows (the pane's own
+    // showing and hiding rule it from then on).
+    if (auto *vista = navegador->widget()->findChild<QWebEngineView *>(QStringLiteral("VistaWeb")))
+        vista->page()->setVisible(true);
     DejaAvanzarNavegador();
     return navegador;
 }
