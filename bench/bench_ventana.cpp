@@ -278,6 +278,12 @@ int Principal(QApplication &app, const QString &ruta)
 {
     VigiaPantalla vigia;
     if (!vigia.disponible()) return 3;
+    // The window where a first start puts it (maximised, the minimal
+    // window's size), not where the user's settings, which other runs and
+    // the tests write, last had it.
+    QTemporaryDir ajustes;
+    if (!ajustes.isValid()) return 1;
+    qputenv("V_TESKA_INI_DIR", QFile::encodeName(ajustes.path()));
     ContextoAplicacion contexto;
     std::unique_ptr<PanelNavegador> navegador = Conecta(contexto, ruta);
     if (!navegador) return 1;
