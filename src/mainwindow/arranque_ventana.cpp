@@ -72,10 +72,10 @@ void MuestraAlCargar(FrmV_TESKA &ventana, int esperaMs)
     };
     QObject::connect(espera, &QTimer::timeout, &ventana, muestra);
     // Once loaded the window shows with the page of ours its pane holds or
-    // is loading: the pane draws a page's frames only once it is shown, so
-    // a window kept hidden until the load finished was shown with its pane
-    // blank all the same, and got its page later. Right after the load
-    // step, not within it (the browser works between its steps).
+    // is loading: the pane has it drawn, or draws it as soon as the browser
+    // has it; waiting for the load to finish only held the complete window
+    // back. Right after the load step, not within it (the browser works
+    // between its steps).
     QObject::connect(&ventana, &FrmV_TESKA::cargaHecha, &ventana, [&ventana, deLasNuestras, muestra] {
         QTimer::singleShot(0, &ventana, [deLasNuestras, muestra] {
             if (deLasNuestras()) muestra();
