@@ -60,6 +60,14 @@
 //   bench_velocidad --base file.db --perfil pagina|consulta [--repeticiones R]
 //                   (every account's page or its bare query, R times, for
 //                   a profiler such as callgrind)
+//   bench_velocidad --base file.db --perfil saldos [--repeticiones R]
+//                   (the balance statement of every account of that page)
+//   BENCH_PAGINA_COPIA=dir bench_velocidad --base file.db --perfil copia
+//                   (that page and its sheets kept in dir, to compare pages
+//                   byte for byte before and after a change)
+//   bench_velocidad --base file.db --perfil plan
+//                   (the page's statement and its balance statement as the
+//                   engine gets them, with the engine's plan of each)
 //
 // The window figures need a display: without one the program starts a
 // virtual screen (Xvfb) for them.
@@ -346,10 +354,17 @@ public:
 
     // The page as the program writes it; the file goes at once (not timed
     // apart: removing it is a small part of a page).
-    bool pagina()
+    bool pagina(const QString &copia = {})
     {
         const ResultadoPlanilla r =
             IniciaPlanilla(base_, QStringLiteral("CCDET"), ParametrosCuenta(cuenta_), planilla_, entorno_);
+        if (!copia.isEmpty()) {
+            QDir().mkpath(copia);
+            QFile::copy(planilla_.ArchTemp, QDir(copia).filePath(QStringLiteral("pagina.htm")));
+            for (int n = 1; QFile::exists(EscritorPagina::ArchivoHoja(planilla_.ArchTemp, n)); ++n)
+                QFile::copy(EscritorPagina::ArchivoHoja(planilla_.ArchTemp, n),
+                            QDir(copia).filePath(QStringLiteral("hoja%1.htm").arg(n)));
+        }
         for (int n = 1; QFile::remove(EscritorPagina::ArchivoHoja(planilla_.ArchTemp, n)); ++n) {
         }
         QFile::remove(planilla_.ArchTemp);
@@ -416,6 +431,53 @@ public:
         QFile::remove(salida_);
     }
     int filas() const { return filas_; }
+    // The balance statement of every account the page shows, as the page
+    // sends them (one after the other, on the program's settings).
+    void saldos()
+    {
+        if (cuentas_.isEmpty()) {
+            sqlite3_stmt *st = prepara(comoPrograma_);
+            QByteArray ultima;
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                const QByteArray c(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)), sqlite3_column_bytes(st, 1));
+                if (c != ultima) cuentas_ << c;
+                ultima = c;
+            }
+            sqlite3_finalize(st);
+        }
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(saldo_, sqlSaldo_.constData(), int(sqlSaldo_.size()), &st, nullptr);
+        double total = 0;
+        for (const QByteArray &c : std::as_const(cuentas_)) {
+            sqlite3_bind_text(st, 1, c.constData(), int(c.size()), SQLITE_STATIC);
+            while (sqlite3_step(st) == SQLITE_ROW) total += sqlite3_column_double(st, 0);
+            sqlite3_reset(st);
+        }
+        sqlite3_finalize(st);
+        filas_ = int(cuentas_.size());
+        benchmark::DoNotOptimize(total);
+    }
+    // The statements as the engine gets them (after the translation layer),
+    // each with the engine's plan for it.
+    void muestraPlanes()
+    {
+        const auto plan = [this](const char *que, const QByteArray &sql) {
+            std::printf("%s:\n%s\n", que, sql.constData());
+            sqlite3_stmt *st = nullptr;
+            const QByteArray explica = "EXPLAIN QUERY PLAN " + sql;
+            if (sqlite3_prepare_v2(comoPrograma_, explica.constData(), int(explica.size()), &st, nullptr) != SQLITE_OK) {
+                std::printf("  (%s)\n", sqlite3_errmsg(comoPrograma_));
+                return;
+            }
+            while (sqlite3_step(st) == SQLITE_ROW)
+                std::printf("  %d %d %s\n", sqlite3_column_int(st, 0), sqlite3_column_int(st, 1),
+                            reinterpret_cast<const char *>(sqlite3_column_text(st, 3)));
+            sqlite3_finalize(st);
+        };
+        plan("pagina", sql_);
+        for (const QByteArray &v : valores_) std::printf("  valor: %s\n", v.constData());
+        plan("saldo", sqlSaldo_);
+    }
 
 private:
     sqlite3_stmt *prepara(sqlite3 *db)
@@ -437,6 +499,7 @@ private:
     QByteArray sqlSaldo_;
     QString salida_;
     int filas_ = 0;
+    QList<QByteArray> cuentas_;
 };
 
 // The busiest customer account of the database at `ruta`: its page against
@@ -525,8 +588,21 @@ int PerfilEmpresa(const QString &ruta, const QByteArray &que, int veces)
     }
     PaginaCuenta p(base, ruta, QString());
     if (!p.valida()) return 1;
+    if (que == "copia") {
+        // The page and its sheets, kept in the folder BENCH_PAGINA_COPIA
+        // ("pagina.htm", "hoja1.htm" ...): to compare a page byte for byte
+        // before and after a change.
+        const QString carpeta = qEnvironmentVariable("BENCH_PAGINA_COPIA");
+        if (carpeta.isEmpty()) return 1;
+        return p.pagina(carpeta) ? 0 : 1;
+    }
+    if (que == "plan") {
+        p.muestraPlanes();
+        return 0;
+    }
     const auto corre = [&] {
         if (que == "pagina") p.pagina();
+        else if (que == "saldos") p.saldos();
         else p.consulta(true);
     };
     for (int i = 0; i < veces; ++i) {

@@ -2598,6 +2598,14 @@ FROM (SELECT a.CUENTA, a.TC, a.SUCURSAL, a.NUMERO, a.LETRA,
       GROUP BY a.CUENTA, a.TC, a.SUCURSAL, a.NUMERO, a.LETRA) v;
 
 -- Ledger lines of every account with one amount column per currency
+-- A line's currency is the TA_MONEDAS row whose code, trimmed, is the
+-- line's, numbered by the codes' order (ties counted together). Its number
+-- is found without a join for each line: a line of the first currency by
+-- its code as it stands, any other by the codes read once a statement. Only
+-- a code equal to another once trimmed (which would give such a line once
+-- per code) is joined, through md, which holds those codes alone and is
+-- normally empty: the balance of an account, an aggregate over this view,
+-- reads each line without going through the currencies.
 CREATE VIEW VT_ASIENTOS_MONEDA AS
 SELECT a.CUENTA AS cuenta,
        c.DESCRIPCION AS Descripcion,
@@ -2605,9 +2613,22 @@ SELECT a.CUENTA AS cuenta,
        a.VENCIMIENTO AS Vencimiento,
        a.TC AS Tc,
        (ifnull(a.SUCURSAL, '') || ifnull(a.NUMERO, '') || ifnull(a.LETRA, '')) COLLATE SERVIDOR AS Comprobante,
-       CASE WHEN ifnull(mo.MNRO, 1) = 1 THEN CASE WHEN a.[DEBE-HABER] = 'D' THEN a.IMPORTE ELSE -a.IMPORTE END ELSE 0 END AS Importe,
-       CASE WHEN mo.MNRO = 2 THEN CASE WHEN a.[DEBE-HABER] = 'D' THEN a.IMPORTE ELSE -a.IMPORTE END ELSE 0 END AS Importe2,
-       CASE WHEN mo.MNRO = 3 THEN CASE WHEN a.[DEBE-HABER] = 'D' THEN a.IMPORTE ELSE -a.IMPORTE END ELSE 0 END AS Importe3,
+       CASE WHEN CASE WHEN md.MNRO IS NOT NULL THEN md.MNRO = 1
+                      WHEN a.MONEDA = (SELECT m.CODIGO FROM TA_MONEDAS m ORDER BY m.CODIGO LIMIT 1) COLLATE BINARY THEN 1
+                      WHEN trim(a.MONEDA) IS NULL THEN 1
+                      WHEN trim(a.MONEDA) NOT IN (SELECT trim(m.CODIGO) FROM TA_MONEDAS m WHERE m.CODIGO IS NOT NULL) THEN 1
+                      ELSE trim(a.MONEDA) = (SELECT trim(m.CODIGO) FROM TA_MONEDAS m ORDER BY m.CODIGO LIMIT 1) END
+            THEN CASE WHEN a.[DEBE-HABER] = 'D' THEN a.IMPORTE ELSE -a.IMPORTE END ELSE 0 END AS Importe,
+       CASE WHEN CASE WHEN md.MNRO IS NOT NULL THEN md.MNRO = 2
+                      WHEN a.MONEDA = (SELECT m.CODIGO FROM TA_MONEDAS m ORDER BY m.CODIGO LIMIT 1) COLLATE BINARY THEN 0
+                      WHEN a.MONEDA = (SELECT m.CODIGO FROM TA_MONEDAS m ORDER BY m.CODIGO LIMIT 1 OFFSET 1) COLLATE BINARY THEN 1
+                      ELSE trim(a.MONEDA) = (SELECT trim(m.CODIGO) FROM TA_MONEDAS m ORDER BY m.CODIGO LIMIT 1 OFFSET 1) END
+            THEN CASE WHEN a.[DEBE-HABER] = 'D' THEN a.IMPORTE ELSE -a.IMPORTE END ELSE 0 END AS Importe2,
+       CASE WHEN CASE WHEN md.MNRO IS NOT NULL THEN md.MNRO = 3
+                      WHEN a.MONEDA = (SELECT m.CODIGO FROM TA_MONEDAS m ORDER BY m.CODIGO LIMIT 1) COLLATE BINARY THEN 0
+                      WHEN a.MONEDA = (SELECT m.CODIGO FROM TA_MONEDAS m ORDER BY m.CODIGO LIMIT 1 OFFSET 2) COLLATE BINARY THEN 1
+                      ELSE trim(a.MONEDA) = (SELECT trim(m.CODIGO) FROM TA_MONEDAS m ORDER BY m.CODIGO LIMIT 1 OFFSET 2) END
+            THEN CASE WHEN a.[DEBE-HABER] = 'D' THEN a.IMPORTE ELSE -a.IMPORTE END ELSE 0 END AS Importe3,
        a.DETALLE AS Detalle,
        a.IdVendedor,
        a.IdCajas,
@@ -2615,10 +2636,14 @@ SELECT a.CUENTA AS cuenta,
        c.TIPOVISTA AS TipoVista
 FROM MV_ASIENTOS a
 LEFT JOIN MA_CUENTAS c ON c.CODIGO = a.CUENTA
+-- LIMIT -1 (none) keeps md a table of its own, made once a statement.
 LEFT JOIN (SELECT trim(m1.CODIGO) AS MCOD,
-                  COUNT(*) OVER (ORDER BY m1.CODIGO) AS MNRO
-           FROM TA_MONEDAS m1) mo
-  ON mo.MCOD = trim(a.MONEDA)
+                  (SELECT COUNT(*) FROM TA_MONEDAS m2 WHERE m2.CODIGO IS NULL OR m2.CODIGO <= m1.CODIGO) AS MNRO
+           FROM TA_MONEDAS m1
+           WHERE EXISTS (SELECT 1 FROM TA_MONEDAS m3
+                         WHERE trim(m3.CODIGO) = trim(m1.CODIGO) AND m3.rowid <> m1.rowid)
+           LIMIT -1) md
+  ON md.MCOD = trim(a.MONEDA)
 WHERE ifnull(a.ESRESUMEN, 0) = 0;
 
 -- Account balances with one amount column per currency

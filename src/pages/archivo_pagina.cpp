@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 #include <vector>
@@ -30,6 +31,8 @@ namespace {
 
 struct RegistroArchivoPagina {
     QStringList paginas;
+    QSet<QString> registradas;   // the same, to look one up at once
+
     struct Muestra {
         QPointer<QObject> ventana;
         QString ruta;
@@ -64,8 +67,9 @@ bool Mostrada(const RegistroArchivoPagina &r, const QString &ruta)
 void PaginasCorrida::Registra(const QString &ruta)
 {
     RegistroArchivoPagina &r = registro();
-    if (ruta.isEmpty() || r.paginas.contains(ruta)) return;
+    if (ruta.isEmpty() || r.registradas.contains(ruta)) return;
     r.paginas << ruta;
+    r.registradas.insert(ruta);
     if (!r.alSalir && QCoreApplication::instance()) {
         r.alSalir = true;
         QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] { Borra(); });
@@ -94,6 +98,7 @@ int PaginasCorrida::Borra()
         else if (QFileInfo::exists(ruta)) quedan << ruta;   // in use elsewhere: tried again at the end
     }
     r.paginas = quedan;
+    r.registradas = QSet<QString>(quedan.cbegin(), quedan.cend());
     // What is gone is no longer a page's sheet.
     for (auto it = r.paginaDeHoja.begin(); it != r.paginaDeHoja.end();)
         it = quedan.contains(it.key()) ? std::next(it) : r.paginaDeHoja.erase(it);
@@ -105,12 +110,20 @@ int PaginasCorrida::Borra()
 void PaginasCorrida::RegistraHojas(const QString &pagina, const QStringList &hojas)
 {
     RegistroArchivoPagina &r = registro();
-    for (const QString &h : r.hojas.value(pagina))
-        if (!hojas.contains(h)) r.paginaDeHoja.remove(h);
+    // A page being written tells its sheets again as each one is complete:
+    // only those after the ones it told before are new.
+    const QStringList antes = r.hojas.value(pagina);
+    qsizetype comunes = 0;
+    while (comunes < antes.size() && comunes < hojas.size() && antes.at(comunes) == hojas.at(comunes)) ++comunes;
+    if (comunes < antes.size()) {
+        const QSet<QString> siguen(hojas.cbegin(), hojas.cend());
+        for (qsizetype i = comunes; i < antes.size(); ++i)
+            if (!siguen.contains(antes.at(i))) r.paginaDeHoja.remove(antes.at(i));
+    }
     r.hojas.insert(pagina, hojas);
-    for (const QString &h : hojas) {
-        r.paginaDeHoja.insert(h, pagina);
-        Registra(h);
+    for (qsizetype i = comunes; i < hojas.size(); ++i) {
+        r.paginaDeHoja.insert(hojas.at(i), pagina);
+        Registra(hojas.at(i));
     }
 }
 

@@ -1,24 +1,27 @@
 #include "pages/enlaces.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
-bool esLlano(char16_t c)
-{
-    if ((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9')) return true;
-    // Not "&", "'" nor "=": in a page's unquoted HREF an "&" starts a
-    // character reference that the browser decodes before the link reaches
-    // us, and the other two are no part of an unquoted attribute.
-    switch (c) {
-    case u'-': case u'.': case u'_': case u'!': case u'$': case u'(': case u')':
-    case u'*': case u'+': case u',': case u';': case u':': case u'@':
-        return true;
-    default:
-        // The letters of ISO-8859-1, short of the four marker characters.
-        return c >= 0xC0 && c < MarcaEnlace::Barra && c != 0xD7 && c != 0xF7;
+// The characters a link keeps as they are: letters, digits and a few
+// signs. Not "&", "'" nor "=": in a page's unquoted HREF an "&" starts a
+// character reference that the browser decodes before the link reaches us,
+// and the other two are no part of an unquoted attribute. Of ISO-8859-1,
+// its letters, short of the four marker characters. Nothing beyond it.
+constexpr std::array<bool, 256> kLlanosEnlace = [] {
+    std::array<bool, 256> t{};
+    for (int c = 0; c < 256; ++c) {
+        const bool letraODigito = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+        const bool signo = c == '-' || c == '.' || c == '_' || c == '!' || c == '$' || c == '(' || c == ')' ||
+                           c == '*' || c == '+' || c == ',' || c == ';' || c == ':' || c == '@';
+        t[size_t(c)] = letraODigito || signo || (c >= 0xC0 && c < MarcaEnlace::Barra && c != 0xD7 && c != 0xF7);
     }
-}
+    return t;
+}();
+
+inline bool esLlano(char16_t c) { return c < 256 && kLlanosEnlace[c]; }
 
 // Appends the link form of `texto` to `r`.
 void codificaEn(QString &r, QStringView texto)
@@ -100,6 +103,18 @@ QString DecodificaTextoEnlace(QStringView texto)
         }
     }
     return r;
+}
+
+void AgregaTextoEnlace(QString &r, QStringView texto) { codificaEn(r, texto); }
+
+void AgregaTextoEnlace(QString &r, QLatin1StringView texto)
+{
+    const auto llano = [](char c) { return kLlanosEnlace[static_cast<unsigned char>(c)]; };
+    if (std::all_of(texto.begin(), texto.end(), llano)) {
+        r.append(texto);
+        return;
+    }
+    codificaEn(r, QString(texto));
 }
 
 QString LinkCampoValor(const QList<ParCampoValor> &pares)

@@ -54,6 +54,12 @@ QString DecodificaTextoEnlace(QStringView texto);
 // The field/value link of the pairs (a Null value given as an empty text).
 // No pairs: an empty text (the row gets no anchor).
 QString LinkCampoValor(const QList<ParCampoValor> &pares);
+// The pieces of that link, for a page that makes one per row in a text it
+// keeps: MarcaEnlace::Inicio, then for each pair its name and its value,
+// each as AgregaTextoEnlace writes it and followed by MarcaEnlace::Separador.
+// Appends `texto` as it stands inside a link (CodificaTextoEnlace).
+void AgregaTextoEnlace(QString &r, QStringView texto);
+void AgregaTextoEnlace(QString &r, QLatin1StringView texto);
 
 // The marker links.
 QString LinkComprobante(const QString &tc, const QString &idComprobante);

@@ -13,6 +13,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <charconv>
 #include <array>
 #include <cmath>
 
@@ -155,6 +156,49 @@ Currency ImporteDeValor(const QVariant &v)
         if (v.typeId() == qMetaTypeId<Currency>()) return v.value<Currency>();
         return DLL_Utilidades::ConvierteMoneda(v.toString());
     }
+}
+
+ImporteEnPagina::ImporteEnPagina(int decimales, bool miles) : n_(decimales), miles_(miles)
+{
+    const QLocale l;
+    miles_b_ = EscapaHtml(l.groupSeparator()).toLatin1();
+    decimal_b_ = EscapaHtml(l.decimalPoint()).toLatin1();
+    // A sign, 19 digits with their separators, the decimal separator and the decimals.
+    largoMaximo_ = 1 + 19 + 6 * miles_b_.size() + decimal_b_.size() + n_;
+}
+
+// FormatoImporte::operator(): rounded half to even to the decimals (exact
+// up to 4, zeros after), the thousands grouped when asked.
+qsizetype ImporteEnPagina::escribe(const Currency &importe, char *destino) const
+{
+    const int exactos = std::min(n_, 4);
+    const int64_t v = importe.redondeado(exactos).diezmilesimos();
+    const uint64_t a = v < 0 ? uint64_t(0) - uint64_t(v) : uint64_t(v);
+    char digitos[24];
+    const int largo = int(std::to_chars(digitos, digitos + sizeof digitos, a / uint64_t(Currency::kEscala)).ptr - digitos);
+    char *d = destino;
+    if (v < 0) *d++ = '-';
+    for (int i = 0; i < largo; ++i) {
+        if (miles_ && i > 0 && (largo - i) % 3 == 0) {
+            std::memcpy(d, miles_b_.constData(), size_t(miles_b_.size()));
+            d += miles_b_.size();
+        }
+        *d++ = digitos[i];
+    }
+    if (n_ > 0) {
+        std::memcpy(d, decimal_b_.constData(), size_t(decimal_b_.size()));
+        d += decimal_b_.size();
+        int fraccion = int(a % uint64_t(Currency::kEscala));
+        for (int i = 0; i < n_; ++i) {
+            if (i < 4) {
+                *d++ = char('0' + fraccion / 1000);
+                fraccion = fraccion % 1000 * 10;
+            } else {
+                *d++ = '0';
+            }
+        }
+    }
+    return d - destino;
 }
 
 EscritorPagina::~EscritorPagina()
@@ -376,6 +420,45 @@ void EscritorPagina::agregaTextoUtf8(QByteArrayView utf8)
     while (i < n && !kEscapables[static_cast<unsigned char>(p[i])]) ++i;
     std::memcpy(hueco(i), p, size_t(i));
     if (i < n) escapa(QString::fromUtf8(p + i, n - i), linea_);
+}
+
+bool EscritorPagina::agregaFechaIso(QByteArrayView iso)
+{
+    // What teska::leeFechaIso takes: its lengths, digits and separators,
+    // a day QDate holds (years 1 to 9999) and a time QTime holds.
+    const qsizetype n = iso.size();
+    if (n != 10 && n != 16 && n != 19 && n != 23) return false;
+    const char *t = iso.data();
+    const auto digitos = [t](int desde, int cuantos, int &valor) {
+        int v = 0;
+        for (int i = desde; i < desde + cuantos; ++i) {
+            if (t[i] < '0' || t[i] > '9') return false;
+            v = v * 10 + (t[i] - '0');
+        }
+        valor = v;
+        return true;
+    };
+    int a, m, d, h = 0, mi = 0, s = 0, ms = 0;
+    if (!digitos(0, 4, a) || t[4] != '-' || !digitos(5, 2, m) || t[7] != '-' || !digitos(8, 2, d)) return false;
+    if (n > 10) {
+        if ((t[10] != ' ' && t[10] != 'T') || !digitos(11, 2, h) || t[13] != ':' || !digitos(14, 2, mi)) return false;
+        if (n > 16 && (t[16] != ':' || !digitos(17, 2, s))) return false;
+        if (n > 19 && (t[19] != '.' || !digitos(20, 3, ms))) return false;
+    }
+    static constexpr int kDiasMes[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool bisiesto = a % 4 == 0 && (a % 100 != 0 || a % 400 == 0);
+    if (a < 1 || m < 1 || m > 12 || d < 1 || d > kDiasMes[m - 1] + (m == 2 && bisiesto ? 1 : 0)) return false;
+    if (h > 23 || mi > 59 || s > 59) return false;
+    if (!exigeAbierto()) return true;
+    const bool conHora = h != 0 || mi != 0 || s != 0 || ms != 0;
+    char *b = hueco(conHora ? 19 : 10);
+    const char dia[10] = {t[8], t[9], '/', t[5], t[6], '/', t[0], t[1], t[2], t[3]};
+    std::memcpy(b, dia, 10);
+    if (conHora) {
+        const char hora[9] = {' ', t[11], t[12], ':', t[14], t[15], ':', char(n > 16 ? t[17] : '0'), char(n > 16 ? t[18] : '0')};
+        std::memcpy(b + 10, hora, 9);
+    }
+    return true;
 }
 
 EscritorPagina &EscritorPagina::operator<<(const Marcado &marcado)

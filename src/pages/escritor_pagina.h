@@ -97,6 +97,26 @@ QString TextoMostrado(const QVariant &valor);
 // are, texts read as amounts (DLL_Utilidades::ConvierteMoneda), Null as 0.
 Currency ImporteDeValor(const QVariant &valor);
 
+// What FormatoImporte(decimales, miles) writes for an amount, as the page
+// writer writes that text (escaped), made straight into a page's line: the
+// separators of the locale of the moment it is made, escaped once.
+class ImporteEnPagina {
+public:
+    // `decimales` as FormatoImporte settled them (its decimales()).
+    ImporteEnPagina(int decimales, bool miles);
+    int decimales() const { return n_; }
+    // The bytes of `importe` in `destino` (room for largoMaximo() of them);
+    // how many.
+    qsizetype escribe(const Currency &importe, char *destino) const;
+    qsizetype largoMaximo() const { return largoMaximo_; }
+
+private:
+    int n_ = 0;
+    bool miles_ = true;
+    QByteArray miles_b_, decimal_b_;
+    qsizetype largoMaximo_ = 0;
+};
+
 namespace ErrorPagina {
 inline constexpr int ArchivoCerrado = 52;   // bad file name or number
 inline constexpr int DiscoLleno = 61;
@@ -154,6 +174,19 @@ public:
     EscritorPagina &operator<<(const QVariant &valor);   // TextoMostrado, escaped
     // A value's text in UTF-8, escaped as the QString form is.
     void agregaTextoUtf8(QByteArrayView utf8);
+    // What `formato` writes for `importe` (the text of FormatoImporte, escaped).
+    void agregaImporte(const ImporteEnPagina &formato, const Currency &importe)
+    {
+        if (!exigeAbierto()) return;
+        char *d = hueco(formato.largoMaximo());
+        linea_.data_ptr().size -= formato.largoMaximo() - formato.escribe(importe, d);
+        linea_.data_ptr().data()[linea_.size()] = '\0';
+    }
+    // A date of the engine ("yyyy-MM-dd", with " hh:mm", ":ss" or ".zzz"
+    // after it, as teska::leeFechaIso reads it) as the pages show it,
+    // "dd/mm/yyyy" with " hh:mm:ss" when there is a time (teska::textoFecha):
+    // false, with nothing written, for a text that is no such date.
+    bool agregaFechaIso(QByteArrayView iso);
     // A bare literal must say whether it is markup or a value.
     EscritorPagina &operator<<(const char *) = delete;
 

@@ -149,12 +149,31 @@ QVariant Recordset::valor(int i) const
     return d->filas.at(d->pos).at(r);
 }
 
+// The current row's stored value i of an embedded forward-only read; none
+// elsewhere. Asked for every cell of a long page: its checks made here.
+static const LecturaSqlite *lecturaCruda(const Recordset::Datos *d, int i)
+{
+    if (!d || !d->base || !d->adelante || !d->nativa || d->eof || d->bof || i < 0) return nullptr;
+    const int visibles = d->visibleCount() - (d->columnaFila >= 0 ? 1 : 0);
+    if (i >= visibles || !d->nativa->enFila()) return nullptr;
+    return d->nativa.get();
+}
+
 bool Recordset::valorCrudo(int i, ValorCrudo &v) const
 {
-    if (!estaAbierto() || !d->adelante || !d->nativa || !d->nativa->enFila() || d->eof || d->bof || i < 0 ||
-        i >= FieldCount())
-        return false;
-    v = d->nativa->crudo(real(d.get(), i));
+    const LecturaSqlite *l = lecturaCruda(d.get(), i);
+    if (!l) return false;
+    v = l->crudo(real(d.get(), i));
+    return true;
+}
+
+bool Recordset::valorCrudoSinFecha(int i, ValorCrudo &v) const
+{
+    const LecturaSqlite *l = lecturaCruda(d.get(), i);
+    if (!l) return false;
+    const int r = real(d.get(), i);
+    const Clase clase = l->tipos.at(r).clase;
+    v = teska::bd::valorEnClase(l->almacenado(r), clase == Clase::Fecha ? Clase::Texto : clase);
     return true;
 }
 

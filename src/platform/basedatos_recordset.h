@@ -99,6 +99,11 @@ public:
         QTime hora;
     };
     bool valorCrudo(int i, ValorCrudo &v) const;
+    // The same, but a date column's value stored as a text comes as that
+    // text (Texto), unread: for a writer that reads the date from the text
+    // itself (EscritorPagina::agregaFechaIso) and takes it as a text when
+    // it is none.
+    bool valorCrudoSinFecha(int i, ValorCrudo &v) const;
     QVariant operator[](const QString &nombre) const { return valor(nombre); }
     QString nombreCampo(int i) const;
     int indiceCampo(const QString &nombre) const;   // -1 when absent

@@ -135,9 +135,9 @@ private:
     };
     QVector<ColumnaDetalle> celdas_;
     QList<int> indCorte1_, indCorte2_, indLink_;
-    QList<ParCampoValor> paresLink_;   // the row's link pairs (kept to reuse its room)
     int indCosto_ = -1, indCuenta_ = -1;
     std::optional<FormatoImporte> formatoImporte_, formatoDos_, formatoUtilidad_;
+    std::optional<ImporteEnPagina> importeEnPagina_, utilidadEnPagina_;   // the same two, written straight
     // The cell openings of each row class met, right-aligned and not.
     struct AperturasClase {
         QString clase;
@@ -153,6 +153,7 @@ private:
     const QString kClasePar = QStringLiteral("TableRowPar"), kClaseImpar = QStringLiteral("TableRowImpar");
     QString claseFila_ = kClasePar;
     QString linkFila_;
+    QString linkNuevo_;   // where the next row's link is made
     QString clave1_, clave2_;
     ValoresCorte valores1_, valores2_;   // the break values the keys were made of
     // The balance of the current group's account, read beside its rows.
@@ -251,6 +252,9 @@ void Planilla::preparaColumnas()
     formatoDos_.emplace(2, false);
     // The margin amount with two decimals, grouped as every other amount.
     formatoUtilidad_.emplace(2, true);
+    if (formatoImporte_) importeEnPagina_.emplace(formatoImporte_->decimales(), true);
+    else importeEnPagina_.reset();
+    utilidadEnPagina_.emplace(formatoUtilidad_->decimales(), true);
 }
 
 // A total as its column's rows show their values: a column of whole
@@ -601,6 +605,15 @@ void Planilla::celdasColumnas()
         const bool numerico = tipo == TipoCampo::Doble || tipo == TipoCampo::Moneda || tipo == TipoCampo::Numerico;
         const bool derecha = AlineadoDerecha(tipo);
         Recordset::ValorCrudo crudo;
+        // A date cell of a text the engine holds, written from that text.
+        if ((tipo == TipoCampo::FechaHoraBase || tipo == TipoCampo::FechaBase) && !col.suma && !col.utilidad &&
+            !col.detalleArt && rs_.valorCrudoSinFecha(col.indice, crudo) && crudo.clase == Recordset::ValorCrudo::Texto) {
+            w_ << abreCelda(derecha);
+            if (!w_.agregaFechaIso(crudo.utf8)) w_.agregaTextoUtf8(crudo.utf8);
+            w_ << " </TD>"_htmlb;
+            w_.FinLinea();
+            continue;
+        }
         if (!col.utilidad && rs_.valorCrudo(col.indice, crudo) && celdaCruda(col, p, crudo, numerico, derecha)) continue;
         const QVariant v = rs_.valor(col.indice);
         const MarcadoLatin1 abre = abreCelda(derecha);
@@ -632,8 +645,13 @@ void Planilla::celdasColumnas()
 void Planilla::celdaImporte(const ColumnaDetalle &col, MarcadoLatin1 abre, Currency monto)
 {
     w_ << abre;
-    if (col.importeUtilidad) w_ << (*formatoUtilidad_)(monto) << " $ </TD>"_htmlb;
-    else if (formatoImporte_) w_ << (*formatoImporte_)(monto) << " </TD>"_htmlb;
+    if (col.importeUtilidad) {
+        w_.agregaImporte(*utilidadEnPagina_, monto);
+        w_ << " $ </TD>"_htmlb;
+    } else if (importeEnPagina_) {
+        w_.agregaImporte(*importeEnPagina_, monto);
+        w_ << " </TD>"_htmlb;
+    }
     else w_ << Importe(monto, DecimalesMoneda::DeLaSesion, true) << " </TD>"_htmlb;
     w_.FinLinea();
 }
@@ -933,25 +951,26 @@ ResultadoPlanilla Planilla::escribe(const QString &archivo, const SentenciaPlani
                     r.cancelada = true;
                     return;
                 }
-                linkFila_.clear();
+                linkFila_.resize(0);   // keeps its room for the next row's
                 if (!indLink_.isEmpty() && !paso([&] {
-                        // The pairs keep their room from row to row; a text
-                        // of plain ASCII is taken as the engine holds it.
-                        paresLink_.resize(indLink_.size());
+                        // LinkCampoValor's text, made in room kept from row
+                        // to row and taken whole; a text of plain ASCII is
+                        // taken as the engine holds it.
+                        linkNuevo_.resize(0);
+                        linkNuevo_ += QChar(MarcaEnlace::Inicio);
                         for (int k = 0; k < indLink_.size(); ++k) {
-                            ParCampoValor &par = paresLink_[k];
-                            if (!par.campo.isSharedWith(listaLink_.at(k))) par.campo = listaLink_.at(k);
+                            AgregaTextoEnlace(linkNuevo_, listaLink_.at(k));
+                            linkNuevo_ += QChar(MarcaEnlace::Separador);
                             Recordset::ValorCrudo c;
                             if (indLink_.at(k) >= 0 && rs_.valorCrudo(indLink_.at(k), c) &&
                                 c.clase == Recordset::ValorCrudo::Texto &&
-                                std::all_of(c.utf8.begin(), c.utf8.end(), [](char b) { return (b & 0x80) == 0; })) {
-                                par.valor.resize(0);
-                                par.valor.append(QLatin1StringView(c.utf8.data(), c.utf8.size()));
-                            } else {
-                                par.valor = TextoNoNulo(valorEn(indLink_.at(k), listaLink_.at(k)));
-                            }
+                                std::all_of(c.utf8.begin(), c.utf8.end(), [](char b) { return (b & 0x80) == 0; }))
+                                AgregaTextoEnlace(linkNuevo_, QLatin1StringView(c.utf8.data(), c.utf8.size()));
+                            else
+                                AgregaTextoEnlace(linkNuevo_, TextoNoNulo(valorEn(indLink_.at(k), listaLink_.at(k))));
+                            linkNuevo_ += QChar(MarcaEnlace::Separador);
                         }
-                        linkFila_ = LinkCampoValor(paresLink_);
+                        linkFila_.swap(linkNuevo_);
                     }))
                     return;
                 if (!paso([&] { fila(r.filasLeidas); })) return;

@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -336,4 +337,117 @@ TEST_F(DemoDb, ReplacesAnExistingFile)
     Base nueva(ruta, 400);
     ASSERT_TRUE(nueva.ok()) << nueva.error().toStdString();
     EXPECT_EQ(nueva.entero(kLineasGeneradas), 400);
+}
+
+namespace {
+
+// The ledger view by currency as it was defined before its currency number
+// was found without a join for each line: the same rows (a line once per
+// code that equals its currency once trimmed, or once with none) and the
+// same values, ties included.
+const char *kAsientosMonedaConJoin =
+    "CREATE TEMP VIEW VT_ASIENTOS_MONEDA_CON_JOIN AS "
+    "SELECT a.CUENTA AS cuenta, c.DESCRIPCION AS Descripcion, a.FECHA AS Fecha, a.VENCIMIENTO AS Vencimiento, "
+    "a.TC AS Tc, (ifnull(a.SUCURSAL, '') || ifnull(a.NUMERO, '') || ifnull(a.LETRA, '')) COLLATE SERVIDOR AS Comprobante, "
+    "CASE WHEN ifnull(mo.MNRO, 1) = 1 THEN CASE WHEN a.[DEBE-HABER] = 'D' THEN a.IMPORTE ELSE -a.IMPORTE END ELSE 0 END AS Importe, "
+    "CASE WHEN mo.MNRO = 2 THEN CASE WHEN a.[DEBE-HABER] = 'D' THEN a.IMPORTE ELSE -a.IMPORTE END ELSE 0 END AS Importe2, "
+    "CASE WHEN mo.MNRO = 3 THEN CASE WHEN a.[DEBE-HABER] = 'D' THEN a.IMPORTE ELSE -a.IMPORTE END ELSE 0 END AS Importe3, "
+    "a.DETALLE AS Detalle, a.IdVendedor, a.IdCajas, a.UNEGOCIO AS Unegocio, c.TIPOVISTA AS TipoVista "
+    "FROM MV_ASIENTOS a LEFT JOIN MA_CUENTAS c ON c.CODIGO = a.CUENTA "
+    "LEFT JOIN (SELECT trim(m1.CODIGO) AS MCOD, COUNT(*) OVER (ORDER BY m1.CODIGO) AS MNRO FROM TA_MONEDAS m1) mo "
+    "ON mo.MCOD = trim(a.MONEDA) WHERE ifnull(a.ESRESUMEN, 0) = 0";
+
+// Every row of a statement, each as its values' quoted texts, in order.
+std::vector<std::string> FilasVistaMoneda(sqlite3 *db, const std::string &sql)
+{
+    std::vector<std::string> r;
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+        ADD_FAILURE() << sqlite3_errmsg(db) << " in " << sql;
+        return r;
+    }
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        std::string fila;
+        for (int i = 0; i < sqlite3_column_count(st); ++i) {
+            const unsigned char *t = sqlite3_column_text(st, i);
+            fila += sqlite3_column_type(st, i) == SQLITE_NULL ? std::string("NULL")
+                                                              : "[" + std::string(reinterpret_cast<const char *>(t)) + "]";
+            fila += '|';
+        }
+        r.push_back(fila);
+    }
+    sqlite3_finalize(st);
+    return r;
+}
+
+void EjecutaVistaMoneda(sqlite3 *db, const char *sql)
+{
+    char *error = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) ADD_FAILURE() << (error ? error : "?") << " in " << sql;
+    sqlite3_free(error);
+}
+
+} // namespace
+
+// The ledger view by currency gives what its definition with a join for
+// each line gave, row for row: on the demo as built, and with currencies
+// that the join had to take apart (codes equal once trimmed, a code in
+// another case, a Null code, a fourth currency, none at all) and lines in
+// currencies no table holds, blank or Null. The balance of an account, as a
+// page reads it, and the page's own rows too.
+TEST(VistaAsientosMoneda, LasMismasFilasQueConUnJoinPorLinea)
+{
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("DEMO.db"));
+    Base construida(ruta, 400);
+    ASSERT_TRUE(construida.ok()) << construida.error().toStdString();
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(ruta).constData(), &db), SQLITE_OK);
+    teska::registraExtensionesSqlite(db);
+    EjecutaVistaMoneda(db, kAsientosMonedaConJoin);
+    const std::string todas = "SELECT * FROM %1 ORDER BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14";
+    const auto compara = [&](const char *caso) {
+        const auto consulta = [&](const char *vista) {
+            return QString::fromStdString(todas).arg(QLatin1StringView(vista)).toStdString();
+        };
+        const std::vector<std::string> antes = FilasVistaMoneda(db, consulta("VT_ASIENTOS_MONEDA_CON_JOIN"));
+        EXPECT_EQ(FilasVistaMoneda(db, consulta("VT_ASIENTOS_MONEDA")), antes) << caso;
+        EXPECT_FALSE(antes.empty()) << caso;
+        for (const char *saldo : {"select sum(Importe) as Importe,cuenta from %1 where cuenta='112010001' group by cuenta ",
+                                  "select sum(Importe2) as Importe,cuenta from %1 group by cuenta order by cuenta",
+                                  "select cuenta, Fecha, Tc, Comprobante, Importe3 from %1 where TipoVista IN ('CL', 'CM') "
+                                  "order by Cuenta, Fecha, tc, Comprobante, Importe3"}) {
+            const auto en = [&](const char *vista) {
+                return QString::fromLatin1(saldo).arg(QLatin1StringView(vista)).toStdString();
+            };
+            EXPECT_EQ(FilasVistaMoneda(db, en("VT_ASIENTOS_MONEDA")), FilasVistaMoneda(db, en("VT_ASIENTOS_MONEDA_CON_JOIN"))) << caso << saldo;
+        }
+    };
+    compara("la demo");
+    // Lines in every currency form, on one account.
+    EjecutaVistaMoneda(db, "INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, CUENTA, FECHA, IMPORTE, [DEBE-HABER], MONEDA) "
+                "SELECT 'ND', '0001', printf('%08d', 900 + n), 'A', '112010001', '2025-03-0' || (n % 9 + 1), 10 + n, "
+                "CASE WHEN n % 2 THEN 'D' ELSE 'H' END, m FROM (SELECT 1 AS n, '   1' AS m UNION ALL SELECT 2, '1' "
+                "UNION ALL SELECT 3, '   2' UNION ALL SELECT 4, '2 ' UNION ALL SELECT 5, ' 2' UNION ALL SELECT 6, 'us' "
+                "UNION ALL SELECT 7, 'US' UNION ALL SELECT 8, NULL UNION ALL SELECT 9, '' UNION ALL SELECT 10, '   ' "
+                "UNION ALL SELECT 11, '   9' UNION ALL SELECT 12, '   3' UNION ALL SELECT 13, '   4')");
+    // And a line of an account that is not in the accounts' table.
+    EjecutaVistaMoneda(db, "INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, CUENTA, FECHA, IMPORTE, [DEBE-HABER], MONEDA) "
+                "VALUES ('ND', '0001', '00000999', 'A', '999999999', '2025-03-01', 5, 'D', '   1')");
+    compara("lineas en cada forma");
+    EjecutaVistaMoneda(db, "INSERT INTO TA_MONEDAS (CODIGO, DESCRIPCION) VALUES ('   4', 'Reales')");
+    compara("una cuarta moneda");
+    EjecutaVistaMoneda(db, "INSERT INTO TA_MONEDAS (CODIGO, DESCRIPCION) VALUES (' 2', 'Dolares otra vez'), ('us', 'Dolar')");
+    compara("codigos iguales sin blancos");
+    EjecutaVistaMoneda(db, "INSERT INTO TA_MONEDAS (CODIGO, DESCRIPCION) VALUES ('', 'Sin codigo')");
+    compara("un codigo en blanco");
+    EjecutaVistaMoneda(db, "INSERT INTO TA_MONEDAS (CODIGO, DESCRIPCION) VALUES (NULL, 'Nula')");
+    compara("un codigo nulo");
+    EjecutaVistaMoneda(db, "INSERT INTO TA_MONEDAS (CODIGO, DESCRIPCION) VALUES (NULL, 'Otra nula')");
+    compara("dos codigos nulos");
+    EjecutaVistaMoneda(db, "DELETE FROM TA_MONEDAS WHERE CODIGO IS NULL OR CODIGO IN ('', ' 2', 'us', '   1')");
+    compara("sin la primera moneda");
+    EjecutaVistaMoneda(db, "DELETE FROM TA_MONEDAS");
+    compara("sin monedas");
+    sqlite3_close(db);
 }

@@ -24,6 +24,32 @@ TEST(LinkCampoValor, TextoComoLoEscribenLasPaginas)
     EXPECT_EQ(LinkCampoValor({}), QString());
 }
 
+// The pieces a page makes a row's link of, in a text it keeps, give
+// LinkCampoValor's text.
+TEST(LinkCampoValor, PorPiezasEnUnTextoQueSeReusa)
+{
+    const QList<ParCampoValor> filas[] = {
+        {{QStringLiteral("tc"), QStringLiteral("FC")}, {QStringLiteral("comprobante"), QStringLiteral("000100000001A")}},
+        {{QStringLiteral("tc"), QStringLiteral("NC B")}, {QStringLiteral("comprobante"), QStringLiteral("a/b&c=d'e~f")}},
+        {{QStringLiteral("tc"), QString()}, {QStringLiteral("comprobante"), QStringLiteral("Güemes € 😀")}},
+        {{QStringLiteral("Campo Raro/1"), QString(QChar(252)) + QChar(255) + QChar(0xD7)}},
+    };
+    QString r;
+    for (const QList<ParCampoValor> &pares : filas) {
+        r.resize(0);
+        r += QChar(MarcaEnlace::Inicio);
+        for (const ParCampoValor &p : pares) {
+            AgregaTextoEnlace(r, p.campo);
+            r += QChar(MarcaEnlace::Separador);
+            const QByteArray latin1 = p.valor.toLatin1();
+            if (QString::fromLatin1(latin1) == p.valor) AgregaTextoEnlace(r, QLatin1StringView(latin1));
+            else AgregaTextoEnlace(r, QStringView(p.valor));
+            r += QChar(MarcaEnlace::Separador);
+        }
+        EXPECT_EQ(r, LinkCampoValor(pares));
+    }
+}
+
 TEST(LinkCampoValor, IdaYVuelta)
 {
     const QList<ParCampoValor> valores{

@@ -4,6 +4,8 @@
 #include "pages/archivo_pagina.h"
 #include "core/locale_numeros.h"
 #include "pages/escritor_pagina.h"
+#include "platform/fechas.h"
+#include "core/formato.h"
 #include "platform/basedatos.h"
 #include "platform/error_ejecucion.h"
 #include "support/base_prueba.h"
@@ -145,6 +147,55 @@ TEST(EscritorPagina, FechasDeLaBaseEnSuFormaDeTexto)
     }
     w.Cierra();
     EXPECT_EQ(lee(ruta), QByteArray("02/01/2025|02/01/2025\r\n03/01/2025 10:30:00|03/01/2025 10:30:00\r\n"));
+}
+
+// The straight paths of a long page's cells write what the general ones
+// do: a date's text as leeFechaIso and textoFecha read and write it (and
+// nothing for what is no date), an amount as FormatoImporte's text escaped.
+TEST(EscritorPagina, FechasEImportesDirectosComoLosGenerales)
+{
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("p.htm"));
+    const char *fechas[] = {
+        "2025-01-02 00:00:00", "2025-01-03 10:30:00", "2024-02-29", "2023-02-29", "2000-02-29 23:59:59",
+        "1900-02-29", "0000-01-01", "0001-01-01", "9999-12-31 23:59:59.999", "2025-12-31T08:05",
+        "2025-01-02 00:00:00.001", "2025-01-02 00:00:00.000", "2025-13-01", "2025-00-10", "2025-04-31",
+        "2025-01-02 24:00:00", "2025-01-02 10:60", "2025-01-02 10:30:60", "2025-1-02", "2025/01/02",
+        "2025-01-02 10:30:0x", "2025-01-02x10:30", "20250102", "", "abcd-ef-gh", "2025-01-02 10:30:00.12",
+    };
+    EscritorPagina w;
+    w.Abre(ruta);
+    QByteArray esperado;
+    for (const char *f : fechas) {
+        QDate dia;
+        QTime hora;
+        const QByteArray t(f);
+        const bool fecha = teska::leeFechaIso(t.constData(), t.size(), &dia, &hora);
+        EXPECT_EQ(w.agregaFechaIso(t), fecha) << f;
+        if (fecha) esperado += teska::textoFecha(dia, hora).toLatin1();
+        w.FinLinea();
+        esperado += "\r\n";
+    }
+    const QLocale antes;
+    for (const char *sistema : {"es_AR", "en_US", "fr_FR", "de_CH"}) {
+        QLocale::setDefault(LocaleNumeros(QLocale(QString::fromLatin1(sistema))));
+        for (const int decimales : {0, 2, 4, 6})
+            for (const bool miles : {true, false}) {
+                const FormatoImporte general(decimales, miles);
+                const ImporteEnPagina directo(general.decimales(), miles);
+                for (const char *importe : {"0", "3", "-0.5", "0.0050", "0.0150", "570618.2", "-58715420.1250",
+                                            "1234567.1234", "999.9999", "-1000", "92233720368547.5807",
+                                            "-92233720368547.5807"}) {
+                    const Currency c = Currency::desdeTexto(QString::fromLatin1(importe));
+                    w.agregaImporte(directo, c);
+                    w.FinLinea();
+                    esperado += EscapaHtml(general(c)).toLatin1() + "\r\n";
+                }
+            }
+    }
+    QLocale::setDefault(antes);
+    w.Cierra();
+    EXPECT_EQ(lee(ruta), esperado);
 }
 
 TEST(EscritorPagina, ReemplazaElArchivoYLasFilasVanAlDisco)
