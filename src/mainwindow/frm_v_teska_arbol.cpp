@@ -77,7 +77,7 @@ namespace {
 constexpr int kRolClave = Qt::UserRole;
 
 // The pictures of the tree, by their keys in the window's image list.
-QIcon iconoImagen(const QStyle *estilo, const QString &clave)
+QStyle::StandardPixmap dibujoImagen(const QString &clave)
 {
     const QString k = clave.toUpper();
     QStyle::StandardPixmap p = QStyle::SP_FileIcon;
@@ -88,7 +88,7 @@ QIcon iconoImagen(const QStyle *estilo, const QString &clave)
     else if (k == u"ARCH_REL") p = QStyle::SP_FileDialogContentsView;
     else if (k == u"GRAFICOS_VENTAS" || k == u"GRAFICOS_COBRANZAS") p = QStyle::SP_FileDialogInfoView;
     else if (k == u"EVENTOS") p = QStyle::SP_MessageBoxInformation;
-    return estilo->standardIcon(p);
+    return p;
 }
 
 } // namespace
@@ -103,16 +103,18 @@ void FrmV_TESKA::ArmarTreeCRM()
                  [](const ErrorEjecucion &e) { return MuestraError(e, QStringLiteral("ArmarTreeCRM")); });
     TreeView1->clear();
     QHash<QString, QTreeWidgetItem *> items;
-    // One icon per picture: the style reads and decodes its image files
-    // again at every request, a cost the start showed.
-    QHash<QString, QIcon> iconos;
+    // One icon per picture of the style, whatever the keys that share it:
+    // the style reads and decodes its image files again at every request,
+    // a cost the start showed.
+    QHash<int, QIcon> iconos;
     for (const NodoReporte &n : arbol.nodos()) {
         QTreeWidgetItem *padre = items.value(n.padre.toUpper());
         auto *item = padre ? new QTreeWidgetItem(padre) : new QTreeWidgetItem(TreeView1);
         item->setText(0, n.texto);
         item->setData(0, kRolClave, n.clave);
-        auto icono = iconos.constFind(n.imagen);
-        if (icono == iconos.cend()) icono = iconos.insert(n.imagen, iconoImagen(style(), n.imagen));
+        const QStyle::StandardPixmap dibujo = dibujoImagen(n.imagen);
+        auto icono = iconos.constFind(int(dibujo));
+        if (icono == iconos.cend()) icono = iconos.insert(int(dibujo), style()->standardIcon(dibujo));
         item->setIcon(0, *icono);
         item->setToolTip(0, n.texto);   // the whole caption where the tree is narrower
         items.insert(n.clave.toUpper(), item);

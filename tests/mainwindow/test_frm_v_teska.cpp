@@ -27,6 +27,7 @@
 #include <QEventLoop>
 #include <QComboBox>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -443,6 +444,30 @@ TEST_F(VentanaPrincipal, ArbolMuestraSusTextosEnteros)
     EXPECT_GT(nodos, 20);
     EXPECT_GT(v.disposicion().anchoArbol, Disposicion::AnchoArbol);
     EXPECT_GE(v.wbExplorer().widget()->width(), 200);
+}
+
+TEST_F(VentanaPrincipal, ArbolConLosDibujosDeSusNodos)
+{
+    abre();
+    FrmV_TESKA &v = *ventana;
+    const auto imagen = [](const QIcon &i) { return i.pixmap(16, 16).toImage(); };
+    const QStyle *estilo = v.TreeView1->style();
+    ASSERT_GT(v.TreeView1->topLevelItemCount(), 0);
+    // The root, the system's node, with the computer's picture; every node with a picture of the style.
+    EXPECT_EQ(imagen(v.TreeView1->topLevelItem(0)->icon(0)), imagen(estilo->standardIcon(QStyle::SP_ComputerIcon)));
+    QList<QImage> delEstilo;
+    for (QStyle::StandardPixmap p : {QStyle::SP_ComputerIcon, QStyle::SP_FileDialogDetailedView, QStyle::SP_DirIcon,
+                                     QStyle::SP_DriveHDIcon, QStyle::SP_FileDialogContentsView,
+                                     QStyle::SP_FileDialogInfoView, QStyle::SP_MessageBoxInformation, QStyle::SP_FileIcon})
+        delEstilo << imagen(estilo->standardIcon(p));
+    int conArchivo = 0;
+    for (QTreeWidgetItemIterator it(v.TreeView1); *it; ++it) {
+        const QImage i = imagen((*it)->icon(0));
+        EXPECT_FALSE(i.isNull()) << (*it)->text(0).toStdString();
+        EXPECT_TRUE(delEstilo.contains(i)) << (*it)->text(0).toStdString();
+        if (i == delEstilo.last()) ++conArchivo;
+    }
+    EXPECT_GT(conArchivo, 1) << "the keys without a picture of their own share the file's";
 }
 
 TEST_F(VentanaPrincipal, PanelLateralYArbolPlegable)

@@ -20,29 +20,26 @@ QRect twips(int izquierda, int arriba, int ancho, int alto)
 }
 
 // The animation: a ring of twelve dots, the lit one turning a step a frame.
-QVector<QPixmap> dibujaCuadros(QSize tamano)
+// Frame c (0 to 11) has dot c lit.
+QPixmap dibujaCuadro(QSize tamano, int c)
 {
-    QVector<QPixmap> r;
     const double radio = std::min(tamano.width(), tamano.height()) * 0.36;
     const double punto = radio * 0.22;
-    for (int c = 0; c < Lbf_CtrlDisplay::kCuadros; ++c) {
-        QPixmap pm(tamano);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.translate(tamano.width() / 2.0, tamano.height() / 2.0);
-        for (int i = 0; i < Lbf_CtrlDisplay::kCuadros; ++i) {
-            const int distancia = (c - i + Lbf_CtrlDisplay::kCuadros) % Lbf_CtrlDisplay::kCuadros;
-            QColor color(20, 78, 170);
-            color.setAlphaF(1.0 - distancia / double(Lbf_CtrlDisplay::kCuadros));
-            p.setBrush(color);
-            const double angulo = i * 2 * M_PI / Lbf_CtrlDisplay::kCuadros - M_PI / 2;
-            p.drawEllipse(QPointF(radio * std::cos(angulo), radio * std::sin(angulo)), punto, punto);
-        }
-        r.append(pm);
+    QPixmap pm(tamano);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.translate(tamano.width() / 2.0, tamano.height() / 2.0);
+    for (int i = 0; i < Lbf_CtrlDisplay::kCuadros; ++i) {
+        const int distancia = (c - i + Lbf_CtrlDisplay::kCuadros) % Lbf_CtrlDisplay::kCuadros;
+        QColor color(20, 78, 170);
+        color.setAlphaF(1.0 - distancia / double(Lbf_CtrlDisplay::kCuadros));
+        p.setBrush(color);
+        const double angulo = i * 2 * M_PI / Lbf_CtrlDisplay::kCuadros - M_PI / 2;
+        p.drawEllipse(QPointF(radio * std::cos(angulo), radio * std::sin(angulo)), punto, punto);
     }
-    return r;
+    return pm;
 }
 
 } // namespace
@@ -80,7 +77,9 @@ Lbf_CtrlDisplay::Lbf_CtrlDisplay(QWidget *parent)
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(twips(3480, 1320, 1095, 975));
     Image1->setAlignment(Qt::AlignCenter);
-    cuadros_ = dibujaCuadros(Image1->size());
+    // Each frame is drawn the first time it shows, not all up front: a short
+    // step's banner shows only a frame or two.
+    cuadros_.resize(kCuadros);
 
     CmdDisplayCancelar = new QPushButton(this);
     CmdDisplayCancelar->setObjectName(QStringLiteral("CmdDisplayCancelar"));
@@ -109,7 +108,10 @@ Lbf_CtrlDisplay::Lbf_CtrlDisplay(QWidget *parent)
 void Lbf_CtrlDisplay::muestraCuadro(int n)
 {
     mostrado_ = n;
-    if (n >= 1 && n <= cuadros_.size()) Image1->setPixmap(cuadros_.at(n - 1));
+    if (n < 1 || n > cuadros_.size()) return;
+    QPixmap &cuadro = cuadros_[n - 1];
+    if (cuadro.isNull()) cuadro = dibujaCuadro(Image1->size(), n - 1);
+    Image1->setPixmap(cuadro);
 }
 
 void Lbf_CtrlDisplay::tic()

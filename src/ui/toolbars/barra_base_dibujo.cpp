@@ -434,9 +434,10 @@ void BarraBase::FijaArchivosIcono(int i, const QString &carpeta)
     if (i < 0 || i >= mItemCount) return;
     Item &it = mItems[i];
     const QString tag = it.tagMayus;
-    it.iconFile = IconosArchivo::ArchivoIconoPNG(carpeta, tag);
-    it.iconOverFile = IconosArchivo::ArchivoIconoVariante(carpeta, tag, QStringLiteral("over"));
-    it.iconDisFile = IconosArchivo::ArchivoIconoVariante(carpeta, tag, QStringLiteral("dis"));
+    IconosArchivo::ArchivosIcono archivos = IconosArchivo::BuscaArchivosIcono(carpeta, tag);
+    it.iconFile = std::move(archivos.normal);
+    it.iconOverFile = std::move(archivos.over);
+    it.iconDisFile = std::move(archivos.dis);
     CargarIconosPNG(i);
 }
 

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 
 namespace IconosArchivo {
@@ -20,8 +21,9 @@ bool ExisteCarpeta(const QString &carpeta)
 {
     const QString c = ConBarraFinal(carpeta);
     if (c.isEmpty()) return false;
-    const QDir d(c);
-    return d.exists() && !d.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System).isEmpty();
+    // Its first entry is enough: the folder is not listed whole.
+    QDirIterator entradas(c, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    return entradas.hasNext();
 }
 
 QString CarpetaModulo()
@@ -72,6 +74,37 @@ QString ArchivoIconoPNG(const QString &carpeta, const QString &tag)
 QString ArchivoIconoVariante(const QString &carpeta, const QString &tag, const QString &variante)
 {
     return BuscaArchivo(carpeta, tag + u'_' + variante.toLower() + QStringLiteral(".png"));
+}
+
+ArchivosIcono BuscaArchivosIcono(const QString &carpeta, const QString &tag)
+{
+    const QString nombres[3] = {tag + QStringLiteral(".png"), tag + QStringLiteral("_over.png"),
+                                tag + QStringLiteral("_dis.png")};
+    QString *halladas[3];
+    ArchivosIcono r;
+    halladas[0] = &r.normal;
+    halladas[1] = &r.over;
+    halladas[2] = &r.dis;
+    bool faltan = false;
+    for (int i = 0; i < 3; ++i) {
+        const QString exacto = carpeta + nombres[i];
+        if (QFileInfo(exacto).isFile()) *halladas[i] = exacto;
+        else faltan = true;
+    }
+    if (!faltan) return r;
+    // The names missing as written, in any letter case: the folder listed once for the three.
+    const QDir d(carpeta.isEmpty() ? QStringLiteral(".") : carpeta);
+    if (!d.exists()) return r;
+    const QStringList archivos = d.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (int i = 0; i < 3; ++i) {
+        if (!halladas[i]->isEmpty()) continue;
+        for (const QString &n : archivos) {
+            if (n.compare(nombres[i], Qt::CaseInsensitive) != 0) continue;
+            *halladas[i] = carpeta + n;
+            break;
+        }
+    }
+    return r;
 }
 
 } // namespace IconosArchivo

@@ -32,4 +32,12 @@ QString ArchivoIconoPNG(const QString &carpeta, const QString &tag);
 // "<folder><TAG>_<variant>.png" when it exists, else empty.
 QString ArchivoIconoVariante(const QString &carpeta, const QString &tag, const QString &variante);
 
+// The three files of an item's icon at once, as ArchivoIconoPNG and
+// ArchivoIconoVariante find them ("over" and "dis"), the folder listed at
+// most once.
+struct ArchivosIcono {
+    QString normal, over, dis;
+};
+ArchivosIcono BuscaArchivosIcono(const QString &carpeta, const QString &tag);
+
 } // namespace IconosArchivo

@@ -5,6 +5,7 @@
 #include "ui/framework/servicios_ventanas.h"
 
 #include <QApplication>
+#include <QImage>
 #include <gtest/gtest.h>
 
 namespace {
@@ -77,12 +78,23 @@ TEST(CartelDisplay, CuadrosDeLaAnimacion)
     Dll_Display d;
     Lbf_CtrlDisplay *v = d.ventana();
     EXPECT_EQ(v->cuadroMostrado(), 1);
+    const auto imagen = [v] { return v->Image1->pixmap().toImage(); };
+    ASSERT_FALSE(imagen().isNull());
+    QList<QImage> vuelta;
     for (int i = 1; i <= 12; ++i) {
         v->tic();
         EXPECT_EQ(v->cuadroMostrado(), i);
+        vuelta << imagen();
+        ASSERT_FALSE(vuelta.last().isNull()) << i;
+        if (i > 1) EXPECT_NE(vuelta.last(), vuelta.at(i - 2)) << "frame " << i << " is not the one before";
     }
     v->tic();
     EXPECT_EQ(v->cuadroMostrado(), 1);
+    // Each frame shows the same picture on every lap.
+    for (int i = 1; i <= 12; ++i) {
+        EXPECT_EQ(imagen(), vuelta.at(i - 1)) << i;
+        v->tic();
+    }
     d.setSiempre_Visible(true);
     EXPECT_TRUE(v->windowFlags() & Qt::WindowStaysOnTopHint);
     d.setSiempre_Visible(false);

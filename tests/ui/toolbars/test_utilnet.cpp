@@ -346,6 +346,27 @@ TEST_F(UtilNetPrueba, CarpetaDeImagenes)
               Carpeta(QStringLiteral("propia/")));
 }
 
+TEST_F(UtilNetPrueba, ArchivosDeUnIconoDeUnaVez)
+{
+    const QString img = Carpeta(QStringLiteral("tres")) + u'/';
+    QDir().mkpath(img);
+    for (const char *n : {"NUEVO.png", "NUEVO_over.png", "nuevo_DIS.PNG", "Borrar.Png", "GRABAR_dis.png"})
+        GuardaPng(img + QLatin1StringView(n), Qt::red);
+    // The three at once find what each alone finds: written as asked, in any case, or none.
+    for (const char *t : {"NUEVO", "BORRAR", "GRABAR", "FALTA", ""}) {
+        const QString tag = QLatin1StringView(t);
+        const IconosArchivo::ArchivosIcono a = IconosArchivo::BuscaArchivosIcono(img, tag);
+        EXPECT_EQ(a.normal, IconosArchivo::ArchivoIconoPNG(img, tag)) << t;
+        EXPECT_EQ(a.over, IconosArchivo::ArchivoIconoVariante(img, tag, QStringLiteral("over"))) << t;
+        EXPECT_EQ(a.dis, IconosArchivo::ArchivoIconoVariante(img, tag, QStringLiteral("dis"))) << t;
+    }
+    const IconosArchivo::ArchivosIcono nuevo = IconosArchivo::BuscaArchivosIcono(img, QStringLiteral("NUEVO"));
+    EXPECT_EQ(nuevo.normal, img + QStringLiteral("NUEVO.png"));
+    EXPECT_EQ(nuevo.dis, img + QStringLiteral("nuevo_DIS.PNG"));
+    EXPECT_EQ(IconosArchivo::BuscaArchivosIcono(img, QStringLiteral("GRABAR")).normal, QString());
+    EXPECT_EQ(IconosArchivo::BuscaArchivosIcono(img + QStringLiteral("no/"), QStringLiteral("NUEVO")).normal, QString());
+}
+
 TEST_F(UtilNetPrueba, IconosDeArchivoConVariantes)
 {
     const QString img = Carpeta(QStringLiteral("img"));
