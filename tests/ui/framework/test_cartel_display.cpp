@@ -86,7 +86,9 @@ TEST(CartelDisplay, CuadrosDeLaAnimacion)
         EXPECT_EQ(v->cuadroMostrado(), i);
         vuelta << imagen();
         ASSERT_FALSE(vuelta.last().isNull()) << i;
-        if (i > 1) EXPECT_NE(vuelta.last(), vuelta.at(i - 2)) << "frame " << i << " is not the one before";
+        if (i > 1) {
+            EXPECT_NE(vuelta.last(), vuelta.at(i - 2)) << "frame " << i << " is not the one before";
+        }
     }
     v->tic();
     EXPECT_EQ(v->cuadroMostrado(), 1);
