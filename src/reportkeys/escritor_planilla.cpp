@@ -93,6 +93,8 @@ private:
     bool escribeCrudo(const Recordset::ValorCrudo &c);
     void celdaImporte(const ColumnaDetalle &col, MarcadoLatin1 abre, Currency monto);
     QString textoTotal(int p, Currency monto) const;
+    void escribeTotal(int p, Currency monto);
+    void escribeImporte(Currency monto);
     // The values a break key was made of, and their UTF-8 when texts.
     struct ValoresCorte {
         QVariantList valores;
@@ -154,6 +156,13 @@ private:
     QString claseFila_ = kClasePar;
     QString linkFila_;
     QString linkNuevo_;   // where the next row's link is made
+    // The row's link made straight as the bytes the page takes (its values
+    // all ASCII texts, the usual case): then `linkFila_` is left empty.
+    bool linkEnBytes_ = false;
+    QByteArray linkBytes_, linkBytesNuevo_;
+    QList<QByteArray> nombresLink_;   // each link field's name as it stands inside the link
+    bool linkDeBytes();
+    const QString &textoLinkFila();
     QString clave1_, clave2_;
     ValoresCorte valores1_, valores2_;   // the break values the keys were made of
     // The balance of the current group's account, read beside its rows.
@@ -266,6 +275,21 @@ QString Planilla::textoTotal(int p, Currency monto) const
     if (i >= 0 && i < celdas_.size() && celdas_.at(i).entera && monto.redondeado(0) == monto)
         return QString::number(monto.diezmilesimos() / Currency::kEscala);
     return Importe(monto, DecimalesMoneda::DeLaSesion, true);
+}
+
+// A total as textoTotal gives it, written straight into the line.
+void Planilla::escribeTotal(int p, Currency monto)
+{
+    const int i = p - 1;
+    if (i >= 0 && i < celdas_.size() && celdas_.at(i).entera && monto.redondeado(0) == monto) w_ << textoTotal(p, monto);
+    else escribeImporte(monto);
+}
+
+// An amount as Importe(monto, DecimalesMoneda::DeLaSesion, true) gives it.
+void Planilla::escribeImporte(Currency monto)
+{
+    if (importeEnPagina_) w_.agregaImporte(*importeEnPagina_, monto);
+    else w_ << Importe(monto, DecimalesMoneda::DeLaSesion, true);
 }
 
 MarcadoLatin1 Planilla::abreCelda(bool derecha) const
@@ -429,8 +453,9 @@ void Planilla::totalGrupo()
                        << Importe(Currency::desdeDouble(prom), DecimalesMoneda::DeLaSesion, true) << " % </TD>"_htmlb;
                     conUtilidad = true;
                 } else {
-                    w_ << "<TD CLASS=TableSubcaption ALIGN=right>"_htmlb << textoTotal(p, grupo_.value(p))
-                       << " </TD>"_htmlb;
+                    w_ << "<TD CLASS=TableSubcaption ALIGN=right>"_htmlb;
+                    escribeTotal(p, grupo_.value(p));
+                    w_ << " </TD>"_htmlb;
                 }
                 columnaSaldo_ = p;
             } else {
@@ -465,8 +490,9 @@ void Planilla::filaSaldo(const QString &cuentaGrupo)
     w_.Linea("<TD CLASS=TableSubcaption>SALDO ACTUAL </TD>"_htmlb);
     for (int p = 1; p < columnaSaldo_; ++p) w_.Linea("<TD CLASS=TableSubcaption></TD>"_htmlb);
     const Currency monto = saldo(cuentaGrupo);
-    w_ << "<TD CLASS=TableSubcaption ALIGN=right>"_htmlb << Importe(monto, DecimalesMoneda::DeLaSesion, true)
-       << " </TD>"_htmlb;
+    w_ << "<TD CLASS=TableSubcaption ALIGN=right>"_htmlb;
+    escribeImporte(monto);
+    w_ << " </TD>"_htmlb;
     w_.FinLinea();
 }
 
@@ -569,8 +595,9 @@ void Planilla::totalFinal()
                     w_ << "<TD CLASS=TableSubcaption ALIGN=right>"_htmlb
                        << Importe(Currency::desdeDouble(prom), DecimalesMoneda::DeLaSesion, true) << " % </TD>"_htmlb;
                 } else {
-                    w_ << "<TD CLASS=TableSubcaption ALIGN=right>"_htmlb << textoTotal(p, final_.value(p))
-                       << " </TD>"_htmlb;
+                    w_ << "<TD CLASS=TableSubcaption ALIGN=right>"_htmlb;
+                    escribeTotal(p, final_.value(p));
+                    w_ << " </TD>"_htmlb;
                 }
                 columnaSaldo_ = p;
             } else {
@@ -586,14 +613,68 @@ void Planilla::totalFinal()
     cantPorcFinal_ = 0;
 }
 
+// The row's link as the bytes the page writes for it (what LinkCampoValor
+// gives, each character a byte: none goes beyond ISO-8859-1), made straight
+// from the engine's texts when every link value is a text of plain ASCII:
+// false, with nothing kept, otherwise.
+bool Planilla::linkDeBytes()
+{
+    if (nombresLink_.size() != listaLink_.size()) {
+        nombresLink_.clear();
+        for (const QString &n : std::as_const(listaLink_)) {
+            QString t;
+            AgregaTextoEnlace(t, n);
+            nombresLink_ << t.toLatin1();
+        }
+    }
+    QByteArray &b = linkBytesNuevo_;
+    b.resize(0);
+    b += char(MarcaEnlace::Inicio);
+    static const char hex[] = "0123456789ABCDEF";
+    for (int k = 0; k < indLink_.size(); ++k) {
+        Recordset::ValorCrudo c;
+        if (indLink_.at(k) < 0 || !rs_.valorCrudo(indLink_.at(k), c) || c.clase != Recordset::ValorCrudo::Texto)
+            return false;
+        b += nombresLink_.at(k);
+        b += char(MarcaEnlace::Separador);
+        for (const char ch : c.utf8) {
+            const auto u = static_cast<unsigned char>(ch);
+            if (u >= 0x80) return false;
+            const bool llano = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '-' ||
+                               u == '.' || u == '_' || u == '!' || u == '$' || u == '(' || u == ')' || u == '*' ||
+                               u == '+' || u == ',' || u == ';' || u == ':' || u == '@';
+            if (llano) b += ch;
+            else if (u == ' ') b += char(MarcaEnlace::Blanco);
+            else if (u == '/') b += char(MarcaEnlace::Barra);
+            else {
+                const char ref[5] = {'~', '0', '0', hex[u >> 4], hex[u & 0xF]};
+                b.append(ref, 5);
+            }
+        }
+        b += char(MarcaEnlace::Separador);
+    }
+    linkBytes_.swap(b);
+    linkEnBytes_ = true;
+    return true;
+}
+
+// The row's link as a text, however it was made.
+const QString &Planilla::textoLinkFila()
+{
+    if (linkEnBytes_ && linkFila_.isEmpty()) linkFila_ = QString::fromLatin1(linkBytes_);
+    return linkFila_;
+}
+
 void Planilla::celdasColumnas()
 {
     const int c0 = detalle_.value(0, -1);
     if (c0 < 0) return;
     w_ << abreCelda(false);
-    if (!linkFila_.isEmpty()) w_ << "<A HREF="_htmlb << Marcado(linkFila_) << "><B>"_htmlb;
+    const bool conLink = linkEnBytes_ || !linkFila_.isEmpty();
+    if (linkEnBytes_) w_ << "<A HREF="_htmlb << MarcadoLatin1(linkBytes_) << "><B>"_htmlb;
+    else if (conLink) w_ << "<A HREF="_htmlb << Marcado(linkFila_) << "><B>"_htmlb;
     escribeValor(c0);
-    if (!linkFila_.isEmpty()) w_ << "</B>"_htmlb;
+    if (conLink) w_ << "</B>"_htmlb;
     w_ << " </TD>"_htmlb;
     w_.FinLinea();
 
@@ -768,7 +849,7 @@ void Planilla::celdasSumas()
     for (int i = 0; i < columnas_.size(); ++i) {
         if (columnas_.at(i).startsWith(u"SUM_", Qt::CaseInsensitive)) continue;
         if (primera) {
-            const QString link = linkFila_.isEmpty() ? QString(QChar(MarcaEnlace::Inicio)) : linkFila_;
+            const QString link = textoLinkFila().isEmpty() ? QString(QChar(MarcaEnlace::Inicio)) : textoLinkFila();
             w_ << M(QStringLiteral("<TD CLASS=") + claseFila_ + QStringLiteral(" ALIGN=left ><A HREF=") + link + u'>')
                << " "_htmlb << rs_.valor(i) << " </TD>"_htmlb;
             primera = false;
@@ -952,10 +1033,12 @@ ResultadoPlanilla Planilla::escribe(const QString &archivo, const SentenciaPlani
                     return;
                 }
                 linkFila_.resize(0);   // keeps its room for the next row's
+                linkEnBytes_ = false;
                 if (!indLink_.isEmpty() && !paso([&] {
                         // LinkCampoValor's text, made in room kept from row
                         // to row and taken whole; a text of plain ASCII is
                         // taken as the engine holds it.
+                        if (linkDeBytes()) return;
                         linkNuevo_.resize(0);
                         linkNuevo_ += QChar(MarcaEnlace::Inicio);
                         for (int k = 0; k < indLink_.size(); ++k) {
