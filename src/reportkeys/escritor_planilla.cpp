@@ -675,8 +675,7 @@ void Planilla::celdasColumnas()
     else if (conLink) w_ << "<A HREF="_htmlb << Marcado(linkFila_) << "><B>"_htmlb;
     escribeValor(c0);
     if (conLink) w_ << "</B>"_htmlb;
-    w_ << " </TD>"_htmlb;
-    w_.FinLinea();
+    w_.FinLinea(" </TD>"_htmlb);
 
     for (int p = 0; p < celdas_.size(); ++p) {
         ColumnaDetalle &col = celdas_[p];
@@ -691,8 +690,7 @@ void Planilla::celdasColumnas()
             !col.detalleArt && rs_.valorCrudoSinFecha(col.indice, crudo) && crudo.clase == Recordset::ValorCrudo::Texto) {
             w_ << abreCelda(derecha);
             if (!w_.agregaFechaIso(crudo.utf8)) w_.agregaTextoUtf8(crudo.utf8);
-            w_ << " </TD>"_htmlb;
-            w_.FinLinea();
+            w_.FinLinea(" </TD>"_htmlb);
             continue;
         }
         if (!col.utilidad && rs_.valorCrudo(col.indice, crudo) && celdaCruda(col, p, crudo, numerico, derecha)) continue;
@@ -728,13 +726,14 @@ void Planilla::celdaImporte(const ColumnaDetalle &col, MarcadoLatin1 abre, Curre
     w_ << abre;
     if (col.importeUtilidad) {
         w_.agregaImporte(*utilidadEnPagina_, monto);
-        w_ << " $ </TD>"_htmlb;
+        w_.FinLinea(" $ </TD>"_htmlb);
     } else if (importeEnPagina_) {
         w_.agregaImporte(*importeEnPagina_, monto);
-        w_ << " </TD>"_htmlb;
+        w_.FinLinea(" </TD>"_htmlb);
+    } else {
+        w_ << Importe(monto, DecimalesMoneda::DeLaSesion, true);
+        w_.FinLinea(" </TD>"_htmlb);
     }
-    else w_ << Importe(monto, DecimalesMoneda::DeLaSesion, true) << " </TD>"_htmlb;
-    w_.FinLinea();
 }
 
 // A value as the page shows it (TextoValor, escaped); texts and integers
@@ -813,8 +812,7 @@ bool Planilla::celdaCruda(const ColumnaDetalle &col, int p, const Recordset::Val
         if (!col.detalleArt) {
             w_ << abreCelda(derecha);
             escribeCrudo(crudo);
-            w_ << " </TD>"_htmlb;
-            w_.FinLinea();
+            w_.FinLinea(" </TD>"_htmlb);
         }
         break;
     default:
