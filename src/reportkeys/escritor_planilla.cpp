@@ -20,9 +20,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -627,32 +629,48 @@ bool Planilla::linkDeBytes()
             nombresLink_ << t.toLatin1();
         }
     }
-    QByteArray &b = linkBytesNuevo_;
-    b.resize(0);
-    b += char(MarcaEnlace::Inicio);
-    static const char hex[] = "0123456789ABCDEF";
+    // The values first, and the most room their link can take; then the
+    // bytes, written in place.
+    QVarLengthArray<QByteArrayView, 4> valores;
+    qsizetype largo = 1;
     for (int k = 0; k < indLink_.size(); ++k) {
         Recordset::ValorCrudo c;
         if (indLink_.at(k) < 0 || !rs_.valorCrudo(indLink_.at(k), c) || c.clase != Recordset::ValorCrudo::Texto)
             return false;
-        b += nombresLink_.at(k);
-        b += char(MarcaEnlace::Separador);
-        for (const char ch : c.utf8) {
+        valores.append(c.utf8);
+        largo += nombresLink_.at(k).size() + 5 * c.utf8.size() + 2;
+    }
+    QByteArray &b = linkBytesNuevo_;
+    b.resize(largo);
+    char *o = b.data();
+    *o++ = char(MarcaEnlace::Inicio);
+    static const char hex[] = "0123456789ABCDEF";
+    for (int k = 0; k < valores.size(); ++k) {
+        const QByteArray &nombre = nombresLink_.at(k);
+        std::memcpy(o, nombre.constData(), size_t(nombre.size()));
+        o += nombre.size();
+        *o++ = char(MarcaEnlace::Separador);
+        for (const char ch : valores.at(k)) {
             const auto u = static_cast<unsigned char>(ch);
             if (u >= 0x80) return false;
             const bool llano = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '-' ||
                                u == '.' || u == '_' || u == '!' || u == '$' || u == '(' || u == ')' || u == '*' ||
                                u == '+' || u == ',' || u == ';' || u == ':' || u == '@';
-            if (llano) b += ch;
-            else if (u == ' ') b += char(MarcaEnlace::Blanco);
-            else if (u == '/') b += char(MarcaEnlace::Barra);
-            else {
+            if (llano) {
+                *o++ = ch;
+            } else if (u == ' ') {
+                *o++ = char(MarcaEnlace::Blanco);
+            } else if (u == '/') {
+                *o++ = char(MarcaEnlace::Barra);
+            } else {
                 const char ref[5] = {'~', '0', '0', hex[u >> 4], hex[u & 0xF]};
-                b.append(ref, 5);
+                std::memcpy(o, ref, 5);
+                o += 5;
             }
         }
-        b += char(MarcaEnlace::Separador);
+        *o++ = char(MarcaEnlace::Separador);
     }
+    b.resize(o - b.constData());
     linkBytes_.swap(b);
     linkEnBytes_ = true;
     return true;
