@@ -96,6 +96,7 @@ private:
     void celdaImporte(const ColumnaDetalle &col, MarcadoLatin1 abre, Currency monto);
     QString textoTotal(int p, Currency monto) const;
     void escribeTotal(int p, Currency monto);
+    ColumnaDetalle columnaTotal(int p) const;
     void escribeImporte(Currency monto);
     // The values a break key was made of, and their UTF-8 when texts.
     struct ValoresCorte {
@@ -162,7 +163,8 @@ private:
     // all ASCII texts, the usual case): then `linkFila_` is left empty.
     bool linkEnBytes_ = false;
     QByteArray linkBytes_, linkBytesNuevo_;
-    QList<QByteArray> nombresLink_;   // each link field's name as it stands inside the link
+    QList<QByteArray> nombresLink_;
+    QList<QByteArray> lineasCaption_;   // the caption cells, as written   // each link field's name as it stands inside the link
     bool linkDeBytes();
     const QString &textoLinkFila();
     QString clave1_, clave2_;
@@ -279,6 +281,18 @@ QString Planilla::textoTotal(int p, Currency monto) const
     return Importe(monto, DecimalesMoneda::DeLaSesion, true);
 }
 
+// Whether detail column p (from 1) shows a total, and whether it is the
+// margin: settled once for the page (preparaColumnas), or asked here.
+Planilla::ColumnaDetalle Planilla::columnaTotal(int p) const
+{
+    if (p - 1 < celdas_.size()) return celdas_.at(p - 1);
+    ColumnaDetalle c;
+    const QString &n = columnas_.at(detalle_.at(p));
+    c.suma = Contiene(listaSuma_, n);
+    c.utilidad = Igual(n, QStringLiteral("Utilidad"));
+    return c;
+}
+
 // A total as textoTotal gives it, written straight into the line.
 void Planilla::escribeTotal(int p, Currency monto)
 {
@@ -332,16 +346,22 @@ void Planilla::captionTable()
     w_.Linea("<TABLE CLASS=TableDetalles WIDTH=100%>"_htmlb);
     w_.Linea("<TR> "_htmlb);
     if (!haySumas_) {
-        for (int p : detalle_) {
-            const QString &n = columnas_.at(p);
-            if (Igual(n, QStringLiteral("Det")))
-                w_ << "<TD CLASS=TableCaption width = 1% > "_htmlb << n << " </TD>"_htmlb;
-            else if (Igual(n, QStringLiteral("DetalleArt")))
-                w_ << "<TD CLASS=TableCaption > "_htmlb << n << " </TD>"_htmlb;
-            else
-                w_ << "<TD CLASS=TableCaption> "_htmlb << n << " </TD>"_htmlb;
-            w_.FinLinea();
+        // The same lines under every group's heading: made once, as the
+        // writer escapes a text.
+        if (lineasCaption_.size() != detalle_.size()) {
+            lineasCaption_.clear();
+            for (int p : detalle_) {
+                const QString &n = columnas_.at(p);
+                const QByteArray nombre = EscapaHtml(n).toLatin1();
+                if (Igual(n, QStringLiteral("Det")))
+                    lineasCaption_ << "<TD CLASS=TableCaption width = 1% > " + nombre + " </TD>";
+                else if (Igual(n, QStringLiteral("DetalleArt")))
+                    lineasCaption_ << "<TD CLASS=TableCaption > " + nombre + " </TD>";
+                else
+                    lineasCaption_ << "<TD CLASS=TableCaption> " + nombre + " </TD>";
+            }
         }
+        for (const QByteArray &l : std::as_const(lineasCaption_)) w_.Linea(MarcadoLatin1(l));
     } else {
         preparaSumas();
         for (const QString &n : columnas_)
@@ -447,9 +467,9 @@ void Planilla::totalGrupo()
     w_.Linea("<TD CLASS=TableSubcaption>TOTALES GRUPO </TD>"_htmlb);
     if (!haySumas_) {
         for (int p = 1; p < detalle_.size(); ++p) {
-            const QString &n = columnas_.at(detalle_.at(p));
-            if (Contiene(listaSuma_, n)) {
-                if (Igual(n, QStringLiteral("Utilidad"))) {
+            const ColumnaDetalle col = columnaTotal(p);
+            if (col.suma) {
+                if (col.utilidad) {
                     const double prom = cantPorcGrupo_ ? sumaPorcGrupo_.aDouble() / cantPorcGrupo_ : 0.0;
                     w_ << "<TD CLASS=TableSubcaption ALIGN=right>"_htmlb
                        << Importe(Currency::desdeDouble(prom), DecimalesMoneda::DeLaSesion, true) << " % </TD>"_htmlb;
@@ -590,9 +610,9 @@ void Planilla::totalFinal()
     w_.Linea("<TD CLASS=TableSubcaption>TOTAL FINAL </TD>"_htmlb);
     if (!haySumas_) {
         for (int p = 1; p < detalle_.size(); ++p) {
-            const QString &n = columnas_.at(detalle_.at(p));
-            if (Contiene(listaSuma_, n)) {
-                if (Igual(n, QStringLiteral("Utilidad"))) {
+            const ColumnaDetalle col = columnaTotal(p);
+            if (col.suma) {
+                if (col.utilidad) {
                     const double prom = cantPorcFinal_ ? sumaPorcFinal_.aDouble() / cantPorcFinal_ : 0.0;
                     w_ << "<TD CLASS=TableSubcaption ALIGN=right>"_htmlb
                        << Importe(Currency::desdeDouble(prom), DecimalesMoneda::DeLaSesion, true) << " % </TD>"_htmlb;
