@@ -23,6 +23,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstring>
 #include <deque>
@@ -635,6 +636,16 @@ void Planilla::totalFinal()
     cantPorcFinal_ = 0;
 }
 
+// The ASCII characters a link keeps as they are (CodificaTextoEnlace).
+constexpr std::array<bool, 128> kLlanoEnlacePlanilla = [] {
+    std::array<bool, 128> t{};
+    for (int u = 0; u < 128; ++u)
+        t[size_t(u)] = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '-' ||
+                       u == '.' || u == '_' || u == '!' || u == '$' || u == '(' || u == ')' || u == '*' || u == '+' ||
+                       u == ',' || u == ';' || u == ':' || u == '@';
+    return t;
+}();
+
 // The row's link as the bytes the page writes for it (what LinkCampoValor
 // gives, each character a byte: none goes beyond ISO-8859-1), made straight
 // from the engine's texts when every link value is a text of plain ASCII:
@@ -673,10 +684,7 @@ bool Planilla::linkDeBytes()
         for (const char ch : valores.at(k)) {
             const auto u = static_cast<unsigned char>(ch);
             if (u >= 0x80) return false;
-            const bool llano = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '-' ||
-                               u == '.' || u == '_' || u == '!' || u == '$' || u == '(' || u == ')' || u == '*' ||
-                               u == '+' || u == ',' || u == ';' || u == ':' || u == '@';
-            if (llano) {
+            if (kLlanoEnlacePlanilla[u]) {
                 *o++ = ch;
             } else if (u == ' ') {
                 *o++ = char(MarcaEnlace::Blanco);
