@@ -369,43 +369,48 @@ TEST(EscritorPlanilla, EnlaceDeCadaFilaComoLinkCampoValor)
         "INSERT INTO L VALUES (3, 'NC', '\u00f1and\u00fa', 0);"
         "INSERT INTO L VALUES (4, 'NC', '', NULL);"
         "INSERT INTO L VALUES (5, 'ND', NULL, 12)")};
-    EstadoPlanilla estado;
-    estado.CamposLink = QStringLiteral("Texto,Entero");
-    EntornoPlanilla entorno;
-    entorno.archivoLog = c.db.carpeta() + QStringLiteral("/V_TESKA_SQL.log");
-    entorno.tipoComprobanteVacio = false;
-    entorno.reporta = [](const ErrorEjecucion &e) {
-        ADD_FAILURE() << e.Descripcion.toStdString();
-        return 3;
-    };
-    QString titulo = QStringLiteral("PRUEBA");
-    const QString archivo = c.db.carpeta() + QStringLiteral("/enlaces.html");
-    const ResultadoPlanilla r = writeHTMLNew(
-        c.db.base(), estado, archivo, titulo,
-        {QStringLiteral("SELECT Tc, Texto, Entero FROM L ORDER BY Orden"), {}}, false, entorno);
-    ASSERT_TRUE(r.completa);
-    EXPECT_EQ(r.filasLeidas, 5);
-    QFile f(archivo);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QString pagina = QString::fromLatin1(f.readAll());
-    const struct {
-        const char16_t *tc, *texto, *entero;
-    } casos[] = {
-        {u"FC", u"a b/c", u"7"},
-        {u"FC", u"x&y~z=1'\"<>%#?", u"-3"},
-        {u"NC", u"\u00f1and\u00fa", u"0"},
-        {u"NC", u"", u""},
-        {u"ND", u"", u"12"},
-    };
-    qsizetype desde = 0;
-    for (const auto &caso : casos) {
-        const QString link = LinkCampoValor({{QStringLiteral("Texto"), QString::fromUtf16(caso.texto)},
-                                             {QStringLiteral("Entero"), QString::fromUtf16(caso.entero)}});
-        const QString celda = QStringLiteral("<A HREF=") + link + QStringLiteral("><B>") + QString::fromUtf16(caso.tc) +
-                              QStringLiteral("</B> </TD>");
-        const qsizetype i = pagina.indexOf(celda, desde);
-        EXPECT_GE(i, 0) << QString::fromUtf16(caso.texto).toStdString();
-        if (i >= 0) desde = i + celda.size();
+    // Links of texts alone, and of a text and an integer.
+    for (const bool conEntero : {false, true}) {
+        EstadoPlanilla estado;
+        estado.CamposLink = conEntero ? QStringLiteral("Texto,Entero") : QStringLiteral("Tc,Texto");
+        EntornoPlanilla entorno;
+        entorno.archivoLog = c.db.carpeta() + QStringLiteral("/V_TESKA_SQL.log");
+        entorno.tipoComprobanteVacio = false;
+        entorno.reporta = [](const ErrorEjecucion &e) {
+            ADD_FAILURE() << e.Descripcion.toStdString();
+            return 3;
+        };
+        QString titulo = QStringLiteral("PRUEBA");
+        const QString archivo = c.db.carpeta() + QStringLiteral("/enlaces.html");
+        const ResultadoPlanilla r = writeHTMLNew(
+            c.db.base(), estado, archivo, titulo,
+            {QStringLiteral("SELECT Tc, Texto, Entero FROM L ORDER BY Orden"), {}}, false, entorno);
+        ASSERT_TRUE(r.completa);
+        EXPECT_EQ(r.filasLeidas, 5);
+        QFile f(archivo);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString pagina = QString::fromLatin1(f.readAll());
+        const struct {
+            const char16_t *tc, *texto, *entero;
+        } casos[] = {
+            {u"FC", u"a b/c", u"7"},
+            {u"FC", u"x&y~z=1'\"<>%#?", u"-3"},
+            {u"NC", u"\u00f1and\u00fa", u"0"},
+            {u"NC", u"", u""},
+            {u"ND", u"", u"12"},
+        };
+        qsizetype desde = 0;
+        for (const auto &caso : casos) {
+            const QString tc = QString::fromUtf16(caso.tc), texto = QString::fromUtf16(caso.texto);
+            const QString link =
+                conEntero ? LinkCampoValor({{QStringLiteral("Texto"), texto},
+                                            {QStringLiteral("Entero"), QString::fromUtf16(caso.entero)}})
+                          : LinkCampoValor({{QStringLiteral("Tc"), tc}, {QStringLiteral("Texto"), texto}});
+            const QString celda = QStringLiteral("<A HREF=") + link + QStringLiteral("><B>") + tc + QStringLiteral("</B> </TD>");
+            const qsizetype i = pagina.indexOf(celda, desde);
+            EXPECT_GE(i, 0) << conEntero << " " << texto.toStdString();
+            if (i >= 0) desde = i + celda.size();
+        }
     }
 }
 
