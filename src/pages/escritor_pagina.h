@@ -192,6 +192,19 @@ public:
 
     // Ends the current line with CR LF and hands it to the file.
     void FinLinea();
+    // Markup that ends the current line, then the line's end: `<< marcado`
+    // and FinLinea() in one step (the cells of a long page's rows).
+    Q_ALWAYS_INLINE void FinLinea(MarcadoLatin1 marcado)
+    {
+        if (!exigeAbierto()) return;
+        const qsizetype n = marcado.bytes().size();
+        char *d = hueco(n + 2);
+        std::memcpy(d, marcado.bytes().data(), size_t(n));
+        d[n] = '\r';
+        d[n + 1] = '\n';
+        // A control point keeps its lines until it is settled.
+        if (linea_.size() >= kBufferPagina && retenido_ < 0) vuelca();
+    }
     // A whole line of markup.
     void Linea(const Marcado &marcado);
     Q_ALWAYS_INLINE void Linea(MarcadoLatin1 marcado)

@@ -47,11 +47,6 @@ struct LecturaAnticipada {
     bool fin = false;   // the thread read its last row (or failed)
     int rcFin = SQLITE_DONE;
     QString errorFin;
-    struct Tramo {
-        size_t indice;
-        size_t inicio, largo;
-    };
-    std::vector<Tramo> tramos;   // the texts of the block being filled
 
     ~LecturaAnticipada() { termina(); }
     static int interrumpe(void *datos) { return static_cast<LecturaAnticipada *>(datos)->detener.load() ? 1 : 0; }
@@ -75,32 +70,76 @@ struct LecturaAnticipada {
     }
     // Copies into `b` up to `tope` rows, from the one the statement stands
     // on; the code of the last step (SQLITE_ROW while rows remain), with the
-    // engine's message when it failed.
+    // engine's message when it failed. Each value is taken from the engine
+    // once (sqlite3_column_value), not asked for its type, text and size
+    // one call each; a text keeps its place in the block's buffer until the
+    // buffer stops growing.
     int llena(BloqueFilas &b, int tope, QString &mensaje)
     {
         const size_t n = size_t(fuente.tipos.size());
         b.filas = 0;
         b.bytes.clear();
         b.valores.resize(size_t(tope) * n);
-        tramos.clear();
+        sqlite3_stmt *st = fuente.st;
         int rc = SQLITE_ROW;
+        bool conTextos = false;
         while (b.filas < tope) {
             Almacenado *fila = b.valores.data() + size_t(b.filas) * n;
-            for (size_t i = 0; i < n; ++i) {
-                fila[i] = fuente.almacenado(int(i));
-                if (fila[i].clase == SQLITE_TEXT || fila[i].clase == SQLITE_BLOB) {
-                    tramos.push_back({size_t(b.filas) * n + i, b.bytes.size(), size_t(fila[i].bytes.size())});
-                    if (!fila[i].bytes.isEmpty()) b.bytes.append(fila[i].bytes.data(), size_t(fila[i].bytes.size()));
+            if (!fuente.adelantadas.empty() || !st) {
+                // A row read ahead to settle the types: as it was kept.
+                for (size_t i = 0; i < n; ++i) {
+                    fila[i] = fuente.almacenado(int(i));
+                    if (fila[i].clase == SQLITE_TEXT || fila[i].clase == SQLITE_BLOB) guardaBytes(b, fila[i]);
+                }
+                conTextos = true;
+            } else {
+                for (size_t i = 0; i < n; ++i) {
+                    sqlite3_value *v = sqlite3_column_value(st, int(i));
+                    Almacenado &a = fila[i];
+                    a.clase = sqlite3_value_type(v);
+                    switch (a.clase) {
+                    case SQLITE_INTEGER: a.entero = sqlite3_value_int64(v); break;
+                    case SQLITE_FLOAT: a.real = sqlite3_value_double(v); break;
+                    case SQLITE_NULL: break;
+                    case SQLITE_BLOB: {
+                        const auto *p = static_cast<const char *>(sqlite3_value_blob(v));   // before its size
+                        a.bytes = QByteArrayView(p, sqlite3_value_bytes(v));
+                        guardaBytes(b, a);
+                        conTextos = true;
+                        break;
+                    }
+                    default: {
+                        const auto *p = reinterpret_cast<const char *>(sqlite3_value_text(v));   // before its size
+                        a.bytes = QByteArrayView(p, sqlite3_value_bytes(v));
+                        guardaBytes(b, a);
+                        conTextos = true;
+                    }
+                    }
                 }
             }
             ++b.filas;
             rc = fuente.siguiente(&mensaje);
+            st = fuente.st;
             if (rc != SQLITE_ROW || detener) break;
         }
         // The texts point into the block's buffer, now that it has stopped growing.
-        for (const Tramo &t : tramos)
-            b.valores[t.indice].bytes = QByteArrayView(b.bytes.data() + t.inicio, qsizetype(t.largo));
+        if (conTextos) {
+            const char *base = b.bytes.data();
+            const size_t total = size_t(b.filas) * n;
+            for (size_t k = 0; k < total; ++k) {
+                Almacenado &a = b.valores[k];
+                if (a.clase == SQLITE_TEXT || a.clase == SQLITE_BLOB)
+                    a.bytes = QByteArrayView(base + a.entero, a.bytes.size());
+            }
+        }
         return rc;
+    }
+    // A text's bytes go to the block's buffer; the value keeps where (in
+    // `entero`, unused by texts) until the buffer stops growing.
+    static void guardaBytes(BloqueFilas &b, Almacenado &a)
+    {
+        a.entero = qint64(b.bytes.size());
+        if (!a.bytes.isEmpty()) b.bytes.append(a.bytes.data(), size_t(a.bytes.size()));
     }
     // The thread's work: the rows after the first block.
     void lee()

@@ -82,11 +82,16 @@ struct Almacenado {
 // The type a computed column takes from a value that is not Null.
 TipoColumna tipoDeValor(const Almacenado &a);
 
-// A stored value in its column's type.
-inline Recordset::ValorCrudo valorEnClase(const Almacenado &a, Clase clase)
+// A stored value in its column's type, in `v` (every field of it set).
+inline void ponValorEnClase(const Almacenado &a, Clase clase, Recordset::ValorCrudo &v)
 {
     using V = Recordset::ValorCrudo;
-    V v;
+    v.clase = V::Nulo;
+    v.entero = 0;
+    v.real = 0;
+    v.utf8 = QByteArrayView();
+    v.dia = QDate();
+    v.hora = QTime();
     switch (a.clase) {
     case SQLITE_NULL:
         break;
@@ -112,6 +117,13 @@ inline Recordset::ValorCrudo valorEnClase(const Almacenado &a, Clase clase)
                       ? V::Fecha
                       : V::Texto;
     }
+}
+
+// A stored value in its column's type.
+inline Recordset::ValorCrudo valorEnClase(const Almacenado &a, Clase clase)
+{
+    Recordset::ValorCrudo v;
+    ponValorEnClase(a, clase, v);
     return v;
 }
 

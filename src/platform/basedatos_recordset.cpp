@@ -159,11 +159,25 @@ static const LecturaSqlite *lecturaCruda(const Recordset::Datos *d, int i)
     return d->nativa.get();
 }
 
+// The stored value r of the current row, read in place where the row is in
+// a block read ahead (the rows of a long page), else made.
+static void ponCrudo(const LecturaSqlite *l, int r, bool sinFecha, Recordset::ValorCrudo &v)
+{
+    Clase clase = l->tipos[r].clase;
+    if (sinFecha && clase == Clase::Fecha) clase = Clase::Texto;
+    if (l->bloque) {
+        const size_t k = size_t(l->enBloque) * size_t(l->tipos.size()) + size_t(r);
+        teska::bd::ponValorEnClase(l->bloque->valores[k], clase, v);
+        return;
+    }
+    teska::bd::ponValorEnClase(l->almacenado(r), clase, v);
+}
+
 bool Recordset::valorCrudo(int i, ValorCrudo &v) const
 {
     const LecturaSqlite *l = lecturaCruda(d.get(), i);
     if (!l) return false;
-    v = l->crudo(real(d.get(), i));
+    ponCrudo(l, real(d.get(), i), false, v);
     return true;
 }
 
@@ -171,9 +185,7 @@ bool Recordset::valorCrudoSinFecha(int i, ValorCrudo &v) const
 {
     const LecturaSqlite *l = lecturaCruda(d.get(), i);
     if (!l) return false;
-    const int r = real(d.get(), i);
-    const Clase clase = l->tipos.at(r).clase;
-    v = teska::bd::valorEnClase(l->almacenado(r), clase == Clase::Fecha ? Clase::Texto : clase);
+    ponCrudo(l, real(d.get(), i), true, v);
     return true;
 }
 

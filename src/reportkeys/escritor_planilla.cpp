@@ -20,9 +20,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
+#include <QVarLengthArray>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -93,6 +96,9 @@ private:
     bool escribeCrudo(const Recordset::ValorCrudo &c);
     void celdaImporte(const ColumnaDetalle &col, MarcadoLatin1 abre, Currency monto);
     QString textoTotal(int p, Currency monto) const;
+    void escribeTotal(int p, Currency monto);
+    ColumnaDetalle columnaTotal(int p) const;
+    void escribeImporte(Currency monto);
     // The values a break key was made of, and their UTF-8 when texts.
     struct ValoresCorte {
         QVariantList valores;
@@ -154,6 +160,14 @@ private:
     QString claseFila_ = kClasePar;
     QString linkFila_;
     QString linkNuevo_;   // where the next row's link is made
+    // The row's link made straight as the bytes the page takes (its values
+    // all ASCII texts, the usual case): then `linkFila_` is left empty.
+    bool linkEnBytes_ = false;
+    QByteArray linkBytes_, linkBytesNuevo_;
+    QList<QByteArray> nombresLink_;
+    QList<QByteArray> lineasCaption_;   // the caption cells, as written   // each link field's name as it stands inside the link
+    bool linkDeBytes();
+    const QString &textoLinkFila();
     QString clave1_, clave2_;
     ValoresCorte valores1_, valores2_;   // the break values the keys were made of
     // The balance of the current group's account, read beside its rows.
@@ -268,6 +282,33 @@ QString Planilla::textoTotal(int p, Currency monto) const
     return Importe(monto, DecimalesMoneda::DeLaSesion, true);
 }
 
+// Whether detail column p (from 1) shows a total, and whether it is the
+// margin: settled once for the page (preparaColumnas), or asked here.
+Planilla::ColumnaDetalle Planilla::columnaTotal(int p) const
+{
+    if (p - 1 < celdas_.size()) return celdas_.at(p - 1);
+    ColumnaDetalle c;
+    const QString &n = columnas_.at(detalle_.at(p));
+    c.suma = Contiene(listaSuma_, n);
+    c.utilidad = Igual(n, QStringLiteral("Utilidad"));
+    return c;
+}
+
+// A total as textoTotal gives it, written straight into the line.
+void Planilla::escribeTotal(int p, Currency monto)
+{
+    const int i = p - 1;
+    if (i >= 0 && i < celdas_.size() && celdas_.at(i).entera && monto.redondeado(0) == monto) w_ << textoTotal(p, monto);
+    else escribeImporte(monto);
+}
+
+// An amount as Importe(monto, DecimalesMoneda::DeLaSesion, true) gives it.
+void Planilla::escribeImporte(Currency monto)
+{
+    if (importeEnPagina_) w_.agregaImporte(*importeEnPagina_, monto);
+    else w_ << Importe(monto, DecimalesMoneda::DeLaSesion, true);
+}
+
 MarcadoLatin1 Planilla::abreCelda(bool derecha) const
 {
     return MarcadoLatin1(derecha ? celdasFila_->derecha : celdasFila_->izquierda);
@@ -306,16 +347,22 @@ void Planilla::captionTable()
     w_.Linea("<TABLE CLASS=TableDetalles WIDTH=100%>"_htmlb);
     w_.Linea("<TR> "_htmlb);
     if (!haySumas_) {
-        for (int p : detalle_) {
-            const QString &n = columnas_.at(p);
-            if (Igual(n, QStringLiteral("Det")))
-                w_ << "<TD CLASS=TableCaption width = 1% > "_htmlb << n << " </TD>"_htmlb;
-            else if (Igual(n, QStringLiteral("DetalleArt")))
-                w_ << "<TD CLASS=TableCaption > "_htmlb << n << " </TD>"_htmlb;
-            else
-                w_ << "<TD CLASS=TableCaption> "_htmlb << n << " </TD>"_htmlb;
-            w_.FinLinea();
+        // The same lines under every group's heading: made once, as the
+        // writer escapes a text.
+        if (lineasCaption_.size() != detalle_.size()) {
+            lineasCaption_.clear();
+            for (int p : detalle_) {
+                const QString &n = columnas_.at(p);
+                const QByteArray nombre = EscapaHtml(n).toLatin1();
+                if (Igual(n, QStringLiteral("Det")))
+                    lineasCaption_ << "<TD CLASS=TableCaption width = 1% > " + nombre + " </TD>";
+                else if (Igual(n, QStringLiteral("DetalleArt")))
+                    lineasCaption_ << "<TD CLASS=TableCaption > " + nombre + " </TD>";
+                else
+                    lineasCaption_ << "<TD CLASS=TableCaption> " + nombre + " </TD>";
+            }
         }
+        for (const QByteArray &l : std::as_const(lineasCaption_)) w_.Linea(MarcadoLatin1(l));
     } else {
         preparaSumas();
         for (const QString &n : columnas_)
@@ -421,16 +468,17 @@ void Planilla::totalGrupo()
     w_.Linea("<TD CLASS=TableSubcaption>TOTALES GRUPO </TD>"_htmlb);
     if (!haySumas_) {
         for (int p = 1; p < detalle_.size(); ++p) {
-            const QString &n = columnas_.at(detalle_.at(p));
-            if (Contiene(listaSuma_, n)) {
-                if (Igual(n, QStringLiteral("Utilidad"))) {
+            const ColumnaDetalle col = columnaTotal(p);
+            if (col.suma) {
+                if (col.utilidad) {
                     const double prom = cantPorcGrupo_ ? sumaPorcGrupo_.aDouble() / cantPorcGrupo_ : 0.0;
                     w_ << "<TD CLASS=TableSubcaption ALIGN=right>"_htmlb
                        << Importe(Currency::desdeDouble(prom), DecimalesMoneda::DeLaSesion, true) << " % </TD>"_htmlb;
                     conUtilidad = true;
                 } else {
-                    w_ << "<TD CLASS=TableSubcaption ALIGN=right>"_htmlb << textoTotal(p, grupo_.value(p))
-                       << " </TD>"_htmlb;
+                    w_ << "<TD CLASS=TableSubcaption ALIGN=right>"_htmlb;
+                    escribeTotal(p, grupo_.value(p));
+                    w_ << " </TD>"_htmlb;
                 }
                 columnaSaldo_ = p;
             } else {
@@ -465,8 +513,9 @@ void Planilla::filaSaldo(const QString &cuentaGrupo)
     w_.Linea("<TD CLASS=TableSubcaption>SALDO ACTUAL </TD>"_htmlb);
     for (int p = 1; p < columnaSaldo_; ++p) w_.Linea("<TD CLASS=TableSubcaption></TD>"_htmlb);
     const Currency monto = saldo(cuentaGrupo);
-    w_ << "<TD CLASS=TableSubcaption ALIGN=right>"_htmlb << Importe(monto, DecimalesMoneda::DeLaSesion, true)
-       << " </TD>"_htmlb;
+    w_ << "<TD CLASS=TableSubcaption ALIGN=right>"_htmlb;
+    escribeImporte(monto);
+    w_ << " </TD>"_htmlb;
     w_.FinLinea();
 }
 
@@ -562,15 +611,16 @@ void Planilla::totalFinal()
     w_.Linea("<TD CLASS=TableSubcaption>TOTAL FINAL </TD>"_htmlb);
     if (!haySumas_) {
         for (int p = 1; p < detalle_.size(); ++p) {
-            const QString &n = columnas_.at(detalle_.at(p));
-            if (Contiene(listaSuma_, n)) {
-                if (Igual(n, QStringLiteral("Utilidad"))) {
+            const ColumnaDetalle col = columnaTotal(p);
+            if (col.suma) {
+                if (col.utilidad) {
                     const double prom = cantPorcFinal_ ? sumaPorcFinal_.aDouble() / cantPorcFinal_ : 0.0;
                     w_ << "<TD CLASS=TableSubcaption ALIGN=right>"_htmlb
                        << Importe(Currency::desdeDouble(prom), DecimalesMoneda::DeLaSesion, true) << " % </TD>"_htmlb;
                 } else {
-                    w_ << "<TD CLASS=TableSubcaption ALIGN=right>"_htmlb << textoTotal(p, final_.value(p))
-                       << " </TD>"_htmlb;
+                    w_ << "<TD CLASS=TableSubcaption ALIGN=right>"_htmlb;
+                    escribeTotal(p, final_.value(p));
+                    w_ << " </TD>"_htmlb;
                 }
                 columnaSaldo_ = p;
             } else {
@@ -586,16 +636,92 @@ void Planilla::totalFinal()
     cantPorcFinal_ = 0;
 }
 
+// The ASCII characters a link keeps as they are (CodificaTextoEnlace).
+constexpr std::array<bool, 128> kLlanoEnlacePlanilla = [] {
+    std::array<bool, 128> t{};
+    for (int u = 0; u < 128; ++u)
+        t[size_t(u)] = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '-' ||
+                       u == '.' || u == '_' || u == '!' || u == '$' || u == '(' || u == ')' || u == '*' || u == '+' ||
+                       u == ',' || u == ';' || u == ':' || u == '@';
+    return t;
+}();
+
+// The row's link as the bytes the page writes for it (what LinkCampoValor
+// gives, each character a byte: none goes beyond ISO-8859-1), made straight
+// from the engine's texts when every link value is a text of plain ASCII:
+// false, with nothing kept, otherwise.
+bool Planilla::linkDeBytes()
+{
+    if (nombresLink_.size() != listaLink_.size()) {
+        nombresLink_.clear();
+        for (const QString &n : std::as_const(listaLink_)) {
+            QString t;
+            AgregaTextoEnlace(t, n);
+            nombresLink_ << t.toLatin1();
+        }
+    }
+    // The values first, and the most room their link can take; then the
+    // bytes, written in place.
+    QVarLengthArray<QByteArrayView, 4> valores;
+    qsizetype largo = 1;
+    for (int k = 0; k < indLink_.size(); ++k) {
+        Recordset::ValorCrudo c;
+        if (indLink_.at(k) < 0 || !rs_.valorCrudo(indLink_.at(k), c) || c.clase != Recordset::ValorCrudo::Texto)
+            return false;
+        valores.append(c.utf8);
+        largo += nombresLink_.at(k).size() + 5 * c.utf8.size() + 2;
+    }
+    QByteArray &b = linkBytesNuevo_;
+    b.resize(largo);
+    char *o = b.data();
+    *o++ = char(MarcaEnlace::Inicio);
+    static const char hex[] = "0123456789ABCDEF";
+    for (int k = 0; k < valores.size(); ++k) {
+        const QByteArray &nombre = nombresLink_.at(k);
+        std::memcpy(o, nombre.constData(), size_t(nombre.size()));
+        o += nombre.size();
+        *o++ = char(MarcaEnlace::Separador);
+        for (const char ch : valores.at(k)) {
+            const auto u = static_cast<unsigned char>(ch);
+            if (u >= 0x80) return false;
+            if (kLlanoEnlacePlanilla[u]) {
+                *o++ = ch;
+            } else if (u == ' ') {
+                *o++ = char(MarcaEnlace::Blanco);
+            } else if (u == '/') {
+                *o++ = char(MarcaEnlace::Barra);
+            } else {
+                const char ref[5] = {'~', '0', '0', hex[u >> 4], hex[u & 0xF]};
+                std::memcpy(o, ref, 5);
+                o += 5;
+            }
+        }
+        *o++ = char(MarcaEnlace::Separador);
+    }
+    b.resize(o - b.constData());
+    linkBytes_.swap(b);
+    linkEnBytes_ = true;
+    return true;
+}
+
+// The row's link as a text, however it was made.
+const QString &Planilla::textoLinkFila()
+{
+    if (linkEnBytes_ && linkFila_.isEmpty()) linkFila_ = QString::fromLatin1(linkBytes_);
+    return linkFila_;
+}
+
 void Planilla::celdasColumnas()
 {
     const int c0 = detalle_.value(0, -1);
     if (c0 < 0) return;
     w_ << abreCelda(false);
-    if (!linkFila_.isEmpty()) w_ << "<A HREF="_htmlb << Marcado(linkFila_) << "><B>"_htmlb;
+    const bool conLink = linkEnBytes_ || !linkFila_.isEmpty();
+    if (linkEnBytes_) w_ << "<A HREF="_htmlb << MarcadoLatin1(linkBytes_) << "><B>"_htmlb;
+    else if (conLink) w_ << "<A HREF="_htmlb << Marcado(linkFila_) << "><B>"_htmlb;
     escribeValor(c0);
-    if (!linkFila_.isEmpty()) w_ << "</B>"_htmlb;
-    w_ << " </TD>"_htmlb;
-    w_.FinLinea();
+    if (conLink) w_ << "</B>"_htmlb;
+    w_.FinLinea(" </TD>"_htmlb);
 
     for (int p = 0; p < celdas_.size(); ++p) {
         ColumnaDetalle &col = celdas_[p];
@@ -610,8 +736,7 @@ void Planilla::celdasColumnas()
             !col.detalleArt && rs_.valorCrudoSinFecha(col.indice, crudo) && crudo.clase == Recordset::ValorCrudo::Texto) {
             w_ << abreCelda(derecha);
             if (!w_.agregaFechaIso(crudo.utf8)) w_.agregaTextoUtf8(crudo.utf8);
-            w_ << " </TD>"_htmlb;
-            w_.FinLinea();
+            w_.FinLinea(" </TD>"_htmlb);
             continue;
         }
         if (!col.utilidad && rs_.valorCrudo(col.indice, crudo) && celdaCruda(col, p, crudo, numerico, derecha)) continue;
@@ -647,13 +772,14 @@ void Planilla::celdaImporte(const ColumnaDetalle &col, MarcadoLatin1 abre, Curre
     w_ << abre;
     if (col.importeUtilidad) {
         w_.agregaImporte(*utilidadEnPagina_, monto);
-        w_ << " $ </TD>"_htmlb;
+        w_.FinLinea(" $ </TD>"_htmlb);
     } else if (importeEnPagina_) {
         w_.agregaImporte(*importeEnPagina_, monto);
-        w_ << " </TD>"_htmlb;
+        w_.FinLinea(" </TD>"_htmlb);
+    } else {
+        w_ << Importe(monto, DecimalesMoneda::DeLaSesion, true);
+        w_.FinLinea(" </TD>"_htmlb);
     }
-    else w_ << Importe(monto, DecimalesMoneda::DeLaSesion, true) << " </TD>"_htmlb;
-    w_.FinLinea();
 }
 
 // A value as the page shows it (TextoValor, escaped); texts and integers
@@ -732,8 +858,7 @@ bool Planilla::celdaCruda(const ColumnaDetalle &col, int p, const Recordset::Val
         if (!col.detalleArt) {
             w_ << abreCelda(derecha);
             escribeCrudo(crudo);
-            w_ << " </TD>"_htmlb;
-            w_.FinLinea();
+            w_.FinLinea(" </TD>"_htmlb);
         }
         break;
     default:
@@ -768,7 +893,7 @@ void Planilla::celdasSumas()
     for (int i = 0; i < columnas_.size(); ++i) {
         if (columnas_.at(i).startsWith(u"SUM_", Qt::CaseInsensitive)) continue;
         if (primera) {
-            const QString link = linkFila_.isEmpty() ? QString(QChar(MarcaEnlace::Inicio)) : linkFila_;
+            const QString link = textoLinkFila().isEmpty() ? QString(QChar(MarcaEnlace::Inicio)) : textoLinkFila();
             w_ << M(QStringLiteral("<TD CLASS=") + claseFila_ + QStringLiteral(" ALIGN=left ><A HREF=") + link + u'>')
                << " "_htmlb << rs_.valor(i) << " </TD>"_htmlb;
             primera = false;
@@ -952,10 +1077,12 @@ ResultadoPlanilla Planilla::escribe(const QString &archivo, const SentenciaPlani
                     return;
                 }
                 linkFila_.resize(0);   // keeps its room for the next row's
+                linkEnBytes_ = false;
                 if (!indLink_.isEmpty() && !paso([&] {
                         // LinkCampoValor's text, made in room kept from row
                         // to row and taken whole; a text of plain ASCII is
                         // taken as the engine holds it.
+                        if (linkDeBytes()) return;
                         linkNuevo_.resize(0);
                         linkNuevo_ += QChar(MarcaEnlace::Inicio);
                         for (int k = 0; k < indLink_.size(); ++k) {

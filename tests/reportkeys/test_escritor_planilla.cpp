@@ -5,6 +5,7 @@
 #include "core/contexto_prueba.h"
 #include "core/exportar.h"
 #include "core/formato.h"
+#include "pages/enlaces.h"
 #include "reportkeys/escritor_planilla.h"
 #include "reportkeys/pagina_planilla.h"
 
@@ -352,3 +353,65 @@ TEST(EscritorPlanilla, DiscoLlenoSeInformaUnaVez)
         EXPECT_FALSE(k.r.completa) << respuesta;
     }
 }
+
+namespace {
+
+// Each row's link holds its link fields' names and values as LinkCampoValor
+// writes them, whatever the values hold: blanks, "/", signs that a link
+// marks, letters beyond ASCII, an empty text, Null, an integer.
+TEST(EscritorPlanilla, EnlaceDeCadaFilaComoLinkCampoValor)
+{
+    ContextoPrueba c{QStringLiteral(
+        "CREATE TABLE L (Orden INTEGER, Tc VARCHAR(4) COLLATE SERVIDOR, Texto VARCHAR(40) COLLATE SERVIDOR,"
+        " Entero INTEGER);"
+        "INSERT INTO L VALUES (1, 'FC', 'a b/c', 7);"
+        "INSERT INTO L VALUES (2, 'FC', 'x&y~z=1''\"<>%#?', -3);"
+        "INSERT INTO L VALUES (3, 'NC', '\u00f1and\u00fa', 0);"
+        "INSERT INTO L VALUES (4, 'NC', '', NULL);"
+        "INSERT INTO L VALUES (5, 'ND', NULL, 12)")};
+    // Links of texts alone, and of a text and an integer.
+    for (const bool conEntero : {false, true}) {
+        EstadoPlanilla estado;
+        estado.CamposLink = conEntero ? QStringLiteral("Texto,Entero") : QStringLiteral("Tc,Texto");
+        EntornoPlanilla entorno;
+        entorno.archivoLog = c.db.carpeta() + QStringLiteral("/V_TESKA_SQL.log");
+        entorno.tipoComprobanteVacio = false;
+        entorno.reporta = [](const ErrorEjecucion &e) {
+            ADD_FAILURE() << e.Descripcion.toStdString();
+            return 3;
+        };
+        QString titulo = QStringLiteral("PRUEBA");
+        const QString archivo = c.db.carpeta() + QStringLiteral("/enlaces.html");
+        const ResultadoPlanilla r = writeHTMLNew(
+            c.db.base(), estado, archivo, titulo,
+            {QStringLiteral("SELECT Tc, Texto, Entero FROM L ORDER BY Orden"), {}}, false, entorno);
+        ASSERT_TRUE(r.completa);
+        EXPECT_EQ(r.filasLeidas, 5);
+        QFile f(archivo);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString pagina = QString::fromLatin1(f.readAll());
+        const struct {
+            const char16_t *tc, *texto, *entero;
+        } casos[] = {
+            {u"FC", u"a b/c", u"7"},
+            {u"FC", u"x&y~z=1'\"<>%#?", u"-3"},
+            {u"NC", u"\u00f1and\u00fa", u"0"},
+            {u"NC", u"", u""},
+            {u"ND", u"", u"12"},
+        };
+        qsizetype desde = 0;
+        for (const auto &caso : casos) {
+            const QString tc = QString::fromUtf16(caso.tc), texto = QString::fromUtf16(caso.texto);
+            const QString link =
+                conEntero ? LinkCampoValor({{QStringLiteral("Texto"), texto},
+                                            {QStringLiteral("Entero"), QString::fromUtf16(caso.entero)}})
+                          : LinkCampoValor({{QStringLiteral("Tc"), tc}, {QStringLiteral("Texto"), texto}});
+            const QString celda = QStringLiteral("<A HREF=") + link + QStringLiteral("><B>") + tc + QStringLiteral("</B> </TD>");
+            const qsizetype i = pagina.indexOf(celda, desde);
+            EXPECT_GE(i, 0) << conEntero << " " << texto.toStdString();
+            if (i >= 0) desde = i + celda.size();
+        }
+    }
+}
+
+}  // namespace
