@@ -4,7 +4,7 @@
 // summed here in SQL, and the printed page read back (pdftotext) for the
 // dates and amounts it must show whole.
 
-#include "core/demo_prueba.h"
+#include "reports/statements/entorno_estados_demo.h"
 #include "core/empresa.h"
 #include "platform/fechas.h"
 #include "platform/salida_reporte.h"
@@ -21,23 +21,8 @@ namespace {
 
 std::string sc(const QString &q) { return q.toStdString(); }
 
-class ReportesCobranzasDemo : public EntornoDemo {
+class ReportesCobranzasDemo : public EntornoEstadosDemo {
 protected:
-    void SetUp() override
-    {
-        EntornoDemo::SetUp();
-        anterior_ = qgetenv("V_TESKA_REPORTES");
-        qputenv("V_TESKA_REPORTES", QByteArrayLiteral(CARPETA_REPORTES));
-        ASSERT_FALSE(arranca(kLanzamientoDemo).has_value());
-        teska::fijaAhoraServidor(QDateTime(QDate(2025, 6, 30), QTime(12, 0)));
-    }
-    void TearDown() override
-    {
-        teska::fijaAhoraServidor(QDateTime());
-        if (anterior_.isEmpty()) qunsetenv("V_TESKA_REPORTES");
-        else qputenv("V_TESKA_REPORTES", anterior_);
-        EntornoDemo::TearDown();
-    }
 
     // One run for the main window over the first half of 2025, on a side.
     bool corre(int opcion, bool compras, int detalle = 0, int remitos = 0, const QString &desde = QStringLiteral("01/01/2025"),
@@ -96,7 +81,6 @@ protected:
 
     ControlReporte control;
     TablaReporte tabla;
-    QByteArray anterior_;
 };
 
 const QString kPeriodo = QStringLiteral("FECHA >= '2025-01-01' AND FECHA <= '2025-06-30 23:59:59'");

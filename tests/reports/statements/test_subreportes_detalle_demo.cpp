@@ -4,7 +4,7 @@
 // counted against the database's own rows; never another customer's, nor the
 // work rows an earlier report left on the workstation.
 
-#include "core/demo_prueba.h"
+#include "reports/statements/entorno_estados_demo.h"
 #include "platform/fechas.h"
 #include "platform/salida_reporte.h"
 #include "platform/salida_reporte_componente.h"
@@ -24,16 +24,13 @@ const QString kListadosDetalle = QStringLiteral(
     "a.FECHA >= '2025-01-01' AND a.FECHA <= '2025-06-30 23:59:59' AND (a.LIVA_TIPO IN ('Ventas', 'VENTAS') OR "
     "(a.LIVA_TIPO IS NULL AND a.TC IN ('FP', 'NCFP') AND a.SECUENCIA = 1))");
 
-class SubreportesDetalleDemo : public EntornoDemo {
+class SubreportesDetalleDemo : public EntornoEstadosDemo {
 protected:
     void SetUp() override
     {
-        EntornoDemo::SetUp();
-        anterior_ = qgetenv("V_TESKA_REPORTES");
-        qputenv("V_TESKA_REPORTES", QByteArrayLiteral(CARPETA_REPORTES));
-        ASSERT_FALSE(arranca(kLanzamientoDemo).has_value());
+        EntornoEstadosDemo::SetUp();
+        if (HasFatalFailure()) return;
         ctx.sesion.gParametroAdicional = QStringLiteral("V");
-        teska::fijaAhoraServidor(QDateTime(QDate(2025, 6, 30), QTime(12, 0)));
         // The customer with the most observations on its booked vouchers of
         // the period, and another customer with booked vouchers then.
         const QString conObservaciones = QStringLiteral(
@@ -61,13 +58,6 @@ protected:
                                "VALORHORA, TOTAL) VALUES ('FC', ?, 0, '0005', 'Instalacion electrica', 120, 18000, 36000)"),
                 {cpte}));
         }
-    }
-    void TearDown() override
-    {
-        teska::fijaAhoraServidor(QDateTime());
-        if (anterior_.isEmpty()) qunsetenv("V_TESKA_REPORTES");
-        else qputenv("V_TESKA_REPORTES", anterior_);
-        EntornoDemo::TearDown();
     }
 
     FormularioVC formulario(int opcion, const QString &cuenta, int detalle)
@@ -109,7 +99,6 @@ protected:
 
     ControlReporte control;
     QString cliente, otro;
-    QByteArray anterior_;
 };
 
 TEST_F(SubreportesDetalleDemo, CadaFilaDeLosSubreportesEsDeUnComprobanteListado)

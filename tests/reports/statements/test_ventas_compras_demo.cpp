@@ -6,7 +6,7 @@
 
 #include "core/conexiones_registradas.h"
 #include "core/configuracion.h"
-#include "core/demo_prueba.h"
+#include "reports/statements/entorno_estados_demo.h"
 #include "core/empresa.h"
 #include "platform/fechas.h"
 #include "platform/salida_reporte.h"
@@ -43,28 +43,18 @@ public:
     void CartelCerrar() override {}
 };
 
-class VentasComprasDemo : public EntornoDemo {
+class VentasComprasDemo : public EntornoEstadosDemo {
 protected:
     void SetUp() override
     {
-        EntornoDemo::SetUp();
-        anterior_ = qgetenv("V_TESKA_REPORTES");
-        qputenv("V_TESKA_REPORTES", QByteArrayLiteral(CARPETA_REPORTES));
-        ASSERT_FALSE(arranca(kLanzamientoDemo).has_value());
+        EntornoEstadosDemo::SetUp();
+        if (HasFatalFailure()) return;
         ctx.sesion.gParametroAdicional = QStringLiteral("V");
         id = ctx.sesion.gIdentidadPuesto;
         clienteA = texto(QStringLiteral("SELECT CODIGO FROM MA_CUENTAS WHERE TIPOVISTA = 'CL' ORDER BY CODIGO LIMIT 1 OFFSET 1"));
         clienteB = texto(QStringLiteral("SELECT CODIGO FROM MA_CUENTAS WHERE TIPOVISTA = 'CL' ORDER BY CODIGO LIMIT 1 OFFSET 2"));
         ASSERT_FALSE(clienteA.isEmpty());
         periodo = UltimoPeriodoEjercicio();
-        teska::fijaAhoraServidor(QDateTime(QDate(2025, 6, 30), QTime(12, 0)));
-    }
-    void TearDown() override
-    {
-        teska::fijaAhoraServidor(QDateTime());
-        if (anterior_.isEmpty()) qunsetenv("V_TESKA_REPORTES");
-        else qputenv("V_TESKA_REPORTES", anterior_);
-        EntornoDemo::TearDown();
     }
 
     // A form as the main window leaves it: periodo, the account range, the option.
@@ -133,7 +123,6 @@ protected:
     CartelMudo banner;
     QString id, clienteA, clienteB, periodo, resumenes;
     QList<bool> resumenesPedidos;
-    QByteArray anterior_;
 };
 
 const QString kClientes = QStringLiteral(" ({ma_cuentas.tipovista} = 'CL' OR {ma_cuentas.tipovista} = 'CM' OR {ma_cuentas.tipovista} = 'CB' )");
