@@ -207,6 +207,36 @@ TEST_F(FormulariosDemo, UnComprobanteDeCadaGrupoAArchivos)
     }
 }
 
+// A purchase voucher prints each of its VAT amounts, with its rate: the
+// figures printed add up to its total, as the voucher stored them.
+TEST_F(FormulariosDemo, CompraConDosAlicuotasSumaSuTotal)
+{
+    const QString id = valor(QStringLiteral("SELECT MIN(IDCOMPROBANTE) FROM C_MV_CPTE WHERE TC = 'FCC' AND ImporteIva > 0 AND "
+                                            "ImporteIva2 > 0"));
+    ASSERT_FALSE(id.isEmpty());
+    const auto importe = [&](const char *columna) {
+        FormatoColumna f;
+        f.formato = FormatoCelda::Importe;
+        const double v = valor(QStringLiteral("SELECT %1 FROM C_MV_CPTE WHERE TC = 'FCC' AND IDCOMPROBANTE = ?")
+                                   .arg(QLatin1StringView(columna)),
+                               {id})
+                             .toDouble();
+        return TextoCelda(QVariant::fromValue(Currency::desdeVariant(QVariant(v))), f);
+    };
+    const Impreso r = imprime(QStringLiteral("FCC"), id);
+    ASSERT_FALSE(r.textos.isEmpty());
+    const QString plano = r.textos.value(0).simplified();
+    for (const QString &t : {QStringLiteral("Subtotal ") + importe("IMPORTE_S_IVA"), QStringLiteral("IVA 21 % ") + importe("ImporteIva"),
+                             QStringLiteral("IVA 10,5 % ") + importe("ImporteIva2"), QStringLiteral("Total ") + importe("IMPORTE")})
+        EXPECT_TRUE(plano.contains(t)) << s(t) << "\n" << s(plano);
+    EXPECT_EQ(valor(QStringLiteral("SELECT ROUND(IMPORTE_S_IVA + ImporteIva + ImporteIva2 + IFNULL(ImporteIvaRec, 0) + "
+                                   "IFNULL(ImporteImpuestosInternos, 0) - IMPORTE, 2) FROM C_MV_CPTE WHERE TC = 'FCC' AND "
+                                   "IDCOMPROBANTE = ?"),
+                    {id})
+                  .toDouble(),
+              0.0);
+}
+
 TEST_F(FormulariosDemo, CincoCopiasSobreCuatroFormularios)
 {
     const QString id = valor(QStringLiteral("SELECT MIN(IDCOMPROBANTE) FROM V_MV_CPTE WHERE TC = 'ND' AND IDCOMPROBANTE LIKE '%A'"));
