@@ -534,9 +534,14 @@ PlanRanking ArmaRanking(EstadoRanking &e, const QString &empresa, const QString 
     const QString tag = QString::fromUtf8(opcion.tag);
     p.nombreRep = tag;
     if (tag.startsWith(QStringLiteral("G:"), Qt::CaseInsensitive)) {
-        f[kGrupoPrincipal] = e.unidadNegocio != 0
-                                 ? QStringLiteral("GrupoPrincipal= {VT_RankingConsumo.Unegocio} ")
-                                 : QStringLiteral("GrupoPrincipal={VT_RankingConsumo.ArtMoneda} & ' ' & {TA_MONEDAS.DESCRIPCION}");
+        // By business unit in the currency of origin, a unit's footer would
+        // add dollars to pesos: the group is the unit and the currency.
+        f[kGrupoPrincipal] =
+            e.unidadNegocio == 0 ? QStringLiteral("GrupoPrincipal={VT_RankingConsumo.ArtMoneda} & ' ' & {TA_MONEDAS.DESCRIPCION}")
+            : e.monedaOrigen == 1
+                ? QStringLiteral("GrupoPrincipal= {VT_RankingConsumo.Unegocio} & ' ' & {VT_RankingConsumo.ArtMoneda} & ' ' & "
+                                 "{TA_MONEDAS.DESCRIPCION}")
+                : QStringLiteral("GrupoPrincipal= {VT_RankingConsumo.Unegocio} ");
         if (p.tipoAgrupamiento == kOpcionOtros) {
             f[kSubTitulo] = QStringLiteral("SubTitulo=") + Citado(e.textoOtro);
             f[kGrupo] = QStringLiteral("Grupo=") + e.grupoOtros;

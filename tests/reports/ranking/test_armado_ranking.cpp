@@ -392,6 +392,11 @@ TEST(ArmadoRanking, FormulasConNombre)
     EXPECT_EQ(s(p.formulas[28]), "MUESTRAUTLPESOS=0");
     EXPECT_EQ(s(p.formulas[25]), "GrupoPrincipal= {VT_RankingConsumo.Unegocio} ");
     EXPECT_EQ(s(p.formulas[17]), "NomRep='Ventas de O''Neill'");
+    // In the currency of origin each unit is grouped with its currency, so no footer adds two currencies.
+    e.monedaOrigen = 1;
+    EXPECT_EQ(s(arma(e).formulas[25]),
+              "GrupoPrincipal= {VT_RankingConsumo.Unegocio} & ' ' & {VT_RankingConsumo.ArtMoneda} & ' ' & {TA_MONEDAS.DESCRIPCION}");
+    e.monedaOrigen = 2;
     e.panelCantidadVisible = false;
     p = arma(e);
     for (int i : {13, 14, 15, 27, 28}) EXPECT_EQ(s(p.formulas[i]), "") << i;

@@ -301,22 +301,33 @@ TEST_F(RankingDemo, CifrasPorClienteContraLosComprobantes)
     };
     // Loose days and the whole month (the monthly statistics): the month
     // also holds the days before and after the loose period.
+    // By business unit in the currency of origin, the groups are the unit
+    // and the currency, so a unit's footer adds no dollars to pesos.
     struct Corrida {
         const char *desde, *hasta;
         int origen;
+        bool unidad;
     };
-    for (const Corrida &c : {Corrida{"02/02/2026", "27/02/2026", 0}, Corrida{"02/02/2026", "27/02/2026", 1},
-                             Corrida{"01/02/2026", "28/02/2026", 0}}) {
-        const std::string caso = std::string(c.desde) + "-" + c.hasta + (c.origen ? " en moneda origen" : "");
+    for (const Corrida &c : {Corrida{"02/02/2026", "27/02/2026", 0, false}, Corrida{"02/02/2026", "27/02/2026", 1, false},
+                             Corrida{"01/02/2026", "28/02/2026", 0, false}, Corrida{"02/02/2026", "27/02/2026", 1, true}}) {
+        const std::string caso = std::string(c.desde) + "-" + c.hasta + (c.origen ? " en moneda origen" : "") +
+                                 (c.unidad ? " por unidad de negocio" : "");
         EstadoRanking e = estado(2, QLatin1StringView(c.desde), QLatin1StringView(c.hasta));
         e.resumido = 1;
         e.monedaOrigen = c.origen;
+        e.unidadNegocio = c.unidad;
+        // A level-0 group's currency: its heading's first word, or its second
+        // (after the unit) when grouped by unit.
+        const auto monedaDe = [&](const QString &cabecera) {
+            const QString t = cabecera.simplified();
+            return c.unidad ? t.section(u' ', 1, 1) : t.section(u' ', 0, 0);
+        };
         const TablaReporte t = corre(e);
         ASSERT_EQ(s(t.columnas.join(u',')), "Descripcion,Cantidad,Valor Costo,Valor Venta,Utilidad,% Util.") << caso;
         QMap<QString, QString> vistas;   // customer: its currency group, then its figures
         QString moneda;
         for (const LineaReporte &l : t.lineasADibujar()) {
-            if (l.clase == LineaReporte::CabeceraGrupo && l.nivel == 0) moneda = l.texto.trimmed().section(u' ', 0, 0);
+            if (l.clase == LineaReporte::CabeceraGrupo && l.nivel == 0) moneda = monedaDe(l.texto);
             if (l.clase != LineaReporte::Detalle) continue;
             const QVariantList &f = t.filas.at(l.fila);
             QStringList textos{moneda};
@@ -327,18 +338,23 @@ TEST_F(RankingDemo, CifrasPorClienteContraLosComprobantes)
         // Footers and grand total: the sale column (3), summed from the lines.
         QMap<QString, Currency> porMoneda;
         Currency todas;
+        QString grupo;
         for (const LineaReporte &l : t.lineasADibujar()) {
-            if (l.clase == LineaReporte::CabeceraGrupo && l.nivel == 0) moneda = l.texto.trimmed().section(u' ', 0, 0);
+            if (l.clase == LineaReporte::CabeceraGrupo && l.nivel == 0) grupo = l.texto.simplified();
             if (l.clase != LineaReporte::Detalle) continue;
             const Currency venta = aCurrency(t.filas.at(l.fila).at(3));
-            porMoneda[moneda] += venta;
+            porMoneda[c.unidad ? grupo : grupo.section(u' ', 0, 0)] += venta;
             todas += venta;
         }
         QMap<QString, Currency> pies;
         for (const LineaReporte &l : t.lineasADibujar())
             if (l.clase == LineaReporte::PieGrupo && l.nivel == 0)
-                pies[l.texto.section(u' ', 1).trimmed().section(u' ', 0, 0)] = aCurrency(l.totales.value(3));
+                pies[c.unidad ? l.texto.section(u' ', 1).simplified() : l.texto.section(u' ', 1).trimmed().section(u' ', 0, 0)] =
+                    aCurrency(l.totales.value(3));
         EXPECT_EQ(pies, porMoneda) << caso;
+        if (c.unidad) {
+            EXPECT_EQ(porMoneda.size(), 2) << caso << ": " << s(QStringList(porMoneda.keys()).join(u'|'));
+        }
         const QVariantList total = totalGeneral(t);
         if (c.origen) {
             EXPECT_TRUE(total.isEmpty()) << caso;
