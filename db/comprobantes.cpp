@@ -1003,15 +1003,14 @@ void Generador::emiteCobros(int64_t dia)
         cab.debe = false;
         cab.importe = r.total;
         cab.detalle = referencia(r);
-        if (r.moneda != 1) {
-            // The customer is credited with what it owed in pesos (and what it
-            // pays on account at today's rate), the means at today's rate; the
-            // gap between the rates goes to the exchange differences. The
-            // customer's line carries the rate that gives back its amount in
-            // the receipt's currency.
-            cab.importe = aplicadoPesos + enPesos(aCuenta, r.cotizacion);
-            if (r.total > 0)
-                cab.cotizacion = std::round(double(cab.importe) / double(r.total) * 1e6) / 1e6;
+        if (r.moneda != 1 && aplicado > 0) {
+            // The customer is credited with what it owed in pesos, at the
+            // rate of the vouchers it pays (what it pays on account too), and
+            // its line carries that rate, so that the line and its open part
+            // give back their dollars; the means are at today's rate, and the
+            // gap between the rates goes to the exchange differences.
+            cab.cotizacion = std::round(double(aplicadoPesos) / double(aplicado) * 1e6) / 1e6;
+            cab.importe = aplicadoPesos + std::llround(double(aCuenta) * cab.cotizacion);
             for (auto &m : medios)
                 m.importe = enPesos(m.importe, r.cotizacion);
         }

@@ -543,6 +543,12 @@ TEST_F(DemoDb, DollarVouchersPaidInFullStayPaidInFull)
     EXPECT_GT(b().entero("SELECT COUNT(*) " + recibos), 0);
     EXPECT_EQ(b().entero("SELECT COUNT(*) " + recibos + "AND ifnull(c.COMENTARIOS, '') = '' AND s.SALDO <> 0"), 0);
     EXPECT_EQ(b().entero("SELECT COUNT(*) " + recibos + "AND s.SALDO > 0"), 0);
+    // What a receipt pays on account stays open by its share: whole dollars,
+    // as the customer paid them.
+    EXPECT_EQ(b().entero("SELECT COUNT(*) FROM VE_CPTES_SALDOS_TODOS_MONEDA m JOIN V_MV_CPTE c ON c.TC = m.Tc AND "
+                         "c.IDCOMPROBANTE = m.Comprobante WHERE trim(c.MONEDA) = '2' AND c.TC = 'CB' AND m.Saldo2 <> 0 "
+                         "AND (m.Saldo2 > 0 OR abs(m.Saldo2 - round(m.Saldo2)) > 0.0001 OR -m.Saldo2 >= c.IMPORTE)"),
+              0);
     // The gap between the invoice's rate and the receipt's goes to the
     // exchange differences.
     EXPECT_GT(b().entero("SELECT COUNT(*) FROM MV_ASIENTOS a JOIN V_MV_CPTE c ON c.TC = a.TC AND c.IDCOMPROBANTE = "
