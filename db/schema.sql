@@ -2368,7 +2368,8 @@ SELECT CUENTA, TC, COMPROBANTE, SALDO
 FROM VE_CPTES_SALDOS_TODOS
 WHERE SALDO <> 0;
 
--- Open balance of every sales voucher, one balance column per currency
+-- Open balance of every sales voucher, one balance column per currency: a
+-- foreign voucher's pesos at the rate of its customer line, in its currency
 CREATE VIEW VE_CPTES_SALDOS_TODOS_MONEDA AS
 SELECT v.CUENTA AS cuenta,
        v.FECHA AS Fecha,
@@ -2603,7 +2604,8 @@ FROM (SELECT a.CUENTA, a.TC, a.SUCURSAL, a.NUMERO, a.LETRA,
       WHERE c.TIPOVISTA IN ('CL', 'CM', 'CB', 'PE', 'MU', 'PR') AND ifnull(a.ESRESUMEN, 0) = 0
       GROUP BY a.CUENTA, a.TC, a.SUCURSAL, a.NUMERO, a.LETRA) v;
 
--- Ledger lines of every account with one amount column per currency
+-- Ledger lines of every account with one amount column per currency (a
+-- foreign line's pesos at its rate, in its currency)
 -- A line's currency is the TA_MONEDAS row whose code, trimmed, is the
 -- line's, numbered by the codes' order (ties counted together). Its number
 -- is found without a join for each line: a line of the first currency by
