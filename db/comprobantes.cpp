@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace teska::demo {
 
@@ -21,6 +22,9 @@ struct Generador::LineaAsiento {
     std::string nroBancario, idBanco, cupon, socio, observacion;
     int cuotas = 0;
     bool chequePropio = false;
+    double cotizacion = 0;          // the line's own rate; 0: the voucher's
+    // VAT-book columns of the header line, in pesos.
+    int64_t livaNeto = 0, livaIva21 = 0, livaIva105 = 0, livaTotal = 0;
 };
 
 namespace {
@@ -30,6 +34,37 @@ namespace {
 int64_t enMonedaDelComprobante(const Cpte &c, int64_t centavos)
 {
     return c.moneda != 1 ? std::max<int64_t>(1, (centavos * 10000 + c.cotizacion / 2) / c.cotizacion) : centavos;
+}
+
+// An amount in the voucher's currency in pesos at its rate (ten-thousandths),
+// to the cent, halves away from zero: the ledger is kept in pesos.
+int64_t enPesos(int64_t centavos, int64_t cotizacion)
+{
+    const int64_t p = centavos * cotizacion;
+    return p >= 0 ? (p + 5000) / 10000 : -((-p + 5000) / 10000);
+}
+
+// The amounts of a sales or purchase entry in pesos: the total, the VAT of
+// each rate and the services at the voucher's rate, and the goods taking what
+// is left (the services when there are no goods), so that the entry balances
+// to the cent.
+struct ImportesAsiento {
+    int64_t total = 0, iva21 = 0, iva105 = 0, servicios = 0, mercaderias = 0;
+};
+
+ImportesAsiento importesEnPesos(const Cpte &c, int64_t netoServ)
+{
+    const int64_t netoMerc = c.neto - netoServ;
+    if (c.moneda == 1)
+        return {c.total, c.iva21, c.iva105, netoServ, netoMerc};
+    ImportesAsiento r;
+    r.total = enPesos(c.total, c.cotizacion);
+    r.iva21 = enPesos(c.iva21, c.cotizacion);
+    r.iva105 = enPesos(c.iva105, c.cotizacion);
+    const int64_t neto = r.total - r.iva21 - r.iva105;
+    r.servicios = netoMerc ? enPesos(netoServ, c.cotizacion) : neto;
+    r.mercaderias = neto - r.servicios;
+    return r;
 }
 
 // Hundredths of a percent applied to cents, rounded half up.
@@ -316,12 +351,13 @@ void Generador::escribeAsiento(const Cpte &c, const std::string &tipoReg, const 
         ++sec;
         q.t(c.tc).t(suc).t(num).t(letra).i(sec).t(l.cuenta).t(fecha).t(fecha)
             .t(fechaIso(l.vencimiento >= 0 ? l.vencimiento : c.dia)).t(l.detalle).m(l.importe).t(l.debe ? "D" : "H")
-            .t(moneda).d(cotiz).tn(l.nroBancario).tn(l.idBanco).i(l.cuotas).tn(l.cupon).tn(l.socio)
+            .t(moneda).d(l.cotizacion > 0 ? l.cotizacion : cotiz).tn(l.nroBancario).tn(l.idBanco).i(l.cuotas).tn(l.cupon).tn(l.socio)
             .tn(l.observacion).b(l.chequePropio).t(tipoReg).i(f.mes).i(numero).i(f.anio).t(cod4(c.unegocio))
             .tn(vendedor).t(cod4(c.unegocio)).b(false).b(c.tc == "AS").b(false).b(false).t(cabCuenta)
             .t(cabNombre).m(cabImporte).b(false).i(0).tn(c.tcOrigen).tn(c.idOrigen);
         if (l.libroIva) {
-            q.t(l.lado).m(c.neto).m(0).m(0).m(c.iva21).m(0).m(c.iva105).m(0).m(0).m(c.total).m(0).m(0).m(0);
+            q.t(l.lado).m(l.livaNeto).m(0).m(0).m(l.livaIva21).m(0).m(l.livaIva105).m(0).m(0).m(l.livaTotal).m(0).m(0)
+                .m(0);
         } else {
             q.n().n().n().n().n().n().n().n().n().n().n().n().n();
         }
@@ -337,22 +373,27 @@ void Generador::escribeAsientoVenta(const Cpte &c, bool credito)
         if (articulos_[l.articulo].servicio)
             netoServ += l.total;
     const int64_t netoMerc = c.neto - netoServ;
+    const ImportesAsiento p = importesEnPesos(c, netoServ);
     const std::string ref = referencia(c);
     std::vector<LineaAsiento> v;
     LineaAsiento cab;
     cab.cuenta = k.codigo;
     cab.debe = !credito;
-    cab.importe = c.total;
+    cab.importe = p.total;
     cab.detalle = ref;
     cab.libroIva = true;
     cab.lado = "Ventas";
+    cab.livaNeto = p.total - p.iva21 - p.iva105;
+    cab.livaIva21 = p.iva21;
+    cab.livaIva105 = p.iva105;
+    cab.livaTotal = p.total;
     cab.vencimiento = c.dia + (credito ? 0 : k.dias);
     v.push_back(cab);
     if (netoMerc) {
         LineaAsiento l;
         l.cuenta = cta::kVentas;
         l.debe = credito;
-        l.importe = netoMerc;
+        l.importe = p.mercaderias;
         l.detalle = ref;
         v.push_back(l);
     }
@@ -360,7 +401,7 @@ void Generador::escribeAsientoVenta(const Cpte &c, bool credito)
         LineaAsiento l;
         l.cuenta = cta::kVentasServicios;
         l.debe = credito;
-        l.importe = netoServ;
+        l.importe = p.servicios;
         l.detalle = ref;
         v.push_back(l);
     }
@@ -368,11 +409,11 @@ void Generador::escribeAsientoVenta(const Cpte &c, bool credito)
         LineaAsiento l;
         l.cuenta = cta::kIvaDebito;
         l.debe = credito;
-        l.importe = c.iva21 + c.iva105;
+        l.importe = p.iva21 + p.iva105;
         l.detalle = "IVA " + ref;
         v.push_back(l);
     }
-    escribeAsiento(c, "VE", v, k.codigo, k.nombre, c.total);
+    escribeAsiento(c, "VE", v, k.codigo, k.nombre, p.total);
 }
 
 void Generador::escribeAsientoCompra(const Cpte &c, bool credito)
@@ -382,22 +423,27 @@ void Generador::escribeAsientoCompra(const Cpte &c, bool credito)
     for (const Linea &l : c.lineas)
         if (articulos_[l.articulo].servicio)
             netoServ += l.total;
+    const ImportesAsiento m = importesEnPesos(c, netoServ);
     const std::string ref = referencia(c);
     std::vector<LineaAsiento> v;
     LineaAsiento cab;
     cab.cuenta = p.codigo;
     cab.debe = credito;
-    cab.importe = c.total;
+    cab.importe = m.total;
     cab.detalle = ref;
     cab.libroIva = true;
     cab.lado = "COMPRAS";
+    cab.livaNeto = m.total - m.iva21 - m.iva105;
+    cab.livaIva21 = m.iva21;
+    cab.livaIva105 = m.iva105;
+    cab.livaTotal = m.total;
     cab.vencimiento = c.dia + (credito ? 0 : p.dias);
     v.push_back(cab);
     if (c.neto - netoServ) {
         LineaAsiento l;
         l.cuenta = cta::kMercaderias;
         l.debe = !credito;
-        l.importe = c.neto - netoServ;
+        l.importe = m.mercaderias;
         l.detalle = ref;
         v.push_back(l);
     }
@@ -405,7 +451,7 @@ void Generador::escribeAsientoCompra(const Cpte &c, bool credito)
         LineaAsiento l;
         l.cuenta = cta::kGastosGenerales;
         l.debe = !credito;
-        l.importe = netoServ;
+        l.importe = m.servicios;
         l.detalle = ref;
         v.push_back(l);
     }
@@ -413,11 +459,11 @@ void Generador::escribeAsientoCompra(const Cpte &c, bool credito)
         LineaAsiento l;
         l.cuenta = cta::kIvaCredito;
         l.debe = !credito;
-        l.importe = c.iva21 + c.iva105;
+        l.importe = m.iva21 + m.iva105;
         l.detalle = "IVA " + ref;
         v.push_back(l);
     }
-    escribeAsiento(c, "CO", v, p.codigo, p.nombre, c.total);
+    escribeAsiento(c, "CO", v, p.codigo, p.nombre, m.total);
 }
 
 void Generador::escribeAplicacion(const Cpte &a, const Deuda &o, int64_t importe, bool conPrint)
@@ -443,7 +489,9 @@ int Generador::registraDeuda(const Cpte &c)
     d.unegocio = c.unegocio;
     d.vendedor = c.vendedor;
     d.moneda = c.moneda;
+    d.cotizacion = c.cotizacion;
     d.total = d.saldo = c.total;
+    d.totalPesos = d.saldoPesos = c.moneda != 1 ? enPesos(c.total, c.cotizacion) : c.total;
     d.dia = c.dia;
     deudas_.push_back(d);
     const int idx = int(deudas_.size() - 1);
@@ -452,6 +500,20 @@ int Generador::registraDeuda(const Cpte &c)
     else
         deudasPorCliente_[c.cuenta].push_back(idx);
     return idx;
+}
+
+// Cancels an amount of a debt, in the debt's currency, and gives the pesos
+// that cancel it: at the debt's own rate, and on its last payment what is left
+// of it in pesos, so that a foreign voucher paid in full is paid in full in
+// the ledger too.
+int64_t Generador::cancelaDeuda(Deuda &d, int64_t importe)
+{
+    int64_t pesos = importe;
+    if (d.moneda != 1)
+        pesos = importe >= d.saldo ? d.saldoPesos : std::min(enPesos(importe, d.cotizacion), d.saldoPesos);
+    d.saldo -= importe;
+    d.saldoPesos -= pesos;
+    return pesos;
 }
 
 void Generador::agendaCobro(int deuda, int64_t dia, int porMil)
@@ -540,6 +602,23 @@ int64_t Generador::emiteVenta(const std::string &tc, int64_t dia, int64_t maxLin
         c.total = c.neto + c.iva21 + c.iva105;
     }
     numera(c);
+
+    // Most credit notes settle the customer's last open voucher of their
+    // currency; a foreign one takes that voucher's rate, so that it cancels
+    // in pesos what it cancels in its currency.
+    int aplicaA = -1;
+    if (tc == "NC" && azar_.porMil(850)) {
+        const auto &lista = deudasPorCliente_[c.cuenta];
+        for (int j = int(lista.size()) - 1, vistos = 0; j >= 0 && vistos < 15; --j, ++vistos) {
+            const Deuda &o = deudas_[lista[j]];
+            if (o.saldo > 0 && o.moneda == c.moneda && o.tc != "TK") {
+                aplicaA = lista[j];
+                break;
+            }
+        }
+        if (aplicaA >= 0 && c.moneda != 1)
+            c.cotizacion = deudas_[aplicaA].cotizacion;
+    }
 
     ExtrasCab x;
     const int64_t antiguedad = p_.hasta - dia;
@@ -651,17 +730,10 @@ int64_t Generador::emiteVenta(const std::string &tc, int64_t dia, int64_t maxLin
         }
     } else if (tc == "NC") {
         escribeAsientoVenta(c, true);
-        if (azar_.porMil(850)) {
-            auto &lista = deudasPorCliente_[c.cuenta];
-            for (int j = int(lista.size()) - 1, vistos = 0; j >= 0 && vistos < 15; --j, ++vistos) {
-                Deuda &o = deudas_[lista[j]];
-                if (o.saldo > 0 && o.moneda == c.moneda && o.tc != "TK") {
-                    const int64_t imp = std::min(o.saldo, c.total);
-                    escribeAplicacion(c, o, imp, false);
-                    o.saldo -= imp;
-                    break;
-                }
-            }
+        if (aplicaA >= 0) {
+            Deuda &o = deudas_[aplicaA];
+            const int64_t imp = std::min(o.saldo, c.total);
+            escribeAplicacion(c, o, cancelaDeuda(o, imp), false);
         }
     }
     return n;
@@ -918,23 +990,49 @@ void Generador::emiteCobros(int64_t dia)
 
         x.comentarios = aCuenta ? "Incluye pago a cuenta" : "";
         escribeCabeceraVenta(r, x);
+        // What the receipt cancels, in pesos: each voucher at its own rate.
+        std::vector<int64_t> pesosAplicados;
+        int64_t aplicadoPesos = 0;
+        for (const auto &[deuda, imp] : items) {
+            pesosAplicados.push_back(cancelaDeuda(deudas_[deuda], imp));
+            aplicadoPesos += pesosAplicados.back();
+        }
         std::vector<LineaAsiento> v;
         LineaAsiento cab;
         cab.cuenta = k.codigo;
         cab.debe = false;
         cab.importe = r.total;
         cab.detalle = referencia(r);
+        if (r.moneda != 1 && aplicado > 0) {
+            // The customer is credited with what it owed in pesos, at the
+            // rate of the vouchers it pays (what it pays on account too), and
+            // its line carries that rate, so that the line and its open part
+            // give back their dollars; the means are at today's rate, and the
+            // gap between the rates goes to the exchange differences.
+            cab.cotizacion = std::round(double(aplicadoPesos) / double(aplicado) * 1e6) / 1e6;
+            cab.importe = aplicadoPesos + std::llround(double(aCuenta) * cab.cotizacion);
+            for (auto &m : medios)
+                m.importe = enPesos(m.importe, r.cotizacion);
+        }
         v.push_back(cab);
+        int64_t enMedios = 0;
         for (auto &m : medios) {
             m.debe = true;
+            enMedios += m.importe;
             v.push_back(m);
         }
-        escribeAsiento(r, "CB", v, k.codigo, k.nombre, r.total);
-        for (const auto &[deuda, imp] : items) {
-            Deuda &d = deudas_[deuda];
-            escribeAplicacion(r, d, imp, true);
-            d.saldo -= imp;
+        if (enMedios != cab.importe) {
+            LineaAsiento l;
+            l.cuenta = cta::kDiferenciasCambio;
+            l.debe = enMedios < cab.importe;
+            l.importe = enMedios < cab.importe ? cab.importe - enMedios : enMedios - cab.importe;
+            l.detalle = "Diferencia de cambio";
+            v.push_back(l);
         }
+        escribeAsiento(r, "CB", v, k.codigo, k.nombre, cab.importe);
+        size_t n = 0;
+        for (const auto &it2 : items)
+            escribeAplicacion(r, deudas_[it2.first], pesosAplicados[n++], true);
     }
 }
 

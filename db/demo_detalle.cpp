@@ -123,6 +123,13 @@ public:
     {
         return consultaTexto(db_, "SELECT date('" + dia_ + "', '+" + std::to_string(dias) + " day')") + " 00:00:00";
     }
+    // The dollar's last rate of the day that many days back (of the last
+    // day before it that has one), in ten-thousandths.
+    int64_t cotizacionDolar(int dias) const
+    {
+        return consultaEntero(db_, "SELECT CAST(round(MONEDA2 * 10000) AS INTEGER) FROM TA_COTIZACION WHERE FECHA_HORA < "
+                                   "date('" + antes(dias) + "', '+1 day') ORDER BY FECHA_HORA DESC, ID DESC LIMIT 1");
+    }
     std::string nombre(const std::string &cuenta) const
     {
         return consultaTexto(db_, "SELECT DESCRIPCION FROM MA_CUENTAS WHERE CODIGO = '" + cuenta + "'");
@@ -167,14 +174,15 @@ public:
 
     // An entry of the voucher under the register; returns its number.
     int asiento(const char *tc, const char *numero, char letra, const char *registro, const char *cabCuenta,
-                int64_t cabImporte, const std::vector<LineaDemoDetalle> &lineas)
+                int64_t cabImporte, const std::vector<LineaDemoDetalle> &lineas, const char *moneda = "   1",
+                double cotizacion = 1)
     {
         const int nro = proximoAsiento(registro);
         int secuencia = 0;
         for (const LineaDemoDetalle &l : lineas) {
             asientos_.t(tc).t(kSuc).t(numero).t(std::string(1, letra)).i(++secuencia).t(l.cuenta).t(fecha_).t(fecha_)
                 .t(l.diasVence ? vence(l.diasVence) : fecha_).t(l.detalle).m(l.importe).t(l.debe ? "D" : "H")
-                .t("   1").d(1);
+                .t(moneda).d(cotizacion);
             if (l.nroBancario) asientos_.t(l.nroBancario);
             else asientos_.n();
             if (l.banco) asientos_.t(l.banco);
@@ -275,8 +283,13 @@ void datosDetalle(sqlite3 *db, Avisos &avisos)
     e.venta({.tc = "FC", .numero = "00000002", .letra = 'A', .cuenta = kCliente, .importe = 6050000,
              .sinIva = 5000000, .iva = 1050000, .diasAntes = 8});
     // Missing withholdings and first discount: the footer leaves them empty.
+    // The dollar invoice at the day's rate; its entry in pesos at that rate.
+    const int64_t cotizacion = e.cotizacionDolar(5);
+    const double dolar = double(cotizacion) / 10000.0;
+    const auto enPesos = [cotizacion](int64_t centavos) { return (centavos * cotizacion + 5000) / 10000; };
+    const int64_t totalFc3 = enPesos(121000), ivaFc3 = enPesos(21000);
     e.venta({.tc = "FC", .numero = "00000003", .letra = 'A', .cuenta = kCliente, .importe = 121000, .sinIva = 100000,
-             .iva = 21000, .moneda = "   2", .cotizacion = 1000, .retIva = {}, .retGan = {}, .retIbr = {},
+             .iva = 21000, .moneda = "   2", .cotizacion = dolar, .retIva = {}, .retGan = {}, .retIbr = {},
              .descuentos = {{}, 0, 0, 0}, .porcentajes = {{}, 0.0, 0.0, 0.0}, .diasAntes = 5});
     e.lineaVenta("FC", fc1, "A00005", 10, 1000000);
     e.lineaVenta("FC", fc2, "A00006", 5, 1000000);
@@ -293,10 +306,11 @@ void datosDetalle(sqlite3 *db, Avisos &avisos)
               {{kCliente, true, 6050000, "Factura A 0092-00000002"},
                {kVentas, false, 5000000, "Ventas"},
                {kIvaDebito, false, 1050000, "IVA Debito Fiscal"}});
-    e.asiento("FC", "00000003", 'A', "VE", kCliente, 121000,
-              {{kCliente, true, 121000, "Factura A 0092-00000003 (USD 1210)"},
-               {kVentas, false, 100000, "Ventas"},
-               {kIvaDebito, false, 21000, "IVA Debito Fiscal"}});
+    e.asiento("FC", "00000003", 'A', "VE", kCliente, totalFc3,
+              {{kCliente, true, totalFc3, "Factura A 0092-00000003 (USD 1210)"},
+               {kVentas, false, totalFc3 - ivaFc3, "Ventas"},
+               {kIvaDebito, false, ivaFc3, "IVA Debito Fiscal"}},
+              "   2", dolar);
     e.accion("FC", fc1, "A", 9, 30, kCliente, "VE", vta);
     e.accion("FC", fc1, "b", 9, 45, kCliente, "VE", vta);
     e.accion("FC", fc1, "A", 9, 31, kCliente, "ST", costo);

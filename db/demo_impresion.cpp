@@ -3,6 +3,7 @@
 #include "generador.h"
 #include "plan_cuentas.h"
 
+#include <cmath>
 #include <map>
 #include <vector>
 
@@ -173,15 +174,22 @@ void datosImpresion(sqlite3 *db, const std::string &carpeta, Avisos &avisos)
         const int64_t asiento = consultaEntero(
             db, "SELECT IFNULL(MAX([NUMERO ASIENTO]), 0) + 1 FROM MV_ASIENTOS WHERE PERIODO = " + anio +
                     " AND Mes_Operativo = " + std::to_string(std::stoi(mes)) + " AND Tipo_Reg = 'VE'");
+        // The ledger is kept in pesos: a dollar voucher's total and VAT at its
+        // rate, to the cent, and the sales what they leave.
+        const int64_t cotizacion = std::llround(v.cotizacion * 10000);
+        const auto enPesos = [&](int64_t centavos) {
+            return v.moneda == 1 ? centavos : (centavos * cotizacion + 5000) / 10000;
+        };
+        const int64_t totalPesos = enPesos(total), ivaPesos = enPesos(iva);
         struct Linea { std::string cuenta; bool debe; int64_t importe; };
-        std::vector<Linea> lineas = {{v.cuenta, !credito, total}, {cta::kVentas, credito, v.neto}};
-        if (iva != 0) lineas.push_back({cta::kIvaDebito, credito, iva});
+        std::vector<Linea> lineas = {{v.cuenta, !credito, totalPesos}, {cta::kVentas, credito, totalPesos - ivaPesos}};
+        if (iva != 0) lineas.push_back({cta::kIvaDebito, credito, ivaPesos});
         int secuencia = 0;
         for (const Linea &l : lineas)
             asi.t(v.tc).t(kSucursalImpresion).t(ceros(numero, 8)).t(std::string(1, v.letra)).i(++secuencia).t(l.cuenta)
                 .t(fecha).t(fecha).t(std::string(v.tc) + " " + cpte).m(l.importe).t(l.debe ? "D" : "H")
                 .t(cod4(v.moneda)).d(v.cotizacion).t("VE").i(std::stoi(mes)).i(asiento).i(std::stoi(anio))
-                .t(cod4(v.unidad)).b(false).b(false).b(false).t(v.cuenta).t(nombre(v.cuenta)).m(total).b(false)
+                .t(cod4(v.unidad)).b(false).b(false).b(false).t(v.cuenta).t(nombre(v.cuenta)).m(totalPesos).b(false)
                 .t(std::string(v.fecha) + " 09:30:00").t("ADMIN").fin();
     }
 

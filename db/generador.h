@@ -107,7 +107,9 @@ struct Deuda {
     int cuenta = 0;
     bool compra = false;
     int unegocio = 1, vendedor = 1, moneda = 1;
-    int64_t total = 0, saldo = 0;
+    int64_t cotizacion = 10000;          // ten-thousandths, the voucher's rate
+    int64_t total = 0, saldo = 0;        // in the voucher's currency
+    int64_t totalPesos = 0, saldoPesos = 0;   // as booked: in pesos
     int64_t dia = 0;
 };
 
@@ -157,6 +159,7 @@ private:
     void escribeAsientoVenta(const Cpte &c, bool credito);
     void escribeAsientoCompra(const Cpte &c, bool credito);
     void agendaCobro(int deuda, int64_t dia, int porMil);
+    int64_t cancelaDeuda(Deuda &d, int64_t importe);
     int registraDeuda(const Cpte &c);
 
     struct LineaAsiento;

@@ -29,6 +29,7 @@ inline constexpr const char *kVentasServicios = "411010002";
 inline constexpr const char *kCostoVentas = "511010001";
 inline constexpr const char *kGastosGenerales = "521010001";
 inline constexpr const char *kDescuentosOtorgados = "521010002";
+inline constexpr const char *kDiferenciasCambio = "521010003";
 inline constexpr const char *kAjusteStock = "521010006";
 
 // Customers take 112010001 onwards, suppliers 211010001 onwards.

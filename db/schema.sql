@@ -1968,6 +1968,11 @@ CREATE INDEX IX_QX_ESTADISTICAS_VENTAS_MES_PERIODO ON QX_ESTADISTICAS_VENTAS_MES
 --     statement by a window over TA_MONEDAS (a count for every ledger row
 --     made every read of these views several times slower)
 --   * voucher id = SUCURSAL (4) + NUMERO (8) + LETRA (1)
+--   * ledger amounts (MV_ASIENTOS.IMPORTE, MV_APLICACION.IMPORTE) are in pesos
+--     whatever the voucher's currency; a line keeps its MONEDA and COTIZACION
+--     beside them. A per-currency column other than the first gives a line's
+--     amount in its own currency, IMPORTE / COTIZACION to the cent (a missing
+--     or zero rate read as 1); the first currency's column is IMPORTE itself
 -- ---------------------------------------------------------------------------
 
 -- Lookup-map names over the V_TA_ tables
@@ -2363,7 +2368,8 @@ SELECT CUENTA, TC, COMPROBANTE, SALDO
 FROM VE_CPTES_SALDOS_TODOS
 WHERE SALDO <> 0;
 
--- Open balance of every sales voucher, one balance column per currency
+-- Open balance of every sales voucher, one balance column per currency: a
+-- foreign voucher's pesos at the rate of its customer line, in its currency
 CREATE VIEW VE_CPTES_SALDOS_TODOS_MONEDA AS
 SELECT v.CUENTA AS cuenta,
        v.FECHA AS Fecha,
@@ -2371,8 +2377,8 @@ SELECT v.CUENTA AS cuenta,
        v.TC AS Tc,
        (v.SUCURSAL || v.NUMERO || v.LETRA) COLLATE SERVIDOR AS Comprobante,
        CASE WHEN ifnull(mo.MNRO, 1) = 1 THEN round(v.IMPORTE - ifnull(ao.IMP, 0) + ifnull(ab.IMP, 0), 4) ELSE 0 END AS Saldo,
-       CASE WHEN mo.MNRO = 2 THEN round(v.IMPORTE - ifnull(ao.IMP, 0) + ifnull(ab.IMP, 0), 4) ELSE 0 END AS Saldo2,
-       CASE WHEN mo.MNRO = 3 THEN round(v.IMPORTE - ifnull(ao.IMP, 0) + ifnull(ab.IMP, 0), 4) ELSE 0 END AS Saldo3,
+       CASE WHEN mo.MNRO = 2 THEN round((v.IMPORTE - ifnull(ao.IMP, 0) + ifnull(ab.IMP, 0)) / coalesce(nullif(v.COTIZACION, 0), 1), 2) ELSE 0 END AS Saldo2,
+       CASE WHEN mo.MNRO = 3 THEN round((v.IMPORTE - ifnull(ao.IMP, 0) + ifnull(ab.IMP, 0)) / coalesce(nullif(v.COTIZACION, 0), 1), 2) ELSE 0 END AS Saldo3,
        v.IDVENDEDOR AS IdVendedor,
        v.DETALLE AS Detalle
 FROM (SELECT a.CUENTA, a.TC, a.SUCURSAL, a.NUMERO, a.LETRA,
@@ -2380,6 +2386,7 @@ FROM (SELECT a.CUENTA, a.TC, a.SUCURSAL, a.NUMERO, a.LETRA,
              MAX(a.DETALLE) COLLATE SERVIDOR AS DETALLE,
              MAX(a.IdVendedor) COLLATE SERVIDOR AS IDVENDEDOR,
              MAX(a.MONEDA) AS MONEDA,
+             MAX(a.COTIZACION) AS COTIZACION,
              SUM(CASE WHEN a.[DEBE-HABER] = 'D' THEN a.IMPORTE ELSE -a.IMPORTE END) AS IMPORTE
       FROM MV_ASIENTOS a
       JOIN MA_CUENTAS c ON c.CODIGO = a.CUENTA
@@ -2597,7 +2604,8 @@ FROM (SELECT a.CUENTA, a.TC, a.SUCURSAL, a.NUMERO, a.LETRA,
       WHERE c.TIPOVISTA IN ('CL', 'CM', 'CB', 'PE', 'MU', 'PR') AND ifnull(a.ESRESUMEN, 0) = 0
       GROUP BY a.CUENTA, a.TC, a.SUCURSAL, a.NUMERO, a.LETRA) v;
 
--- Ledger lines of every account with one amount column per currency
+-- Ledger lines of every account with one amount column per currency (a
+-- foreign line's pesos at its rate, in its currency)
 -- A line's currency is the TA_MONEDAS row whose code, trimmed, is the
 -- line's, numbered by the codes' order (ties counted together). Its number
 -- is found without a join for each line: a line of the first currency by
@@ -2623,12 +2631,12 @@ SELECT a.CUENTA AS cuenta,
                       WHEN a.MONEDA = (SELECT m.CODIGO FROM TA_MONEDAS m ORDER BY m.CODIGO LIMIT 1) COLLATE BINARY THEN 0
                       WHEN a.MONEDA = (SELECT m.CODIGO FROM TA_MONEDAS m ORDER BY m.CODIGO LIMIT 1 OFFSET 1) COLLATE BINARY THEN 1
                       ELSE trim(a.MONEDA) = (SELECT trim(m.CODIGO) FROM TA_MONEDAS m ORDER BY m.CODIGO LIMIT 1 OFFSET 1) END
-            THEN CASE WHEN a.[DEBE-HABER] = 'D' THEN a.IMPORTE ELSE -a.IMPORTE END ELSE 0 END AS Importe2,
+            THEN CASE WHEN a.[DEBE-HABER] = 'D' THEN round(a.IMPORTE / coalesce(nullif(a.COTIZACION, 0), 1), 2) ELSE -round(a.IMPORTE / coalesce(nullif(a.COTIZACION, 0), 1), 2) END ELSE 0 END AS Importe2,
        CASE WHEN CASE WHEN md.MNRO IS NOT NULL THEN md.MNRO = 3
                       WHEN a.MONEDA = (SELECT m.CODIGO FROM TA_MONEDAS m ORDER BY m.CODIGO LIMIT 1) COLLATE BINARY THEN 0
                       WHEN a.MONEDA = (SELECT m.CODIGO FROM TA_MONEDAS m ORDER BY m.CODIGO LIMIT 1 OFFSET 2) COLLATE BINARY THEN 1
                       ELSE trim(a.MONEDA) = (SELECT trim(m.CODIGO) FROM TA_MONEDAS m ORDER BY m.CODIGO LIMIT 1 OFFSET 2) END
-            THEN CASE WHEN a.[DEBE-HABER] = 'D' THEN a.IMPORTE ELSE -a.IMPORTE END ELSE 0 END AS Importe3,
+            THEN CASE WHEN a.[DEBE-HABER] = 'D' THEN round(a.IMPORTE / coalesce(nullif(a.COTIZACION, 0), 1), 2) ELSE -round(a.IMPORTE / coalesce(nullif(a.COTIZACION, 0), 1), 2) END ELSE 0 END AS Importe3,
        a.DETALLE AS Detalle,
        a.IdVendedor,
        a.IdCajas,
@@ -2651,8 +2659,8 @@ CREATE VIEW VT_SALDOSCTA_MONEDA AS
 SELECT a.CUENTA AS Cuenta,
        c.DESCRIPCION AS Descripcion,
        round(SUM(CASE WHEN ifnull(mo.MNRO, 1) = 1 THEN CASE WHEN a.[DEBE-HABER] = 'D' THEN a.IMPORTE ELSE -a.IMPORTE END ELSE 0 END), 4) AS Importe,
-       round(SUM(CASE WHEN mo.MNRO = 2 THEN CASE WHEN a.[DEBE-HABER] = 'D' THEN a.IMPORTE ELSE -a.IMPORTE END ELSE 0 END), 4) AS Importe2,
-       round(SUM(CASE WHEN mo.MNRO = 3 THEN CASE WHEN a.[DEBE-HABER] = 'D' THEN a.IMPORTE ELSE -a.IMPORTE END ELSE 0 END), 4) AS Importe3,
+       round(SUM(CASE WHEN mo.MNRO = 2 THEN CASE WHEN a.[DEBE-HABER] = 'D' THEN round(a.IMPORTE / coalesce(nullif(a.COTIZACION, 0), 1), 2) ELSE -round(a.IMPORTE / coalesce(nullif(a.COTIZACION, 0), 1), 2) END ELSE 0 END), 4) AS Importe2,
+       round(SUM(CASE WHEN mo.MNRO = 3 THEN CASE WHEN a.[DEBE-HABER] = 'D' THEN round(a.IMPORTE / coalesce(nullif(a.COTIZACION, 0), 1), 2) ELSE -round(a.IMPORTE / coalesce(nullif(a.COTIZACION, 0), 1), 2) END ELSE 0 END), 4) AS Importe3,
        c.TIPOVISTA AS TipoVista,
        d.IdVendedor
 FROM MV_ASIENTOS a
@@ -2670,8 +2678,8 @@ CREATE VIEW VT_SALDOSCTA_MONEDA_UNEG AS
 SELECT a.CUENTA AS Cuenta,
        c.DESCRIPCION AS Descripcion,
        round(SUM(CASE WHEN ifnull(mo.MNRO, 1) = 1 THEN CASE WHEN a.[DEBE-HABER] = 'D' THEN a.IMPORTE ELSE -a.IMPORTE END ELSE 0 END), 4) AS Importe,
-       round(SUM(CASE WHEN mo.MNRO = 2 THEN CASE WHEN a.[DEBE-HABER] = 'D' THEN a.IMPORTE ELSE -a.IMPORTE END ELSE 0 END), 4) AS Importe2,
-       round(SUM(CASE WHEN mo.MNRO = 3 THEN CASE WHEN a.[DEBE-HABER] = 'D' THEN a.IMPORTE ELSE -a.IMPORTE END ELSE 0 END), 4) AS Importe3,
+       round(SUM(CASE WHEN mo.MNRO = 2 THEN CASE WHEN a.[DEBE-HABER] = 'D' THEN round(a.IMPORTE / coalesce(nullif(a.COTIZACION, 0), 1), 2) ELSE -round(a.IMPORTE / coalesce(nullif(a.COTIZACION, 0), 1), 2) END ELSE 0 END), 4) AS Importe2,
+       round(SUM(CASE WHEN mo.MNRO = 3 THEN CASE WHEN a.[DEBE-HABER] = 'D' THEN round(a.IMPORTE / coalesce(nullif(a.COTIZACION, 0), 1), 2) ELSE -round(a.IMPORTE / coalesce(nullif(a.COTIZACION, 0), 1), 2) END ELSE 0 END), 4) AS Importe3,
        c.TIPOVISTA AS TipoVista,
        d.IdVendedor,
        a.UNEGOCIO
@@ -2690,8 +2698,8 @@ CREATE VIEW VT_SALDOSCTA_MONEDA_VDOR AS
 SELECT a.CUENTA AS Cuenta,
        c.DESCRIPCION AS Descripcion,
        round(SUM(CASE WHEN ifnull(mo.MNRO, 1) = 1 THEN CASE WHEN a.[DEBE-HABER] = 'D' THEN a.IMPORTE ELSE -a.IMPORTE END ELSE 0 END), 4) AS Importe,
-       round(SUM(CASE WHEN mo.MNRO = 2 THEN CASE WHEN a.[DEBE-HABER] = 'D' THEN a.IMPORTE ELSE -a.IMPORTE END ELSE 0 END), 4) AS Importe2,
-       round(SUM(CASE WHEN mo.MNRO = 3 THEN CASE WHEN a.[DEBE-HABER] = 'D' THEN a.IMPORTE ELSE -a.IMPORTE END ELSE 0 END), 4) AS Importe3,
+       round(SUM(CASE WHEN mo.MNRO = 2 THEN CASE WHEN a.[DEBE-HABER] = 'D' THEN round(a.IMPORTE / coalesce(nullif(a.COTIZACION, 0), 1), 2) ELSE -round(a.IMPORTE / coalesce(nullif(a.COTIZACION, 0), 1), 2) END ELSE 0 END), 4) AS Importe2,
+       round(SUM(CASE WHEN mo.MNRO = 3 THEN CASE WHEN a.[DEBE-HABER] = 'D' THEN round(a.IMPORTE / coalesce(nullif(a.COTIZACION, 0), 1), 2) ELSE -round(a.IMPORTE / coalesce(nullif(a.COTIZACION, 0), 1), 2) END ELSE 0 END), 4) AS Importe3,
        c.TIPOVISTA AS TipoVista,
        coalesce(a.IdVendedor, d.IdVendedor) COLLATE SERVIDOR AS IDVENDEDOR
 FROM MV_ASIENTOS a

@@ -231,12 +231,14 @@ TEST_F(DemoDb, EntriesBalancePerVoucher)
                          "GROUP BY TC, SUCURSAL, NUMERO, LETRA HAVING abs(S) > 0.005)"),
               0);
     // Every booked voucher has its entry, whose first line carries the total
-    // (an annulled one has none).
+    // (an annulled one has none): in pesos, which at the line's rate give
+    // back the voucher's total in its own currency.
     EXPECT_EQ(b().entero("SELECT COUNT(*) FROM V_MV_CPTE c WHERE c.TC IN ('FC', 'NC', 'ND', 'TK', 'CB', 'OPG') "
                          "AND ifnull(c.ANULADA, 0) = 0 AND NOT EXISTS "
                          "(SELECT 1 FROM MV_ASIENTOS a WHERE a.TC = c.TC AND a.SUCURSAL = substr(c.IDCOMPROBANTE, 1, 4) "
                          "AND a.NUMERO = substr(c.IDCOMPROBANTE, 5, 8) AND a.LETRA = substr(c.IDCOMPROBANTE, 13, 1) "
-                         "AND a.SECUENCIA = 1 AND abs(a.IMPORTE - c.IMPORTE) < 0.005)"),
+                         "AND a.SECUENCIA = 1 AND a.MONEDA = c.MONEDA AND abs(CASE WHEN trim(a.MONEDA) = '1' THEN a.IMPORTE "
+                         "ELSE round(a.IMPORTE / a.COTIZACION, 2) END - c.IMPORTE) < 0.005)"),
               0);
     // Entry numbers run without gaps within period, month and register.
     EXPECT_EQ(b().entero("SELECT COUNT(*) FROM (SELECT PERIODO, Mes_Operativo, Tipo_Reg, COUNT(DISTINCT [NUMERO ASIENTO]) AS N, "
@@ -344,14 +346,17 @@ namespace {
 // The ledger view by currency as it was defined before its currency number
 // was found without a join for each line: the same rows (a line once per
 // code that equals its currency once trimmed, or once with none) and the
-// same values, ties included.
+// same values, ties included. A line of another currency than the first
+// gives its pesos at its rate, to the cent, a missing rate read as 1.
 const char *kAsientosMonedaConJoin =
     "CREATE TEMP VIEW VT_ASIENTOS_MONEDA_CON_JOIN AS "
     "SELECT a.CUENTA AS cuenta, c.DESCRIPCION AS Descripcion, a.FECHA AS Fecha, a.VENCIMIENTO AS Vencimiento, "
     "a.TC AS Tc, (ifnull(a.SUCURSAL, '') || ifnull(a.NUMERO, '') || ifnull(a.LETRA, '')) COLLATE SERVIDOR AS Comprobante, "
     "CASE WHEN ifnull(mo.MNRO, 1) = 1 THEN CASE WHEN a.[DEBE-HABER] = 'D' THEN a.IMPORTE ELSE -a.IMPORTE END ELSE 0 END AS Importe, "
-    "CASE WHEN mo.MNRO = 2 THEN CASE WHEN a.[DEBE-HABER] = 'D' THEN a.IMPORTE ELSE -a.IMPORTE END ELSE 0 END AS Importe2, "
-    "CASE WHEN mo.MNRO = 3 THEN CASE WHEN a.[DEBE-HABER] = 'D' THEN a.IMPORTE ELSE -a.IMPORTE END ELSE 0 END AS Importe3, "
+    "CASE WHEN mo.MNRO = 2 THEN (CASE WHEN a.[DEBE-HABER] = 'D' THEN 1 ELSE -1 END) * "
+    "round(a.IMPORTE / coalesce(nullif(a.COTIZACION, 0), 1), 2) ELSE 0 END AS Importe2, "
+    "CASE WHEN mo.MNRO = 3 THEN (CASE WHEN a.[DEBE-HABER] = 'D' THEN 1 ELSE -1 END) * "
+    "round(a.IMPORTE / coalesce(nullif(a.COTIZACION, 0), 1), 2) ELSE 0 END AS Importe3, "
     "a.DETALLE AS Detalle, a.IdVendedor, a.IdCajas, a.UNEGOCIO AS Unegocio, c.TIPOVISTA AS TipoVista "
     "FROM MV_ASIENTOS a LEFT JOIN MA_CUENTAS c ON c.CODIGO = a.CUENTA "
     "LEFT JOIN (SELECT trim(m1.CODIGO) AS MCOD, COUNT(*) OVER (ORDER BY m1.CODIGO) AS MNRO FROM TA_MONEDAS m1) mo "
@@ -450,4 +455,153 @@ TEST(VistaAsientosMoneda, LasMismasFilasQueConUnJoinPorLinea)
     EjecutaVistaMoneda(db, "DELETE FROM TA_MONEDAS");
     compara("sin monedas");
     sqlite3_close(db);
+}
+
+namespace {
+
+// Every row of a statement as numbers, column by column.
+std::vector<std::vector<double>> NumerosDemoMoneda(sqlite3 *db, const std::string &sql)
+{
+    std::vector<std::vector<double>> r;
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+        ADD_FAILURE() << sqlite3_errmsg(db) << " in " << sql;
+        return r;
+    }
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        std::vector<double> fila;
+        for (int i = 0; i < sqlite3_column_count(st); ++i) fila.push_back(sqlite3_column_double(st, i));
+        r.push_back(fila);
+    }
+    sqlite3_finalize(st);
+    return r;
+}
+
+// The vouchers in a currency other than pesos, with their entry's lines.
+const std::string kLineasExtranjeras =
+    "FROM V_MV_CPTE c JOIN MV_ASIENTOS a ON a.TC = c.TC AND a.SUCURSAL = substr(c.IDCOMPROBANTE, 1, 4) "
+    "AND a.NUMERO = substr(c.IDCOMPROBANTE, 5, 8) AND a.LETRA = substr(c.IDCOMPROBANTE, 13, 1) "
+    "WHERE trim(c.MONEDA) NOT IN ('', '0', '1') AND c.TC IN ('FC', 'NC', 'ND', 'CB') AND ifnull(c.ANULADA, 0) = 0 ";
+
+} // namespace
+
+// A voucher in dollars is booked in pesos: each line at the voucher's rate (a
+// real one: the day's, never 1), to the cent, the entry balanced, the VAT
+// book in pesos too; the voucher's own total stays in dollars. A dollar
+// receipt credits the customer with the pesos it cancels, and its customer
+// line carries the rate that gives back the dollars.
+TEST_F(DemoDb, VouchersInDollarsAreBookedInPesosAtTheirRate)
+{
+    EXPECT_GE(b().entero("SELECT COUNT(DISTINCT c.TC || c.IDCOMPROBANTE) " + kLineasExtranjeras), 3);
+    EXPECT_EQ(b().entero("SELECT COUNT(*) FROM V_MV_CPTE WHERE trim(MONEDA) NOT IN ('', '0', '1') AND COTIZACION <= 1"), 0);
+    EXPECT_EQ(b().entero("SELECT COUNT(*) FROM MV_ASIENTOS WHERE trim(MONEDA) NOT IN ('', '0', '1') AND COTIZACION <= 1"), 0);
+    EXPECT_EQ(b().entero("SELECT COUNT(*) " + kLineasExtranjeras + "AND a.MONEDA <> c.MONEDA"), 0);
+    EXPECT_EQ(b().entero("SELECT COUNT(*) " + kLineasExtranjeras +
+                         "AND abs(a.COTIZACION - c.COTIZACION) > 0.000001 AND NOT (c.TC = 'CB' AND a.CUENTA = c.CUENTA)"),
+              0);
+    // The invoice's customer line: its total in pesos at its rate.
+    EXPECT_GT(b().entero("SELECT COUNT(*) " + kLineasExtranjeras + "AND c.TC <> 'CB' AND a.SECUENCIA = 1"), 0);
+    EXPECT_EQ(b().entero("SELECT COUNT(*) " + kLineasExtranjeras + "AND c.TC <> 'CB' AND a.SECUENCIA = 1 "
+                         "AND abs(a.IMPORTE - c.IMPORTE * c.COTIZACION) > 0.0051"),
+              0);
+    // Every line back in dollars is the dollars it stood for: no line
+    // carries a dollar amount as if it were pesos.
+    EXPECT_EQ(b().entero("SELECT COUNT(*) " + kLineasExtranjeras + "AND a.IMPORTE < a.COTIZACION * 0.005 AND a.IMPORTE > 0.5"), 0);
+    EXPECT_EQ(b().entero("SELECT COUNT(*) FROM (SELECT c.TC, c.IDCOMPROBANTE, SUM(CASE WHEN a.[DEBE-HABER] = 'D' "
+                         "THEN a.IMPORTE ELSE -a.IMPORTE END) AS S " + kLineasExtranjeras +
+                         "GROUP BY c.TC, c.IDCOMPROBANTE HAVING abs(S) > 0.00005)"),
+              0);
+    // The VAT book of the header line, in pesos.
+    EXPECT_EQ(b().entero("SELECT COUNT(*) " + kLineasExtranjeras + "AND a.LIVA_TIPO IS NOT NULL AND "
+                         "(abs(a.LIVA_TOTAL - a.IMPORTE) > 0.00005 OR "
+                         "abs(a.LIVA_ImpNetoGrav + a.LIVA_ImpIVA + a.LIVA_ImpIVA2 - a.LIVA_TOTAL) > 0.00005)"),
+              0);
+    // The showcase invoice in dollars of 0092, once at rate 1: the rate of its day.
+    EXPECT_NEAR(b().real("SELECT COTIZACION FROM V_MV_CPTE WHERE TC = 'FC' AND IDCOMPROBANTE = '009200000003A'"),
+                b().real("SELECT MONEDA2 FROM TA_COTIZACION WHERE date(FECHA_HORA) <= (SELECT date(FECHA) FROM V_MV_CPTE "
+                         "WHERE TC = 'FC' AND IDCOMPROBANTE = '009200000003A') ORDER BY FECHA_HORA DESC, ID DESC LIMIT 1"),
+                0.00005);
+    EXPECT_EQ(b().texto("SELECT printf('%.2f', IMPORTE) FROM V_MV_CPTE WHERE TC = 'FC' AND IDCOMPROBANTE = '009200000003A'"),
+              "1210.00");
+}
+
+// What was paid in full in dollars is paid in full in pesos: the payments
+// cancel each voucher at its own rate, so no cents are left open and nothing
+// is paid twice; a dollar receipt is all applied but what it pays on account.
+TEST_F(DemoDb, DollarVouchersPaidInFullStayPaidInFull)
+{
+    const std::string saldos =
+        "FROM VE_CPTES_SALDOS_TODOS s JOIN V_MV_CPTE c ON c.TC = s.TC AND c.IDCOMPROBANTE = s.COMPROBANTE "
+        "WHERE trim(c.MONEDA) NOT IN ('', '0', '1') AND c.TC IN ('FC', 'ND') AND EXISTS (SELECT 1 FROM MV_APLICACION p "
+        "WHERE p.TCO_ORIGEN = c.TC AND p.IDCOMPROBANTE_ORIGEN = c.IDCOMPROBANTE) ";
+    EXPECT_GT(b().entero("SELECT COUNT(*) " + saldos + "AND s.SALDO = 0"), 0);
+    EXPECT_EQ(b().entero("SELECT COUNT(*) " + saldos + "AND (s.SALDO < 0 OR s.SALDO > c.IMPORTE * c.COTIZACION + 0.01)"), 0);
+    EXPECT_EQ(b().entero("SELECT COUNT(*) " + saldos + "AND s.SALDO <> 0 AND abs(s.SALDO) / c.COTIZACION < 0.005"), 0);
+    const std::string recibos =
+        "FROM VE_CPTES_SALDOS_TODOS s JOIN V_MV_CPTE c ON c.TC = s.TC AND c.IDCOMPROBANTE = s.COMPROBANTE "
+        "WHERE trim(c.MONEDA) NOT IN ('', '0', '1') AND c.TC = 'CB' ";
+    EXPECT_GT(b().entero("SELECT COUNT(*) " + recibos), 0);
+    EXPECT_EQ(b().entero("SELECT COUNT(*) " + recibos + "AND ifnull(c.COMENTARIOS, '') = '' AND s.SALDO <> 0"), 0);
+    EXPECT_EQ(b().entero("SELECT COUNT(*) " + recibos + "AND s.SALDO > 0"), 0);
+    // What a receipt pays on account stays open by its share: whole dollars,
+    // as the customer paid them.
+    EXPECT_EQ(b().entero("SELECT COUNT(*) FROM VE_CPTES_SALDOS_TODOS_MONEDA m JOIN V_MV_CPTE c ON c.TC = m.Tc AND "
+                         "c.IDCOMPROBANTE = m.Comprobante WHERE trim(c.MONEDA) = '2' AND c.TC = 'CB' AND m.Saldo2 <> 0 "
+                         "AND (m.Saldo2 > 0 OR abs(m.Saldo2 - round(m.Saldo2)) > 0.0001 OR -m.Saldo2 >= c.IMPORTE)"),
+              0);
+    // The gap between the invoice's rate and the receipt's goes to the
+    // exchange differences.
+    EXPECT_GT(b().entero("SELECT COUNT(*) FROM MV_ASIENTOS a JOIN V_MV_CPTE c ON c.TC = a.TC AND c.IDCOMPROBANTE = "
+                         "a.SUCURSAL || a.NUMERO || a.LETRA WHERE a.TC = 'CB' AND trim(c.MONEDA) = '2' "
+                         "AND a.CUENTA = '521010003'"),
+              0);
+}
+
+// For every customer, the ledger in pesos is what its currency columns give
+// back at each line's rate, to half a cent of each line's currency; the
+// balances per currency are the sums of the lines', and a voucher's open
+// balance in dollars is its pesos at its rate.
+TEST_F(DemoDb, CustomersLedgerInPesosIsTheirCurrencyColumnsAtEachLinesRate)
+{
+    const auto filas = NumerosDemoMoneda(
+        b().db(),
+        "SELECT l.P, v.M, v.T FROM (SELECT a.CUENTA, SUM(CASE WHEN a.[DEBE-HABER] = 'D' THEN a.IMPORTE ELSE -a.IMPORTE END) AS P "
+        "FROM MV_ASIENTOS a WHERE ifnull(a.ESRESUMEN, 0) = 0 GROUP BY a.CUENTA) l JOIN "
+        "(SELECT v.cuenta, SUM(v.Importe + (v.Importe2 + v.Importe3) * r.COT) AS M, "
+        "SUM(CASE WHEN v.Importe2 <> 0 OR v.Importe3 <> 0 THEN 0.005 * r.COT ELSE 0 END) + 0.00005 AS T "
+        "FROM VT_ASIENTOS_MONEDA v JOIN (SELECT CUENTA, TC, SUCURSAL || NUMERO || LETRA AS CPTE, "
+        "MAX(coalesce(nullif(COTIZACION, 0), 1)) AS COT FROM MV_ASIENTOS GROUP BY CUENTA, TC, SUCURSAL, NUMERO, LETRA) r "
+        "ON r.CUENTA = v.cuenta AND r.TC = v.Tc AND r.CPTE = v.Comprobante WHERE v.TipoVista = 'CL' GROUP BY v.cuenta) v "
+        "ON v.cuenta = l.CUENTA");
+    EXPECT_GT(filas.size(), 20u);
+    for (const auto &f : filas) EXPECT_NEAR(f[0], f[1], f[2]);
+    EXPECT_GT(b().entero("SELECT COUNT(DISTINCT cuenta) FROM VT_ASIENTOS_MONEDA WHERE TipoVista = 'CL' AND Importe2 <> 0"), 1);
+
+    // The dollar invoice of 0093 on its customer: dollars in the dollars'
+    // column, nothing in the pesos' one; its open balance, in dollars.
+    const std::string fc = "WHERE cuenta = '112010004' AND Tc = 'FC' AND Comprobante = '009300000002A'";
+    EXPECT_EQ(b().texto("SELECT printf('%.2f|%.2f', SUM(Importe), SUM(Importe2)) FROM VT_ASIENTOS_MONEDA " + fc), "0.00|2420.00");
+    EXPECT_EQ(b().texto("SELECT printf('%.2f|%.2f', Saldo, Saldo2) FROM VE_CPTES_SALDOS_TODOS_MONEDA " + fc), "0.00|2420.00");
+    EXPECT_EQ(b().texto("SELECT printf('%.2f', SALDO) FROM VE_CPTES_SALDOS_TODOS WHERE CUENTA = '112010004' AND TC = 'FC' "
+                        "AND COMPROBANTE = '009300000002A'"),
+              "2541605.00");
+
+    // Balances per currency: the sums of the lines'.
+    EXPECT_EQ(b().entero("SELECT COUNT(*) FROM VT_SALDOSCTA_MONEDA s JOIN (SELECT cuenta, SUM(Importe) AS I, SUM(Importe2) AS I2, "
+                         "SUM(Importe3) AS I3 FROM VT_ASIENTOS_MONEDA GROUP BY cuenta) v ON v.cuenta = s.Cuenta "
+                         "WHERE abs(s.Importe - v.I) > 0.00005 OR abs(s.Importe2 - v.I2) > 0.00005 OR abs(s.Importe3 - v.I3) > 0.00005"),
+              0);
+    for (const char *vista : {"VT_SALDOSCTA_MONEDA_UNEG", "VT_SALDOSCTA_MONEDA_VDOR"})
+        EXPECT_EQ(b().entero(std::string("SELECT COUNT(*) FROM (SELECT Cuenta, SUM(Importe2) AS I2 FROM ") + vista +
+                             " GROUP BY Cuenta) u JOIN VT_SALDOSCTA_MONEDA s ON s.Cuenta = u.Cuenta "
+                             "WHERE abs(s.Importe2 - u.I2) > 0.00005"),
+                  0)
+            << vista;
+    // A voucher's open balance per currency: its pesos at its rate.
+    EXPECT_GT(b().entero("SELECT COUNT(*) FROM VE_CPTES_SALDOS_TODOS_MONEDA WHERE Saldo2 <> 0"), 0);
+    EXPECT_EQ(b().entero("SELECT COUNT(*) FROM VE_CPTES_SALDOS_TODOS_MONEDA m JOIN VE_CPTES_SALDOS_TODOS s "
+                         "ON s.CUENTA = m.cuenta AND s.TC = m.Tc AND s.COMPROBANTE = m.Comprobante JOIN MV_ASIENTOS a "
+                         "ON a.CUENTA = s.CUENTA AND a.TC = s.TC AND a.SUCURSAL || a.NUMERO || a.LETRA = s.COMPROBANTE "
+                         "WHERE m.Saldo2 <> 0 AND abs(m.Saldo2 * a.COTIZACION - s.SALDO) > 0.005 * a.COTIZACION"),
+              0);
 }

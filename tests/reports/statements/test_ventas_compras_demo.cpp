@@ -530,6 +530,56 @@ TEST_F(VentasComprasDemo, DeudaImpresaConSusImportesEnteros)
     }
 }
 
+// A customer billed in dollars: the statement, in pesos, carries each
+// dollar invoice at its pesos (its dollars at its rate), never its dollars
+// as if they were pesos; its balance is the ledger's, and so is the printed page.
+TEST_F(VentasComprasDemo, CuentaCorrienteConFacturasEnDolaresEnPesos)
+{
+    const QString cliente = QStringLiteral("112010004");
+    const QString dolares = QStringLiteral(
+        "SELECT a.IMPORTE FROM MV_ASIENTOS a JOIN V_MV_CPTE c ON c.TC = a.TC AND c.IDCOMPROBANTE = a.SUCURSAL || a.NUMERO || a.LETRA "
+        "WHERE a.CUENTA = ? AND a.TC = 'FC' AND a.SUCURSAL = '0093' AND a.LETRA = ? AND trim(c.MONEDA) = '2'");
+    const Currency facturaA = importe(dolares, {cliente, QStringLiteral("A")});
+    const Currency facturaE = importe(dolares, {cliente, QStringLiteral("E")});
+    // 2.420,00 and 1.500,00 dollars at 1.050,25.
+    ASSERT_EQ(facturaA, Currency::desdeEntero(2541605));
+    ASSERT_EQ(facturaE, Currency::desdeEntero(1575375));
+
+    FormularioVC f = formulario(0, cliente, cliente);
+    f.campo(CampoVC::FechaDesde) = QStringLiteral("01/12/2024");
+    f.campo(CampoVC::FechaHasta) = QStringLiteral("31/12/2024");
+    ASSERT_TRUE(corre(f).corrio) << s(mensajes());
+    TablaReporte t;
+    const Currency cierre = total(QStringLiteral("Saldo"), &t);
+    EXPECT_EQ(cierre, importe(QStringLiteral("SELECT SUM(CASE WHEN [DEBE-HABER] = 'D' THEN IMPORTE ELSE -IMPORTE END) "
+                                             "FROM MV_ASIENTOS WHERE CUENTA = ? AND FECHA < '2025-01-01'"),
+                              {cliente}));
+    const int cDebe = int(t.columnas.indexOf(QStringLiteral("Debe")));
+    ASSERT_GE(cDebe, 0) << s(t.columnas.join(u','));
+    QList<Currency> debe;
+    for (const LineaReporte &l : t.lineasADibujar())
+        if (l.clase == LineaReporte::Detalle) debe << moneda(t.filas.at(l.fila).value(cDebe));
+    EXPECT_TRUE(debe.contains(facturaA));
+    EXPECT_TRUE(debe.contains(facturaE));
+    EXPECT_FALSE(debe.contains(Currency::desdeEntero(2420)));
+    EXPECT_FALSE(debe.contains(Currency::desdeEntero(1500)));
+    EXPECT_EQ(total(QStringLiteral("Debe")),
+              importe(QStringLiteral("SELECT SUM(IMPORTE) FROM MV_ASIENTOS WHERE CUENTA = ? AND [DEBE-HABER] = 'D' "
+                                     "AND FECHA >= '2024-12-01' AND FECHA < '2025-01-01'"),
+                      {cliente}));
+
+    // The printed statement shows those pesos.
+    const QString pdf = dir.filePath(QStringLiteral("ctacte_dolares.pdf"));
+    ASSERT_TRUE(EscribeTablaReporte(t, FormatoSalida::Pdf, pdf).ok);
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(-1));
+    const QString texto = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(texto.contains(QStringLiteral("2.541.605,00"))) << s(texto);
+    EXPECT_TRUE(texto.contains(QStringLiteral("1.575.375,00"))) << s(texto);
+    EXPECT_TRUE(texto.contains(TextoCelda(QVariant::fromValue(cierre)))) << s(texto);
+}
+
 TEST_F(VentasComprasDemo, CuentaCorrienteConDetalleYConRemitos)
 {
     FormularioVC f = formulario(0, clienteA, clienteA);
