@@ -14,6 +14,7 @@
 #include "platform/sistema.h"
 #include "printing/dispatch/registro_comandera.h"
 #include "printing/receipt_tables/generador_recibos.h"
+#include "printing/voucher_print/formulas_comprobante.h"
 #include "printing/voucher_print/imprimir_comprobante.h"
 #include "printing/voucher_tables/generador_comprobantes.h"
 #include "support/lector_xlsx.h"
@@ -331,6 +332,31 @@ TEST_F(FormulariosDemo, CompraImprimeSusServiciosYObservacionesYNingunaAjena)
     EXPECT_GE(conObservaciones, 3);
     EXPECT_GE(conAjenas, 2);
     EXPECT_GE(sinNada, 1);
+}
+
+// The company's VAT condition is a code of TA_CONDIVA however the setting
+// writes it ("1" for "   1"): the header formula and the issuer's text
+// give its name; a purchase delivery note gets neither VAT nor tax-id line.
+TEST_F(FormulariosDemo, LaCondicionIvaDeLaEmpresaPorSuCodigo)
+{
+    const QString codigo = valor(QStringLiteral("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'CONDIVAEMPRESA'"));
+    ASSERT_EQ(codigo, codigo.trimmed());
+    const QString nombre = valor(QStringLiteral("SELECT DESCRIPCION FROM TA_CONDIVA WHERE TRIM(Codigo) = ?"), {codigo});
+    ASSERT_FALSE(nombre.isEmpty());
+    const struct {
+        const char *tc, *tipo;
+        bool lineasIva;
+    } casos[] = {{"FCC", "FCC", true}, {"FC", "FC", true}, {"OC", "OC", true}, {"RMC", "RMC", false}};
+    for (const auto &c : casos) {
+        FormulasComprobante f;
+        const QString tc = QLatin1StringView(c.tc);
+        ArmaFormulasComprobante(tc, QStringLiteral("000100000001A"), QLatin1StringView(c.tipo), {}, false, f);
+        AgregaDatosEmisor(tc, QStringLiteral("000100000001A"), false, f);
+        EXPECT_EQ(f.lista.contains(QStringLiteral("Condicion IVA= 'IVA:") + nombre + u'\''), c.lineasIva) << c.tc << " "
+                                                                                                          << s(f.lista.join(u'|'));
+        EXPECT_EQ(f.lista.filter(QStringLiteral("Condicion IVA=")).size(), c.lineasIva ? 1 : 0) << c.tc;
+        EXPECT_TRUE(f.lista.contains(QStringLiteral("EmisorCondicionIva = '") + nombre + u'\'')) << c.tc;
+    }
 }
 
 TEST_F(FormulariosDemo, CincoCopiasSobreCuatroFormularios)
