@@ -60,16 +60,11 @@ void datosFormularios(sqlite3 *db, Avisos &avisos)
         q.t("FC").t("000100000001A").t("2021-01-15 00:00:00").t("71030011223344").fin();
     }
 
-    // The observations and services of a purchase invoice, and the
-    // observation of a production order.
+    // The observation of a production order (a purchase invoice's are in
+    // the purchase tables, demo_impresion_lineas).
     {
         Insercion o(db, "V_MV_CPTE_OBSERV", {"TC", "IDCOMPROBANTE", "IDCOMPLEMENTO", "TIPO_OBS", "OBSERVACION"}, avisos);
-        o.t("FCC").t("009200000001A").i(0).t("OC").t("Entregar en el deposito central").fin();
         o.t("OP").t("009300000001X").i(0).t("OC").t("Producir antes del cierre del mes").fin();
-        Insercion t(db, "V_MV_CPTETAREAS",
-                    {"TC", "IDCOMPROBANTE", "IDCOMPLEMENTO", "IDTAREA", "DESCRIPCION", "HORAS", "VALORHORA", "TOTAL"},
-                    avisos);
-        t.t("FCC").t("009200000001A").i(0).t("FLETE").t("Flete de la mercaderia").d(1).m(1500000).m(1500000).fin();
     }
 
     // Every authorisation code expires ten days after its voucher, as the

@@ -255,6 +255,33 @@ void datosImpresionLineas(sqlite3 *db, Avisos &avisos)
             lnk.i(idc).t(cuenta).fin();
         }
     }
+
+    // Services and observations of purchase vouchers, in the purchase
+    // tables under each voucher's own key (type, id and supplier): the
+    // invoice of branch 0092 with a freight service and a delivery
+    // instruction; the first invoice of two VAT rates with a task and an
+    // observation (the services at no charge, since each voucher's totals
+    // are those of its lines); the debit note that shares its number and
+    // supplier, with an observation of its own that the invoice must not
+    // print.
+    const std::string dosAlicuotas = "(SELECT MIN(IDCOMPROBANTE) FROM C_MV_CPTE WHERE TC = 'FCC' AND ImporteIva > 0 "
+                                     "AND ImporteIva2 > 0)";
+    ejecuta(db, "INSERT INTO C_MV_CPTETAREAS (TC, IDCOMPROBANTE, CUENTA, IDTAREA, DESCRIPCION, HORAS, VALORHORA, "
+                "valorHora_S_Iva, TOTAL) SELECT TC, IDCOMPROBANTE, CUENTA, 'FLET', 'Flete de la mercaderia, a cargo "
+                "del proveedor', 1, 0, 0, 0 FROM C_MV_CPTE WHERE TC = 'FCC' AND IDCOMPROBANTE = '009200000001A' ORDER BY ID");
+    ejecuta(db, "INSERT INTO C_MV_CPTE_OBSERV (TC, IDCOMPROBANTE, CUENTA, TIPO_OBS, OBSERVACION, IMPORTE, importe_s_iva) "
+                "SELECT TC, IDCOMPROBANTE, CUENTA, 'OC', 'Entregar en el deposito central', 0, 0 FROM C_MV_CPTE "
+                "WHERE TC = 'FCC' AND IDCOMPROBANTE = '009200000001A' ORDER BY ID");
+    ejecuta(db, "INSERT INTO C_MV_CPTETAREAS (TC, IDCOMPROBANTE, CUENTA, IDTAREA, DESCRIPCION, HORAS, VALORHORA, "
+                "valorHora_S_Iva, TOTAL) SELECT TC, IDCOMPROBANTE, CUENTA, 'DESC', 'Descarga y estiba en deposito, "
+                "sin cargo', 2, 0, 0, 0 FROM C_MV_CPTE WHERE TC = 'FCC' AND IDCOMPROBANTE = " + dosAlicuotas + " ORDER BY ID");
+    ejecuta(db, "INSERT INTO C_MV_CPTE_OBSERV (TC, IDCOMPROBANTE, CUENTA, TIPO_OBS, OBSERVACION, IMPORTE, importe_s_iva) "
+                "SELECT TC, IDCOMPROBANTE, CUENTA, 'EN', 'Mercaderia recibida conforme con el remito del proveedor', "
+                "0, 0 FROM C_MV_CPTE WHERE TC = 'FCC' AND IDCOMPROBANTE = " + dosAlicuotas + " ORDER BY ID");
+    ejecuta(db, "INSERT INTO C_MV_CPTE_OBSERV (TC, IDCOMPROBANTE, CUENTA, TIPO_OBS, OBSERVACION, IMPORTE, importe_s_iva) "
+                "SELECT n.TC, n.IDCOMPROBANTE, n.CUENTA, 'EN', 'Flete facturado aparte de la mercaderia', 0, 0 "
+                "FROM C_MV_CPTE n JOIN C_MV_CPTE f ON f.TC = 'FCC' AND f.IDCOMPROBANTE = n.IDCOMPROBANTE AND "
+                "f.CUENTA = n.CUENTA WHERE n.TC = 'NDC' AND n.IDCOMPROBANTE = " + dosAlicuotas + " ORDER BY n.ID");
 }
 
 } // namespace teska::demo

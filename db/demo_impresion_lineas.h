@@ -6,7 +6,8 @@
 // without IVA, deliveries at the counter, lots with quantities and import
 // dispatches, the proforma's IVA condition, an order note whose delivery
 // note leaves inputs pending preparation, 'OC' observations (some with
-// zero amounts) and contacts of an account with their mail switches.
+// zero amounts), contacts of an account with their mail switches, and the
+// services and observations of some purchase vouchers (purchase tables).
 
 #include "lote_sqlite.h"
 

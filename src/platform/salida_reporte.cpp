@@ -504,7 +504,8 @@ ResultadoSalida escribeHtml(const TablaReporte &t, const QString &archivo)
          " td.n{text-align:right} tr.g0 td,tr.g1 td,tr.g2 td{background:#EEEEEE;font-weight:bold}"
          " tr.t td{font-weight:bold} tr.tg td{font-weight:bold;border-top:3px double #000}</style></head>\n<body>\n";
     escribeHtmlTabla(s, t, true);
-    for (const TablaReporte &sub : t.subreportes) escribeHtmlTabla(s, sub, false);
+    for (const TablaReporte &sub : t.subreportes)
+        if (sub.seDibuja()) escribeHtmlTabla(s, sub, false);
     s << "</body></html>\n";
     s.flush();
     const QString error = cierraArchivo(f);
@@ -564,6 +565,7 @@ ResultadoSalida escribeTexto(const TablaReporte &t, const QString &archivo)
     s << "\n";
     escribeTextoTabla(s, t);
     for (const TablaReporte &sub : t.subreportes) {
+        if (!sub.seDibuja()) continue;
         s << "\n" << sub.titulo << "\n\n";
         escribeTextoTabla(s, sub);
     }
@@ -615,6 +617,7 @@ ResultadoSalida escribeXlsx(const TablaReporte &t, const QString &archivo)
                         textosPieForma(*t.formulario).size();
     qsizetype columnas = t.columnas.size();
     for (const TablaReporte &sub : t.subreportes) {
+        if (!sub.seDibuja()) continue;
         filasTotales += 3 + sub.lineasADibujar().size();
         columnas = qMax(columnas, sub.columnas.size());
     }
@@ -700,6 +703,7 @@ ResultadoSalida escribeXlsx(const TablaReporte &t, const QString &archivo)
     };
     tabla(t, true);
     for (const TablaReporte &sub : t.subreportes) {
+        if (!sub.seDibuja()) continue;
         ++fila;
         tabla(sub, false);
     }
@@ -1597,7 +1601,9 @@ ResultadoSalida LeeTablaReporte(DLL_BaseDatos &base, const SolicitudReporte &sol
             if (pedido.trimmed().isEmpty()) continue;
             const qsizetype barra = pedido.indexOf(u'|');
             Pedido p;
-            if (!LeeDefinicionReporte((barra < 0 ? pedido : pedido.left(barra)).trimmed(), p.definicion, error))
+            // A report may read a subreport with a definition of its own.
+            if (!LeeDefinicionReporte(definicion.definicionSubreporte(barra < 0 ? pedido : pedido.left(barra)), p.definicion,
+                                      error))
                 return falla(QStringLiteral("Subreporte de %1: %2").arg(nombre, error));
             p.seleccion = barra < 0 ? QString() : pedido.mid(barra + 1);
             // Only a form (one document) links its subreports; a list shows them whole.

@@ -127,6 +127,9 @@ struct TablaReporte {
     FormatoColumna formato(int columna) const { return formatos.value(columna); }
     // Landscape when the definition says so or, left to the renderer, with more than six columns.
     bool apaisado() const;
+    // A subreport is drawn only when it read rows: one without rows prints
+    // nothing, neither its title nor its column captions.
+    bool seDibuja() const { return !filas.isEmpty(); }
 };
 
 struct ResultadoSalida {

@@ -279,7 +279,7 @@ public:
         soloClaves(raiz,
                    {"titulo", "encabezado", "origen", "alias", "seleccion", "uniones", "columnaPuesto", "formulas", "columnas",
                     "grupos", "orden", "totalGeneral", "orientacion", "resumen", "ranking", "anterior", "descripcion", "formulario",
-                    "vinculos"},
+                    "vinculos", "subreportes"},
                    general);
         d.titulo = texto(raiz, "titulo", general);
         if (raiz.contains(QLatin1StringView("encabezado"))) d.encabezado = textos(raiz, "encabezado", general);
@@ -422,6 +422,19 @@ public:
                 d.vinculos << qMakePair(it.key(), it.value().toString());
             }
         }
+        const QJsonValue subreportes = raiz.value(QLatin1StringView("subreportes"));
+        if (!subreportes.isUndefined()) {
+            if (!subreportes.isObject())
+                throw FallaSalidaReporteDefinicion{QStringLiteral("\"subreportes\" debe ser un objeto de subreporte pedido y definición")};
+            const QJsonObject o = subreportes.toObject();
+            for (auto it = o.begin(); it != o.end(); ++it) {
+                const QString propia = it.value().toString().trimmed();
+                if (!it.value().isString() || !esNombreArchivo(propia) || !esNombreArchivo(it.key().trimmed()))
+                    throw FallaSalidaReporteDefinicion{
+                        QStringLiteral("el subreporte %1 debe nombrar la definición con que se lee").arg(it.key())};
+                d.subreportes << qMakePair(it.key().trimmed(), propia);
+            }
+        }
         const QJsonValue formulario = raiz.value(QLatin1StringView("formulario"));
         if (!formulario.isUndefined()) {
             if (!formulario.isObject()) throw FallaSalidaReporteDefinicion{QStringLiteral("\"formulario\" debe ser un objeto")};
@@ -523,6 +536,14 @@ QString ArchivoDefinicionDeReporte(const QString &archivoReporte)
             if (f.compare(buscado, Qt::CaseInsensitive) == 0) return carpeta.filePath(f);
     }
     return ArchivoDefinicion(nombre);
+}
+
+QString DefinicionReporte::definicionSubreporte(const QString &pedido) const
+{
+    const QString nombre = pedido.trimmed();
+    for (const auto &[pedida, propia] : subreportes)
+        if (pedida.compare(nombre, Qt::CaseInsensitive) == 0) return propia;
+    return nombre;
 }
 
 bool LeeDefinicionReporte(const QString &nombreReporte, DefinicionReporte &definicion, QString &error)

@@ -159,6 +159,12 @@ struct DefinicionReporte {
     // rows are those whose field (first) equals the form's (second) in the
     // form's first row.
     QVector<QPair<QString, QString>> vinculos;
+    // The report's own subreports: a subreport name a request gives (first,
+    // compared ignoring letter case) and the definition this report reads
+    // it with (second), in place of the report folder's of that name.
+    QVector<QPair<QString, QString>> subreportes;
+    // The definition a requested subreport is read with.
+    QString definicionSubreporte(const QString &pedido) const;
 };
 
 // The report folder: $V_TESKA_REPORTES, else "reportes" beside the program.

@@ -164,6 +164,7 @@ void PaginasReporte::dispone()
     principal.lineas = tabla_->lineasADibujar();
     secciones_ << principal;
     for (const TablaReporte &sub : tabla_->subreportes) {
+        if (!sub.seDibuja()) continue;
         Seccion s;
         s.tabla = &sub;
         s.lineas = sub.lineasADibujar();

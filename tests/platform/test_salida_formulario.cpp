@@ -405,3 +405,72 @@ TEST(FormularioDefinicion, LasClavesMalEscritasSonErrores)
 }
 
 } // namespace
+
+// A subreport that read no rows prints nothing, in every format: neither
+// its title nor its column captions; one with rows prints both. A form may
+// read a subreport a request names with a definition of its own.
+TEST_F(Formulario, UnSubreporteSinFilasNoSeImprimeEnNingunFormato)
+{
+    prepara();
+    carpeta.define(QStringLiteral("NOTAS_DOC"), R"({
+      "titulo": "Notas del documento",
+      "origen": "OBS",
+      "vinculos": {"{OBS.CLAVE}": "{FILAS.CLAVE}"},
+      "columnas": [{"titulo": "Nota escrita", "valor": "{OBS.TEXTO}"}]
+    })");
+    QByteArray propia = kForma;
+    propia.replace("\"formulario\":", "\"subreportes\": {\"RP_CPTEOBS\": \"NOTAS_DOC\"},\n  \"formulario\":");
+    carpeta.define(QStringLiteral("FACTURA_PROPIA"), propia);
+    const auto texto = [&](FormatoSalida formato, const QString &archivo) {
+        if (formato == FormatoSalida::Pdf) return TextoPdf(archivo).simplified();
+        if (formato == FormatoSalida::Xlsx) {
+            QStringList celdas;
+            for (const QStringList &fila : CeldasXlsx(archivo)) celdas << fila;
+            return celdas.join(u' ');
+        }
+        QFile f(archivo);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+    const struct {
+        FormatoSalida formato;
+        const char *extension;
+    } formatos[] = {{FormatoSalida::Pdf, "pdf"}, {FormatoSalida::Html, "html"}, {FormatoSalida::Xlsx, "xlsx"},
+                    {FormatoSalida::Texto, "txt"}, {FormatoSalida::Rtf, "rtf"}};
+    const struct {
+        const char *reporte, *subreporte;
+        bool conFilas;
+    } casos[] = {
+        {"FACTURA_A", "NOTAS_DOC", true},
+        {"FACTURA_A", "NOTAS_DOC|{OBS.CLAVE} = 'NINGUNO'", false},
+        // The form's own definition of the name the request gives, linked as any other.
+        {"FACTURA_PROPIA", "rp_cpteobs", true},
+        {"FACTURA_PROPIA", "RP_CPTEOBS|{OBS.CLAVE} = 'NINGUNO'", false},
+    };
+    int n = 0;
+    for (const auto &c : casos)
+        for (const auto &f : formatos) {
+            sol.archivoReporte = QLatin1StringView(c.reporte);
+            sol.subreportes = {QLatin1StringView(c.subreporte)};
+            sol.formato = f.formato;
+            sol.archivoSalida = salida.filePath(QStringLiteral("sub%1.%2").arg(++n).arg(QLatin1StringView(f.extension)));
+            const ResultadoSalida r = GeneraReporte(db->base(), sol);
+            const std::string que = std::string(c.reporte) + " " + c.subreporte + " " + f.extension;
+            ASSERT_TRUE(r.ok) << que << ": " << s(r.error);
+            const QString t = texto(f.formato, sol.archivoSalida);
+            ASSERT_TRUE(t.contains(QStringLiteral("Tornillo"))) << que << "\n" << s(t);
+            EXPECT_EQ(t.contains(QStringLiteral("Notas del documento")), c.conFilas) << que << "\n" << s(t);
+            EXPECT_EQ(t.contains(QStringLiteral("Nota escrita")), c.conFilas) << que;
+            EXPECT_EQ(t.contains(QStringLiteral("Observacion del documento")), c.conFilas) << que;
+            EXPECT_FALSE(t.contains(QStringLiteral("Observacion de otro documento"))) << que;
+        }
+
+    // The form's own subreports name definitions by their file name.
+    QByteArray mala = kForma;
+    mala.replace("\"formulario\":", "\"subreportes\": {\"RP_CPTEOBS\": \"../NOTAS\"},\n  \"formulario\":");
+    carpeta.define(QStringLiteral("FACTURA_MALA"), mala);
+    sol.archivoReporte = QStringLiteral("FACTURA_MALA");
+    sol.subreportes = {QStringLiteral("RP_CPTEOBS")};
+    const ResultadoSalida r = GeneraReporte(db->base(), sol);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.error.contains(QStringLiteral("RP_CPTEOBS"))) << s(r.error);
+}

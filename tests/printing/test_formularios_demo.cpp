@@ -14,6 +14,7 @@
 #include "platform/sistema.h"
 #include "printing/dispatch/registro_comandera.h"
 #include "printing/receipt_tables/generador_recibos.h"
+#include "printing/voucher_print/formulas_comprobante.h"
 #include "printing/voucher_print/imprimir_comprobante.h"
 #include "printing/voucher_tables/generador_comprobantes.h"
 #include "support/lector_xlsx.h"
@@ -86,9 +87,11 @@ protected:
     // Fills the print tables of a voucher (a receipt's or a payment
     // order's, or another voucher's) as the workbench does, and prints it
     // to PDF files in a folder of its own.
-    Impreso imprime(const QString &tc, const QString &id, const QString &tipo = {}, const QString &tablasDe = {})
+    Impreso imprime(const QString &tc, const QString &id, const QString &tipo = {}, const QString &tablasDe = {},
+                    const QString &seleccionInicial = {})
     {
-        const QString carpeta = salida.filePath(tc + u'-' + id + tipo);
+        const QString carpeta = salida.filePath(tc + u'-' + id + tipo +
+                                                (seleccionInicial.isEmpty() ? QString() : u'-' + QString::number(qHash(seleccionInicial))));
         EXPECT_TRUE(QDir().mkpath(carpeta));
         DLL_Print &imp = ctx.gImpresion();
         imp.AsignaPropiedad(QStringLiteral("PrintFileName"), carpeta + u'/' + tc + u'-' + id + QStringLiteral(".pdf"));
@@ -103,7 +106,7 @@ protected:
             GeneraAuxiliarComprobantes(t, id.left(4), id.mid(4, 8), id.right(1), QStringLiteral("0"), 3);
         }
         QStringList orden{QString()};
-        QString seleccion, fecha, archivo;
+        QString seleccion = seleccionInicial, fecha, archivo;
         bool soloTipo = false, contable = false, unaCopia = false;
         int destino = DLL_Print::DestinoArchivo;
         ImprimirComprobante(tc, id, QStringLiteral("0"), tipo.isEmpty() ? tc : tipo, orden, seleccion, formulas, destino,
@@ -235,6 +238,125 @@ TEST_F(FormulariosDemo, CompraConDosAlicuotasSumaSuTotal)
                     {id})
                   .toDouble(),
               0.0);
+}
+
+// A purchase voucher prints the services and observations of the purchase
+// tables under its own key (type, id and supplier): all of its rows and
+// none of another voucher's, not even one of the same number of another
+// type or supplier; a voucher without any prints neither box. Its page
+// header carries the company's VAT condition, its number is written as
+// every voucher's, its units by name.
+TEST_F(FormulariosDemo, CompraImprimeSusServiciosYObservacionesYNingunaAjena)
+{
+    const QString dos = valor(QStringLiteral("SELECT MIN(IDCOMPROBANTE) FROM C_MV_CPTE WHERE TC = 'FCC' AND ImporteIva > 0 AND "
+                                             "ImporteIva2 > 0"));
+    const QString visor = QStringLiteral("009000000001A");
+    ASSERT_FALSE(dos.isEmpty());
+    const auto lista = [&](const QString &sql, const QVariantList &valores) {
+        QStringList r;
+        Recordset rs;
+        EXPECT_TRUE(ctx.gBase().AbreRecordset(sql, rs, Cursor::SoloAdelante, Bloqueo::SoloLectura, valores)) << s(sql);
+        for (; rs.estaAbierto() && !rs.Eof(); rs.MoveNext()) r << rs.valor(0).toString().trimmed();
+        return r;
+    };
+    struct Caso {
+        QString tc, id;
+        QString proveedor;   // the caller's supplier condition; none: the voucher's only supplier
+    };
+    std::vector<Caso> casos = {{QStringLiteral("FCC"), dos, {}},
+                               {QStringLiteral("FCC"), visor, QStringLiteral("211010001")},
+                               {QStringLiteral("FCC"), visor, QStringLiteral("211010002")},
+                               {QStringLiteral("FCC"), QStringLiteral("009200000001A"), {}}};
+    // The vouchers of other types with the invoice's number, and one without services or observations.
+    for (const QString &tc : lista(QStringLiteral("SELECT DISTINCT TC FROM C_MV_CPTE WHERE IDCOMPROBANTE = ? AND TC <> 'FCC'"), {dos}))
+        casos.push_back({tc, dos, {}});
+    casos.push_back({QStringLiteral("FCC"),
+                     valor(QStringLiteral("SELECT MIN(c.IDCOMPROBANTE) FROM C_MV_CPTE c WHERE c.TC = 'FCC' AND NOT EXISTS (SELECT 1 "
+                                          "FROM C_MV_CPTE_OBSERV o WHERE o.IDCOMPROBANTE = c.IDCOMPROBANTE) AND NOT EXISTS (SELECT 1 "
+                                          "FROM C_MV_CPTETAREAS t WHERE t.IDCOMPROBANTE = c.IDCOMPROBANTE) AND (SELECT COUNT(*) FROM "
+                                          "C_MV_CPTE d WHERE d.TC = 'FCC' AND d.IDCOMPROBANTE = c.IDCOMPROBANTE) = 1")),
+                     {}});
+    int conServicios = 0, conObservaciones = 0, conAjenas = 0, sinNada = 0;
+    for (const Caso &c : casos) {
+        const QString &tc = c.tc, &proveedor = c.proveedor;
+        const std::string que = s(tc) + " " + s(c.id) + " " + s(proveedor);
+        QString cuenta = proveedor;
+        if (cuenta.isEmpty()) {
+            const QStringList cuentas = lista(QStringLiteral("SELECT CUENTA FROM C_MV_CPTE WHERE TC = ? AND IDCOMPROBANTE = ?"), {tc, c.id});
+            ASSERT_EQ(cuentas.size(), 1) << que;
+            cuenta = cuentas.first();
+        }
+        const QVariantList clave{tc, c.id, cuenta};
+        const QString suyas = QStringLiteral(" WHERE TC = ? AND IDCOMPROBANTE = ? AND CUENTA = ? ORDER BY ID");
+        const QStringList servicios = lista(QStringLiteral("SELECT DESCRIPCION FROM C_MV_CPTETAREAS") + suyas, clave);
+        const QStringList observaciones = lista(QStringLiteral("SELECT OBSERVACION FROM C_MV_CPTE_OBSERV") + suyas, clave);
+        // Rows of the same number under another type or supplier, and the sales tables' of that number.
+        const QString ajenas = QStringLiteral(" WHERE IDCOMPROBANTE = ? AND NOT (TC = ? AND CUENTA = ?)");
+        QStringList otras = lista(QStringLiteral("SELECT DESCRIPCION FROM C_MV_CPTETAREAS") + ajenas, {c.id, tc, cuenta}) +
+                            lista(QStringLiteral("SELECT OBSERVACION FROM C_MV_CPTE_OBSERV") + ajenas, {c.id, tc, cuenta}) +
+                            lista(QStringLiteral("SELECT DESCRIPCION FROM V_MV_CPTETAREAS WHERE IDCOMPROBANTE = ?"), {c.id}) +
+                            lista(QStringLiteral("SELECT OBSERVACION FROM V_MV_CPTE_OBSERV WHERE IDCOMPROBANTE = ?"), {c.id});
+        for (const QString &o : servicios + observaciones) otras.removeAll(o);
+        conServicios += !servicios.isEmpty();
+        conObservaciones += !observaciones.isEmpty();
+        conAjenas += !otras.isEmpty();
+        sinNada += servicios.isEmpty() && observaciones.isEmpty();
+
+        const QString condicion = proveedor.isEmpty() ? QString() : QStringLiteral("{C_MV_CPTE.CUENTA} = '") + proveedor + u'\'';
+        const Impreso r = imprime(tc, c.id, {}, {}, condicion);
+        EXPECT_EQ(mensajes(), QStringList{}) << que;
+        cajas.llamadas.clear();
+        ASSERT_EQ(r.archivos.size(), 1) << que;
+        const QString plano = r.textos.value(0).simplified();
+        for (const QString &t : servicios + observaciones) EXPECT_TRUE(plano.contains(t)) << que << ": " << s(t) << "\n" << s(plano);
+        for (const QString &t : otras) EXPECT_FALSE(plano.contains(t)) << que << ": " << s(t);
+        EXPECT_EQ(plano.contains(QStringLiteral("Servicios del comprobante")), !servicios.isEmpty()) << que;
+        EXPECT_EQ(plano.contains(QStringLiteral("Observaciones del comprobante")), !observaciones.isEmpty()) << que;
+        EXPECT_FALSE(plano.contains(QStringLiteral("de los comprobantes"))) << que;
+
+        EXPECT_TRUE(plano.contains(QStringLiteral("Comprobante: ") + tc + u' ' + c.id.left(4) + u'-' + c.id.mid(4, 8) + u' ' +
+                                   c.id.right(1)))
+            << que << "\n" << s(plano);
+        EXPECT_TRUE(plano.contains(QStringLiteral("Proveedor: ") + cuenta + QStringLiteral(" - "))) << que;
+        const QString iva = valor(QStringLiteral("SELECT DESCRIPCION FROM TA_CONDIVA WHERE TRIM(Codigo) = ?"),
+                                  {valor(QStringLiteral("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'CONDIVAEMPRESA'"))});
+        ASSERT_FALSE(iva.isEmpty());
+        EXPECT_TRUE(plano.contains(QStringLiteral("IVA: ") + iva)) << que << "\n" << s(plano);
+        for (const QString &u : lista(QStringLiteral("SELECT DISTINCT u.DESCRIPCION FROM C_MV_CPTEINSUMOS i JOIN V_TA_UNIDAD u ON "
+                                                    "u.IDUNIDAD = i.IDUNIDAD WHERE i.TC = ? AND i.IDCOMPROBANTE = ? AND i.CUENTA = ?"),
+                                      clave))
+            EXPECT_TRUE(plano.contains(u)) << que << ": " << s(u);
+    }
+    // The cases hold what they are meant to.
+    EXPECT_GE(conServicios, 2);
+    EXPECT_GE(conObservaciones, 3);
+    EXPECT_GE(conAjenas, 2);
+    EXPECT_GE(sinNada, 1);
+}
+
+// The company's VAT condition is a code of TA_CONDIVA however the setting
+// writes it ("1" for "   1"): the header formula and the issuer's text
+// give its name; a purchase delivery note gets neither VAT nor tax-id line.
+TEST_F(FormulariosDemo, LaCondicionIvaDeLaEmpresaPorSuCodigo)
+{
+    const QString codigo = valor(QStringLiteral("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'CONDIVAEMPRESA'"));
+    ASSERT_EQ(codigo, codigo.trimmed());
+    const QString nombre = valor(QStringLiteral("SELECT DESCRIPCION FROM TA_CONDIVA WHERE TRIM(Codigo) = ?"), {codigo});
+    ASSERT_FALSE(nombre.isEmpty());
+    const struct {
+        const char *tc, *tipo;
+        bool lineasIva;
+    } casos[] = {{"FCC", "FCC", true}, {"FC", "FC", true}, {"OC", "OC", true}, {"RMC", "RMC", false}};
+    for (const auto &c : casos) {
+        FormulasComprobante f;
+        const QString tc = QLatin1StringView(c.tc);
+        ArmaFormulasComprobante(tc, QStringLiteral("000100000001A"), QLatin1StringView(c.tipo), {}, false, f);
+        AgregaDatosEmisor(tc, QStringLiteral("000100000001A"), false, f);
+        EXPECT_EQ(f.lista.contains(QStringLiteral("Condicion IVA= 'IVA:") + nombre + u'\''), c.lineasIva) << c.tc << " "
+                                                                                                          << s(f.lista.join(u'|'));
+        EXPECT_EQ(f.lista.filter(QStringLiteral("Condicion IVA=")).size(), c.lineasIva ? 1 : 0) << c.tc;
+        EXPECT_TRUE(f.lista.contains(QStringLiteral("EmisorCondicionIva = '") + nombre + u'\'')) << c.tc;
+    }
 }
 
 TEST_F(FormulariosDemo, CincoCopiasSobreCuatroFormularios)

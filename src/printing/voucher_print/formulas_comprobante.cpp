@@ -50,6 +50,24 @@ bool tcEn(const QString &tc, std::initializer_list<const char *> lista)
     return false;
 }
 
+// The company's VAT condition code: the company data's, or the setting's
+// other name for it.
+QString codigoCondicionIvaEmpresa(const DatosEmpresa &e)
+{
+    const QString codigo = e.CondicionIva.trimmed();
+    return codigo.isEmpty() ? Cfg(QStringLiteral("CONDIVA")).trimmed() : codigo;
+}
+
+// The TA_CONDIVA description of a VAT condition code, stored right-aligned
+// ("   1") whatever way it was written; blank when no row has that code.
+QString descripcionCondicionIva(DLL_BaseDatos &base, const QString &codigo)
+{
+    if (codigo.trimmed().isEmpty()) return {};
+    const QVariant d = base.ObtieneValorCampo(QStringLiteral("TA_CONDIVA"), DLL_Utilidades::FormateaCodigo(codigo.trimmed(), 4),
+                                              QStringLiteral("DESCRIPCION"), QStringLiteral("Codigo"));
+    return DLL_Utilidades::ValorNoNulo(d).toString().trimmed();
+}
+
 } // namespace
 
 void ArmaFormulasComprobante(const QString &TC, const QString &IdComprobante, const QString &TipoImpresion,
@@ -96,10 +114,8 @@ void ArmaFormulasComprobante(const QString &TC, const QString &IdComprobante, co
                         tipo.compare(QStringLiteral("RMC"), Qt::CaseInsensitive) == 0 ||
                         tipo.compare(QStringLiteral("STK5CLIENTE"), Qt::CaseInsensitive) == 0;
     if (!sinIva && !tcEn(TC, {"T3", "IR"}) && !EsStock) {
-        const QString condicion = DLL_Utilidades::ValorNoNulo(
-                                      base.ObtieneValorCampo(QStringLiteral("TA_CONDIVA"), f.empresa.CondicionIva,
-                                                             QStringLiteral("DESCRIPCION"), QStringLiteral("Codigo")))
-                                      .toString();
+        // The same condition the issuer's texts print (EmisorCondicionIva).
+        const QString condicion = descripcionCondicionIva(base, codigoCondicionIvaEmpresa(f.empresa));
         f.agrega(LineaFormula(QStringLiteral("Condicion IVA= 'IVA:"), condicion));
         f.agrega(LineaFormula(QStringLiteral("CUIT= 'CUIT:"), f.empresa.Cuit));
     }
@@ -164,14 +180,9 @@ void AgregaDatosEmisor(const QString &TC, const QString &IdComprobante, bool EsS
     }
     // The VAT condition is a code of TA_CONDIVA; a text that is no code is
     // printed as it stands. The company's condition has two names.
-    QString condicion = e.CondicionIva.trimmed();
-    if (condicion.isEmpty()) condicion = Cfg(QStringLiteral("CONDIVA")).trimmed();
-    if (!condicion.isEmpty()) {
-        const QVariant d = base.ObtieneValorCampo(QStringLiteral("TA_CONDIVA"), DLL_Utilidades::FormateaCodigo(condicion, 4),
-                                                  QStringLiteral("DESCRIPCION"), QStringLiteral("Codigo"));
-        const QString descripcion = DLL_Utilidades::ValorNoNulo(d).toString().trimmed();
-        if (!descripcion.isEmpty()) condicion = descripcion;
-    }
+    QString condicion = codigoCondicionIvaEmpresa(e);
+    const QString descripcion = descripcionCondicionIva(base, condicion);
+    if (!descripcion.isEmpty()) condicion = descripcion;
     // The company's telephone is its own address's: a unit with an address of its own has none here.
     const QString telefono = localidad.isEmpty() && !domicilio.isEmpty() && domicilio == propio ? QString()
                                                                                                 : Cfg(QStringLiteral("TELEFONO")).trimmed();

@@ -10,6 +10,7 @@
 #include "platform/salida_reporte_componente.h"
 #include "reports/statements/corrida_ventas_compras.h"
 
+#include <QFile>
 #include <QSet>
 #include <gtest/gtest.h>
 
@@ -169,6 +170,19 @@ TEST_F(SubreportesDetalleDemo, CadaFilaDeLosSubreportesEsDeUnComprobanteListado)
         // Articles: this run builds no work rows, so it prints none of an
         // earlier run's.
         EXPECT_EQ(t.subreportes.at(0).filas.size(), 0);
+
+        // Printed, the subreports with rows show their title and rows; the
+        // one without rows shows nothing, not even its title.
+        const QString archivo = dir.filePath(QStringLiteral("detalle.txt"));
+        ASSERT_TRUE(EscribeTablaReporte(t, FormatoSalida::Texto, archivo).ok);
+        QFile txt(archivo);
+        ASSERT_TRUE(txt.open(QIODevice::ReadOnly));
+        const QString impreso = QString::fromUtf8(txt.readAll());
+        for (int i = 0; i < int(t.subreportes.size()); ++i) {
+            const TablaReporte &sub = t.subreportes.at(i);
+            EXPECT_EQ(impreso.contains(sub.titulo), !sub.filas.isEmpty()) << i << " " << sdet(sub.titulo);
+        }
+        EXPECT_TRUE(impreso.contains(QStringLiteral("Instalacion electrica")));
     }
 }
 
@@ -191,6 +205,13 @@ TEST_F(SubreportesDetalleDemo, ElEstadoDeUnProveedorNoMuestraElDetalleDeLasVenta
     ASSERT_GE(t.subreportes.size(), 3u);
     ASSERT_GT(entero(QStringLiteral("SELECT COUNT(*) FROM V_MV_CPTE_OBSERV")), 0);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(t.subreportes.at(i).filas.size(), 0) << i;
+    // Without rows they print nothing: no empty box with a title.
+    const QString archivo = dir.filePath(QStringLiteral("proveedor.txt"));
+    ASSERT_TRUE(EscribeTablaReporte(t, FormatoSalida::Texto, archivo).ok);
+    QFile txt(archivo);
+    ASSERT_TRUE(txt.open(QIODevice::ReadOnly));
+    const QString impreso = QString::fromUtf8(txt.readAll());
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(impreso.contains(t.subreportes.at(i).titulo)) << i;
 }
 
 } // namespace
