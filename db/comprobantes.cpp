@@ -848,6 +848,11 @@ int64_t Generador::emiteCompra(const std::string &tc, int64_t dia, int64_t maxLi
     if (n <= 0)
         return 0;
     armaLineas(c, n, true);
+    // A supplier under the simplified regime invoices with letter C: its
+    // prices are final and its vouchers carry no VAT to credit.
+    if (c.letra == 'C')
+        for (Linea &l : c.lineas)
+            l.ivaBp = 0;
     calculaTotales(c);
     numera(c);
 

@@ -2,6 +2,7 @@
 // reports rely on (headers against lines, balanced entries, open balances).
 
 #include "demodb.h"
+#include "plan_cuentas.h"
 
 #include "platform/sqlite_funciones.h"
 #include "platform/utilidades.h"
@@ -191,6 +192,24 @@ TEST_F(DemoDb, PurchaseStockRowsCarryNoComplement)
 {
     EXPECT_GT(b().entero("SELECT COUNT(*) FROM V_PRASKO WHERE TC IN ('FCC', 'RMC', 'NCC', 'NDC')"), 0);
     EXPECT_EQ(b().entero("SELECT COUNT(*) FROM V_PRASKO WHERE TC IN ('FCC', 'RMC', 'NCC', 'NDC') AND IDCOMPLEMENTO IS NOT NULL"), 0);
+}
+
+// A supplier under the simplified regime (letter C) charges no VAT: its
+// vouchers, their lines and their entries credit none, and the purchase book
+// holds none of them.
+TEST_F(DemoDb, LetterCPurchasesCarryNoVat)
+{
+    EXPECT_GT(b().entero("SELECT COUNT(*) FROM C_MV_CPTE WHERE LETRA = 'C' AND TC IN ('FCC', 'NCC', 'NDC')"), 0);
+    EXPECT_EQ(b().entero("SELECT COUNT(*) FROM C_MV_CPTE WHERE LETRA = 'C' AND (ImporteIva <> 0 OR ImporteIva2 <> 0 "
+                         "OR abs(IMPORTE - IMPORTE_S_IVA) > 0.005)"),
+              0);
+    EXPECT_EQ(b().entero("SELECT COUNT(*) FROM C_MV_CPTEINSUMOS i JOIN C_MV_CPTE c ON c.TC = i.TC AND "
+                         "c.IDCOMPROBANTE = i.IDCOMPROBANTE AND c.CUENTA = i.CUENTA WHERE c.LETRA = 'C' AND i.AlicIva <> 0"),
+              0);
+    EXPECT_EQ(b().entero("SELECT COUNT(*) FROM MV_ASIENTOS WHERE TC IN ('FCC', 'NCC', 'NDC') AND LETRA = 'C' AND "
+                         "(CUENTA = '" + std::string(teska::demo::cta::kIvaCredito) + "' OR ifnull(LIVA_ImpIVA, 0) <> 0 "
+                         "OR ifnull(LIVA_ImpIVA2, 0) <> 0)"),
+              0);
 }
 
 TEST_F(DemoDb, HeadersEqualTheirLinesPlusVat)
