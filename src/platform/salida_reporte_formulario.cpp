@@ -258,10 +258,12 @@ void PaginasReporte::disponeFormulario()
                 const QString texto = TextoCelda(v, t.formato(i));
                 const bool numerica = c.numericas[i] || CeldaNumerica(v, t.formato(i));
                 c.numericas[i] = c.numericas[i] || (numerica && !texto.isEmpty() && l.clase == LineaReporte::Detalle);
-                // Numbers and dates are never wrapped: their column holds them whole.
-                if (numerica || texto.size() <= 20) minimos[i] = qMax(minimos[i], anchoTexto(texto, kPuntosNormal, false) + 2 * kFormaRelleno);
-                else minimos[i] = qMax(minimos[i], anchoPalabra(texto, kPuntosNormal, false) + 2 * kFormaRelleno);
-                if (libres[i]) c.anchos[i] = qMax(c.anchos[i], anchoTexto(texto, kPuntosNormal, false) + 2 * kFormaRelleno);
+                // Numbers and dates are never wrapped: their column holds them
+                // whole, totals in bold too.
+                const bool negrita = l.clase != LineaReporte::Detalle;
+                if (numerica || texto.size() <= 20) minimos[i] = qMax(minimos[i], anchoTexto(texto, kPuntosNormal, negrita) + 2 * kFormaRelleno);
+                else minimos[i] = qMax(minimos[i], anchoPalabra(texto, kPuntosNormal, negrita) + 2 * kFormaRelleno);
+                if (libres[i]) c.anchos[i] = qMax(c.anchos[i], anchoTexto(texto, kPuntosNormal, negrita) + 2 * kFormaRelleno);
                 else c.anchos[i] = qMax(c.anchos[i], minimos[i]);
             }
         }

@@ -240,6 +240,61 @@ TEST_F(FormulariosDemo, CompraConDosAlicuotasSumaSuTotal)
               0.0);
 }
 
+// A receipt in dollars: the vouchers it pays show their totals in pesos, as
+// the amounts applied to them and their balances are (the ledger's own); a
+// dollar means shows its amount in dollars to the cent; the receipt's own
+// total is in dollars and says so, beside it and in words.
+TEST_F(FormulariosDemo, ReciboEnDolaresDiceSuMonedaYSusCifrasEnPesos)
+{
+    const QString id = valor(QStringLiteral(
+        "SELECT MIN(c.IDCOMPROBANTE) FROM V_MV_CPTE c WHERE c.TC = 'CB' AND trim(c.MONEDA) = '2' AND EXISTS (SELECT 1 FROM "
+        "MV_APLICACION a JOIN V_MV_CPTE o ON o.TC = a.TCO_ORIGEN AND o.IDCOMPROBANTE = a.IDCOMPROBANTE_ORIGEN WHERE "
+        "a.TC_PRINT = 'CB' AND a.IDCOMPROBANTE_PRINT = c.IDCOMPROBANTE AND trim(o.MONEDA) = '2')"));
+    ASSERT_FALSE(id.isEmpty());
+    FormatoColumna fmt;
+    fmt.formato = FormatoCelda::Importe;
+    const auto importe = [&](const QString &v) {
+        return TextoCelda(QVariant::fromValue(Currency::desdeVariant(QVariant(v.toDouble()))), fmt);
+    };
+    const Impreso r = imprime(QStringLiteral("CB"), id);
+    ASSERT_FALSE(r.textos.isEmpty());
+    const QString plano = r.textos.value(0).simplified();
+    // Each dollar voucher it pays: its total in pesos is its entry's.
+    QStringList pagados;
+    Recordset rs;
+    ASSERT_TRUE(ctx.gBase().AbreRecordset(
+        QStringLiteral("SELECT DISTINCT a.IDCOMPROBANTE_ORIGEN FROM MV_APLICACION a JOIN V_MV_CPTE o ON o.TC = a.TCO_ORIGEN AND "
+                       "o.IDCOMPROBANTE = a.IDCOMPROBANTE_ORIGEN WHERE a.TC_PRINT = 'CB' AND a.IDCOMPROBANTE_PRINT = ? AND "
+                       "trim(o.MONEDA) = '2'"),
+        rs, Cursor::SoloAdelante, Bloqueo::SoloLectura, {id}));
+    for (; rs.estaAbierto() && !rs.Eof(); rs.MoveNext()) pagados << rs.valor(0).toString();
+    ASSERT_FALSE(pagados.isEmpty());
+    for (const QString &origen : pagados) {
+        const QString pesos = valor(QStringLiteral("SELECT IMPORTE FROM MV_ASIENTOS WHERE TC = 'FC' AND SUCURSAL || NUMERO || "
+                                                    "LETRA = ? AND SECUENCIA = 1"),
+                                     {origen});
+        const QString dolares = valor(QStringLiteral("SELECT IMPORTE FROM V_MV_CPTE WHERE TC = 'FC' AND IDCOMPROBANTE = ?"), {origen});
+        const QString linea = QStringLiteral("FC ") + origen.left(4) + u'-' + origen.mid(4, 8) + u' ' + origen.right(1) + u' ';
+        EXPECT_TRUE(plano.contains(linea + importe(pesos))) << s(linea + importe(pesos)) << "\n" << s(plano);
+        EXPECT_FALSE(plano.contains(linea + importe(dolares) + u' ')) << s(origen);
+    }
+    // The receipt's total in its currency, named.
+    const QString total = valor(QStringLiteral("SELECT IMPORTE FROM V_MV_CPTE WHERE TC = 'CB' AND IDCOMPROBANTE = ?"), {id});
+    const QString moneda = valor(QStringLiteral("SELECT trim(DESCRIPCION) FROM TA_MONEDAS WHERE trim(CODIGO) = '2'"));
+    ASSERT_FALSE(moneda.isEmpty());
+    EXPECT_TRUE(plano.contains(QStringLiteral("Total ") + moneda + u' ' + importe(total))) << s(plano);
+    EXPECT_TRUE(plano.contains(u' ' + moneda + QStringLiteral(" con "))) << s(plano);
+    EXPECT_FALSE(plano.contains(QStringLiteral("Pesos con"))) << s(plano);
+    // A dollar means: its amount to the cent.
+    static const QRegularExpression cantidad(QStringLiteral("Cant: ([0-9.,]+)"));
+    const QRegularExpressionMatch m = cantidad.match(plano);
+    ASSERT_TRUE(m.hasMatch()) << s(plano);
+    EXPECT_LE(m.captured(1).section(u',', 1).size(), 2) << s(m.captured(0));
+    // No amount of a million or more wraps in its column, its bold total neither.
+    static const QRegularExpression partido(QStringLiteral("\\d\\. \\d{3}"));
+    EXPECT_FALSE(plano.contains(partido)) << s(plano);
+}
+
 // A purchase voucher prints the services and observations of the purchase
 // tables under its own key (type, id and supplier): all of its rows and
 // none of another voucher's, not even one of the same number of another

@@ -4,6 +4,8 @@
 #include "platform/utilidades.h"
 #include "printing/receipt_tables/armado_recibo.h"
 
+#include <cmath>
+
 namespace {
 
 const QString kColumna1 = QStringLiteral("COLUMNA1");
@@ -23,6 +25,27 @@ QString SistemaDelTipo(ArmadoRecibo &a, const QString &tipo)
         a.base.Errors().Clear();
         throw;
     }
+}
+
+// The total of an origin voucher as the document's other amounts are: in
+// pesos. A voucher in another currency keeps its total in that currency;
+// its entry's header line holds it in pesos (at the voucher's own rate
+// when there is no entry).
+Currency TotalEnPesos(ArmadoRecibo &a, const FilaComprobante &cpte, const QString &tipo, const QString &sucursal,
+                      const QString &numero, const QString &letra)
+{
+    const Currency importe = Currency::desdeVariant(cpte.valor(QStringLiteral("IMPORTE")));
+    const QVariant moneda = cpte.valor(QStringLiteral("MONEDA"));
+    if (moneda.isNull() || DLL_Utilidades::ConvierteMoneda(moneda.toString()) <= Currency::desdeEntero(1)) return importe;
+    QVariantList valores{tipo, sucursal, numero, letra};
+    const QString cuenta = a.condicionCuenta(valores);
+    const QVector<FilaComprobante> cabecera = a.lee(QStringLiteral("SELECT IMPORTE FROM MV_ASIENTOS WHERE TC = ? AND SUCURSAL = ? "
+                                                                   "AND NUMERO = ? AND LETRA = ? AND SECUENCIA = 1 ") + cuenta,
+                                                    valores);
+    if (!cabecera.isEmpty() && !cabecera.first().valor(QStringLiteral("IMPORTE")).isNull())
+        return Currency::desdeVariant(cabecera.first().valor(QStringLiteral("IMPORTE")));
+    const double cotizacion = cpte.valor(QStringLiteral("COTIZACION")).toDouble();
+    return cotizacion > 0 ? Currency::desdeDouble(std::round(importe.aDouble() * cotizacion * 100.0) / 100.0) : importe;
 }
 
 } // namespace
@@ -66,7 +89,7 @@ void ArmaColumnaAplicada(ArmadoRecibo &a, FilaRecibo &fila)
             const bool compras = sistema.trimmed().compare(u"COMPRAS", Qt::CaseInsensitive) == 0;
             QVariantList valores{tipoOrigen, idOrigen};
             const QString cuenta = a.condicionCuenta(valores);
-            origen = a.lee(QStringLiteral("SELECT FECHA,IMPORTE FROM ")
+            origen = a.lee(QStringLiteral("SELECT FECHA,IMPORTE,MONEDA,COTIZACION FROM ")
                                + (compras ? QStringLiteral("C_MV_CPTE") : QStringLiteral("V_MV_CPTE"))
                                + QStringLiteral(" WHERE TC = ? AND IDCOMPROBANTE = ? ") + cuenta,
                            valores);
@@ -83,19 +106,19 @@ void ArmaColumnaAplicada(ArmadoRecibo &a, FilaRecibo &fila)
         a.paso([&] { fila.pon(kColumna1, origen.isEmpty() ? QString() : TextoValorRecibo(origen.first().valor(QStringLiteral("FECHA")))); });
         a.paso([&] {
             fila.pon(kColumna9, ImporteRecibo(origen.isEmpty() ? Currency()
-                                                               : Currency::desdeVariant(origen.first().valor(QStringLiteral("IMPORTE")))));
+                                                               : TotalEnPesos(a, origen.first(), tipoOrigen, sucursal, numero, letra)));
         });
     } else {
         QVector<FilaComprobante> venta;
         a.paso([&] {
             QVariantList valores{tipoOrigen, idOrigen};
             const QString cuenta = a.condicionCuenta(valores);
-            venta = a.lee(QStringLiteral("SELECT FECHA,IMPORTE FROM V_MV_CPTE WHERE TC = ? AND IDCOMPROBANTE = ? ") + cuenta,
+            venta = a.lee(QStringLiteral("SELECT FECHA,IMPORTE,MONEDA,COTIZACION FROM V_MV_CPTE WHERE TC = ? AND IDCOMPROBANTE = ? ") + cuenta,
                           valores);
         });
         if (!venta.isEmpty()) {
             a.paso([&] { fila.pon(kColumna1, TextoValorRecibo(venta.first().valor(QStringLiteral("FECHA")))); });
-            a.paso([&] { fila.pon(kColumna9, ImporteRecibo(Currency::desdeVariant(venta.first().valor(QStringLiteral("IMPORTE"))))); });
+            a.paso([&] { fila.pon(kColumna9, ImporteRecibo(TotalEnPesos(a, venta.first(), tipoOrigen, sucursal, numero, letra))); });
         } else {
             QVector<FilaComprobante> asiento;
             a.paso([&] {

@@ -7,6 +7,8 @@
 #include "printing/receipt_tables/armado_recibo.h"
 #include "printing/receipt_tables/clasificadores_cuentas.h"
 
+#include <cmath>
+
 namespace {
 
 const QString kColumna4 = QStringLiteral("COLUMNA4");
@@ -107,8 +109,10 @@ void ArmaImporteMedio(ArmadoRecibo &a, FilaRecibo &fila, const FilaComprobante &
             if (tasa == 0) throw ErrorEjecucion(NumeroErrorRecibo::DivisionPorCero, QStringLiteral("Division por cero"));
             const double cantidad = Currency::desdeVariant(importe).aDouble() / tasa;
             fila.pon(kColumna13, TextoDeNumero(cantidad));
+            // The printed amount is money: to the cent ("814,69", not the
+            // quotient's "814,69000128075").
             fila.pon(kColumna6, QStringLiteral("Cotiz: ") + TextoValorRecibo(cotizacion) + QStringLiteral(" Cant: ")
-                                    + TextoDeNumero(cantidad));
+                                    + TextoDeNumero(std::round(cantidad * 100.0) / 100.0));
         } else {
             fila.pon(kColumna13, TextoValorRecibo(importe));
         }

@@ -199,21 +199,36 @@ void AgregaDatosEmisor(const QString &TC, const QString &IdComprobante, bool EsS
 
     // A receipt's or a payment order's own amount, in words: what it prints as its total.
     if (!tcEn(TC, {"CB", "CBFP", "CBCT", "PG", "OPG", "PGFP", "REC"})) return;
-    QVariant importe;
+    QVariant importe, moneda;
     for (const char *tabla : {"V_MV_CPTE", "C_MV_CPTE"}) {
         Recordset rs;
-        if (!base.AbreRecordset(QStringLiteral("SELECT IMPORTE FROM %1 WHERE TC = ? AND IDCOMPROBANTE = ?").arg(QLatin1StringView(tabla)),
+        if (!base.AbreRecordset(QStringLiteral("SELECT IMPORTE, MONEDA FROM %1 WHERE TC = ? AND IDCOMPROBANTE = ?").arg(QLatin1StringView(tabla)),
                                 rs, Cursor::SoloAdelante, Bloqueo::SoloLectura,
                                 {DLL_Utilidades::FormateaCodigo(TC.trimmed(), 4), IdComprobante}))
             LanzaErrorBase(base);
         if (!rs.vacio()) {
             importe = rs.valor(0);
+            moneda = rs.valor(1);
             break;
         }
     }
     if (importe.isNull()) return;
+    // Its amount is in its own currency: a receipt in dollars says so, in
+    // words and beside its total ("MonedaComprobante"), as a voucher does.
+    QString palabra = QStringLiteral("Pesos");
+    const QString codigo = DLL_Utilidades::ValorNoNulo(moneda).toString().trimmed();
+    if (!codigo.isEmpty() && DLL_Utilidades::ConvierteMoneda(codigo) > Currency::desdeEntero(1)) {
+        const QString descripcion =
+            DLL_Utilidades::ValorNoNulo(base.ObtieneValorCampo(QStringLiteral("ta_monedas"), DLL_Utilidades::FormateaCodigo(codigo, 4),
+                                                               QStringLiteral("Descripcion"), QStringLiteral("Codigo")))
+                .toString()
+                .trimmed();
+        if (!descripcion.isEmpty()) {
+            palabra = descripcion;
+            f.agrega(LineaFormula(QStringLiteral("MonedaComprobante = '"), descripcion));
+        }
+    }
     f.agrega(LineaFormula(QStringLiteral("ImporteComprobanteEnLetras = '"),
-                          ImporteEnLetras(TextoDeNumero(Currency::desdeVariant(importe)), 0, QStringLiteral("Pesos"),
-                                          QStringLiteral("Centavos"))
+                          ImporteEnLetras(TextoDeNumero(Currency::desdeVariant(importe)), 0, palabra, QStringLiteral("Centavos"))
                               .trimmed()));
 }
