@@ -171,10 +171,11 @@ void datosCarga(sqlite3 *db, Avisos &avisos)
                 " '   2', 8, 8, '   2', NULL, NULL)");
     // The perishable purchase, its lot left out of the line.
     ejecuta(db, "INSERT INTO C_MV_CPTE (TC, IDCOMPROBANTE, CUENTA, SUCURSAL, NUMERO, LETRA, FECHA, NOMBRE, UNEGOCIO,"
-                " ANULADA, IMPORTE, IMPORTE_S_IVA, MONEDA, COTIZACION, CondicionIva) VALUES ('FCC', '" + fcc
+                " ANULADA, IMPORTE, IMPORTE_S_IVA, MONEDA, COTIZACION, CondicionIva, AlicIva, AlicIva2, ImporteIva,"
+                " ImporteIva2) VALUES ('FCC', '" + fcc
                     + "', '211010001', '" + suc + "', '00000010', 'A', " + fecha
                     + ", (SELECT DESCRIPCION FROM MA_CUENTAS WHERE CODIGO = '211010001'), '   1', 0, 397.8, 360,"
-                      " '   1', 1, '   1')");
+                      " '   1', 1, '   1', 21, 10.5, 0, 37.8)");
     ejecuta(db, "INSERT INTO C_MV_CPTEINSUMOS (TC, IDCOMPROBANTE, CUENTA, IDCOMPLEMENTO, IDARTICULO, DESCRIPCION,"
                 " IDUNIDAD, IdUnidadBase, CANTIDAD, IMPORTE, IMPORTE_S_IVA, AlicIva, TOTAL, Impuestos, Exento, iTc, COSTO,"
                 " Precio_Lista, CodigoArtProveedor, Secuencia) VALUES ('FCC', '" + fcc

@@ -48,13 +48,16 @@ void datosClientes(sqlite3 *db, Avisos &avisos)
     // ---- an annulled purchase invoice
     Insercion ccab(db, "C_MV_CPTE",
                    {"TC", "IDCOMPROBANTE", "CUENTA", "SUCURSAL", "NUMERO", "LETRA", "FECHA", "NOMBRE", "UNEGOCIO",
-                    "ANULADA", "IMPORTE", "MONEDA", "COTIZACION", "USUARIO"},
+                    "ANULADA", "IMPORTE", "MONEDA", "COTIZACION", "USUARIO", "IMPORTE_S_IVA", "AlicIva", "ImporteIva"},
                    avisos);
     const std::string proveedor = "211010003";
     const std::string num = numero(1);
+    const std::string fechaAnulada = dia(int(azar.entre(3, 40))) + " 00:00:00";
+    const int64_t totalAnulada = azar.entre(10000, 50000) * 100;
+    const int64_t netoAnulada = (totalAnulada * 100 + 60) / 121;   // letter A: its VAT at 21%
     ccab.t("FCC").t(std::string(kSucursalClientes) + num + "A").t(proveedor).t(kSucursalClientes).t(num).t("A")
-        .t(dia(int(azar.entre(3, 40))) + " 00:00:00").t(nombre(proveedor)).t("   1").b(true)
-        .m(azar.entre(10000, 50000) * 100).t("   1").d(1).t("OPERADOR").fin();
+        .t(fechaAnulada).t(nombre(proveedor)).t("   1").b(true).m(totalAnulada).t("   1").d(1).t("OPERADOR")
+        .m(netoAnulada).d(21.0).m(totalAnulada - netoAnulada).fin();
 
     // ---- events of the work-order tasks and of suppliers
     int64_t evento = consultaEntero(db, "SELECT MAX(Numero) FROM MV_AGENDANOVEDADES WHERE Unegocio = '   1'");

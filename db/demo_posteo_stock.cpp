@@ -137,13 +137,13 @@ void datosPosteoStock(sqlite3 *db, Avisos &avisos)
 
     // A purchase order not yet received and the invoice of its goods.
     ejecuta(db, "INSERT INTO C_MV_CPTE (TC, IDCOMPROBANTE, CUENTA, SUCURSAL, NUMERO, LETRA, FECHA, NOMBRE, UNEGOCIO,"
-                " ANULADA, IMPORTE, IMPORTE_S_IVA, MONEDA, COTIZACION, CondicionIva, FECHARECEPCION) VALUES"
+                " ANULADA, IMPORTE, IMPORTE_S_IVA, MONEDA, COTIZACION, CondicionIva, FECHARECEPCION, AlicIva, ImporteIva) VALUES"
                 " ('OC', " + q(oc) + ", '211010001', " + q(suc) + ", '00000001', 'X', " + fecha
                     + ", (SELECT DESCRIPCION FROM MA_CUENTAS WHERE CODIGO = '211010001'), '   1', 0, 1200, 1200,"
-                      " '   1', 1, '   1', NULL),"
+                      " '   1', 1, '   1', NULL, NULL, NULL),"
                       " ('FCC', " + q(fcc) + ", '211010001', " + q(suc) + ", '00000001', 'A', " + fecha
                     + ", (SELECT DESCRIPCION FROM MA_CUENTAS WHERE CODIGO = '211010001'), '   1', 0, 1452, 1200,"
-                      " '   1', 1, '   1', NULL)");
+                      " '   1', 1, '   1', NULL, 21, 252)");
     for (const char *tc : {"OC", "FCC"})
         ejecuta(db, "INSERT INTO C_MV_CPTEINSUMOS (TC, IDCOMPROBANTE, CUENTA, IDCOMPLEMENTO, IDARTICULO, DESCRIPCION,"
                     " IDUNIDAD, IdUnidadBase, CANTIDAD, IMPORTE, IMPORTE_S_IVA, AlicIva, TOTAL, Impuestos, Exento, iTc,"

@@ -57,7 +57,8 @@ public:
                   avisos),
           compras_(db, "C_MV_CPTE",
                    {"TC", "IDCOMPROBANTE", "CUENTA", "SUCURSAL", "NUMERO", "LETRA", "FECHA", "NOMBRE", "COMENTARIOS",
-                    "UNEGOCIO", "ANULADA", "IMPORTE", "MONEDA", "COTIZACION", "USUARIO"},
+                    "UNEGOCIO", "ANULADA", "IMPORTE", "MONEDA", "COTIZACION", "USUARIO", "IMPORTE_S_IVA", "AlicIva",
+                    "ImporteIva"},
                    avisos),
           asientos_(db, "MV_ASIENTOS",
                     {"TC", "SUCURSAL", "NUMERO", "LETRA", "SECUENCIA", "CUENTA", "FECHA", "FECHASUBDIARIO",
@@ -97,7 +98,11 @@ public:
     {
         compras_.t(c.tc).t(idDemoRecibosImpresion(c.numero, c.letra)).t(c.cuenta).t(kSucDemoRecibosImpresion).t(c.numero).t(std::string(1, c.letra))
             .t(fecha("C_MV_CPTE", c)).t(nombre(c.cuenta)).t(c.comentario).t(kUnidadDemoRecibosImpresion).b(false).m(c.importe).t("   1")
-            .d(1).t("OPERADOR").fin();
+            .d(1).t("OPERADOR");
+        // A supplier's invoice or note of letter A carries its VAT at 21%:
+        // its net and VAT make its total.
+        const int64_t neto = c.letra == 'A' ? (c.importe * 100 + 60) / 121 : c.importe;
+        compras_.m(neto).d(c.letra == 'A' ? 21.0 : 0.0).m(c.importe - neto).fin();
     }
 
     // The voucher's entry under the register; the sub-journal date is

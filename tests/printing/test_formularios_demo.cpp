@@ -238,6 +238,12 @@ TEST_F(FormulariosDemo, CompraConDosAlicuotasSumaSuTotal)
                     {id})
                   .toDouble(),
               0.0);
+    // Every purchase voucher of the demo adds up so: a form printed from
+    // any of them shows each VAT amount that makes its total.
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM C_MV_CPTE WHERE TC IN ('FCC', 'NCC', 'NDC') AND abs(IFNULL(IMPORTE_S_IVA, 0) + "
+                                   "IFNULL(ImporteIva, 0) + IFNULL(ImporteIva2, 0) + IFNULL(ImporteIvaRec, 0) + "
+                                   "IFNULL(ImporteImpuestosInternos, 0) - IMPORTE) > 0.005")),
+              QStringLiteral("0"));
 }
 
 // A receipt in dollars: the vouchers it pays show their totals in pesos, as
