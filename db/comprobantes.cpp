@@ -23,6 +23,7 @@ struct Generador::LineaAsiento {
     int cuotas = 0;
     bool chequePropio = false;
     double cotizacion = 0;          // the line's own rate; 0: the voucher's
+    int moneda = 0;                 // the line's own currency; 0: the voucher's
     // VAT-book columns of the header line, in pesos.
     int64_t livaNeto = 0, livaIva21 = 0, livaIva105 = 0, livaTotal = 0;
 };
@@ -351,7 +352,7 @@ void Generador::escribeAsiento(const Cpte &c, const std::string &tipoReg, const 
         ++sec;
         q.t(c.tc).t(suc).t(num).t(letra).i(sec).t(l.cuenta).t(fecha).t(fecha)
             .t(fechaIso(l.vencimiento >= 0 ? l.vencimiento : c.dia)).t(l.detalle).m(l.importe).t(l.debe ? "D" : "H")
-            .t(moneda).d(l.cotizacion > 0 ? l.cotizacion : cotiz).tn(l.nroBancario).tn(l.idBanco).i(l.cuotas).tn(l.cupon).tn(l.socio)
+            .t(l.moneda ? cod4(l.moneda) : moneda).d(l.cotizacion > 0 ? l.cotizacion : cotiz).tn(l.nroBancario).tn(l.idBanco).i(l.cuotas).tn(l.cupon).tn(l.socio)
             .tn(l.observacion).b(l.chequePropio).t(tipoReg).i(f.mes).i(numero).i(f.anio).t(cod4(c.unegocio))
             .tn(vendedor).t(cod4(c.unegocio)).b(false).b(c.tc == "AS").b(false).b(false).t(cabCuenta)
             .t(cabNombre).m(cabImporte).b(false).i(0).tn(c.tcOrigen).tn(c.idOrigen);
@@ -1032,6 +1033,8 @@ void Generador::emiteCobros(int64_t dia)
             l.debe = enMedios < cab.importe;
             l.importe = enMedios < cab.importe ? cab.importe - enMedios : enMedios - cab.importe;
             l.detalle = "Diferencia de cambio";
+            l.moneda = 1;   // a gain or loss in pesos, not an amount of the foreign currency
+            l.cotizacion = 1;
             v.push_back(l);
         }
         escribeAsiento(r, "CB", v, k.codigo, k.nombre, cab.importe);

@@ -440,7 +440,9 @@ void Generador::cuentasContables()
         {cta::kCostoVentas, "", "Costo de Mercaderias Vendidas", "", "", false, false, false},
         {cta::kGastosGenerales, "", "Gastos Generales", "", "", false, false, false},
         {cta::kDescuentosOtorgados, "", "Descuentos Otorgados", "", "", false, false, false},
-        {"521010003", "", "Diferencias de Cambio", "", "", false, false, false},
+        // A receipt in a foreign currency books the gap between its rate and
+        // its vouchers' here; as a means ("DC") its print nets it from the values.
+        {"521010003", "", "Diferencias de Cambio", "", "DC", false, false, false},
         {"521010004", "", "Sueldos y Jornales", "", "", false, false, false},
         {"521010005", "", "Alquileres", "", "", false, false, false},
         {cta::kAjusteStock, "", "Diferencias de Inventario", "", "", false, false, false},

@@ -514,9 +514,16 @@ TEST_F(DemoDb, VouchersInDollarsAreBookedInPesosAtTheirRate)
     EXPECT_GE(b().entero("SELECT COUNT(DISTINCT c.TC || c.IDCOMPROBANTE) " + kLineasExtranjeras), 3);
     EXPECT_EQ(b().entero("SELECT COUNT(*) FROM V_MV_CPTE WHERE trim(MONEDA) NOT IN ('', '0', '1') AND COTIZACION <= 1"), 0);
     EXPECT_EQ(b().entero("SELECT COUNT(*) FROM MV_ASIENTOS WHERE trim(MONEDA) NOT IN ('', '0', '1') AND COTIZACION <= 1"), 0);
-    EXPECT_EQ(b().entero("SELECT COUNT(*) " + kLineasExtranjeras + "AND a.MONEDA <> c.MONEDA"), 0);
+    // The gap between a dollar receipt's rate and its vouchers' is a gain
+    // or loss in pesos; every other line is in the voucher's currency.
+    const std::string diferencia = std::string("'") + teska::demo::cta::kDiferenciasCambio + "'";
+    EXPECT_EQ(b().entero("SELECT COUNT(*) " + kLineasExtranjeras + "AND a.MONEDA <> c.MONEDA AND a.CUENTA <> " + diferencia), 0);
+    EXPECT_EQ(b().entero("SELECT COUNT(*) " + kLineasExtranjeras + "AND a.CUENTA = " + diferencia +
+                         " AND (trim(a.MONEDA) <> '1' OR a.COTIZACION <> 1)"),
+              0);
     EXPECT_EQ(b().entero("SELECT COUNT(*) " + kLineasExtranjeras +
-                         "AND abs(a.COTIZACION - c.COTIZACION) > 0.000001 AND NOT (c.TC = 'CB' AND a.CUENTA = c.CUENTA)"),
+                         "AND abs(a.COTIZACION - c.COTIZACION) > 0.000001 AND NOT (c.TC = 'CB' AND a.CUENTA = c.CUENTA) "
+                         "AND a.CUENTA <> " + diferencia),
               0);
     // The invoice's customer line: its total in pesos at its rate.
     EXPECT_GT(b().entero("SELECT COUNT(*) " + kLineasExtranjeras + "AND c.TC <> 'CB' AND a.SECUENCIA = 1"), 0);

@@ -284,6 +284,19 @@ TEST_F(FormulariosDemo, ReciboEnDolaresDiceSuMonedaYSusCifrasEnPesos)
         EXPECT_TRUE(plano.contains(linea + importe(pesos))) << s(linea + importe(pesos)) << "\n" << s(plano);
         EXPECT_FALSE(plano.contains(linea + importe(dolares) + u' ')) << s(origen);
     }
+    // Its values, net of the gap between its rate and its vouchers' (booked
+    // apart), are what it credits the customer with; nothing of that gap
+    // reads as paid on account.
+    const QString acreditado = valor(QStringLiteral("SELECT IMPORTE FROM MV_ASIENTOS WHERE TC = 'CB' AND SUCURSAL || NUMERO || "
+                                                    "LETRA = ? AND SECUENCIA = 1"),
+                                     {id});
+    EXPECT_TRUE(plano.contains(QStringLiteral("Total de valores ") + importe(acreditado))) << s(importe(acreditado)) << "\n" << s(plano);
+    const QString aplicado = valor(QStringLiteral("SELECT SUM(IMPORTE) FROM MV_APLICACION WHERE TC_PRINT = 'CB' AND "
+                                                  "IDCOMPROBANTE_PRINT = ?"),
+                                   {id});
+    if (qAbs(acreditado.toDouble() - aplicado.toDouble()) < 0.005) {
+        EXPECT_FALSE(plano.contains(QStringLiteral("Importe a cuenta"))) << s(plano);
+    }
     // The receipt's total in its currency, named.
     const QString total = valor(QStringLiteral("SELECT IMPORTE FROM V_MV_CPTE WHERE TC = 'CB' AND IDCOMPROBANTE = ?"), {id});
     const QString moneda = valor(QStringLiteral("SELECT trim(DESCRIPCION) FROM TA_MONEDAS WHERE trim(CODIGO) = '2'"));
