@@ -104,6 +104,7 @@ std::string codAfip(const std::string &tc, char letra)
     else if (tc == "ND") n = letra == 'A' ? 2 : 7;
     else if (tc == "NC") n = letra == 'A' ? 3 : 8;
     else if (tc == "TK") n = letra == 'A' ? 81 : 82;
+    else if (tc == "RM" && letra == 'R') n = 91;   // the authority's code of a delivery note R
     return n ? cod4(n) : std::string();
 }
 
