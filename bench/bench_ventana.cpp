@@ -16,6 +16,13 @@
 // loaded, which the pane may not have drawn yet) and "mapeos <n>" (the
 // times the window got a native window: 1 when it is shown once) and ends.
 // Needs an X display (xvfb-run on a machine without one).
+// BENCH_CAPTURA=<file.png> keeps the whole screen two seconds after the
+// page was seen (to compare two builds' windows pixel by pixel);
+// BENCH_FASES set prints on stderr, for the main window's start, a line
+// "fase <name> <ms since t0> <ms of the main thread's processor time>" as
+// each phase ends (the browser pane made, the session, the window built,
+// its load step, the start page loaded, the page seen; for the minimal
+// window, its window shown, its page loaded, the page seen).
 //
 // With --f9 the main window, once shown with its start page, runs the
 // detailed current account ("Cta.Cte. Detallada") of the account over the
@@ -90,6 +97,18 @@ qint64 AhoraNs()
     return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
+// BENCH_FASES: the end of a phase of the start, with the wall clock since
+// t0 and the main thread's processor time (its waits are the difference).
+void Fase(const char *nombre)
+{
+    static const bool fases = qEnvironmentVariableIsSet("BENCH_FASES");
+    if (!fases) return;
+    timespec cpu{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+    std::fprintf(stderr, "fase %s %.1f %.1f\n", nombre, double(AhoraNs() - gInicio) / 1e6,
+                 double(cpu.tv_sec) * 1e3 + double(cpu.tv_nsec) / 1e6);
+}
+
 // Counts the native windows a widget gets.
 class CuentaMapeos : public QObject {
 public:
@@ -113,8 +132,18 @@ void MarcaCargada()
 void Listo(qint64 visto)
 {
     MarcaCargada();
+    Fase("vista");
     std::printf("listo %.1f\ncargada %.1f\nmapeos %d\n", double(visto - gInicio) / 1e6, gCargada, gMapeos);
     std::fflush(stdout);
+    // BENCH_CAPTURA=<file.png>: the whole screen a while after, settled.
+    if (!qEnvironmentVariableIsEmpty("BENCH_CAPTURA")) {
+        QTimer::singleShot(2000, qApp, [] {
+            if (QScreen *pantalla = QGuiApplication::primaryScreen())
+                pantalla->grabWindow(0).save(qEnvironmentVariable("BENCH_CAPTURA"));
+            QCoreApplication::quit();
+        });
+        return;
+    }
     QCoreApplication::quit();
 }
 
@@ -232,6 +261,8 @@ std::unique_ptr<PanelNavegador> Conecta(ContextoAplicacion &contexto, const QStr
     servicios.configuraConsulta = ConfiguraConsulta;
     servicios.entrePasos = DejaAvanzarNavegador;
     std::unique_ptr<PanelNavegador> navegador = NavegadorAnticipado();
+    Fase("panel");
+    QObject::connect(navegador.get(), &PanelNavegador::cargaTerminada, [] { Fase("pagina_cargada"); });
     QString cadena;
     try {
         VerificaConexion(servicios, false,
@@ -290,8 +321,10 @@ int Principal(QApplication &app, const QString &ruta)
     int rc = 0;
     {
         // As the program starts it.
+        Fase("sesion");
         DejaAvanzarNavegador();
         FrmV_TESKA ventana(std::move(navegador));
+        Fase("ventana");
         DejaAvanzarNavegador();
         CuentaMapeos cuenta;
         ventana.installEventFilter(&cuenta);
@@ -299,6 +332,7 @@ int Principal(QApplication &app, const QString &ruta)
         ArmaVigia arma(vigia, &ventana, ventana.findChild<QWebEngineView *>(QStringLiteral("VistaWeb")));
         MuestraAlCargar(ventana);
         ventana.Form_Load();
+        Fase("carga");
         QTimer::singleShot(60000, &app, [] { QCoreApplication::exit(2); });
         rc = app.exec();
         ventana.FinalizarAplicacion();
@@ -593,9 +627,11 @@ int Minima(QApplication &app, QString pagina = {})
     ventana.setCentralWidget(vista);
     if (const QScreen *pantalla = QGuiApplication::primaryScreen()) ventana.resize(pantalla->availableSize());
     ventana.showMaximized();
+    Fase("ventana");
     VigiaPantalla vigia;
     if (!vigia.disponible()) return 3;
     ArmaVigia arma(vigia, &ventana, vista);
+    QObject::connect(vista, &QWebEngineView::loadFinished, &ventana, [] { Fase("pagina_cargada"); });
     QObject::connect(vista, &QWebEngineView::loadFinished, &ventana, [] { MarcaCargada(); });
     vista->load(QUrl::fromLocalFile(pagina));
     QTimer::singleShot(60000, &app, [] { QCoreApplication::exit(2); });
@@ -667,6 +703,7 @@ int main(int argc, char **argv)
     gInicio = QByteArray(argv[argc - 1]).toLongLong();
     PreparaNavegadorWeb();
     QApplication app(argc, argv);
+    Fase("aplicacion");
     if (f9) return F9(app, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     if (carga) return Carga(app, QString::fromLocal8Bit(argv[2]));
     return principal ? Principal(app, QString::fromLocal8Bit(argv[2])) : Minima(app);

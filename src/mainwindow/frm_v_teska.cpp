@@ -572,6 +572,13 @@ void FrmV_TESKA::Muestra()
     if (plan.normal.isValid()) setGeometry(plan.normal);
     if (plan.maximizar) showMaximized();
     else show();
+    // Showing posts every control an update of itself, and their layouts a
+    // request: handled here, before the window's first expose reaches the
+    // event loop, the window is laid out and drawn once. Left to the loop,
+    // they came right after its first paint and the whole window was drawn
+    // a second time before the start page could be.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
 }
 
 void FrmV_TESKA::GuardaLugar()

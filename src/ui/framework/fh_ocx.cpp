@@ -82,6 +82,12 @@ FhOcx::FhOcx(QWidget *parent) : QWidget(parent)
 
     // Only the operator's choice applies a period; text set from code does not.
     connect(CmbComboFH, &QComboBox::activated, this, &FhOcx::EligePeriodo);
+    // A form's style sets the parts' fonts one by one: the control takes its
+    // size from them as they change, not only when it is next shown (a
+    // window loaded hidden would then show it at its old size and lay out
+    // and draw itself again right after its first paint).
+    CmbComboFH->installEventFilter(this);
+    Label2->installEventFilter(this);
     ubica();
 }
 
@@ -232,6 +238,11 @@ bool FhOcx::confirma(int caja)
 
 bool FhOcx::eventFilter(QObject *objeto, QEvent *evento)
 {
+    if ((evento->type() == QEvent::FontChange || evento->type() == QEvent::StyleChange) &&
+        (objeto == CmbComboFH || objeto == Label2 || objeto == txtFechas[0] || objeto == txtFechas[1])) {
+        ubica();
+        return false;
+    }
     const int caja = objeto == txtFechas[0] ? 0 : objeto == txtFechas[1] ? 1 : -1;
     if (caja < 0) return QWidget::eventFilter(objeto, evento);
     QLineEdit *t = txtFechas[caja];

@@ -130,6 +130,29 @@ TEST_F(FhOcxPrueba, PartesSinSolaparseNiCortarse)
     }
 }
 
+TEST_F(FhOcxPrueba, LasFuentesDeSusPartesLasReubicanAunOculto)
+{
+    // A form's style sets each part's font while the form is still hidden:
+    // the control places its parts for those fonts then, and keeps that
+    // size when shown (it does not resize itself, and relay out its form,
+    // once on the screen).
+    const QSize antes = fh.minimumSize();
+    QFont f = fh.CmbComboFH->font();
+    f.setPointSizeF(14);
+    for (QWidget *parte : {static_cast<QWidget *>(fh.CmbComboFH), static_cast<QWidget *>(fh.txtFechas[0]),
+                           static_cast<QWidget *>(fh.Label2), static_cast<QWidget *>(fh.txtFechas[1])})
+        parte->setFont(f);
+    ASSERT_FALSE(fh.isVisible());
+    EXPECT_GT(fh.minimumSize().width(), antes.width());
+    EXPECT_GT(fh.minimumSize().height(), antes.height());
+    EXPECT_EQ(GeometriaControles::Solapados(&fh), QStringList());
+    EXPECT_EQ(GeometriaControles::Cortados(&fh, QStringLiteral("00/00/0000")), QStringList());
+    const QSize colocado = fh.minimumSize();
+    fh.show();
+    EXPECT_EQ(fh.minimumSize(), colocado);
+    EXPECT_EQ(fh.size(), colocado);
+}
+
 TEST_F(FhOcxPrueba, CargarPeriodoSoloCambiaLasCajasValidas)
 {
     fh.Fh_Desde = QStringLiteral("01/01/2000");
