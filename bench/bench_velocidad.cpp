@@ -605,11 +605,21 @@ int PerfilEmpresa(const QString &ruta, const QByteArray &que, int veces)
         else if (que == "saldos") p.saldos();
         else p.consulta(true);
     };
+    // With the system's share of that time and the page faults (the
+    // system's work a profile of instructions does not show).
+    const auto uso = [] {
+        rusage u{};
+        getrusage(RUSAGE_SELF, &u);
+        return std::pair<double, long>(double(u.ru_stime.tv_sec) * 1e3 + double(u.ru_stime.tv_usec) / 1e3,
+                                       u.ru_minflt + u.ru_majflt);
+    };
     for (int i = 0; i < veces; ++i) {
         const double c0 = MsProcesador();
+        const auto u0 = uso();
         const double ms = Ms(corre);
-        std::printf("%s: %.1f ms, %.1f ms de procesador, %d filas\n", que.constData(), ms, MsProcesador() - c0,
-                    p.filas());
+        const auto u1 = uso();
+        std::printf("%s: %.1f ms, %.1f ms de procesador (%.1f ms del sistema, %ld fallos de pagina), %d filas\n",
+                    que.constData(), ms, MsProcesador() - c0, u1.first - u0.first, u1.second - u0.second, p.filas());
     }
     return 0;
 }
