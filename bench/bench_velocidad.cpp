@@ -57,9 +57,11 @@
 //   bench_velocidad [--lineas N] [--base file.db] [--repeticiones R] [--sin-ventana]
 //                   [--sin-consulta] [--sin-paginas] [--sin-vista-previa] [--sin-ranking]
 //                   [--sin-f9] [--sin-un-nucleo]
-//   bench_velocidad --base file.db --perfil pagina|consulta [--repeticiones R]
+//   bench_velocidad --base file.db --perfil pagina|consulta|alterna [--repeticiones R]
 //                   (every account's page or its bare query, R times, for
-//                   a profiler such as callgrind)
+//                   a profiler such as callgrind; "alterna": the two in
+//                   turn, as CCDET_EMPRESA runs them; each run with its
+//                   system time and page faults)
 //   bench_velocidad --base file.db --perfil saldos [--repeticiones R]
 //                   (the balance statement of every account of that page)
 //   BENCH_PAGINA_COPIA=dir bench_velocidad --base file.db --perfil copia
@@ -575,7 +577,7 @@ void MidePaginaEmpresa(const QString &ruta)
             1.5);
 }
 
-// "--perfil pagina|consulta": every account's page (or its bare query) on
+// "--perfil pagina|consulta|alterna": every account's page (or its bare query) on
 // the database at `ruta`, `veces` times, for a profiler: under callgrind
 // the count of two runs less that of one is what a warm run costs (every
 // thread's).
@@ -600,16 +602,37 @@ int PerfilEmpresa(const QString &ruta, const QByteArray &que, int veces)
         p.muestraPlanes();
         return 0;
     }
+    // "alterna": the page and its query in turn, as CCDET_EMPRESA measures them.
+    bool esPagina = que != "consulta" && que != "saldos";
     const auto corre = [&] {
-        if (que == "pagina") p.pagina();
+        if (que == "alterna") esPagina = !esPagina;
+        if (esPagina) p.pagina();
         else if (que == "saldos") p.saldos();
         else p.consulta(true);
     };
+    // With the system's share of that time and the page faults (the
+    // system's work a profile of instructions does not show).
+    const auto uso = [] {
+        rusage u{};
+        getrusage(RUSAGE_SELF, &u);
+        return std::pair<double, long>(double(u.ru_stime.tv_sec) * 1e3 + double(u.ru_stime.tv_usec) / 1e3,
+                                       u.ru_minflt + u.ru_majflt);
+    };
+    // The writer's own thread apart (the rows are read on another).
+    const auto hilo = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+    };
     for (int i = 0; i < veces; ++i) {
-        const double c0 = MsProcesador();
+        const double c0 = MsProcesador(), h0 = hilo();
+        const auto u0 = uso();
         const double ms = Ms(corre);
-        std::printf("%s: %.1f ms, %.1f ms de procesador, %d filas\n", que.constData(), ms, MsProcesador() - c0,
-                    p.filas());
+        const auto u1 = uso();
+        std::printf("%s: %.1f ms, %.1f ms de procesador (%.1f ms de este hilo, %.1f ms del sistema, %ld fallos de "
+                    "pagina), %d filas\n",
+                    que == "alterna" ? (esPagina ? "pagina" : "consulta") : que.constData(), ms, MsProcesador() - c0,
+                    hilo() - h0, u1.first - u0.first, u1.second - u0.second, p.filas());
     }
     return 0;
 }

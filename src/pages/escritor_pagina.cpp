@@ -217,6 +217,7 @@ void EscritorPagina::Abre(const QString &archivo, Contenido contenido)
     if (archivo_.isOpen()) Cierra();
     linea_.clear();
     linea_.reserve(kBufferPagina + 4096);
+    enPagina_ = 0;
     contenido_ = contenido;
     fallida_ = false;
     motivoIncompleta_.clear();
@@ -233,9 +234,17 @@ void EscritorPagina::Abre(const QString &archivo, Contenido contenido)
     contextoNuevo_.clear();
     archivo_.setFileName(archivo);
     // Read and write: a page cut short by a full disk is read back to end it
-    // at a whole line.
-    if (!archivo_.open(QIODevice::ReadWrite | QIODevice::Truncate | QIODevice::Unbuffered) &&
-        !archivo_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+    // at a whole line. The file is emptied only when it holds something: the
+    // page's name is reserved by an empty file, and emptying a file (even an
+    // empty one) has ext4 write the whole page out to the disk when it
+    // closes, as it does for a file replaced in place.
+    const auto abre = [this](QIODevice::OpenMode modo) {
+        if (!archivo_.open(modo | QIODevice::Unbuffered)) return false;
+        if (archivo_.size() == 0 || archivo_.resize(0)) return true;
+        archivo_.close();
+        return false;
+    };
+    if (!abre(QIODevice::ReadWrite) && !abre(QIODevice::WriteOnly))
         throw ErrorEjecucion(ErrorPagina::AccesoArchivo,
                              QStringLiteral("Error de acceso a la ruta o el archivo: %1").arg(archivo),
                              QStringLiteral("EscritorPagina"));
@@ -255,7 +264,8 @@ void EscritorPagina::Cierra()
     retenido_ = -1;
     if (!fallida_) {
         if (contenido_ == Contenido::Pagina && !motivoIncompleta_.isEmpty()) linea_ += avisoIncompleta(motivoIncompleta_);
-        const bool ok = linea_.isEmpty() || archivo_.write(linea_) == linea_.size();
+        const QByteArrayView resto = QByteArrayView(linea_).sliced(std::min(enPagina_, linea_.size()));
+        const bool ok = resto.isEmpty() || archivo_.write(resto.data(), resto.size()) == resto.size();
         if (!ok || archivo_.error() != QFileDevice::NoError) {
             fallida_ = nueva = true;
             if (motivoIncompleta_.isEmpty()) motivoIncompleta_ = QStringLiteral("no se pudo escribir el resto en el disco");
@@ -278,6 +288,7 @@ void EscritorPagina::Cierra()
         else cierraHoja(QByteArrayView(linea_).sliced(std::min(enHoja_, linea_.size())));
     }
     linea_.clear();
+    enPagina_ = enHoja_ = 0;
     archivo_.close();
     if (opcionesHojas_.filasPorHoja > 0 && contenido_ == Contenido::Pagina) avisaHojas(true);
     conHojas_ = false;
@@ -315,6 +326,8 @@ void EscritorPagina::falla()
     fallida_ = true;
     escribible_ = false;
     linea_.clear();
+    enPagina_ = enHoja_ = 0;
+    inicioContexto_ = -1;
     retenido_ = -1;
     if (motivoIncompleta_.isEmpty()) motivoIncompleta_ = QStringLiteral("no se pudo escribir el resto en el disco");
     throw ErrorEjecucion(ErrorPagina::DiscoLleno, QStringLiteral("No se pudo escribir %1").arg(archivo_.fileName()),
@@ -480,18 +493,48 @@ EscritorPagina &EscritorPagina::operator<<(const QVariant &valor)
     return *this;
 }
 
-// Hands the buffered lines to the file.
+qsizetype EscritorPagina::finAlineado(qint64 escrito, qsizetype desde, qsizetype hasta)
+{
+    const qint64 fin = (escrito + (hasta - desde)) / kPaginaCache * kPaginaCache;
+    return fin <= escrito ? desde : desde + qsizetype(fin - escrito);
+}
+
+// Hands the buffered lines to the page file and the sheet, each up to the
+// end of its file's last whole page of cache; what follows stays, at the
+// front of the buffer, for the next time.
 void EscritorPagina::vuelca()
 {
-    const qint64 n = archivo_.write(linea_);
-    const bool ok = n == linea_.size();
-    if (hoja_.isOpen() && !escribeHoja(QByteArrayView(linea_).sliced(std::min(enHoja_, linea_.size())))) dejaHojas();
-    enHoja_ = 0;
-    if (inicioContexto_ >= 0) {
-        contextoNuevo_ += QByteArrayView(linea_).sliced(std::min(inicioContexto_, linea_.size()));
-        inicioContexto_ = 0;
+    const qsizetype n = linea_.size();
+    const qsizetype finPagina = finAlineado(archivo_.pos(), std::min(enPagina_, n), n);
+    const QByteArrayView aPagina = QByteArrayView(linea_).sliced(enPagina_, finPagina - enPagina_);
+    const bool ok = aPagina.isEmpty() || archivo_.write(aPagina.data(), aPagina.size()) == aPagina.size();
+    qsizetype sale = finPagina;   // what both files have now
+    if (hoja_.isOpen()) {
+        const qsizetype desde = std::min(enHoja_, n);
+        const qsizetype finHoja = finAlineado(hoja_.pos(), desde, n);
+        if (escribeHoja(QByteArrayView(linea_).sliced(desde, finHoja - desde))) {
+            enHoja_ = finHoja;
+            sale = std::min(sale, finHoja);
+        } else {
+            dejaHojas();
+        }
     }
-    linea_.resize(0);   // keeps its room for the next lines
+    if (inicioContexto_ >= 0) {
+        if (inicioContexto_ < sale) {
+            contextoNuevo_ += QByteArrayView(linea_).sliced(inicioContexto_, sale - inicioContexto_);
+            inicioContexto_ = 0;
+        } else {
+            inicioContexto_ -= sale;
+        }
+    }
+    // What stays goes to the front (the buffer keeps its room).
+    if (sale > 0) {
+        char *d = linea_.data();
+        std::memmove(d, d + sale, size_t(n - sale));
+        linea_.resize(n - sale);
+    }
+    enPagina_ = finPagina - sale;
+    enHoja_ = hoja_.isOpen() ? std::max<qsizetype>(0, enHoja_ - sale) : 0;
     if (!ok) falla();
 }
 
@@ -546,7 +589,8 @@ void EscritorPagina::FinCabeceraHoja()
         conHojas_ = false;   // the page cannot be read back: it is shown whole
         return;
     }
-    cabeceraHoja_ = *escrito + linea_;
+    cabeceraHoja_ = *escrito;
+    cabeceraHoja_ += QByteArrayView(linea_).sliced(std::min(enPagina_, linea_.size()));
     cabeceraLista_ = true;
 }
 
@@ -621,10 +665,13 @@ void EscritorPagina::cortaHoja()
         // The first sheet is what the page holds so far.
         const std::optional<QByteArray> escrito = leePagina();
         hoja_.setFileName(ArchivoHoja(archivo_.fileName(), 1));
-        if (!escrito || !hoja_.open(QIODevice::WriteOnly | QIODevice::Truncate) || !escribeHoja(*escrito)) {
+        if (!escrito || !hoja_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered) ||
+            !escribeHoja(*escrito)) {
             dejaHojas();
             return;
         }
+        // Then what the page has not written yet.
+        enHoja_ = enPagina_;
     }
     if (!escribeHoja(QByteArrayView(linea_).sliced(std::min(enHoja_, linea_.size())))) {
         dejaHojas();
@@ -635,7 +682,7 @@ void EscritorPagina::cortaHoja()
     if (!conHojas_) return;
     avisaHojas(false);
     hoja_.setFileName(ArchivoHoja(archivo_.fileName(), numero + 1));
-    if (!hoja_.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+    if (!hoja_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered) ||
         !escribeHoja(cabeceraHoja_ + enlacesHoja(numero + 1, true, false) + contextoHoja_)) {
         dejaHojas();
         return;

@@ -4,7 +4,10 @@
 //
 // A page is written line by line to its file (each line ended by CR LF),
 // through a buffer of a few tens of kilobytes, so that a page of many rows
-// needs no more memory than a handful of them.
+// needs no more memory than a handful of them. The buffer goes to the file
+// in whole pages of the system's file cache (the few bytes after the last
+// whole page wait for the next time): a write that ends inside a page of
+// the cache costs the system that page twice over.
 // What goes into a line is either markup of our own (`Marcado`, written as it
 // stands) or a value (a QString or QVariant, HTML-escaped on the way in).
 // Escaping is therefore the default: text from the database can only reach a
@@ -290,10 +293,15 @@ private:
     void dejaHojas();
     void avisaHojas(bool completa);
     QByteArray enlacesHoja(int numero, bool anterior, bool siguiente) const;
+    // What of linea_ goes to a file of which `escrito` bytes are written:
+    // its end when the file would then end on a page of the file cache.
+    static qsizetype finAlineado(qint64 escrito, qsizetype desde, qsizetype hasta);
     static constexpr qsizetype kBufferPagina = 64 * 1024;
+    static constexpr qint64 kPaginaCache = 4096;
     QFile archivo_;
     bool escribible_ = false;   // open and not failed: what each piece written asks first
     QByteArray linea_;   // the lines not yet handed to the file
+    qsizetype enPagina_ = 0;   // the bytes of linea_ that are in the page file already
     Contenido contenido_ = Contenido::Pagina;
     bool fallida_ = false;
     QString motivoIncompleta_;

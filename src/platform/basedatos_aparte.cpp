@@ -329,14 +329,17 @@ bool DLL_BaseDatos::abreLecturaAnticipada(const QString &texto, const QVariantLi
     sqlite3 *h = manejadorSqlite(conexion_.db_);
     if (!h || !puedeLeerAparte(h)) return false;
     auto a = std::make_shared<LecturaAnticipada>();
+    const QByteArray sql = texto.toUtf8();
+    ConexionAparte::prefiere(aparte_, sql);
     a->conexion = tomaConexionAparte();
     if (!a->conexion) return false;
+    a->conexion->ultimaLectura = sql;
     a->base = this;
     for (auto &b : a->conexion->bloques) a->libres.push_back(std::move(b));
     a->conexion->bloques.clear();
     sqlite3 *propia = a->conexion->db;
     LecturaSqlite &f = a->fuente;
-    if (f.prepara(a->conexion->sentencias, texto.toUtf8(), valoresParaMotor(parametros)) != SQLITE_OK || !f.st)
+    if (f.prepara(a->conexion->sentencias, sql, valoresParaMotor(parametros)) != SQLITE_OK || !f.st)
         return false;
     const int rc = sqlite3_step(f.st);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
@@ -413,8 +416,10 @@ struct LecturaParalela::Datos {
     void abre()
     {
         abierta = true;
+        DLL_BaseDatos::ConexionAparte::prefiere(base.aparte_, textoListo);
         propia = base.tomaConexionAparte();
         if (!propia) return;
+        propia->ultimaLectura = textoListo;
         db = propia->db;
         sqlite3_progress_handler(db, 1000, &Datos::interrumpe, this);
     }

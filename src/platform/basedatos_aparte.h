@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 // A thread kept for the reads of one connection: it runs the work it is
@@ -99,6 +100,24 @@ struct DLL_BaseDatos::ConexionAparte {
     // memory the system had to hand over anew for every page costs more
     // than the page's first rows.
     std::vector<std::unique_ptr<BloqueFilas>> bloques;
+    // The statement read on it last. A read takes the kept connection that
+    // read its statement last: the pages of the file that statement reads
+    // are mapped in that connection already (each connection maps the file
+    // for itself), and its statement is ready. A page reads its rows on one
+    // connection and its balances on another; were they to trade places
+    // from one page to the next, each page would fault in again the file's
+    // pages the other read (thousands of faults for the largest page).
+    QByteArray ultimaLectura;
+    // Puts the kept connection that read `texto` last where the next one
+    // is taken (the end).
+    static void prefiere(std::vector<std::unique_ptr<ConexionAparte>> &guardadas, const QByteArray &texto)
+    {
+        for (size_t i = guardadas.size(); i-- > 0;)
+            if (guardadas[i] && guardadas[i]->ultimaLectura == texto) {
+                std::swap(guardadas[i], guardadas.back());
+                return;
+            }
+    }
     ~ConexionAparte()
     {
         trabajador.reset();   // its work is over: the thread ends before the connection closes

@@ -347,6 +347,103 @@ TEST(EscritorPagina, PaginaIncompletaYPuntoDeControl)
     EXPECT_EQ(lee(hoja), QByteArray(".A { }\r\n"));
 }
 
+// A page of many buffers' worth, cut in sheets: the page holds every byte
+// written, in order, and each sheet the page's head, the table it goes on
+// with (a group's heading, one of them longer than the writer's buffer) and
+// its rows exactly as the page has them, however the buffer went to the
+// two files; what a control point takes back is in neither.
+TEST(EscritorPagina, PaginaLargaEnHojasIgualALaPagina)
+{
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("larga.htm"));
+    constexpr int kFilas = 9000, kPorHoja = 700, kPrimera = 100;
+    EscritorPagina w;
+    QStringList avisadas;
+    bool completa = false;
+    w.PonHojas({kPorHoja, [&](const EscritorPagina::Hojas &h) {
+                    avisadas = h.archivos;
+                    completa = h.completa;
+                }, kPrimera});
+    w.Abre(ruta);
+    QByteArray pagina;   // what the page must hold
+    const auto linea = [&](const QByteArray &l) {
+        w.Linea(MarcadoLatin1(l));
+        pagina += l + "\r\n";
+    };
+    linea("<html><head><title>Larga</title></head><body>");
+    w.FinCabeceraHoja();
+    const QByteArray cabecera = pagina;
+    QList<qsizetype> cortes;        // where each sheet after the first begins in the page
+    QList<QByteArray> contextos;    // the table each of those sheets goes on with
+    QByteArray contexto;
+    int enHoja = 0, limite = kPrimera;
+    for (int i = 0; i < kFilas; ++i) {
+        if (enHoja == limite) {
+            cortes << pagina.size();
+            contextos << contexto;
+            enHoja = 0;
+            limite = kPorHoja;
+        }
+        w.InicioFila();
+        ++enHoja;
+        if (i % 1500 == 0) {
+            // A group's heading; the third one longer than the buffer.
+            w.IniciaContextoHoja();
+            const qsizetype inicio = pagina.size();
+            linea("<TABLE><TR><TD>Grupo " + QByteArray::number(i) + "</TD></TR>");
+            for (int k = 0; k < (i == 3000 ? 1500 : 3); ++k)
+                linea("<TR><TD CLASS=TableCaption>Columna " + QByteArray::number(k) + " del grupo</TD></TR>");
+            contexto = pagina.mid(inicio);
+            w.FinContextoHoja(u"</TABLE>"_html);
+        }
+        if (i % 977 == 5) {
+            // A step that fails: nothing of it stays, however long.
+            EscritorPagina::PuntoControl punto(w);
+            for (int k = 0; k < 3000; ++k) w.Linea(u"<TR><TD>deshecha</TD></TR>"_html);
+        }
+        linea("<TR><TD>fila " + QByteArray::number(i) + "</TD><TD>" + QByteArray(i * 7 % 301, 'a' + char(i % 26)) +
+              "</TD></TR>");
+    }
+    linea("</TABLE></body></html>");
+    w.Cierra();
+
+    EXPECT_EQ(lee(ruta), pagina);
+    ASSERT_EQ(w.hojas().size(), cortes.size() + 1);
+    EXPECT_TRUE(completa);
+    EXPECT_EQ(avisadas, w.hojas());
+    // Each sheet: its part of the page between the head (with the links
+    // line and the table it goes on with) and the table's close with the
+    // links line and the end.
+    const QByteArray fin = "</body></html>\r\n";
+    for (qsizetype n = 0; n < w.hojas().size(); ++n) {
+        SCOPED_TRACE(n + 1);
+        const QByteArray hoja = lee(w.hojas().at(n));
+        const qsizetype desde = n == 0 ? 0 : cortes.at(n - 1);
+        const qsizetype hasta = n < cortes.size() ? cortes.at(n) : pagina.size();
+        QByteArray resto = hoja;
+        if (n > 0) {
+            ASSERT_TRUE(resto.startsWith(cabecera));
+            resto = resto.mid(cabecera.size());
+            const qsizetype enlaces = resto.indexOf("\r\n");
+            ASSERT_GT(enlaces, 0);
+            EXPECT_TRUE(resto.startsWith("<P CLASS=TableSubcaption ALIGN=center>"));
+            resto = resto.mid(enlaces + 2);
+            ASSERT_TRUE(resto.startsWith(contextos.at(n - 1)));
+            resto = resto.mid(contextos.at(n - 1).size());
+        }
+        const QByteArray parte = pagina.mid(desde, hasta - desde);
+        ASSERT_TRUE(resto.startsWith(parte));
+        resto = resto.mid(parte.size());
+        if (n + 1 < w.hojas().size()) {
+            ASSERT_TRUE(resto.startsWith("</TABLE>\r\n<P CLASS=TableSubcaption ALIGN=center>"));
+            EXPECT_TRUE(resto.endsWith("Hoja siguiente &raquo;</A></P>\r\n" + fin));
+        } else {
+            EXPECT_TRUE(resto.isEmpty());
+        }
+    }
+    EXPECT_FALSE(lee(w.hojas().constLast()).contains("deshecha"));
+}
+
 // The pages of a run go when it ends, except those a window still open
 // shows; files the run did not make stay.
 TEST(ArchivoPagina, PaginasDeLaCorridaSeBorranAlTerminar)
