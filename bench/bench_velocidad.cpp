@@ -203,9 +203,16 @@ void ComparaTiempos(const char *nombre, double objetivo, const char *nombreA, co
     a();
     b();
     std::vector<double> ta, tb, r;
+    // The order alternates: on a shared machine the one run first in a
+    // pair is favoured (by 10-18 ms in the windows' start).
     for (int i = 0; i < gRepeticiones; ++i) {
-        ta.push_back(a());
-        tb.push_back(b());
+        if (i % 2 == 0) {
+            ta.push_back(a());
+            tb.push_back(b());
+        } else {
+            tb.push_back(b());
+            ta.push_back(a());
+        }
         r.push_back(ta.back() / tb.back());
     }
     const auto [mn, mx] = std::minmax_element(r.begin(), r.end());
