@@ -682,7 +682,11 @@ private:
 
         // The report file's variant and its subreports.
         ArgumentosReporte &a = r_.argumentos;
-        const QString ins = QStringLiteral("RP_CPTEINS"), ser = QStringLiteral("RP_CPTESER"), obs = QStringLiteral("RP_CPTEOBS");
+        // A purchase run reads the purchase vouchers' services and
+        // observations (their own tables, keyed by supplier too).
+        const QString ins = QStringLiteral("RP_CPTEINS");
+        const QString ser = compras() ? QStringLiteral("RP_CPTESERC") : QStringLiteral("RP_CPTESER");
+        const QString obs = compras() ? QStringLiteral("RP_CPTEOBSC") : QStringLiteral("RP_CPTEOBS");
         QString sr1, sr2, sr3, sr4;
         QString nombre = NombreRep;
         bool conCorte = true;

@@ -186,32 +186,64 @@ TEST_F(SubreportesDetalleDemo, CadaFilaDeLosSubreportesEsDeUnComprobanteListado)
     }
 }
 
-// A supplier's detailed statement carries the voucher subreports too: none
-// of their rows is of a sales voucher, whatever the database holds.
-TEST_F(SubreportesDetalleDemo, ElEstadoDeUnProveedorNoMuestraElDetalleDeLasVentas)
+// A supplier's detailed statement carries the voucher subreports too: the
+// services and observations of its own purchase vouchers, and none of a sales
+// voucher or of another supplier's, whatever the database holds.
+TEST_F(SubreportesDetalleDemo, ElEstadoDeUnProveedorMuestraElDetalleDeSusComprasYNoElDeLasVentas)
 {
     ctx.sesion.gParametroAdicional = QStringLiteral("C");
-    const QString proveedor = valor(QStringLiteral("SELECT MIN(a.CUENTA) FROM MV_ASIENTOS a JOIN MA_CUENTAS m ON m.CODIGO = a.CUENTA "
-                                                   "WHERE m.TIPOVISTA = 'PR' AND a.FECHA >= '2025-01-01' AND "
-                                                   "a.FECHA <= '2025-06-30 23:59:59'"))
-                                  .toString();
-    ASSERT_FALSE(proveedor.isEmpty());
+    // A purchase voucher with a service and an observation; the statement
+    // covers its year.
+    const QString conDetalle = QStringLiteral(
+        "SELECT CONCAT(t.CUENTA, '|', a.FECHA) FROM C_MV_CPTETAREAS t JOIN MV_ASIENTOS a ON a.TC = t.TC AND "
+        "CONCAT(a.SUCURSAL, a.NUMERO, a.LETRA) = t.IDCOMPROBANTE AND a.CUENTA = t.CUENTA AND a.SECUENCIA = 1 WHERE "
+        "EXISTS (SELECT 1 FROM C_MV_CPTE_OBSERV o WHERE o.TC = t.TC AND o.IDCOMPROBANTE = t.IDCOMPROBANTE AND "
+        "o.CUENTA = t.CUENTA) ORDER BY t.ID");
+    const QString elegido = valor(conDetalle).toString();
+    ASSERT_FALSE(elegido.isEmpty());
+    const QString proveedor = elegido.section(u'|', 0, 0);
+    const QString anio = elegido.section(u'|', 1).left(4);
+    const QString desde = anio + QStringLiteral("-01-01"), hasta = anio + QStringLiteral("-12-31 23:59:59");
+    // Another supplier's voucher of the same number gets rows of its own.
+    const QString cpte = valor(QStringLiteral("SELECT MIN(CONCAT(TC, '|', IDCOMPROBANTE)) FROM C_MV_CPTETAREAS WHERE CUENTA = ?"),
+                               {proveedor})
+                             .toString();
+    ASSERT_TRUE(ctx.gBase().EjecutaSQL(
+        QStringLiteral("INSERT INTO C_MV_CPTE_OBSERV (TC, IDCOMPROBANTE, CUENTA, TIPO_OBS, OBSERVACION) VALUES (?, ?, "
+                       "'211010001', 'OB', 'Observacion de otro proveedor')"),
+        {cpte.section(u'|', 0, 0), cpte.section(u'|', 1)}));
     FormularioVC f = formulario(0, proveedor, 1);
     f.optVentas = false;
     f.ModoCompras = true;
+    f.campo(CampoVC::FechaDesde) = QStringLiteral("01/01/") + anio;
+    f.campo(CampoVC::FechaHasta) = QStringLiteral("31/12/") + anio;
     TablaReporte t;
     ASSERT_TRUE(corre(f, t));
     EXPECT_EQ(control.Solicitud().archivoReporte.section(u'/', -1), QStringLiteral("RP_CTACTE2ac.rpt"));
     ASSERT_GE(t.subreportes.size(), 3u);
     ASSERT_GT(entero(QStringLiteral("SELECT COUNT(*) FROM V_MV_CPTE_OBSERV")), 0);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(t.subreportes.at(i).filas.size(), 0) << i;
-    // Without rows they print nothing: no empty box with a title.
+    // The articles come from work rows this run did not build: none.
+    EXPECT_EQ(t.subreportes.at(0).filas.size(), 0);
+    // Services and observations: exactly the supplier's vouchers' in the period.
+    const QString suyos = QStringLiteral(
+        " x JOIN MV_ASIENTOS a ON a.TC = x.TC AND CONCAT(a.SUCURSAL, a.NUMERO, a.LETRA) = x.IDCOMPROBANTE AND a.CUENTA = x.CUENTA "
+        "AND a.SECUENCIA = 1 WHERE x.CUENTA = ? AND a.FECHA >= ? AND a.FECHA <= ?");
+    const int servicios = entero(QStringLiteral("SELECT COUNT(*) FROM C_MV_CPTETAREAS") + suyos, {proveedor, desde, hasta});
+    const int observaciones = entero(QStringLiteral("SELECT COUNT(*) FROM C_MV_CPTE_OBSERV") + suyos, {proveedor, desde, hasta});
+    ASSERT_GT(servicios, 0);
+    ASSERT_GT(observaciones, 0);
+    EXPECT_EQ(t.subreportes.at(1).filas.size(), servicios);
+    EXPECT_EQ(t.subreportes.at(2).filas.size(), observaciones);
     const QString archivo = dir.filePath(QStringLiteral("proveedor.txt"));
     ASSERT_TRUE(EscribeTablaReporte(t, FormatoSalida::Texto, archivo).ok);
     QFile txt(archivo);
     ASSERT_TRUE(txt.open(QIODevice::ReadOnly));
     const QString impreso = QString::fromUtf8(txt.readAll());
-    for (int i = 0; i < 3; ++i) EXPECT_FALSE(impreso.contains(t.subreportes.at(i).titulo)) << i;
+    EXPECT_FALSE(impreso.contains(QStringLiteral("Observacion de otro proveedor")));
+    // Without rows a subreport prints nothing: no empty box with a title.
+    EXPECT_FALSE(impreso.contains(t.subreportes.at(0).titulo));
+    EXPECT_TRUE(impreso.contains(t.subreportes.at(1).titulo));
+    EXPECT_TRUE(impreso.contains(t.subreportes.at(2).titulo));
 }
 
 } // namespace
