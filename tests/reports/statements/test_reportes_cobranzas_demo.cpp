@@ -11,8 +11,9 @@
 #include "platform/salida_reporte_componente.h"
 #include "reports/statements/corrida_ventas_compras.h"
 
+#include "support/lector_xlsx.h"
+
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <gtest/gtest.h>
@@ -264,10 +265,8 @@ TEST_F(ReportesCobranzasDemo, ElDetalleDeCobranzasImpresoMuestraFechasEImportesE
     ASSERT_FALSE(tabla.apaisado());
     const QString pdf = dir.filePath(QStringLiteral("cobranzas.pdf"));
     ASSERT_TRUE(EscribeTablaReporte(tabla, FormatoSalida::Pdf, pdf).ok);
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    ASSERT_TRUE(p.waitForFinished(-1));
-    const QString texto = QString::fromUtf8(p.readAllStandardOutput());
+    const QString texto = TextoPdf(pdf);
+    ASSERT_FALSE(texto.isEmpty());
     ASSERT_FALSE(texto.isEmpty()) << "pdftotext must read the file";
     const int fecha = columna(QStringLiteral("Fecha")), cpte = columna(QStringLiteral("Comprobante")), imp = columna(QStringLiteral("Importe"));
     for (const QVariantList &f : tabla.filas) {

@@ -15,9 +15,10 @@
 #include "reports/statements/corrida_ventas_compras.h"
 #include "reports/statements/otra_base.h"
 
+#include "support/lector_xlsx.h"
+
 #include <QFile>
 #include <QMap>
-#include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -519,10 +520,8 @@ TEST_F(VentasComprasDemo, DeudaImpresaConSusImportesEnteros)
         EXPECT_EQ(total(QStringLiteral("Saldo"), &t), deuda);
         const QString pdf = dir.filePath(QStringLiteral("deuda.pdf"));
         ASSERT_TRUE(EscribeTablaReporte(t, FormatoSalida::Pdf, pdf).ok);
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        ASSERT_TRUE(p.waitForFinished(-1));
-        const QString texto = QString::fromUtf8(p.readAllStandardOutput());
+        const QString texto = TextoPdf(pdf);
+        ASSERT_FALSE(texto.isEmpty());
         for (const QString &palabra : texto.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
             EXPECT_FALSE(palabra.contains(u'…') && palabra.contains(QRegularExpression(QStringLiteral("[0-9]"))))
                 << opcion << " " << s(palabra);
@@ -571,10 +570,8 @@ TEST_F(VentasComprasDemo, CuentaCorrienteConFacturasEnDolaresEnPesos)
     // The printed statement shows those pesos.
     const QString pdf = dir.filePath(QStringLiteral("ctacte_dolares.pdf"));
     ASSERT_TRUE(EscribeTablaReporte(t, FormatoSalida::Pdf, pdf).ok);
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    ASSERT_TRUE(p.waitForFinished(-1));
-    const QString texto = QString::fromUtf8(p.readAllStandardOutput());
+    const QString texto = TextoPdf(pdf);
+    ASSERT_FALSE(texto.isEmpty());
     EXPECT_TRUE(texto.contains(QStringLiteral("2.541.605,00"))) << s(texto);
     EXPECT_TRUE(texto.contains(QStringLiteral("1.575.375,00"))) << s(texto);
     EXPECT_TRUE(texto.contains(TextoCelda(QVariant::fromValue(cierre)))) << s(texto);
