@@ -1028,6 +1028,17 @@ void MideRankingTodo(const QString &ruta)
 
 int main(int argc, char **argv)
 {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::printf("usage: bench_velocidad [--lineas N] [--base file.db] [--repeticiones R] [--sin-ventana]\n"
+                        "                       [--sin-consulta] [--sin-paginas] [--sin-vista-previa] [--sin-ranking]\n"
+                        "                       [--sin-f9] [--sin-un-nucleo]\n"
+                        "       bench_velocidad --base file.db --perfil pagina|consulta|alterna|saldos|copia|plan\n"
+                        "                       [--repeticiones R]\n"
+                        "Each line it prints is NAME: ratio R (target T) met|not met, or a time or memory\n"
+                        "against its target; see the top of bench/bench_velocidad.cpp and docs/benchmarks.md.\n");
+            return 0;
+        }
     // Held to one processor: before any thread starts, so that all of them are.
     const bool unNucleo = argc > 1 && std::strcmp(argv[1], "--un-nucleo") == 0;
     if (unNucleo) {

@@ -36,7 +36,13 @@ int main(int argc, char **argv)
             return true;
         };
         QString v;
-        if (a == QLatin1String("--lineas")) {
+        if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            out << "usage: teska_demodb <file.db> [--lineas N] [--hasta yyyy-mm-dd] [--semilla N] [--avisos]\n"
+                   "Builds the demo database and QX_ESTADISTICAS.db beside it: --lineas the voucher lines to\n"
+                   "generate, --hasta the last day of the data (today by default), --semilla the random seed,\n"
+                   "--avisos prints the builder's warnings.\n";
+            return 0;
+        } else if (a == QLatin1String("--lineas")) {
             bool ok = false;
             if (!valor(v) || (op.lineas = v.toLongLong(&ok), !ok) || op.lineas <= 0)
                 return uso(err);
