@@ -1970,9 +1970,11 @@ CREATE INDEX IX_QX_ESTADISTICAS_VENTAS_MES_PERIODO ON QX_ESTADISTICAS_VENTAS_MES
 --   * voucher id = SUCURSAL (4) + NUMERO (8) + LETRA (1)
 --   * ledger amounts (MV_ASIENTOS.IMPORTE, MV_APLICACION.IMPORTE) are in pesos
 --     whatever the voucher's currency; a line keeps its MONEDA and COTIZACION
---     beside them. A per-currency column other than the first gives a line's
---     amount in its own currency, IMPORTE / COTIZACION to the cent (a missing
---     or zero rate read as 1); the first currency's column is IMPORTE itself
+--     beside them. The first currency's column (Importe, Saldo) gives every
+--     line in pesos, IMPORTE itself, so that an account's statement and
+--     balance in pesos are its ledger's whatever the vouchers' currencies;
+--     a column of another currency gives the lines of that currency in it,
+--     IMPORTE / COTIZACION to the cent (a missing or zero rate read as 1)
 -- ---------------------------------------------------------------------------
 
 -- Lookup-map names over the V_TA_ tables
@@ -2368,15 +2370,16 @@ SELECT CUENTA, TC, COMPROBANTE, SALDO
 FROM VE_CPTES_SALDOS_TODOS
 WHERE SALDO <> 0;
 
--- Open balance of every sales voucher, one balance column per currency: a
--- foreign voucher's pesos at the rate of its customer line, in its currency
+-- Open balance of every sales voucher: in pesos (Saldo, every voucher) and in
+-- each other currency (that currency's vouchers, their pesos at the rate of
+-- their customer line)
 CREATE VIEW VE_CPTES_SALDOS_TODOS_MONEDA AS
 SELECT v.CUENTA AS cuenta,
        v.FECHA AS Fecha,
        v.VENCIMIENTO AS Vencimiento,
        v.TC AS Tc,
        (v.SUCURSAL || v.NUMERO || v.LETRA) COLLATE SERVIDOR AS Comprobante,
-       CASE WHEN ifnull(mo.MNRO, 1) = 1 THEN round(v.IMPORTE - ifnull(ao.IMP, 0) + ifnull(ab.IMP, 0), 4) ELSE 0 END AS Saldo,
+       round(v.IMPORTE - ifnull(ao.IMP, 0) + ifnull(ab.IMP, 0), 4) AS Saldo,
        CASE WHEN mo.MNRO = 2 THEN round((v.IMPORTE - ifnull(ao.IMP, 0) + ifnull(ab.IMP, 0)) / coalesce(nullif(v.COTIZACION, 0), 1), 2) ELSE 0 END AS Saldo2,
        CASE WHEN mo.MNRO = 3 THEN round((v.IMPORTE - ifnull(ao.IMP, 0) + ifnull(ab.IMP, 0)) / coalesce(nullif(v.COTIZACION, 0), 1), 2) ELSE 0 END AS Saldo3,
        v.IDVENDEDOR AS IdVendedor,
@@ -2604,8 +2607,8 @@ FROM (SELECT a.CUENTA, a.TC, a.SUCURSAL, a.NUMERO, a.LETRA,
       WHERE c.TIPOVISTA IN ('CL', 'CM', 'CB', 'PE', 'MU', 'PR') AND ifnull(a.ESRESUMEN, 0) = 0
       GROUP BY a.CUENTA, a.TC, a.SUCURSAL, a.NUMERO, a.LETRA) v;
 
--- Ledger lines of every account with one amount column per currency (a
--- foreign line's pesos at its rate, in its currency)
+-- Ledger lines of every account: in pesos (Importe, every line) and in each
+-- other currency (that currency's lines, their pesos at their rate)
 -- A line's currency is the TA_MONEDAS row whose code, trimmed, is the
 -- line's, numbered by the codes' order (ties counted together). Its number
 -- is found without a join for each line: a line of the first currency by
@@ -2621,12 +2624,7 @@ SELECT a.CUENTA AS cuenta,
        a.VENCIMIENTO AS Vencimiento,
        a.TC AS Tc,
        (ifnull(a.SUCURSAL, '') || ifnull(a.NUMERO, '') || ifnull(a.LETRA, '')) COLLATE SERVIDOR AS Comprobante,
-       CASE WHEN CASE WHEN md.MNRO IS NOT NULL THEN md.MNRO = 1
-                      WHEN a.MONEDA = (SELECT m.CODIGO FROM TA_MONEDAS m ORDER BY m.CODIGO LIMIT 1) COLLATE BINARY THEN 1
-                      WHEN trim(a.MONEDA) IS NULL THEN 1
-                      WHEN trim(a.MONEDA) NOT IN (SELECT trim(m.CODIGO) FROM TA_MONEDAS m WHERE m.CODIGO IS NOT NULL) THEN 1
-                      ELSE trim(a.MONEDA) = (SELECT trim(m.CODIGO) FROM TA_MONEDAS m ORDER BY m.CODIGO LIMIT 1) END
-            THEN CASE WHEN a.[DEBE-HABER] = 'D' THEN a.IMPORTE ELSE -a.IMPORTE END ELSE 0 END AS Importe,
+       CASE WHEN a.[DEBE-HABER] = 'D' THEN a.IMPORTE ELSE -a.IMPORTE END AS Importe,
        CASE WHEN CASE WHEN md.MNRO IS NOT NULL THEN md.MNRO = 2
                       WHEN a.MONEDA = (SELECT m.CODIGO FROM TA_MONEDAS m ORDER BY m.CODIGO LIMIT 1) COLLATE BINARY THEN 0
                       WHEN a.MONEDA = (SELECT m.CODIGO FROM TA_MONEDAS m ORDER BY m.CODIGO LIMIT 1 OFFSET 1) COLLATE BINARY THEN 1
@@ -2658,7 +2656,7 @@ WHERE ifnull(a.ESRESUMEN, 0) = 0;
 CREATE VIEW VT_SALDOSCTA_MONEDA AS
 SELECT a.CUENTA AS Cuenta,
        c.DESCRIPCION AS Descripcion,
-       round(SUM(CASE WHEN ifnull(mo.MNRO, 1) = 1 THEN CASE WHEN a.[DEBE-HABER] = 'D' THEN a.IMPORTE ELSE -a.IMPORTE END ELSE 0 END), 4) AS Importe,
+       round(SUM(CASE WHEN a.[DEBE-HABER] = 'D' THEN a.IMPORTE ELSE -a.IMPORTE END), 4) AS Importe,
        round(SUM(CASE WHEN mo.MNRO = 2 THEN CASE WHEN a.[DEBE-HABER] = 'D' THEN round(a.IMPORTE / coalesce(nullif(a.COTIZACION, 0), 1), 2) ELSE -round(a.IMPORTE / coalesce(nullif(a.COTIZACION, 0), 1), 2) END ELSE 0 END), 4) AS Importe2,
        round(SUM(CASE WHEN mo.MNRO = 3 THEN CASE WHEN a.[DEBE-HABER] = 'D' THEN round(a.IMPORTE / coalesce(nullif(a.COTIZACION, 0), 1), 2) ELSE -round(a.IMPORTE / coalesce(nullif(a.COTIZACION, 0), 1), 2) END ELSE 0 END), 4) AS Importe3,
        c.TIPOVISTA AS TipoVista,
@@ -2677,7 +2675,7 @@ GROUP BY a.CUENTA;
 CREATE VIEW VT_SALDOSCTA_MONEDA_UNEG AS
 SELECT a.CUENTA AS Cuenta,
        c.DESCRIPCION AS Descripcion,
-       round(SUM(CASE WHEN ifnull(mo.MNRO, 1) = 1 THEN CASE WHEN a.[DEBE-HABER] = 'D' THEN a.IMPORTE ELSE -a.IMPORTE END ELSE 0 END), 4) AS Importe,
+       round(SUM(CASE WHEN a.[DEBE-HABER] = 'D' THEN a.IMPORTE ELSE -a.IMPORTE END), 4) AS Importe,
        round(SUM(CASE WHEN mo.MNRO = 2 THEN CASE WHEN a.[DEBE-HABER] = 'D' THEN round(a.IMPORTE / coalesce(nullif(a.COTIZACION, 0), 1), 2) ELSE -round(a.IMPORTE / coalesce(nullif(a.COTIZACION, 0), 1), 2) END ELSE 0 END), 4) AS Importe2,
        round(SUM(CASE WHEN mo.MNRO = 3 THEN CASE WHEN a.[DEBE-HABER] = 'D' THEN round(a.IMPORTE / coalesce(nullif(a.COTIZACION, 0), 1), 2) ELSE -round(a.IMPORTE / coalesce(nullif(a.COTIZACION, 0), 1), 2) END ELSE 0 END), 4) AS Importe3,
        c.TIPOVISTA AS TipoVista,
@@ -2697,7 +2695,7 @@ GROUP BY a.CUENTA, a.UNEGOCIO;
 CREATE VIEW VT_SALDOSCTA_MONEDA_VDOR AS
 SELECT a.CUENTA AS Cuenta,
        c.DESCRIPCION AS Descripcion,
-       round(SUM(CASE WHEN ifnull(mo.MNRO, 1) = 1 THEN CASE WHEN a.[DEBE-HABER] = 'D' THEN a.IMPORTE ELSE -a.IMPORTE END ELSE 0 END), 4) AS Importe,
+       round(SUM(CASE WHEN a.[DEBE-HABER] = 'D' THEN a.IMPORTE ELSE -a.IMPORTE END), 4) AS Importe,
        round(SUM(CASE WHEN mo.MNRO = 2 THEN CASE WHEN a.[DEBE-HABER] = 'D' THEN round(a.IMPORTE / coalesce(nullif(a.COTIZACION, 0), 1), 2) ELSE -round(a.IMPORTE / coalesce(nullif(a.COTIZACION, 0), 1), 2) END ELSE 0 END), 4) AS Importe2,
        round(SUM(CASE WHEN mo.MNRO = 3 THEN CASE WHEN a.[DEBE-HABER] = 'D' THEN round(a.IMPORTE / coalesce(nullif(a.COTIZACION, 0), 1), 2) ELSE -round(a.IMPORTE / coalesce(nullif(a.COTIZACION, 0), 1), 2) END ELSE 0 END), 4) AS Importe3,
        c.TIPOVISTA AS TipoVista,

@@ -365,13 +365,14 @@ namespace {
 // The ledger view by currency as it was defined before its currency number
 // was found without a join for each line: the same rows (a line once per
 // code that equals its currency once trimmed, or once with none) and the
-// same values, ties included. A line of another currency than the first
-// gives its pesos at its rate, to the cent, a missing rate read as 1.
+// same values, ties included. Every line is in pesos in the first column; a
+// line of another currency than the first also gives its pesos at its rate,
+// to the cent, a missing rate read as 1, in its currency's column.
 const char *kAsientosMonedaConJoin =
     "CREATE TEMP VIEW VT_ASIENTOS_MONEDA_CON_JOIN AS "
     "SELECT a.CUENTA AS cuenta, c.DESCRIPCION AS Descripcion, a.FECHA AS Fecha, a.VENCIMIENTO AS Vencimiento, "
     "a.TC AS Tc, (ifnull(a.SUCURSAL, '') || ifnull(a.NUMERO, '') || ifnull(a.LETRA, '')) COLLATE SERVIDOR AS Comprobante, "
-    "CASE WHEN ifnull(mo.MNRO, 1) = 1 THEN CASE WHEN a.[DEBE-HABER] = 'D' THEN a.IMPORTE ELSE -a.IMPORTE END ELSE 0 END AS Importe, "
+    "CASE WHEN a.[DEBE-HABER] = 'D' THEN a.IMPORTE ELSE -a.IMPORTE END AS Importe, "
     "CASE WHEN mo.MNRO = 2 THEN (CASE WHEN a.[DEBE-HABER] = 'D' THEN 1 ELSE -1 END) * "
     "round(a.IMPORTE / coalesce(nullif(a.COTIZACION, 0), 1), 2) ELSE 0 END AS Importe2, "
     "CASE WHEN mo.MNRO = 3 THEN (CASE WHEN a.[DEBE-HABER] = 'D' THEN 1 ELSE -1 END) * "
@@ -583,31 +584,37 @@ TEST_F(DemoDb, DollarVouchersPaidInFullStayPaidInFull)
               0);
 }
 
-// For every customer, the ledger in pesos is what its currency columns give
-// back at each line's rate, to half a cent of each line's currency; the
-// balances per currency are the sums of the lines', and a voucher's open
-// balance in dollars is its pesos at its rate.
-TEST_F(DemoDb, CustomersLedgerInPesosIsTheirCurrencyColumnsAtEachLinesRate)
+// For every customer, the pesos column is its ledger, every line whatever its
+// currency, so its statement and balance in pesos are the ledger's; a dollar
+// line is also in the dollars' column, its pesos at its rate to half a cent;
+// the balances per currency are the sums of the lines', and a voucher's open
+// balance is in pesos and, in dollars, its pesos at its rate.
+TEST_F(DemoDb, CustomersLedgerInPesosIsTheirPesosColumnAndTheirCurrencyColumnsAtEachLinesRate)
 {
     const auto filas = NumerosDemoMoneda(
         b().db(),
-        "SELECT l.P, v.M, v.T FROM (SELECT a.CUENTA, SUM(CASE WHEN a.[DEBE-HABER] = 'D' THEN a.IMPORTE ELSE -a.IMPORTE END) AS P "
+        "SELECT l.P, v.M FROM (SELECT a.CUENTA, SUM(CASE WHEN a.[DEBE-HABER] = 'D' THEN a.IMPORTE ELSE -a.IMPORTE END) AS P "
         "FROM MV_ASIENTOS a WHERE ifnull(a.ESRESUMEN, 0) = 0 GROUP BY a.CUENTA) l JOIN "
-        "(SELECT v.cuenta, SUM(v.Importe + (v.Importe2 + v.Importe3) * r.COT) AS M, "
-        "SUM(CASE WHEN v.Importe2 <> 0 OR v.Importe3 <> 0 THEN 0.005 * r.COT ELSE 0 END) + 0.00005 AS T "
-        "FROM VT_ASIENTOS_MONEDA v JOIN (SELECT CUENTA, TC, SUCURSAL || NUMERO || LETRA AS CPTE, "
-        "MAX(coalesce(nullif(COTIZACION, 0), 1)) AS COT FROM MV_ASIENTOS GROUP BY CUENTA, TC, SUCURSAL, NUMERO, LETRA) r "
-        "ON r.CUENTA = v.cuenta AND r.TC = v.Tc AND r.CPTE = v.Comprobante WHERE v.TipoVista = 'CL' GROUP BY v.cuenta) v "
+        "(SELECT cuenta, SUM(Importe) AS M FROM VT_ASIENTOS_MONEDA WHERE TipoVista = 'CL' GROUP BY cuenta) v "
         "ON v.cuenta = l.CUENTA");
     EXPECT_GT(filas.size(), 20u);
-    for (const auto &f : filas) EXPECT_NEAR(f[0], f[1], f[2]);
+    for (const auto &f : filas) EXPECT_NEAR(f[0], f[1], 0.00005);
     EXPECT_GT(b().entero("SELECT COUNT(DISTINCT cuenta) FROM VT_ASIENTOS_MONEDA WHERE TipoVista = 'CL' AND Importe2 <> 0"), 1);
+    // A line in dollars gives back its pesos at its rate; a line in pesos has nothing in the other columns.
+    const std::string lineas =
+        "FROM VT_ASIENTOS_MONEDA v JOIN (SELECT CUENTA, TC, SUCURSAL || NUMERO || LETRA AS CPTE, MAX(trim(MONEDA)) AS MON, "
+        "MAX(coalesce(nullif(COTIZACION, 0), 1)) AS COT FROM MV_ASIENTOS GROUP BY CUENTA, TC, SUCURSAL, NUMERO, LETRA) r "
+        "ON r.CUENTA = v.cuenta AND r.TC = v.Tc AND r.CPTE = v.Comprobante WHERE v.TipoVista = 'CL' ";
+    EXPECT_GT(b().entero("SELECT COUNT(*) " + lineas + "AND v.Importe2 <> 0"), 0);
+    EXPECT_EQ(b().entero("SELECT COUNT(*) " + lineas + "AND v.Importe2 <> 0 AND abs(v.Importe2 * r.COT - v.Importe) > 0.005 * r.COT"), 0);
+    EXPECT_EQ(b().entero("SELECT COUNT(*) " + lineas + "AND ifnull(r.MON, '') IN ('', '0', '1') AND (v.Importe2 <> 0 OR v.Importe3 <> 0)"),
+              0);
 
-    // The dollar invoice of 0093 on its customer: dollars in the dollars'
-    // column, nothing in the pesos' one; its open balance, in dollars.
+    // The dollar invoice of 0093 on its customer: its pesos in the pesos'
+    // column, its dollars in the dollars' one; its open balance likewise.
     const std::string fc = "WHERE cuenta = '112010004' AND Tc = 'FC' AND Comprobante = '009300000002A'";
-    EXPECT_EQ(b().texto("SELECT printf('%.2f|%.2f', SUM(Importe), SUM(Importe2)) FROM VT_ASIENTOS_MONEDA " + fc), "0.00|2420.00");
-    EXPECT_EQ(b().texto("SELECT printf('%.2f|%.2f', Saldo, Saldo2) FROM VE_CPTES_SALDOS_TODOS_MONEDA " + fc), "0.00|2420.00");
+    EXPECT_EQ(b().texto("SELECT printf('%.2f|%.2f', SUM(Importe), SUM(Importe2)) FROM VT_ASIENTOS_MONEDA " + fc), "2541605.00|2420.00");
+    EXPECT_EQ(b().texto("SELECT printf('%.2f|%.2f', Saldo, Saldo2) FROM VE_CPTES_SALDOS_TODOS_MONEDA " + fc), "2541605.00|2420.00");
     EXPECT_EQ(b().texto("SELECT printf('%.2f', SALDO) FROM VE_CPTES_SALDOS_TODOS WHERE CUENTA = '112010004' AND TC = 'FC' "
                         "AND COMPROBANTE = '009300000002A'"),
               "2541605.00");
@@ -623,7 +630,11 @@ TEST_F(DemoDb, CustomersLedgerInPesosIsTheirCurrencyColumnsAtEachLinesRate)
                              "WHERE abs(s.Importe2 - u.I2) > 0.00005"),
                   0)
             << vista;
-    // A voucher's open balance per currency: its pesos at its rate.
+    // A voucher's open balance: in pesos every voucher's; per currency its pesos at its rate.
+    EXPECT_EQ(b().entero("SELECT COUNT(*) FROM VE_CPTES_SALDOS_TODOS_MONEDA m JOIN VE_CPTES_SALDOS_TODOS s "
+                         "ON s.CUENTA = m.cuenta AND s.TC = m.Tc AND s.COMPROBANTE = m.Comprobante "
+                         "WHERE abs(m.Saldo - s.SALDO) > 0.00005"),
+              0);
     EXPECT_GT(b().entero("SELECT COUNT(*) FROM VE_CPTES_SALDOS_TODOS_MONEDA WHERE Saldo2 <> 0"), 0);
     EXPECT_EQ(b().entero("SELECT COUNT(*) FROM VE_CPTES_SALDOS_TODOS_MONEDA m JOIN VE_CPTES_SALDOS_TODOS s "
                          "ON s.CUENTA = m.cuenta AND s.TC = m.Tc AND s.COMPROBANTE = m.Comprobante JOIN MV_ASIENTOS a "
