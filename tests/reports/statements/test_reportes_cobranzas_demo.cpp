@@ -278,3 +278,31 @@ TEST_F(ReportesCobranzasDemo, ElDetalleDeCobranzasImpresoMuestraFechasEImportesE
               importe(QStringLiteral("SELECT SUM(IMPORTE) FROM MV_ASIENTOS WHERE TC IN ('CB', 'CBCT') AND [DEBE-HABER] = 'H' AND "
                                      "CUENTA BETWEEN '11201' AND '112019999' AND ") + kPeriodo));
 }
+
+TEST_F(ReportesCobranzasDemo, LasCobranzasLargasImprimenSuTotalGeneralEntero)
+{
+    // Collections past the lines the page layout measures: the grand total,
+    // wider than any receipt, is still printed whole.
+    ASSERT_TRUE(ctx.gBase().EjecutaSQL(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 900) "
+        "INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, SECUENCIA, CUENTA, FECHA, FECHASUBDIARIO, VENCIMIENTO, "
+        "DETALLE, IMPORTE, [DEBE-HABER], MONEDA, COTIZACION) "
+        "SELECT a.TC, '0099', printf('%08d', n.i), a.LETRA, a.SECUENCIA, a.CUENTA, a.FECHA, a.FECHASUBDIARIO, a.VENCIMIENTO, "
+        "a.DETALLE, 1000, a.[DEBE-HABER], a.MONEDA, a.COTIZACION FROM n, (SELECT * FROM MV_ASIENTOS WHERE TC = 'CB' AND "
+        "[DEBE-HABER] = 'H' AND CUENTA BETWEEN '11201' AND '112019999' AND FECHA >= '2024-07-01' ORDER BY ID LIMIT 1) a")));
+    for (const int opcion : {10, 11}) {
+        ASSERT_TRUE(corre(opcion, false, 0, 0, QStringLiteral("01/07/2024"), QStringLiteral("30/06/2025"))) << opcion;
+        const Currency suma = total(QStringLiteral("Importe"));
+        EXPECT_EQ(suma, importe(QStringLiteral("SELECT SUM(IMPORTE) FROM MV_ASIENTOS WHERE TC IN ('CB', 'CBCT') AND "
+                                               "[DEBE-HABER] = 'H' AND CUENTA BETWEEN '11201' AND '112019999' AND "
+                                               "FECHA >= '2024-07-01' AND FECHA <= '2025-06-30 23:59:59'")))
+            << opcion;
+        const QString pdf = dir.filePath(QStringLiteral("cobranzas_anio_%1.pdf").arg(opcion));
+        ASSERT_TRUE(EscribeTablaReporte(tabla, FormatoSalida::Pdf, pdf).ok);
+        const QString texto = TextoPdf(pdf);
+        ASSERT_FALSE(texto.isEmpty());
+        EXPECT_GT(tabla.lineasADibujar().size(), 800) << opcion;
+        EXPECT_TRUE(texto.contains(TextoCelda(QVariant::fromValue(suma), tabla.formato(columna(QStringLiteral("Importe"))))))
+            << opcion << " " << sc(texto.right(400));
+    }
+}
