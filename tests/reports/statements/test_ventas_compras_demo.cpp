@@ -358,16 +358,16 @@ TEST_F(VentasComprasDemo, DeudaPorTramosDeVencimiento)
                              {QStringLiteral("%1-12-31 00:00:00").arg(periodo)}));
     // The due-day sections split the balance, each with what its limits say.
     Currency tramos;
-    for (const char *c : {"A vencer", "Hasta el 1er. vencimiento", "Hasta el 2do. vencimiento", "Hasta el 3er. vencimiento",
-                          "Más de 3er. vencimiento"})
+    for (const char *c : {"A vencer", "Hasta 1er. vto.", "Hasta 2do. vto.", "Hasta 3er. vto.",
+                          "Más de 3er. vto."})
         tramos += total(QString::fromUtf8(c));
     EXPECT_EQ(tramos, saldo);
     const QString tramo1 = QStringLiteral(
         "SELECT SUM(v.SALDO) FROM VE_CPTES_SALDOS_VENTASV v JOIN MA_CUENTAS c ON c.CODIGO = v.CUENTA WHERE "
         "c.TIPOVISTA IN ('CL', 'CM', 'CB') AND julianday('2025-06-30') - julianday(date(coalesce(v.VENCIMIENTO, v.FECHA))) "
         "BETWEEN 1 AND 10");
-    EXPECT_EQ(total(QStringLiteral("Hasta el 1er. vencimiento")), importe(tramo1));
-    EXPECT_NE(total(QStringLiteral("Hasta el 1er. vencimiento")), Currency());
+    EXPECT_EQ(total(QStringLiteral("Hasta 1er. vto.")), importe(tramo1));
+    EXPECT_NE(total(QStringLiteral("Hasta 1er. vto.")), Currency());
 }
 
 TEST_F(VentasComprasDemo, DeudaDeUnClientePorTramosComoTabla)
@@ -390,12 +390,12 @@ TEST_F(VentasComprasDemo, DeudaDeUnClientePorTramosComoTabla)
         const char *tramo;
     };
     const Caso casos[] = {
-        {"FC", "00000001", "2025-06-25", nullptr, 100000, "FC 0777-00000001A", 5, "Hasta el 1er. vencimiento"},
-        {"FC", "00000002", "2025-05-01", nullptr, 200000, "FC 0777-00000002A", 60, "Más de 3er. vencimiento"},
+        {"FC", "00000001", "2025-06-25", nullptr, 100000, "FC 0777-00000001A", 5, "Hasta 1er. vto."},
+        {"FC", "00000002", "2025-05-01", nullptr, 200000, "FC 0777-00000002A", 60, "Más de 3er. vto."},
         {"FC", "00000003", "2025-06-30", nullptr, 300000, "FC 0777-00000003A", 0, "A vencer"},
         {"FC", "00000004", "2025-05-01", "2025-07-15", 400000, "FC 0777-00000004A", -15, "A vencer"},
-        {"FC", "00000005", "2025-05-01", "2025-06-18", 500000, "FC 0777-00000005A", 12, "Hasta el 2do. vencimiento"},
-        {"ND", "00000006", "2025-06-10", nullptr, 600000, "ND 0777-00000006A", 20, "Hasta el 3er. vencimiento"},
+        {"FC", "00000005", "2025-05-01", "2025-06-18", 500000, "FC 0777-00000005A", 12, "Hasta 2do. vto."},
+        {"ND", "00000006", "2025-06-10", nullptr, 600000, "ND 0777-00000006A", 20, "Hasta 3er. vto."},
     };
     for (const Caso &c : casos)
         ASSERT_TRUE(ctx.gBase().EjecutaSQL(
@@ -406,9 +406,9 @@ TEST_F(VentasComprasDemo, DeudaDeUnClientePorTramosComoTabla)
              QString::fromLatin1(c.fecha) + QStringLiteral(" 00:00:00"),
              c.vence ? QVariant(QString::fromLatin1(c.vence) + QStringLiteral(" 00:00:00")) : QVariant(),
              double(c.centavos) / 100.0}));
-    const QStringList tramos = {QStringLiteral("A vencer"), QStringLiteral("Hasta el 1er. vencimiento"),
-                                QStringLiteral("Hasta el 2do. vencimiento"), QStringLiteral("Hasta el 3er. vencimiento"),
-                                QString::fromUtf8("Más de 3er. vencimiento")};
+    const QStringList tramos = {QStringLiteral("A vencer"), QStringLiteral("Hasta 1er. vto."),
+                                QStringLiteral("Hasta 2do. vto."), QStringLiteral("Hasta 3er. vto."),
+                                QString::fromUtf8("Más de 3er. vto.")};
 
     FormularioVC f = formulario(13, cuenta, cuenta);
     ASSERT_TRUE(corre(f).corrio) << s(mensajes());
@@ -508,7 +508,7 @@ TEST_F(VentasComprasDemo, DeudaSinComprobantesCancelados)
 
 TEST_F(VentasComprasDemo, DeudaImpresaConSusImportesEnteros)
 {
-    // Every customer's debt as printed: no amount is cut short on the page,
+    // Every customer's debt as printed: no amount or caption is cut short on the page,
     // and the grand total is the database's.
     const Currency deuda = importe(QStringLiteral(
         "SELECT SUM(v.SALDO) FROM VE_CPTES_SALDOS_VENTASV v JOIN MA_CUENTAS c ON c.CODIGO = v.CUENTA "
@@ -526,6 +526,8 @@ TEST_F(VentasComprasDemo, DeudaImpresaConSusImportesEnteros)
             EXPECT_FALSE(palabra.contains(u'…') && palabra.contains(QRegularExpression(QStringLiteral("[0-9]"))))
                 << opcion << " " << s(palabra);
         EXPECT_TRUE(texto.contains(TextoCelda(QVariant::fromValue(deuda)))) << opcion << " " << s(texto);
+        // Nor is a column's caption.
+        for (const QString &titulo : t.columnas) EXPECT_TRUE(texto.contains(titulo)) << opcion << " " << s(titulo);
     }
 }
 
