@@ -370,6 +370,17 @@ ResultadoPlanilla IniciaPlanilla(DLL_BaseDatos &base, const QString &cual, const
     // The heading names the account the page is restricted to, or says it covers all.
     ent.cuentaVacia = plan.filtros.cuenta.isEmpty();
     ent.cuenta = plan.filtros.cuenta;
+    // An account link's movements (followed from a page of every account)
+    // cover the linked account alone: the heading names it, not "Todos".
+    if (ent.cuentaVacia && EsMotorPlanilla(cual.trimmed(), "CCDET") &&
+        estado.WhereExtra.startsWith(QStringLiteral("Cuenta = ?"), Qt::CaseInsensitive) &&
+        !estado.WhereExtraValores.isEmpty()) {
+        const QString enlazada = estado.WhereExtraValores.first().toString().trimmed();
+        if (!enlazada.isEmpty()) {
+            ent.cuentaVacia = false;
+            ent.cuenta = enlazada;
+        }
+    }
     const ResultadoPlanilla r =
         writeHTMLNew(base, estado, estado.ArchTemp, estado.Titulo, plan.sentencia, plan.esFranquicia, ent);
     estado.FiltrosPorPagina.insert(ClavePagina(estado.ArchTemp), plan.filtros);

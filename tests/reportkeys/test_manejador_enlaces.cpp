@@ -375,8 +375,12 @@ TEST_F(Enlaces, ClienteProformaYCuentaCorriente)
     const QString saldos = corre(QStringLiteral("CTACTEx"));
     const QString cuentaLink = enlaces(saldos).value(0);
     const QString deLaCuenta = LeeTextoEnlace(cuentaLink).pares.at(0).valor;
-    sigue(cuentaLink);
+    EXPECT_TRUE(saldos.contains(QStringLiteral(" Cliente: Todos")));
+    const QString movimientos = sigue(cuentaLink);
     EXPECT_EQ(llamadas.last(), QStringLiteral("planilla:CCDET"));
+    // Its heading names the account it lists, not the balances page's "Todos".
+    EXPECT_TRUE(movimientos.contains(QStringLiteral(" Cliente: ") + deLaCuenta.trimmed())) << movimientos.left(600).toStdString();
+    EXPECT_FALSE(movimientos.contains(QStringLiteral(" Cliente: Todos")));
     EXPECT_EQ(filasPagina, valor(QStringLiteral("SELECT COUNT(*) FROM VT_ASIENTOS_MONEDA WHERE cuenta = ? AND "
                                                 "TipoVista = 'CL'"),
                                  {deLaCuenta})
