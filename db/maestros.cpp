@@ -944,6 +944,7 @@ void Generador::usuariosYConfiguracion()
         {"DEPOSITODEFAULT", cod4(1)},
         {"USAUNIDADNEGOCIO", "SI"},
         {"USAMONEDAEXTRANJERA", "SI"},
+        {"USAMULTILESMONEDAS", "SI"},   // the currency combo offers each currency
         {"CONTROLASTOCK", "SI"},
         {"PERMITESTOCKNEGATIVO", "NO"},
         {"FACTURAELECTRONICA", "NO"},

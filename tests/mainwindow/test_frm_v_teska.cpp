@@ -142,8 +142,9 @@ TEST_F(VentanaPrincipal, CargaSinCuenta)
     EXPECT_EQ(franquicias.first(), QString());
     EXPECT_TRUE(franquicias.at(1).startsWith(QStringLiteral("3 - ")));
     EXPECT_EQ(franquicias.last(), QStringLiteral("Todas"));
-    EXPECT_EQ(itemsDe(v.CmbMoneda), QStringList{QStringLiteral("$")});
-    EXPECT_EQ(v.CmbMoneda->currentText(), QStringLiteral("$"));
+    // The demo uses several currencies: each one, the first (pesos) chosen.
+    EXPECT_EQ(itemsDe(v.CmbMoneda), (QStringList{QStringLiteral("PESOS"), QStringLiteral("DOLARES"), QStringLiteral("EUROS")}));
+    EXPECT_EQ(v.CmbMoneda->currentText(), QStringLiteral("PESOS"));
 
     // The toolbar, the status bar, the side panel's caption.
     ASSERT_EQ(v.UtilNet1->ItemCount(), 11);
