@@ -277,6 +277,7 @@ void PaginaComprobante::cabeceraPagina()
 {
     cabecera_ = {};
     moneda_ = QStringLiteral("$");
+    signoMoneda_ = QStringLiteral("$");
     haySolicitud_ = false;
     cabeceraHtml(principal() ? FamiliaCabecera::Clientes : FamiliaCabecera::Detalle, QStringLiteral("BSC001CBTEdetalle"));
 }
@@ -483,6 +484,10 @@ void PaginaComprobante::moneda()
     if (codigo.isNull()) return;
     moneda_ = TextoValor(base().ObtieneValorCampo(QStringLiteral("ta_monedas"), TextoValor(codigo),
                                                   QStringLiteral("Descripcion"), QStringLiteral("Codigo"), 8, QString()));
+    // The amounts beside the discounts and the VAT surcharge are in the
+    // voucher's currency: "$" for pesos, the currency's name for another.
+    if (DLL_Utilidades::ConvierteMoneda(TextoValor(codigo)) > Currency::desdeEntero(1) && !moneda_.trimmed().isEmpty())
+        signoMoneda_ = moneda_.trimmed();
 }
 
 void PaginaComprobante::pieTotales()
@@ -519,17 +524,19 @@ void PaginaComprobante::pieTotales()
 
     // Row 1.
     w << u"<td class=TableCABpIE ALIGN=CENTER >"_html << v("importe_s_iva") << u"</td>"_html
-      << u"<td class=TableCABpIE >1 ("_html << v("PORCDESCUENTO1") << u") % "_html << v("ImpDescuento1") << u" $</td>"_html
+      << u"<td class=TableCABpIE >1 ("_html << v("PORCDESCUENTO1") << u") % "_html << v("ImpDescuento1") << u" "_html << signoMoneda_
+      << u"</td>"_html
       << u"<td class=TableCABpIE ALIGN=CENTER >"_html << impuestos << u"</td>"_html
       << u"<td class=TableCABpIE ALIGN=CENTER>"_html << v("AlicIVA") << u"% "_html << v("ImporteIVA") << u"</td>"_html
       << u"<td class=TableCABpIE ALIGN=CENTER>("_html << v("AlicIvaRec") << u") % "_html << v("ImporteIVAREC")
-      << u" $</td>"_html << u"<td class=TableCABpIE ALIGN=right><B>"_html << v("Importe") << u"</B></td>"_html
+      << u" "_html << signoMoneda_ << u"</td>"_html << u"<td class=TableCABpIE ALIGN=right><B>"_html << v("Importe") << u"</B></td>"_html
       << u"</tr><TR>"_html;
 
     // Rows 2 to 4: the other discounts and VAT rates.
     const auto fila = [&](int n, const char *porcentaje, const char *descuento, const char *alicuota, const char *iva) {
         w << u"<td class=TableCABpIE ></td>"_html << M(QStringLiteral("<td class=TableCABpIE >%1 (").arg(n))
-          << v(porcentaje) << u") % "_html << v(descuento) << u" $</td>"_html << u"<td class=TableCABpIE ></td>"_html;
+          << v(porcentaje) << u") % "_html << v(descuento) << u" "_html << signoMoneda_ << u"</td>"_html
+          << u"<td class=TableCABpIE ></td>"_html;
         if (alicuota) w << u"<td class=TableCABpIE ALIGN=CENTER>"_html << v(alicuota) << u"% "_html << v(iva) << u"</td>"_html;
         else w << u"<td class=TableCABpIE ALIGN=CENTER></td>"_html;
         w << u"<td class=TableCABpIE></td>"_html << u"<td class=TableCABpIE></td>"_html;

@@ -119,6 +119,7 @@ private:
     PedidoPaginaComprobante pedido_;
     FilaCabecera cabecera_;
     QString moneda_;                 // the TOTAL caption's currency
+    QString signoMoneda_;            // beside the discounts' amounts: "$", or a foreign currency's name
     bool solicitudPNL_ = false;
     bool haySolicitud_ = false;
 };

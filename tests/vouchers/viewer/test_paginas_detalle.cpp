@@ -149,7 +149,9 @@ TEST_F(PaginasDetalle, MediosDePagoYPieDeTotales)
     // In dollars, with the withholdings and the first discount missing.
     const QString usd = comprobante(QStringLiteral("FC"), QStringLiteral("00000003"), QStringLiteral("A"));
     EXPECT_TRUE(usd.contains(QStringLiteral("<B> TOTAL Dolares </B>")));
-    EXPECT_TRUE(usd.contains(QStringLiteral("<td class=TableCABpIE >1 () %  $</td><td class=TableCABpIE ALIGN=CENTER ></td>")));
+    // Its discounts' amounts are in dollars as its total is: no "$" beside them.
+    EXPECT_TRUE(usd.contains(QStringLiteral("<td class=TableCABpIE >1 () %  Dolares</td><td class=TableCABpIE ALIGN=CENTER ></td>")));
+    EXPECT_FALSE(usd.contains(QStringLiteral(" $</td>")));
     // A purchase voucher: pesos, and no third or fourth rate.
     const QString oc = comprobante(QStringLiteral("OC"), kUno, QStringLiteral("X"), false);
     EXPECT_TRUE(oc.contains(QStringLiteral("<B> TOTAL $ </B>")));
