@@ -90,11 +90,12 @@ void PaginasReporte::disponeColumnas(Seccion &s) const
             s.anchos[i] = fmN.horizontalAdvance(t.columnas.at(i)) + 2 * kRelleno;
         }
     }
-    // From the content: the first lines tell enough.
+    // From the content: the first lines tell enough of the rows; every
+    // total is measured, as a later one is often the widest figure.
     int vistas = 0;
     for (const LineaReporte &l : s.lineas) {
         if (l.clase == LineaReporte::CabeceraGrupo) continue;
-        if (++vistas > 500) break;
+        if (l.clase == LineaReporte::Detalle && ++vistas > 500) continue;
         const QFontMetricsF &m = l.clase == LineaReporte::Detalle ? fm : fmN;
         for (int i = 0; i < n; ++i)
             if (!fijas[i]) s.anchos[i] = qMax(s.anchos[i], m.horizontalAdvance(textoCelda(t, l, i)) + 2 * kRelleno);

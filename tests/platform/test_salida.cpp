@@ -2,6 +2,7 @@
 #include "platform/http_post.h"
 #include "platform/salida_reporte.h"
 #include "platform/salida_reporte_componente.h"
+#include "platform/currency.h"
 #include "platform/error_ejecucion.h"
 #include "support/base_prueba.h"
 #include "support/reportes_prueba.h"
@@ -9,6 +10,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -404,6 +406,45 @@ TEST(SalidaReporte, EscribeLosCuatroFormatosYSoloElArchivoPedido)
     EXPECT_FALSE(mal.error.isEmpty());
     EXPECT_FALSE(EscribeTablaReporte(t, FormatoSalida::Pdf, dir.filePath(QStringLiteral("no/hay/r.pdf"))).ok);
     EXPECT_FALSE(EscribeTablaReporte(t, FormatoSalida::Html, QString()).ok);
+}
+
+// A long list's columns are sized from its first rows, but a total further on
+// (the grand total is the last line) is measured too: it prints whole.
+TEST(SalidaReporte, UnTotalAlFinalDeUnaListaLargaSeImprimeEntero)
+{
+    QTemporaryDir dir;
+    TablaReporte t;
+    t.titulo = QStringLiteral("Cobranzas");
+    // Wider than the page, so that the amounts keep the width their rows need.
+    FormatoColumna importe;
+    importe.formato = FormatoCelda::Importe;
+    for (int c = 0; c < 5; ++c) {
+        t.columnas << QStringLiteral("Detalle %1").arg(c);
+        t.formatos << FormatoColumna{};
+    }
+    t.columnas << QStringLiteral("Importe");
+    t.formatos << importe;
+    for (int i = 0; i < 900; ++i) {
+        QVariantList fila;
+        for (int c = 0; c < 5; ++c) fila << QStringLiteral("Un texto bastante largo del cliente %1, columna %2").arg(i).arg(c);
+        fila << QVariant::fromValue(Currency::desdeEntero(1));
+        t.filas << fila;
+        LineaReporte l;
+        l.fila = i;
+        t.lineas << l;
+    }
+    LineaReporte total;
+    total.clase = LineaReporte::TotalGeneral;
+    total.texto = QStringLiteral("Total general");
+    total.totales = {QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant::fromValue(Currency::desdeEntero(123456789))};
+    t.lineas << total;
+    const QString pdf = dir.filePath(QStringLiteral("cobranzas.pdf"));
+    ASSERT_TRUE(EscribeTablaReporte(t, FormatoSalida::Pdf, pdf).ok);
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString texto = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(texto.contains(QStringLiteral("123.456.789,00"))) << texto.right(400).toStdString();
 }
 
 TEST(SalidaReporte, GeneraHastaElArchivoYRechazaDestinosQueNoTiene)
