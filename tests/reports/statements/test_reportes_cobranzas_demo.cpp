@@ -40,12 +40,7 @@ protected:
         f.campo(CampoVC::Periodo) = UltimoPeriodoEjercicio();
         f.campo(CampoVC::FechaDesde) = desde;
         f.campo(CampoVC::FechaHasta) = hasta;
-        EntornoCorridaVC e;
-        e.control = &control;
-        e.carpetaReportes = QStringLiteral("/programa");
-        e.archivoPagina = dir.filePath(QStringLiteral("pagina.html"));
-        e.buscaBasesMar = false;
-        e.resumenes = [](bool) { return QString(); };
+        const EntornoCorridaVC e = entornoCorrida(control);
         const bool ok = AceptarVentasCompras(f, e).corrio;
         const ResultadoSalida r = LeeTablaReporte(ctx.gBase(), control.Solicitud(), tabla);
         EXPECT_TRUE(r.ok) << sc(r.error);

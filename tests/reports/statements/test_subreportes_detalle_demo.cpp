@@ -77,12 +77,7 @@ protected:
     }
     bool corre(FormularioVC &f, TablaReporte &t)
     {
-        EntornoCorridaVC e;
-        e.control = &control;
-        e.carpetaReportes = QStringLiteral("/programa");
-        e.archivoPagina = dir.filePath(QStringLiteral("pagina.html"));
-        e.buscaBasesMar = false;
-        e.resumenes = [](bool) { return QString(); };
+        const EntornoCorridaVC e = entornoCorrida(control);
         if (!AceptarVentasCompras(f, e).corrio) return false;
         const ResultadoSalida r = LeeTablaReporte(ctx.gBase(), control.Solicitud(), t);
         EXPECT_TRUE(r.ok) << sdet(r.error);

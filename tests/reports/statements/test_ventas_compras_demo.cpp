@@ -71,16 +71,12 @@ protected:
     }
     EntornoCorridaVC entorno()
     {
-        EntornoCorridaVC e;
-        e.control = &control;
-        e.carpetaReportes = QStringLiteral("/programa");
-        e.archivoPagina = dir.filePath(QStringLiteral("CRM_pagina.html"));
+        EntornoCorridaVC e = entornoCorrida(control, QStringLiteral("CRM_pagina.html"));
         e.cartel = &banner;
         e.resumenes = [this](bool esPara) {
             resumenesPedidos << esPara;
             return resumenes;
         };
-        e.buscaBasesMar = false;
         return e;
     }
     ResultadoCorridaVC corre(FormularioVC &f) { return corre(f, entorno()); }
